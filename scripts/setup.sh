@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Movra needs (only those missing), then configures
+# and builds into build/. Sourced by run.sh and test.sh; extra CMake options can
+# be given in MOVRA_CMAKE_OPTIONS (for example -DMOVRA_SANITIZE=ON).
+set -euo pipefail
+
+MOVRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+MOVRA_BUILD="${MOVRA_BUILD:-$MOVRA_ROOT/build}"
+
+movra_packages=(
+    build-essential cmake ninja-build pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev
+    zlib1g-dev
+    libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavfilter-dev
+    libgtest-dev libbenchmark-dev
+    fonts-dejavu-core
+)
+
+movra_install_packages() {
+    local missing=()
+    for package in "${movra_packages[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+movra_build() {
+    # shellcheck disable=SC2086
+    cmake -S "$MOVRA_ROOT" -B "$MOVRA_BUILD" -G Ninja ${MOVRA_CMAKE_OPTIONS:-}
+    cmake --build "$MOVRA_BUILD" "$@"
+}
+
+movra_install_packages

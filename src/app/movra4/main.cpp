@@ -1,0 +1,35 @@
+#include "CommandLine.h"
+#include "KeyState.h"
+#include "LegacyMainUnit.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace {
+const char* const Usage = "Usage: movra4 [FILE.mvx]\n"
+                          "\n"
+                          "Movra Animator 4: the earlier edition, writing version 4 animation files.\n"
+                          "\n"
+                          "Options:\n"
+                          "  --help       show this text\n"
+                          "  --version    show the program's version\n";
+}
+
+int main(int argc, char* argv[]) {
+    QStringList Arguments;
+    for (int I = 1; I < argc; ++I)
+        Arguments << QString::fromLocal8Bit(argv[I]);
+    if (const auto Reply = HeadlessReply(QStringLiteral("movra4"), QStringLiteral(MOVRA4_VERSION),
+                                         QString::fromLatin1(Usage), Arguments))
+        return PrintReply(*Reply);
+
+    QApplication App(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Movra Animator 4"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    TKeyStateFilter KeyFilter;
+    App.installEventFilter(&KeyFilter);
+
+    TLegacyMainForm MainForm;
+    MainForm.show();
+    return App.exec();
+}

@@ -1,0 +1,111 @@
+#include "Compression.h"
+
+#include "ErrorLog.h"
+#include "MultiLanguage.h"
+
+#include <QIODevice>
+
+#include <stdexcept>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+constexpr int DeflateBlock = 1 << 20;
+constexpr int InflateBlock = 1 << 16;
+
+class EZlibError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Owns one z_stream for the duration of a compression or decompression.
+class TZStream {
+public:
+    enum class TMode { Deflate, Inflate };
+
+    TZStream(TMode AMode, int ALevel = Z_DEFAULT_COMPRESSION) : FMode(AMode) {
+        const int Result = AMode == TMode::Deflate ? deflateInit(&Stream, ALevel) : inflateInit(&Stream);
+        if (Result != Z_OK)
+            throw EZlibError("zlib initialisation failed");
+    }
+    ~TZStream() {
+        if (FMode == TMode::Deflate)
+            deflateEnd(&Stream);
+        else
+            inflateEnd(&Stream);
+    }
+    TZStream(const TZStream&) = delete;
+    TZStream& operator=(const TZStream&) = delete;
+
+    z_stream Stream{};
+
+private:
+    TMode FMode;
+};
+
+void WriteAll(QIODevice& ADest, const char* AData, int64_t ACount) {
+    if (ACount > 0 && ADest.write(AData, ACount) != ACount)
+        throw EZlibError("Could not write: " + ADest.errorString().toStdString());
+}
+
+void Inflate(QIODevice& ASource, QIODevice& ADest, int64_t ALimit) {
+    TZStream Z(TZStream::TMode::Inflate);
+    std::vector<char> In(InflateBlock), Out(InflateBlock);
+    int64_t Total = 0;
+    int Result = Z_OK;
+    while (Result != Z_STREAM_END) {
+        const qint64 Got = ASource.read(In.data(), InflateBlock);
+        if (Got <= 0)
+            throw EZlibError("Compressed data ends early");
+        Z.Stream.next_in = reinterpret_cast<Bytef*>(In.data());
+        Z.Stream.avail_in = uInt(Got);
+        do {
+            Z.Stream.next_out = reinterpret_cast<Bytef*>(Out.data());
+            Z.Stream.avail_out = uInt(Out.size());
+            Result = inflate(&Z.Stream, Z_NO_FLUSH);
+            if (Result != Z_OK && Result != Z_STREAM_END && Result != Z_BUF_ERROR)
+                throw EZlibError("Compressed data is corrupt");
+            const int64_t Produced = int64_t(Out.size()) - Z.Stream.avail_out;
+            Total += Produced;
+            if (Total > ALimit)
+                throw EZlibError("Compressed data inflates beyond the allowed size");
+            WriteAll(ADest, Out.data(), Produced);
+        } while (Z.Stream.avail_out == 0 && Result != Z_STREAM_END);
+    }
+}
+} // namespace
+
+void CompressStream(QIODevice& ASource, QIODevice& ADest, int ALevel) {
+    Guarded("CompressStream", [&] {
+        if (!ASource.isSequential() && !ASource.seek(0))
+            throw EZlibError("Could not rewind the data to compress");
+        TZStream Z(TZStream::TMode::Deflate, ALevel);
+        std::vector<char> In(DeflateBlock), Out(DeflateBlock);
+        int Flush = Z_NO_FLUSH;
+        while (Flush != Z_FINISH) {
+            const qint64 Got = ASource.read(In.data(), DeflateBlock);
+            if (Got < 0)
+                throw EZlibError("Could not read the data to compress");
+            Flush = Got < DeflateBlock ? Z_FINISH : Z_NO_FLUSH;
+            Z.Stream.next_in = reinterpret_cast<Bytef*>(In.data());
+            Z.Stream.avail_in = uInt(Got);
+            do {
+                Z.Stream.next_out = reinterpret_cast<Bytef*>(Out.data());
+                Z.Stream.avail_out = uInt(Out.size());
+                if (deflate(&Z.Stream, Flush) == Z_STREAM_ERROR)
+                    throw EZlibError("Compression failed");
+                WriteAll(ADest, Out.data(), int64_t(Out.size()) - Z.Stream.avail_out);
+            } while (Z.Stream.avail_out == 0);
+        }
+    });
+}
+
+bool DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit) {
+    try {
+        Inflate(ASource, ADest, ALimit);
+        return true;
+    } catch (const std::exception&) {
+        ShowMessage(MultiLang().GetStr(TPhraseType::CorruptedFile));
+        return false;
+    }
+}

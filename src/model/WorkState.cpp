@@ -1,0 +1,6 @@
+#include "WorkState.h"
+
+TWorkState& WorkState() {
+    static TWorkState State;
+    return State;
+}

@@ -1,0 +1,108 @@
+#include "Compression.h"
+
+#include "ErrorLog.h"
+#include "MultiLanguage.h"
+#include "TestSupport.h"
+
+#include <QBuffer>
+#include <QRandomGenerator>
+
+#include <zlib.h>
+
+namespace {
+QByteArray Deflate(const QByteArray& AData, int ALevel = 9) {
+    QByteArray Source = AData;
+    QBuffer In(&Source);
+    In.open(QIODevice::ReadOnly);
+    QBuffer Out;
+    Out.open(QIODevice::WriteOnly);
+    CompressStream(In, Out, ALevel);
+    return Out.data();
+}
+
+bool Inflate(const QByteArray& AData, QByteArray& AResult, int64_t ALimit = DefaultInflateLimit) {
+    QByteArray Source = AData;
+    QBuffer In(&Source);
+    In.open(QIODevice::ReadOnly);
+    QBuffer Out(&AResult);
+    Out.open(QIODevice::WriteOnly);
+    return DecompressStream(In, Out, ALimit);
+}
+
+QByteArray Mixed(int ASize) {
+    QByteArray Data(ASize, Qt::Uninitialized);
+    QRandomGenerator Random(42);
+    for (int I = 0; I < ASize; ++I)
+        Data[I] = char(I % 7 == 0 ? Random.bounded(256) : I / 1000);
+    return Data;
+}
+
+class CompressionTest : public TModelTest {};
+} // namespace
+
+TEST_F(CompressionTest, RoundTripAcrossSeveralBlocks) {
+    const QByteArray Data = Mixed(3 * 1024 * 1024 + 17);
+    const QByteArray Packed = Deflate(Data);
+    EXPECT_EQ(uchar(Packed[0]), 0x78); // a zlib header, no length prefix
+    QByteArray Unpacked;
+    ASSERT_TRUE(Inflate(Packed, Unpacked));
+    EXPECT_EQ(Unpacked, Data);
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST_F(CompressionTest, EmptyInputRoundTrips) {
+    QByteArray Unpacked;
+    ASSERT_TRUE(Inflate(Deflate({}), Unpacked));
+    EXPECT_TRUE(Unpacked.isEmpty());
+}
+
+TEST_F(CompressionTest, InflatesFromTheCurrentPositionAndAppends) {
+    QByteArray Source = QByteArray("HDR") + Deflate("payload");
+    QBuffer In(&Source);
+    In.open(QIODevice::ReadOnly);
+    In.seek(3);
+    QByteArray Result("existing:");
+    QBuffer Out(&Result);
+    Out.open(QIODevice::WriteOnly | QIODevice::Append);
+    ASSERT_TRUE(DecompressStream(In, Out));
+    EXPECT_EQ(Result, QByteArray("existing:payload"));
+}
+
+TEST_F(CompressionTest, DamagedStreamsAreRefusedWithTheCorruptionMessage) {
+    const QByteArray Good = Deflate(Mixed(200000));
+    QByteArray Flipped = Good;
+    for (int I = 10; I < 60; ++I)
+        Flipped[I] = char(Flipped[I] ^ 0x5A);
+    struct TCase {
+        const char* Name;
+        QByteArray Data;
+    };
+    const TCase Cases[] = {{"truncated", Good.left(Good.size() / 2)},
+                           {"corrupt", Flipped},
+                           {"not zlib at all", QByteArray("plain text, not compressed")},
+                           {"empty", QByteArray()}};
+    for (const TCase& Case : Cases) {
+        Messages.clear();
+        QByteArray Result;
+        EXPECT_FALSE(Inflate(Case.Data, Result)) << Case.Name;
+        EXPECT_EQ(Messages, QStringList{MultiLang().GetStr(TPhraseType::CorruptedFile)}) << Case.Name;
+    }
+    EXPECT_FALSE(ErrorLog().ErrorReported);
+}
+
+TEST_F(CompressionTest, InflationPastTheCapIsRefusedEarly) {
+    // 64 MiB of zeros packs into about 64 KiB: a small file that would grow far past the cap.
+    const QByteArray Bomb = Deflate(QByteArray(64 * 1024 * 1024, 0));
+    ASSERT_LT(Bomb.size(), 100 * 1024);
+    QByteArray Result;
+    EXPECT_FALSE(Inflate(Bomb, Result, 1024 * 1024));
+    EXPECT_LE(Result.size(), 1024 * 1024);
+    EXPECT_EQ(Messages.size(), 1);
+}
+
+TEST_F(CompressionTest, NoMessageWhenMessagesAreDisabled) {
+    ErrorLog().MessagesEnabled = false;
+    QByteArray Result;
+    EXPECT_FALSE(Inflate("garbage", Result));
+    EXPECT_TRUE(Messages.isEmpty());
+}

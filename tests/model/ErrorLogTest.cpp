@@ -1,0 +1,51 @@
+#include "ErrorLog.h"
+
+#include "TestSupport.h"
+
+#include <stdexcept>
+
+namespace {
+class ErrorLogTest : public TModelTest {
+protected:
+    void SetUp() override {
+        TModelTest::SetUp();
+        ErrorLog().Now = [this] { return Clock; };
+        ErrorLog().VersionText = QStringLiteral("5.0.0");
+    }
+    QDateTime Clock = QDateTime(QDate(2026, 12, 12), QTime(10, 0, 0));
+};
+} // namespace
+
+TEST_F(ErrorLogTest, SameFailureWithinTenSecondsIsShownOnce) {
+    const std::runtime_error Failure("Range check error");
+    LogError(Failure, "TFigure.Rotate");
+    Clock = Clock.addSecs(9);
+    LogError(Failure, "TFigure.Rotate");
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("Range check error in TFigure.Rotate at "));
+    EXPECT_TRUE(Messages[0].endsWith(" version 5.0.0"));
+
+    LogError(std::runtime_error("Other"), "TFigure.Rotate");
+    EXPECT_EQ(Messages.size(), 2);
+
+    Clock = Clock.addSecs(11);
+    LogError(std::runtime_error("Other"), "TFigure.Rotate");
+    EXPECT_EQ(Messages.size(), 3);
+    EXPECT_TRUE(ErrorLog().ErrorReported);
+}
+
+TEST_F(ErrorLogTest, DisabledMessagesStillReportTheFailure) {
+    ErrorLog().MessagesEnabled = false;
+    LogError(std::runtime_error("Broken"), "Tag");
+    EXPECT_TRUE(Messages.isEmpty());
+    EXPECT_TRUE(ErrorLog().ErrorReported);
+    EXPECT_TRUE(ErrorLog().LastErrorText.isEmpty());
+}
+
+TEST_F(ErrorLogTest, GuardedReturnsTheFallbackAndLogsTheTag) {
+    const int Result = Guarded("TTest.Operation", -1, []() -> int { throw std::out_of_range("Index out of range"); });
+    EXPECT_EQ(Result, -1);
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("Index out of range in TTest.Operation"));
+    EXPECT_EQ(Guarded("TTest.Operation", -1, [] { return 7; }), 7);
+}

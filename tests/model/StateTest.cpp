@@ -1,0 +1,94 @@
+#include "KeyState.h"
+#include "Settings.h"
+#include "SpinBoxText.h"
+#include "Theme.h"
+
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+class StateTest : public TModelTest {};
+} // namespace
+
+TEST_F(StateTest, SettingsDefaults) {
+    const TSettings& S = Settings();
+    EXPECT_EQ(S.DimX, 640);
+    EXPECT_EQ(S.DimY, 360);
+    EXPECT_EQ(S.FrameRate, 13);
+    EXPECT_EQ(S.HandleColOrigin, 0x0088FFu);
+    EXPECT_EQ(S.SelectedFrameColor, 0xFF0000u);
+    EXPECT_EQ(S.DragIntervalMs, 20);
+    EXPECT_FLOAT_EQ(S.HandleMinRadius, 2);
+    EXPECT_FLOAT_EQ(S.HandleMaxRadius, 5);
+    EXPECT_TRUE(S.MvxDir.endsWith("Movra Animator v5/Animations"));
+    Settings().SetHandleSizes(6, 15);
+    EXPECT_FLOAT_EQ(Settings().HandleMaxRadius, 7.5f);
+}
+
+TEST_F(StateTest, KeyStateFollowsTheEventFilter) {
+    TKeyStateFilter Filter;
+    QObject Target;
+    Target.installEventFilter(&Filter);
+
+    QKeyEvent CtrlDown(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&Target, &CtrlDown);
+    EXPECT_TRUE(KeyState().IsCtrlDown());
+    EXPECT_FALSE(KeyState().IsShiftDown());
+
+    QKeyEvent CapsDown(QEvent::KeyPress, Qt::Key_CapsLock, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Target, &CapsDown);
+    QCoreApplication::sendEvent(&Target, &CapsDown); // seen twice on its way through the widgets
+    EXPECT_TRUE(KeyState().IsCapsLockDown());
+    EXPECT_TRUE(KeyState().CapsLockOn());
+
+    // A pointer event tells the truth about the modifiers even if a release was missed.
+    QMouseEvent Move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&Target, &Move);
+    EXPECT_FALSE(KeyState().IsCtrlDown());
+    EXPECT_TRUE(KeyState().IsShiftDown());
+
+    QEvent Deactivate(QEvent::ApplicationDeactivate);
+    QCoreApplication::sendEvent(&Target, &Deactivate);
+    EXPECT_FALSE(KeyState().IsShiftDown());
+    EXPECT_FALSE(KeyState().IsCapsLockDown());
+    EXPECT_TRUE(KeyState().CapsLockOn());
+    KeyState().PressCapsLock();
+    EXPECT_FALSE(KeyState().CapsLockOn());
+}
+
+TEST_F(StateTest, SpinBoxTextCleaning) {
+    struct TCase {
+        const char* Text;
+        bool PositiveOnly;
+        std::optional<int> Expected;
+    };
+    const TCase Cases[] = {
+        {"1,250", false, 1250}, {"", false, 7},     {"e5", false, 7},       {"-5", false, -5},
+        {"-5", true, 7},        {"99999", false, 2000}, {"-99999", false, -100}, {"1.5", false, 15},
+        {"abc", false, std::nullopt},
+    };
+    for (const TCase& Case : Cases)
+        EXPECT_EQ(SanitiseSpinBoxText(QString::fromLatin1(Case.Text), 7, Case.PositiveOnly, -100, 2000),
+                  Case.Expected)
+            << Case.Text;
+}
+
+TEST_F(StateTest, DarkThemeFollowsThePalette) {
+    const QPalette Saved = QGuiApplication::palette();
+    QPalette Dark = Saved;
+    Dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    Dark.setColor(QPalette::WindowText, Qt::white);
+    QGuiApplication::setPalette(Dark);
+    EXPECT_TRUE(IsDarkTheme());
+    QPalette Light = Saved;
+    Light.setColor(QPalette::Window, QColor(240, 240, 240));
+    Light.setColor(QPalette::WindowText, Qt::black);
+    QGuiApplication::setPalette(Light);
+    EXPECT_FALSE(IsDarkTheme());
+    QGuiApplication::setPalette(Saved);
+}
