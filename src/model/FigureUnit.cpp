@@ -326,9 +326,13 @@ TRectF TFigure::SegmentExtent(uint16_t ASeg) const {
             R = ArcExtent(A, E, H, double(Pose.Length) * FScale, Pose.Bend, Pose.Angle);
         break;
     case TSegmentKind::image:
+        if (Seg.ImageIndex < Type.SegImages.size())
+            R = Type.SegImages[Seg.ImageIndex].BoundingRect(Pose.Angle, 1, A, E, Seg.Backwards, Seg.Mirror != Flipped);
+        break;
     case TSegmentKind::text:
-        // The handle squares below cover the two vertices; the area of the image or
-        // text itself is added where sprites and text objects are laid out.
+        if (Seg.ImageIndex < Type.Text.size())
+            R = Type.Text[Seg.ImageIndex].BoundingRect(Pose.Angle, 1, FScale, A, E, Seg.Backwards,
+                                                       Seg.Mirror != Flipped);
         break;
     }
     UniteRect(R, SquareAround(A, M));

@@ -7,7 +7,9 @@
 #include "FigurePose.h"
 #include "GlobalTypes.h"
 
+class QPainter;
 class TFigureType;
+struct TObjectRef;
 
 // The type's colour c under a figure colour of strength w (the top byte of AFigColor).
 TColor BlendColor(TColor AFigColor, TColor C, uint8_t W);
@@ -54,6 +56,24 @@ public:
     void GetFigureTypeAsFigure(TFigureType& AFigTypeOut) const;
     void SetFigureColor(uint32_t ACol, uint8_t ATrans, bool DoTrans, bool DoNotDefault);
 
+    // Drawing. A nonzero AGreyTrans replaces the figure's own transparency for this call.
+    void Draw(QPainter& ACanvas, uint8_t AGreyTrans = 0) const;
+    void DrawSegment(uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;
+    // The figure builder's preview of a segment or branch moved to APoint, optionally mirrored.
+    void DrawBranch(uint16_t ASeg, TPointF APoint, QPainter& ACanvas, float AScale, bool WholeBranch, bool Flip);
+    void DrawHandles(QPainter& ACanvas, TColor AColor, TColor AMoveColor, bool DrawStatic, bool DrawRotHandles) const;
+    void DrawOriginHandle(QPainter& ACanvas, TColor AColor) const;
+    void DrawSegmentHandle(QPainter& ACanvas, uint16_t ASeg, TColor AColor) const;
+    float GetHandleRadius(uint16_t AVertex) const;
+
+    // Hit testing, in canvas coordinates.
+    // The segment whose end handle is under APoint; -1 for the origin; -2 for none.
+    int16_t HandleAtPosition(TPointF APoint, bool CheckStatic, bool CheckRotHandles, float AScale) const;
+    bool AtPosition(TPointF APoint, TObjectRef& ARef) const;
+    uint16_t PolygonAtPosition(TPointF APoint) const;
+    // Vertex 0 lies strictly inside the rectangle.
+    bool InRect(const TRectF& ARect) const;
+
     TFigVertices FigVertices;
     TFigSegments FigSegments;
     bool Flipped = false;
@@ -72,6 +92,10 @@ public:
 
 private:
     void PlaceEndVertex(const TFigureType& AType, uint16_t ASeg);
+    void DrawFigureBody(QPainter& ACanvas) const;
+    void DrawOutlinePass(QPainter& ACanvas) const;
+    void DrawHandleCircle(QPainter& ACanvas, uint16_t AVertex, TAlphaColor AFill) const;
+    bool SegmentAtPosition(uint16_t ASeg, TPointF APoint) const;
 
     TRect FExtent;
     TRectF FExtentF;

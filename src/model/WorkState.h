@@ -5,6 +5,8 @@
 
 #include "GlobalTypes.h"
 
+#include <QImage>
+
 #include <vector>
 
 struct TWorkState {
@@ -14,6 +16,12 @@ struct TWorkState {
     std::vector<bool> PolyFlags;
     // While set, figures do not recompute their extents (bulk operations do it once at the end).
     bool ExtentSuspended = false;
+    // Offscreen surfaces for semi-transparent figures and their outlines; reused
+    // from one figure to the next and freed when they grow large.
+    QImage FigureLayer;
+    QImage OutlineLayer;
+    // The canvas scale while handles are drawn, so that handles keep their size on screen.
+    float HandleZoom = 1;
 
     void Reset() { *this = TWorkState(); }
 };

@@ -1,0 +1,52 @@
+#pragma once
+
+// A registry that owns its entries, keeps them at stable addresses, and holds a
+// few fixed entries at the front that belong to the program, not the project.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+template <typename T>
+class TOwningRegistry {
+public:
+    // AMakeFixed builds the fixed entries, in order, whenever the registry is reset.
+    TOwningRegistry(uint16_t AMaxCount, std::function<void(TOwningRegistry&)> AMakeFixed)
+        : FMaxCount(AMaxCount), FMakeFixed(std::move(AMakeFixed)) {
+        Reset();
+    }
+
+    uint16_t Count() const { return uint16_t(FEntries.size()); }
+    T& operator[](std::size_t AIndex) { return *FEntries.at(AIndex); }
+    const T& operator[](std::size_t AIndex) const { return *FEntries.at(AIndex); }
+
+    // Appends an entry and answers its index; refuses to grow past the limit.
+    uint16_t Add(std::unique_ptr<T> AEntry) {
+        if (FEntries.size() >= FMaxCount)
+            throw std::length_error("registry is full");
+        FEntries.push_back(std::move(AEntry));
+        return uint16_t(FEntries.size() - 1);
+    }
+    void Delete(std::size_t AIndex) {
+        if (AIndex < FFixedCount || AIndex >= FEntries.size())
+            throw std::out_of_range("registry entry cannot be deleted");
+        FEntries.erase(FEntries.begin() + std::ptrdiff_t(AIndex));
+    }
+    // Frees the project's entries, keeping the fixed ones.
+    void FreeProjectEntries() { FEntries.resize(FFixedCount); }
+    // Back to the fixed entries, freshly built.
+    void Reset() {
+        FEntries.clear();
+        FMakeFixed(*this);
+        FFixedCount = FEntries.size();
+    }
+    std::size_t FixedCount() const { return FFixedCount; }
+
+private:
+    uint16_t FMaxCount;
+    std::function<void(TOwningRegistry&)> FMakeFixed;
+    std::vector<std::unique_ptr<T>> FEntries;
+    std::size_t FFixedCount = 0;
+};
