@@ -64,24 +64,35 @@ std::vector<std::optional<QPointF>> CharCells(const QString& AText, const QFont&
     return Cells;
 }
 
+// Glyph outlines as our own path data. A move that starts no piece (a space's
+// outline has nothing but moves) adds nothing, so such outlines stay empty.
 TPathData ToPathData(const QPainterPath& APath) {
     TPathData Result;
     bool Open = false;
+    std::optional<TPointF> PendingMove;
+    const auto Begin = [&] {
+        if (!PendingMove)
+            return;
+        if (Open)
+            Result.ClosePath();
+        Result.MoveTo(*PendingMove);
+        PendingMove.reset();
+        Open = true;
+    };
     for (int I = 0; I < APath.elementCount(); ++I) {
         const QPainterPath::Element E = APath.elementAt(I);
         const TPointF P{float(E.x), float(E.y)};
         switch (E.type) {
         case QPainterPath::MoveToElement:
-            if (Open)
-                Result.ClosePath();
-            Result.MoveTo(P);
-            Open = true;
+            PendingMove = P;
             break;
         case QPainterPath::LineToElement:
+            Begin();
             Result.LineTo(P);
             break;
         case QPainterPath::CurveToElement:
             if (I + 2 < APath.elementCount()) {
+                Begin();
                 const QPainterPath::Element C2 = APath.elementAt(I + 1);
                 const QPainterPath::Element End = APath.elementAt(I + 2);
                 Result.CurveTo(P, {float(C2.x), float(C2.y)}, {float(End.x), float(End.y)});
