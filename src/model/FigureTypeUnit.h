@@ -96,6 +96,11 @@ public:
     void BeginCorrespondence();
     void ComputeIsSingleColor();
 
+    // Merges another type into this one, hanging its origin on AVertex. ACor maps
+    // the other type's vertices to this type's. The caller sets both types' draw
+    // order slots and then rebuilds the draw order with SetDrawOrder(segment, -1).
+    bool AddFigure(const TFigureType& AFigType, uint16_t AVertex, uint16_t AOrderOffset, TArrayOfWord& ACor);
+
     // Queries
     int16_t SegmentBelow(uint16_t ASeg) const;
     double GetRelativeAngle(uint16_t ASeg) const;

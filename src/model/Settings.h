@@ -52,6 +52,8 @@ struct TSettings {
     TColor SelectedFrameColor = 0xFF0000;
     bool DarkMode = false;
     TColor BuilderColor = 0xFFFFFE;
+    // Around the animation area on the canvas; follows the theme.
+    TAlphaColor OutsideColor = 0xFFE8E8E8;
 
     std::array<TColor, 16> CustomColors{};
     // Newest first, at most MaxRecentFiles.

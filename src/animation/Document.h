@@ -1,0 +1,54 @@
+#pragma once
+
+// The open animation: its frames, size, play rate and the counter that gives
+// figures their identity. One per process; the figure type and background
+// registries it indexes live with the model.
+
+#include "FiguresUnit.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+using TFrameSequence = std::vector<std::unique_ptr<TFigures>>;
+
+// The most frames an animation may hold.
+inline constexpr int32_t MaxFrames = 1000000;
+
+struct TDocument {
+    TFrameSequence Frames;
+    int32_t AnimWidth = 640;
+    int32_t AnimHeight = 360;
+    int32_t FrameRate = 13;
+    bool TweenLinear = false;
+    int32_t LastFigureID = 0;
+    double ProjectStamp = 0;
+    std::vector<int32_t> SelectedFrames;
+    // The per-user data folder, ending in a separator.
+    QString AppDataDir;
+
+    int32_t NumFrames() const { return int32_t(Frames.size()); }
+    // Grows with empty frames or frees frames from ANumFrames on.
+    void SetNumFrames(int32_t ANumFrames);
+    // Hands out the next figure ID.
+    int32_t NewFigureID() { return ++LastFigureID; }
+
+    // Back to an empty project: no frames, the registries at their fixed entries,
+    // the ID counter at 0 and a fresh project stamp.
+    void Reset();
+};
+
+TDocument& Document();
+
+// A new project identity: now as a day count since 1899-12-30, plus up to a second at random.
+double NewProjectStamp();
+
+// Links consecutive frames by figure ID: Next of AFrame1's figures, Prev of AFrame2's.
+void LinkFrames(TFigures& AFrame1, TFigures& AFrame2);
+// Links every consecutive pair of the document's frames.
+void LinkAllFrames();
+// Gives every figure of every frame a fresh ID from 1, frame by frame.
+void RenumberFigureIDs();
+// Renumbers the IDs in use to 0..n-1, keeping their order.
+void CompactFigureIDs();

@@ -1,0 +1,271 @@
+// Posing figures: dragging segment handles, the alternate turn-and-scale drag,
+// numeric segment geometry and moving single vertices.
+
+#include "FiguresUnit.h"
+
+#include "Common.h"
+#include "ErrorLog.h"
+#include "FigureTypeRegistry.h"
+#include "KeyState.h"
+#include "WorkState.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double Pi = std::numbers::pi;
+constexpr double BendSnap = 0.12217304763960307; // 7 degrees
+constexpr float LengthSnap = 8;
+
+// Keeps a per-figure counter of segments that differ from their type's default:
+// counted before a change when the value was the default, uncounted after it when it is again.
+class TVarCounter {
+public:
+    TVarCounter(uint16_t& ACounter, bool AWasDefault) : FCounter(ACounter) {
+        if (AWasDefault)
+            ++FCounter;
+    }
+    void After(bool AIsDefault) {
+        if (AIsDefault && FCounter > 0)
+            --FCounter;
+    }
+
+private:
+    uint16_t& FCounter;
+};
+
+TPointF Rotated(TPointF AVector, double AAngle, float AFactor) {
+    const double C = std::cos(AAngle), S = std::sin(AAngle);
+    return {float(AFactor * (C * AVector.X - S * AVector.Y)), float(AFactor * (S * AVector.X + C * AVector.Y))};
+}
+} // namespace
+
+bool TFigures::RotateFigureSegment(uint16_t AFig, uint16_t ASeg, TPointF APos, bool SnapLength, bool SnapBend,
+                                   float ACanvasScale, TRotateKeys AKeys) {
+    return Guarded("TFigures.RotateFigureSegment", false, [&] {
+        ClearMoved();
+        TFigure& Figure = Figures.at(AFig);
+        if (Figure.Scale() == 0)
+            return false;
+        const TSegment& S = Figure.Type().Segments.at(ASeg);
+        TFigSegment& F = Figure.FigSegments.at(ASeg);
+        const TPointF Start = Figure.FigVertices.at(S.Anchor).Point;
+        const bool Alt = AKeys & rkAlt;
+        const bool Bending =
+            (AKeys & rkBend) && (S.Kind == TSegmentKind::line || S.Kind == TSegmentKind::squareLine) && !Alt;
+        const float SnapScale = ACanvasScale > 1 ? ACanvasScale : 1;
+        double Turn;
+        if (Bending) {
+            TVarCounter Counter(Figure.NumSegVarBend, SameDouble(F.Bend, S.Bend));
+            double Bend = BendThroughPoint(Start, APos, F.Angle);
+            if (SnapBend && std::abs(Bend - S.Bend) * SnapScale < BendSnap)
+                Bend = S.Bend;
+            Turn = Bend - F.Bend;
+            F.Bend = Bend;
+            Counter.After(SameDouble(F.Bend, S.Bend));
+        } else {
+            Turn = LineAngle(Start, APos) - F.Angle;
+            if (std::abs(F.Bend) > MinBend)
+                Turn = WrapAngle(Turn - F.Bend * 0.5);
+        }
+        if ((AKeys & rkCtrl) && !Alt) {
+            TVarCounter Counter(Figure.NumSegVarLen, SameSingle(F.Length, S.Len));
+            const double Chord = std::hypot(double(APos.X) - Start.X, double(APos.Y) - Start.Y) / Figure.Scale();
+            const double Half = F.Bend * 0.5;
+            float Length = float(std::abs(WrapAngle(F.Bend)) > 0.01 ? Chord * Half / std::sin(Half) : Chord);
+            if (SnapLength && std::abs(Length - S.Len) * Figure.Scale() * SnapScale < LengthSnap)
+                Length = S.Len;
+            F.Length = Length;
+            Counter.After(SameSingle(F.Length, S.Len));
+        }
+        if (Alt)
+            return RotateFigureSegmentAlt(AFig, ASeg, APos, AKeys);
+        RotateSegments(AFig, ASeg, Turn, Bending, !(AKeys & rkIsolate));
+        RecomputeExtent(AFig);
+        return false;
+    });
+}
+
+void TFigures::RotateSegments(uint16_t AFig, uint16_t ASeg, double AAngleDif, bool IsBending, bool Recursive) {
+    Guarded("TFigures.RotateSegments", [&] {
+        TFigure& Figure = Figures.at(AFig);
+        const TFigureType& Type = Figure.Type();
+        std::vector<uint16_t> List{ASeg};
+        std::vector<bool> Turns{true};
+        for (std::size_t K = 0; K < List.size(); ++K) {
+            const uint16_t A = List[K];
+            const TSegment& Seg = Type.Segments.at(A);
+            const bool Turning = Recursive || Turns[K];
+            for (const uint16_t Below : Type.Vertices.at(Seg.EndPoint).SegmentsAnchor) {
+                List.push_back(Below);
+                Turns.push_back(Turning && Type.Segments[Below].Static);
+            }
+            TFigSegment& Pose = Figure.FigSegments.at(A);
+            if (Turning && !(K == 0 && IsBending))
+                Pose.Angle = WrapAngle(Pose.Angle + AAngleDif);
+            Figure.FigVertices[Seg.EndPoint].Point = EndOfArc(Figure.FigVertices[Seg.Anchor].Point, Pose.Angle,
+                                                              Pose.Bend, double(Pose.Length) * Figure.Scale());
+            const TArrayOfWord Children = Figure.FigVertices[Seg.EndPoint].Attach;
+            for (const uint16_t Child : Children) {
+                if (Turning && (Recursive || Figures.at(Child).Type().HasStaticOrigin()))
+                    RotateScaleJoinedTree(Child, AAngleDif, 1);
+                PositionAttachedFigure(Child);
+            }
+        }
+    });
+}
+
+void TFigures::RotateScaleJoinedTree(uint16_t AFig, double AAngle, float AFactor) {
+    if (Figures.at(AFig).Moved)
+        return;
+    for (const uint16_t F : JoinedTree(AFig)) {
+        TFigure& Figure = Figures[F];
+        if (Figure.Moved)
+            continue;
+        Figure.Rotate(AAngle, false);
+        if (AFactor != 1)
+            Figure.SetScale(Figure.Scale() * AFactor);
+        Figure.CalcPointsFromAngles(Figure.FigVertices[0].Point);
+        Figure.ComputeExtent(false);
+        Figure.Moved = true;
+    }
+}
+
+bool TFigures::RotateFigureSegmentAlt(uint16_t AFig, uint16_t ASeg, TPointF APos, TRotateKeys AKeys) {
+    return Guarded("TFigures.RotateFigureSegmentAlt", false, [&] {
+        ClearMoved();
+        TFigure& Figure = Figures.at(AFig);
+        const bool ZHeld = KeyState().IsKeyDown(Qt::Key_Z);
+        const bool XHeld = KeyState().IsKeyDown(Qt::Key_X);
+        const bool Group = NumSelected() >= 2;
+        const TPointF Centre = !Group || ZHeld ? Figure.FigVertices[0].Point
+                                               : TPointF{(SelectedRect.Left + SelectedRect.Right) / 2,
+                                                         (SelectedRect.Top + SelectedRect.Bottom) / 2};
+        const TPointF End = Figure.FigVertices.at(Figure.Type().Segments.at(ASeg).EndPoint).Point;
+        const TPointF V1 = End - Centre;
+        const TPointF V2 = APos - Centre;
+        if (V1.X == 0 && V1.Y == 0)
+            return false;
+        if (std::abs(V2.X) < 1 && std::abs(V2.Y) < 1)
+            return false;
+        TDragLatches& Latches = DragLatches();
+        if (AKeys & rkCtrl)
+            Latches.ScaleLocked = true;
+        if (AKeys & rkShift)
+            Latches.RotationLocked = true;
+        const float Factor =
+            Latches.ScaleLocked ? 1 : float(std::hypot(V2.X, V2.Y) / std::hypot(double(V1.X), double(V1.Y)));
+        if (Figure.Scale() * Factor > 1000)
+            return false;
+        const double Turn = Latches.RotationLocked ? 0 : LineAngle(Centre, APos) - LineAngle(Centre, End);
+        if (!Group) {
+            RotateScaleJoinedTree(AFig, Turn, Factor);
+            PositionAttachedFigure(AFig);
+            RecomputeExtent(AFig);
+        } else {
+            for (const uint16_t G : TArrayOfWord(EditSelected)) {
+                RotateScaleJoinedTree(G, Turn, XHeld ? 1 : Factor);
+                if (!ZHeld) {
+                    const TPointF P = Figures[G].FigVertices[0].Point - Centre;
+                    MoveFigure(G, Rotated(P, Turn, Factor) - P, false);
+                }
+                if ((XHeld || ZHeld) && Figures[G].Attachment.Attached)
+                    PositionAttachedFigure(G);
+                RecomputeExtent(G);
+            }
+        }
+        return Factor != 1;
+    });
+}
+
+TPointF TFigures::RotateSingleSegmentPos(uint16_t AFig, uint16_t ASeg, TPointF APos, bool DoBend) {
+    return Guarded("TFigures.RotateSingleSegmentPos", APos, [&] {
+        // A trial drag on a copy of the frame's figures, so that nothing of it stays.
+        std::vector<TFigure> Saved = Figures;
+        const TSegment& Seg = Figures.at(AFig).Type().Segments.at(ASeg);
+        TWorkState& Work = WorkState();
+        const bool WasSuspended = Work.ExtentSuspended;
+        struct TRestore {
+            TFigures& Frame;
+            std::vector<TFigure>& Figures;
+            bool Suspended;
+            ~TRestore() {
+                Frame.Figures = std::move(Figures);
+                WorkState().ExtentSuspended = Suspended;
+            }
+        } Restore{*this, Saved, WasSuspended};
+        Work.ExtentSuspended = true;
+        RotateFigureSegment(AFig, ASeg, APos, false, false, 1.0f, DoBend ? rkBend : 0);
+        return Figures[AFig].FigVertices.at(Seg.EndPoint).Point;
+    });
+}
+
+void TFigures::SetSegmentGeometry(uint16_t AFig, uint16_t ASeg, double AAngle, double ABend, float ALength,
+                                  bool Recursive, bool IsEditMode) {
+    if (AFig >= NumFigures() || ASeg >= Figures[AFig].FigSegments.size())
+        return;
+    Guarded("TFigures.SetSegmentGeometry", [&] {
+        ClearMoved();
+        TFigure& Figure = Figures[AFig];
+        const TSegment& S = Figure.Type().Segments[ASeg];
+        TFigSegment& F = Figure.FigSegments[ASeg];
+        TVarCounter Lengths(Figure.NumSegVarLen, SameSingle(F.Length, S.Len));
+        TVarCounter Bends(Figure.NumSegVarBend, SameDouble(F.Bend, S.Bend));
+        const double Delta = (AAngle + ABend) - (F.Angle + F.Bend);
+        F.Angle = AAngle;
+        F.Bend = ABend;
+        F.Length = ALength;
+        Lengths.After(SameSingle(F.Length, S.Len));
+        Bends.After(SameDouble(F.Bend, S.Bend));
+        const TPointF NewEnd =
+            EndOfArc(Figure.FigVertices[S.Anchor].Point, AAngle, ABend, double(ALength) * Figure.Scale());
+        if (IsEditMode) {
+            MoveVertex(AFig, S.EndPoint, NewEnd, false);
+        } else {
+            Figure.FigVertices[S.EndPoint].Point = NewEnd;
+            const TArrayOfWord Children = Figure.FigVertices[S.EndPoint].Attach;
+            for (const uint16_t Child : Children)
+                if (Recursive || Figures.at(Child).Type().HasStaticOrigin()) {
+                    RotateScaleJoinedTree(Child, Delta, 1);
+                    PositionAttachedFigure(Child);
+                }
+            if (Recursive) {
+                const TArrayOfWord Below = Figure.Type().Vertices[S.EndPoint].SegmentsAnchor;
+                for (const uint16_t B : Below)
+                    RotateSegments(AFig, B, Delta, false, true);
+            } else {
+                Figure.CalcPointsFromAngles(Figure.FigVertices[0].Point);
+                PositionAttachedFigure(AFig);
+            }
+        }
+        RecomputeExtent(AFig);
+    });
+}
+
+void TFigures::MoveVertex(uint16_t AFig, uint16_t AVertex, TPointF APos, bool DoBend) {
+    Guarded("TFigures.MoveVertex", [&] {
+        // Children are pulled by their origin in turn; a work list keeps deep join chains off the stack.
+        std::vector<std::pair<uint16_t, uint16_t>> Pending{{AFig, AVertex}};
+        while (!Pending.empty()) {
+            const auto [F, Vertex] = Pending.back();
+            Pending.pop_back();
+            TFigure& Figure = Figures.at(F);
+            const TFigureType& Type = Figure.Type();
+            Figure.FigVertices.at(Vertex).Point = APos;
+            for (const uint16_t S : Type.Vertices.at(Vertex).SegmentsAnchor)
+                Figure.SetSegmentFromVertices(S, DoBend, false);
+            if (Vertex != 0)
+                Figure.SetSegmentFromVertices(uint16_t(Type.Vertices[Vertex].SegmentsEndPoint), DoBend, true);
+            Figure.ComputeExtent(false);
+            for (const uint16_t Child : Figure.FigVertices[Vertex].Attach)
+                Pending.push_back({Child, 0});
+        }
+    });
+}
+
+void TFigures::ResetSelectedPose() {
+    for (const uint16_t F : EditSelected) {
+        Figures.at(F).ResetFigureTypePose();
+        PositionAttachedFigure(F);
+    }
+}

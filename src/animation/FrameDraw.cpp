@@ -1,0 +1,41 @@
+#include "FrameDraw.h"
+
+#include "BackgroundRegistry.h"
+#include "Document.h"
+#include "ErrorLog.h"
+#include "FiguresUnit.h"
+#include "Settings.h"
+
+#include <QPainter>
+
+void DrawFrame(QPainter& ACanvas, const TFigures& AFrame, bool UseCamera) {
+    Guarded("DrawFrame", [&] {
+        if (UseCamera)
+            ACanvas.setWorldTransform(AFrame.Camera.Inverse() * ACanvas.worldTransform());
+        DrawFrameBackground(ACanvas, AFrame, UseCamera);
+        AFrame.Draw(ACanvas, false);
+    });
+}
+
+void DrawFrameBackground(QPainter& ACanvas, const TFigures& AFrame, bool UseCamera) {
+    Guarded("DrawFrameBackground", [&] {
+        const TDocument& Doc = Document();
+        const TRectF Area{0, 0, float(Doc.AnimWidth), float(Doc.AnimHeight)};
+        const bool ThroughCamera = UseCamera && !AFrame.Camera.IsDefault();
+        const QTransform Camera = ThroughCamera ? AFrame.Camera.Transform() : QTransform();
+        const QTransform* CamMat = ThroughCamera ? &Camera : nullptr;
+        const TImageGeneral& First = Backgrounds()[AFrame.Background()];
+        if (First.HasTransparency) {
+            ACanvas.save();
+            ACanvas.resetTransform();
+            ACanvas.setCompositionMode(QPainter::CompositionMode_Source);
+            const QRect Whole(0, 0, ACanvas.device()->width(), ACanvas.device()->height());
+            ACanvas.fillRect(Whole, ACanvas.hasClipping() ? QColor::fromRgba(Settings().OutsideColor)
+                                                          : QColor(Qt::transparent));
+            ACanvas.restore();
+        }
+        First.Draw(ACanvas, Area, 1, CamMat);
+        if (AFrame.BackgroundRatio() > 0)
+            Backgrounds()[AFrame.Background2()].Draw(ACanvas, Area, AFrame.BackgroundRatio() * InvByte, CamMat);
+    });
+}

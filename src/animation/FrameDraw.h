@@ -1,0 +1,10 @@
+#pragma once
+
+// Drawing of a whole frame: its backgrounds and figures, through its camera.
+
+class QPainter;
+class TFigures;
+
+// Leaves the camera's view in the painter's matrix when UseCamera is set.
+void DrawFrame(QPainter& ACanvas, const TFigures& AFrame, bool UseCamera);
+void DrawFrameBackground(QPainter& ACanvas, const TFigures& AFrame, bool UseCamera);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "FiguresUnit.h"
+
+#include <gtest/gtest.h>
+
+// Checks every invariant of a frame: figure and drawing order sizes and indices,
+// the selection list, the join forest and its child lists, joined origins sitting
+// on their parent's vertex, and ascending IDs. Use as EXPECT_TRUE(FrameConsistent(F)).
+testing::AssertionResult FrameConsistent(const TFigures& AFrame);
+
+// A frame of stick figures with the given IDs, spread out along a line.
+void FillFrame(TFigures& AFrame, std::initializer_list<int32_t> AIDs);
+
+#include "TestSupport.h"
+
+// A clean document, camera state and drag latches on top of the model's clean state.
+class TAnimationTest : public TModelTest {
+protected:
+    void SetUp() override;
+};
