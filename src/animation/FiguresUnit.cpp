@@ -93,9 +93,11 @@ void TFigures::Draw(QPainter& ACanvas, bool IsGrey) const {
     }
 }
 
-void TFigures::DrawHandles(QPainter& ACanvas) const {
+void TFigures::DrawHandles(QPainter& ACanvas, const std::vector<bool>* AOnly) const {
     const TSettings& S = Settings();
     for (const uint16_t F : DrawOrder) {
+        if (AOnly && !(*AOnly)[F])
+            continue;
         const TFigure& Figure = Figures[F];
         if (StartedAttaching) {
             if (Figure.CanAttach)

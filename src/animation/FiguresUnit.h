@@ -48,7 +48,8 @@ public:
 
     // Drawing and hit-testing
     void Draw(QPainter& ACanvas, bool IsGrey) const;
-    void DrawHandles(QPainter& ACanvas) const;
+    // With AOnly, the handles of the figures it marks alone.
+    void DrawHandles(QPainter& ACanvas, const std::vector<bool>* AOnly = nullptr) const;
     THandleRef HandleAtPosition(TPointF APoint, float AScale) const;
     int FigureAtPosition(TPointF APoint) const;
 

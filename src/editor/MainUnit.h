@@ -1,17 +1,98 @@
 #pragma once
 
-// The main window of the editor.
+// The editor's main window: menus, the frame and control panels, the place of the
+// timeline, the canvas and the status bar. It holds the edit frame, the working
+// copy of the frame on the canvas, and the open project's identity.
+
+#include "CanvasInteraction.h"
+#include "CanvasRenderer.h"
+#include "FiguresUnit.h"
+#include "UndoRing.h"
 
 #include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QLabel;
+class QPushButton;
+class TZoomImage;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* AParent = nullptr);
 
-    // "Untitled - Movra Animator", with "*" in front while there are unsaved changes.
-    void UpdateTitle();
+    // Project lifecycle
+    void NewProject();
+    void DestroyProject();
+    bool Saved() const { return FSaved; }
+    void SetSaved(bool AValue);
+    void SetAnimationDimensions(int AX, int AY);
+
+    void AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMultiple, float AScale);
+    void AddFigureButtonClick();
+
+    // Canvas drawing
+    void DrawFigures();
+    void ReDrawFigure(uint16_t AFig, const TRect& AOldExtent);
+    void DrawGhostEdit();
+
+    // Status bar and frame label
+    void SetFrameStatus();
+    void SetFigureStatus();
+    void SetSegmentStatus(int16_t ASeg);
+    void SetFrameNumber();
+
+    void AssignUndo(TPhraseType APhrase);
+    void InitUndo();
+
+    // The commands of the Edit and View menus, reachable from tests.
+    void Undo1Click();
+    void Redo1Click();
+    void SelectAll1Click();
+    void ZoomIn(bool Fine);
+    void ZoomOut(bool Fine);
+    void ZoomChange();
+
+    TFigures EditFrame;
+    int FEditingFrame = -1;
+    QString MvxPath;
+    QString FrameNumberText = QStringLiteral("1");
+    TZoomImage* EditImage = nullptr;
+    TCanvasRenderer Renderer;
+    TUndoRing UndoRing;
+    TCanvasInteraction* Interaction = nullptr;
+    QLabel* FrameStatus = nullptr;
+    QLabel* FigureStatus = nullptr;
+    QLabel* SegmentStatus = nullptr;
+    QLabel* ZoomLabel = nullptr;
+    QLabel* FrameLabel = nullptr;
+    QAction* UndoAction = nullptr;
+    QAction* RedoAction = nullptr;
+    // Names of the figure types and backgrounds, by registry index, as the selectors show them.
+    QStringList FigureTypeNames{QString(), QStringLiteral("Default")};
+    QStringList BackgroundNames{QStringLiteral("White Back")};
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
 
 private:
-    bool FSaved = true;
+    void BuildMenus();
+    QWidget* BuildLeftPanel();
+    void BuildStatusBar();
+    void ConnectCanvas();
+    void SetEditingArea();
+    void EndDragAndStop();
+    void UpdateUndoMenu();
+    void AfterUndoRedo();
+    void UpdateCanvasDim(bool ARedraw);
+    void ZoomRect(const TRectF& ARect, float APadding);
+    void PaintCanvas(QPainter& APainter);
+    QString TypeName(uint16_t AType) const;
+
+    bool FSaved = false;
+    bool FFirstActivate = true;
+    bool FFrameEditedSinceSelected = false;
 };

@@ -1,3 +1,4 @@
+#include "AskerUnit.h"
 #include "CommandLine.h"
 #include "KeyState.h"
 #include "MainUnit.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
     App.installEventFilter(&KeyFilter);
 
     TMainForm MainForm;
+    InstallAsker(std::make_unique<TMessageBoxAsker>(&MainForm));
     MainForm.show();
     return App.exec();
 }

@@ -1,0 +1,34 @@
+#include "AskerUnit.h"
+
+#include "ErrorLog.h"
+#include "MultiLanguage.h"
+
+namespace {
+std::unique_ptr<TAsker>& Installed() {
+    static std::unique_ptr<TAsker> Current;
+    return Current;
+}
+} // namespace
+
+QMessageBox::StandardButton TMessageBoxAsker::Ask(const QString& AText, QMessageBox::StandardButtons AButtons,
+                                                  QMessageBox::Icon AIcon) {
+    QMessageBox Box(AIcon, MultiLang().GetStr(TPhraseType::MFormCap), AText, AButtons, FParent);
+    return QMessageBox::StandardButton(Box.exec());
+}
+
+void TMessageBoxAsker::Inform(const QString& AText, QMessageBox::Icon AIcon) {
+    QMessageBox Box(AIcon, MultiLang().GetStr(TPhraseType::MFormCap), AText, QMessageBox::Ok, FParent);
+    Box.exec();
+}
+
+TAsker& Asker() {
+    std::unique_ptr<TAsker>& Current = Installed();
+    if (!Current)
+        throw std::logic_error("no asker installed");
+    return *Current;
+}
+
+void InstallAsker(std::unique_ptr<TAsker> AAsker) {
+    Installed() = std::move(AAsker);
+    ErrorLog().MessageSink = [](const QString& AText) { Asker().Inform(AText, QMessageBox::Warning); };
+}
