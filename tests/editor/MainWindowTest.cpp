@@ -1,21 +1,226 @@
 #include "MainUnit.h"
+#include "ScriptedAsker.h"
 #include "SpinBoxUtils.h"
+#include "ZoomImageUnit.h"
 
+#include "Common.h"
+#include "Document.h"
+#include "FigureTypeRegistry.h"
+#include "KeyState.h"
+#include "Settings.h"
 #include "TestSupport.h"
 
+#include <QLabel>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
+
+#include <numbers>
 
 namespace {
-class EditorTest : public TModelTest {};
+class MainWindowTest : public TModelTest {
+protected:
+    void SetUp() override {
+        TModelTest::SetUp();
+        Document().Reset();
+        auto Script = std::make_unique<TScriptedAsker>();
+        Asked = Script.get();
+        InstallAsker(std::move(Script));
+        Form = std::make_unique<TMainForm>();
+        Form->resize(1000, 700);
+        Form->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        Form.reset();
+        TModelTest::TearDown();
+    }
+
+    QWidget* Surface() const { return Form->EditImage->Surface(); }
+    // The canvas pixel of a page point.
+    QPoint At(TPointF APage) const {
+        const TPointF P = Form->EditImage->View().PageToImage(APage);
+        return QPoint(int(std::floor(P.X)), int(std::floor(P.Y)));
+    }
+    TFigure& Figure(int AIndex) { return Form->EditFrame.Figures[AIndex]; }
+
+    // Presses at one page point, moves through the others with a drag tick each, and releases.
+    void Drag(std::initializer_list<TPointF> APath, Qt::MouseButton AButton = Qt::LeftButton,
+              Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+        auto It = APath.begin();
+        QTest::mousePress(Surface(), AButton, AModifiers, At(*It));
+        QPoint Last = At(*It);
+        for (++It; It != APath.end(); ++It) {
+            Last = At(*It);
+            QTest::mouseMove(Surface(), Last);
+            Form->Interaction->DragTick();
+            Form->Interaction->SelectBoxTick();
+        }
+        QTest::mouseRelease(Surface(), AButton, AModifiers, Last);
+    }
+
+    std::unique_ptr<TMainForm> Form;
+    TScriptedAsker* Asked = nullptr;
+};
+
+constexpr double Pi = std::numbers::pi;
 } // namespace
 
-TEST_F(EditorTest, NewWindowIsTitledUntitled) {
-    TMainForm Form;
-    EXPECT_EQ(Form.windowTitle(), QStringLiteral("Untitled - Movra Animator"));
+TEST_F(MainWindowTest, StartsWithOneSelectedStickFigureInTheMiddle) {
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Untitled - Movra Animator"));
+    ASSERT_EQ(Form->EditFrame.NumFigures(), 1);
+    EXPECT_EQ(Figure(0).FigVertices[0].Point, (TPointF{320, 180}));
+    EXPECT_EQ(Figure(0).ID, 0);
+    EXPECT_EQ(Form->EditFrame.EditSelected, TArrayOfWord{0});
+    EXPECT_EQ(Form->FigureStatus->text(), QStringLiteral("Figure: Default,  id 0,  z-order 1,  x 320, y 180"));
+    EXPECT_EQ(Form->FrameStatus->text(), QStringLiteral("Background: White Back"));
+    EXPECT_EQ(Form->ZoomLabel->text(), QStringLiteral("100%"));
+    EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 1"));
+    Form->AddFigureButtonClick();
+    EXPECT_EQ(Figure(1).ID, 1);
+    EXPECT_EQ(Form->UndoAction->text(), QStringLiteral("Undo Add Figure"));
+    EXPECT_TRUE(Form->UndoAction->isEnabled());
+    Form->SetSaved(false);
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("*Untitled - Movra Animator"));
 }
 
-TEST_F(EditorTest, SanitiseSpinBoxCleansTypedText) {
+TEST_F(MainWindowTest, DraggingAHandleTurnsTheSegmentAndWhatHangsBelow) {
+    const TPointF Shoulder = Figure(0).FigVertices[2].Point;
+    const TPointF Elbow = Figure(0).FigVertices[5].Point;
+    const double Forearm = Figure(0).GetRelativeAngle(6);
+    Drag({Elbow, Elbow + TPointF{5, 5}, Shoulder + TPointF{0, 38}});
+    EXPECT_NEAR(Figure(0).FigSegments[4].Angle, Pi / 2, 0.03);
+    EXPECT_NEAR(Figure(0).GetRelativeAngle(6), Forearm, 1e-9);
+    EXPECT_TRUE(PointNear(Figure(0).FigVertices[5].Point, Shoulder.X, Shoulder.Y + 38, 0.6));
+    EXPECT_EQ(Form->UndoAction->text(), QStringLiteral("Undo Move"));
+    EXPECT_FALSE(Form->Interaction->Dragging());
+    EXPECT_EQ(Form->Interaction->LastDragged().Handle, 4);
+}
+
+TEST_F(MainWindowTest, CtrlLocksTheAxisForTheWholeDrag) {
+    KeyState().KeyPressed(Qt::Key_Control);
+    const TPointF Hip = Figure(0).FigVertices[0].Point;
+    Drag({Hip, Hip + TPointF{10, 2}, Hip + TPointF{20, 60}, Hip + TPointF{25, -40}});
+    KeyState().KeyReleased(Qt::Key_Control);
+    EXPECT_NEAR(Figure(0).FigVertices[0].Point.Y, Hip.Y, 1e-4);
+    EXPECT_NEAR(Figure(0).FigVertices[0].Point.X, Hip.X + 25, 1);
+    // Without Ctrl the figure follows freely.
+    const TPointF Now = Figure(0).FigVertices[0].Point;
+    Drag({Now, Now + TPointF{2, 10}});
+    EXPECT_NEAR(Figure(0).FigVertices[0].Point.Y, Now.Y + 10, 1);
+}
+
+TEST_F(MainWindowTest, RubberBandSelectsAndDeselects) {
+    Form->AddFigure(1, {150, 180}, false, 1);
+    Form->AddFigure(1, {500, 180}, false, 1);
+    Form->EditFrame.SelectFigure(2, true);
+    // From empty canvas above the first two figures' hips, over them, then back.
+    Drag({{100, 60}, {350, 250}, {200, 250}, {120, 70}});
+    EXPECT_EQ(Form->EditFrame.EditSelected, TArrayOfWord{2});
+    QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, At({100, 60}));
+    QTest::mouseMove(Surface(), At({350, 250}));
+    Form->Interaction->SelectBoxTick();
+    EXPECT_EQ(Form->EditFrame.NumSelected(), 3);
+    EXPECT_TRUE(Form->Interaction->SelectBoxShown());
+    QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, At({350, 250}));
+    EXPECT_FALSE(Form->Interaction->SelectBoxShown());
+}
+
+TEST_F(MainWindowTest, ClicksSelectAndDoubleClicksSelectTheGroup) {
+    Form->AddFigure(1, {150, 180}, false, 1);
+    Form->EditFrame.StartAttaching(1);
+    ASSERT_TRUE(Form->EditFrame.AttachFigure(1, 0, 7, false));
+    Form->EditFrame.SelectFigure(0, true);
+    const TPointF Head = Figure(0).FigVertices[3].Point + TPointF{0, 12};
+    QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
+    EXPECT_EQ(Form->EditFrame.EditSelected, TArrayOfWord{0});
+    QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
+    EXPECT_EQ(Form->EditFrame.EditSelected, (TArrayOfWord{0, 1}));
+    // Once the double-click window has closed, a click selects the figure alone again.
+    Form->Interaction->DoubleClickTimeout();
+    QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
+    EXPECT_EQ(Form->EditFrame.EditSelected, TArrayOfWord{0});
+}
+
+TEST_F(MainWindowTest, UndoAndRedoThroughTheMenu) {
+    const TPointF Hip = Figure(0).FigVertices[0].Point;
+    for (int I = 1; I <= 25; ++I)
+        Drag({Figure(0).FigVertices[0].Point, Figure(0).FigVertices[0].Point + TPointF{2, 0}});
+    EXPECT_NEAR(Figure(0).FigVertices[0].Point.X, Hip.X + 50, 1);
+    int Undone = 0;
+    while (Form->UndoAction->isEnabled()) {
+        Form->UndoAction->trigger();
+        ++Undone;
+    }
+    EXPECT_EQ(Undone, 19);
+    EXPECT_TRUE(Form->RedoAction->isEnabled());
+    Form->RedoAction->trigger();
+    Drag({Figure(0).FigVertices[0].Point, Figure(0).FigVertices[0].Point + TPointF{0, 5}});
+    EXPECT_FALSE(Form->RedoAction->isEnabled());
+    EXPECT_EQ(Form->RedoAction->text(), QStringLiteral("Redo"));
+}
+
+TEST_F(MainWindowTest, ThreeScaleChangesOfOneFigureAreOneStep) {
+    for (const float Scale : {1.0f, 1.2f, 1.5f}) {
+        Figure(0).SetScale(Scale);
+        Form->AssignUndo(TPhraseType::MUndoScale);
+    }
+    EXPECT_EQ(Form->UndoRing.UndoableSteps(), 1);
+    EXPECT_EQ(Form->UndoAction->text(), QStringLiteral("Undo Scale"));
+}
+
+TEST_F(MainWindowTest, StatusFollowsTheDocument) {
+    Form->EditFrame.Camera.Pos = {10, -20};
+    Form->EditFrame.Camera.Angle = Pi / 4;
+    Form->EditFrame.Camera.Scale = 1.5f;
+    Form->SetFrameStatus();
+    EXPECT_EQ(Form->FrameStatus->text(),
+              QStringLiteral("Background: White Back       Camera: x 330, y 160, angle 45, scale 1.5"));
+    Form->FigureTypeNames << QStringLiteral("Thirteen char");
+    auto Type = std::make_unique<TFigureType>();
+    Type->AddSegment(0, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
+    FigureTypes().Add(std::move(Type));
+    Form->AddFigure(2, {100.25f, 50}, false, 1);
+    EXPECT_EQ(Form->FigureStatus->text(), QStringLiteral("Figure: Thirteen c..,  id 1,  z-order 2,  x 100.3, y 50"));
+    Form->SetSegmentStatus(0);
+    EXPECT_EQ(Form->SegmentStatus->text(), QStringLiteral("Segment: Angle 0,  Bend 0,  Length 10"));
+    Form->EditFrame.SelectAll();
+    Form->SetFigureStatus();
+    EXPECT_EQ(Form->FigureStatus->text(), QStringLiteral("Figure: 2 selected"));
+}
+
+TEST_F(MainWindowTest, ZoomFromTheViewMenuAndKeys) {
+    Form->ZoomIn(false);
+    EXPECT_EQ(Form->ZoomLabel->text(), QStringLiteral("141%"));
+    QTest::keyClick(Form.get(), Qt::Key_Minus);
+    EXPECT_EQ(Form->ZoomLabel->text(), QStringLiteral("100%"));
+    for (int I = 0; I < 8; ++I)
+        Form->ZoomOut(false);
+    EXPECT_EQ(Form->ZoomLabel->text(), QStringLiteral("13%"));
+    // The handle under the mouse is still found at the new zoom.
+    const TPointF Foot = Figure(0).FigVertices[12].Point;
+    EXPECT_EQ(Form->EditFrame.HandleAtPosition(Foot, Form->EditImage->View().Scale()).Handle, 11);
+}
+
+TEST_F(MainWindowTest, NewProjectAsksBeforeDroppingFigures) {
+    Form->AddFigure(1, {100, 100}, false, 1);
+    QAction* New = nullptr;
+    for (QAction* Action : Form->menuBar()->actions().first()->menu()->actions())
+        if (Action->text() == QStringLiteral("New"))
+            New = Action;
+    ASSERT_NE(New, nullptr);
+    Asked->Answers = {QMessageBox::No};
+    New->trigger();
+    EXPECT_EQ(Asked->Questions, QStringList{"There are unsaved changes. Are you sure?"});
+    EXPECT_EQ(Form->EditFrame.NumFigures(), 2);
+    Asked->Answers = {QMessageBox::Yes};
+    New->trigger();
+    EXPECT_EQ(Form->EditFrame.NumFigures(), 1);
+    EXPECT_EQ(Form->UndoRing.UndoableSteps(), 0);
+}
+
+TEST_F(MainWindowTest, SanitiseSpinBoxCleansTypedText) {
     QSpinBox Box;
     Box.setRange(0, 1000);
     Box.setValue(5);
