@@ -106,8 +106,8 @@ void TCanvasRenderer::DrawFigures(const TFigures& AEditFrame) {
     DrawOverlays(Painter, AEditFrame, true);
 }
 
-bool TCanvasRenderer::RecursiveReDraw(const TFigures& AEditFrame, uint16_t AFig, std::vector<bool>& AMarked,
-                                      int& ALevel, bool& ABorders) const {
+bool TCanvasRenderer::RecursiveReDraw(const TFigures& AEditFrame, uint16_t AFig, const TRectF& ADirty,
+                                      std::vector<bool>& AMarked, int& ALevel, bool& ABorders) const {
     if (++ALevel > MaxRecursion)
         return false;
     const TFigure& Figure = AEditFrame.Figures[AFig];
@@ -115,13 +115,15 @@ bool TCanvasRenderer::RecursiveReDraw(const TFigures& AEditFrame, uint16_t AFig,
     if (TouchesBorders(Extent))
         ABorders = true;
     // What lies over an opaque figure must be repainted with it; under a translucent one too.
+    // A figure wholly outside the repainted area draws nothing there and is left out.
     const std::size_t From = Figure.Transparency() > 0 ? 0 : std::size_t(Figure.DrawOrderIdx) + 1;
     for (std::size_t K = From; K < AEditFrame.DrawOrder.size(); ++K) {
         const uint16_t Other = AEditFrame.DrawOrder[K];
-        if (AMarked[Other] || !Intersect(ToF(AEditFrame.Figures[Other].Extent()), Extent))
+        const TRectF OtherExtent = ToF(AEditFrame.Figures[Other].Extent());
+        if (AMarked[Other] || !Intersect(OtherExtent, Extent) || !Intersect(OtherExtent, ADirty))
             continue;
         AMarked[Other] = true;
-        if (!RecursiveReDraw(AEditFrame, Other, AMarked, ALevel, ABorders))
+        if (!RecursiveReDraw(AEditFrame, Other, ADirty, AMarked, ALevel, ABorders))
             return false;
     }
     --ALevel;
@@ -153,7 +155,7 @@ bool TCanvasRenderer::ReDrawFigure(const TFigures& AEditFrame, uint16_t AFig, co
             continue;
         Marked[F] = true;
         int Level = 0;
-        if (!RecursiveReDraw(AEditFrame, F, Marked, Level, Borders)) {
+        if (!RecursiveReDraw(AEditFrame, F, Dirty, Marked, Level, Borders)) {
             DrawFigures(AEditFrame);
             return false;
         }

@@ -1,0 +1,79 @@
+// One drag tick on one figure of a 200-figure frame (the pose update and the
+// partial redraw of the canvas), against a full redraw of the same frame. The
+// argument is the figures' scale in percent: at 50 the crowd fills the frame in
+// twenty columns and ten rows; at 100 every figure overlaps its neighbours, so
+// some ticks overlap more than fifteen deep and fall back to a full redraw.
+
+#include "CanvasRenderer.h"
+#include "Document.h"
+#include "FiguresUnit.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+struct TScene {
+    explicit TScene(float AScale) {
+        Document().Reset();
+        Document().AnimWidth = 1280;
+        Document().AnimHeight = 720;
+        Frame.SetNumFigures(200);
+        for (int I = 0; I < 200; ++I) {
+            TFigure& Figure = Frame.Figures[I];
+            Figure.SetFigType(1);
+            Figure.ID = I;
+            Figure.SetScale(AScale);
+            Figure.CalcPointsFromAngles({float(32 + (I % 20) * 64), float(60 + (I / 20) * 70)});
+            Figure.ComputeExtent(false);
+        }
+        Frame.SelectFigure(105, true);
+        Renderer.SetSize(QSize(1280, 720));
+        Renderer.SetView(QTransform());
+        Renderer.DrawGhostBackground(Frame);
+        Renderer.DrawFigures(Frame);
+    }
+    TFigures Frame;
+    TCanvasRenderer Renderer;
+};
+
+void BM_DragTick(benchmark::State& AState) {
+    const float Scale = float(AState.range(0)) / 100;
+    TScene Scene(Scale);
+    const TPointF Shoulder = Scene.Frame.Figures[105].FigVertices[2].Point;
+    double Angle = 0;
+    int64_t Partial = 0;
+    for (auto _ : AState) {
+        Angle += 0.05;
+        const TPointF Target{float(Shoulder.X + 38 * Scale * std::cos(Angle)), float(Shoulder.Y + 38 * Scale * std::sin(Angle))};
+        const TRect Old = Scene.Frame.Figures[105].Extent();
+        Scene.Frame.RotateFigureSegment(105, 4, Target, false, false, 1, 0);
+        Partial += Scene.Renderer.ReDrawFigure(Scene.Frame, 105, Old);
+    }
+    // The share of ticks that took the partial redraw rather than falling back.
+    AState.counters["partial"] = benchmark::Counter(double(Partial), benchmark::Counter::kAvgIterations);
+}
+
+void BM_FullRedraw(benchmark::State& AState) {
+    TScene Scene(float(AState.range(0)) / 100);
+    for (auto _ : AState) {
+        Scene.Renderer.DrawFigures(Scene.Frame);
+        benchmark::DoNotOptimize(Scene.Renderer.Canvas().constBits());
+    }
+}
+} // namespace
+
+BENCHMARK(BM_FullRedraw)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragTick)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication App(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
