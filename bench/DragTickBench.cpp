@@ -8,7 +8,6 @@
 #include "Document.h"
 #include "FiguresUnit.h"
 
-#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -67,13 +66,3 @@ void BM_FullRedraw(benchmark::State& AState) {
 
 BENCHMARK(BM_FullRedraw)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragTick)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include "FigureTypeRegistry.h"
 #include "FigureUnit.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -35,63 +34,49 @@ std::vector<TFigure> Crowd(uint8_t ATransparency) {
 
 QImage Frame() { return QImage(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied); }
 
-void RenderCrowd(benchmark::State& AState, uint8_t ATransparency) {
-    const std::vector<TFigure> Figures = Crowd(ATransparency);
+// Times ADraw drawing the crowd into a white, antialiased frame.
+template <typename F>
+void TimeFrames(benchmark::State& AState, const std::vector<TFigure>& AFigures, F&& ADraw) {
     QImage Canvas = Frame();
     for (auto _ : AState) {
         Canvas.fill(Qt::white);
         QPainter Painter(&Canvas);
         Painter.setRenderHint(QPainter::Antialiasing);
-        for (const TFigure& Figure : Figures)
-            Figure.Draw(Painter);
+        for (const TFigure& Figure : AFigures)
+            ADraw(Painter, Figure);
         Painter.end();
         benchmark::DoNotOptimize(Canvas.constBits());
     }
 }
 
-void BM_RenderFigures(benchmark::State& AState) { RenderCrowd(AState, 0); }
-void BM_RenderFiguresHalfTransparent(benchmark::State& AState) { RenderCrowd(AState, 128); }
+void BM_RenderFigures(benchmark::State& AState) {
+    TimeFrames(AState, Crowd(0), [](QPainter& P, const TFigure& F) { F.Draw(P); });
+}
+
+void BM_RenderFiguresHalfTransparent(benchmark::State& AState) {
+    TimeFrames(AState, Crowd(128), [](QPainter& P, const TFigure& F) { F.Draw(P); });
+}
 
 // The baseline: each figure's lines and head drawn straight, from the same points.
 void BM_RenderBaseline(benchmark::State& AState) {
-    const std::vector<TFigure> Figures = Crowd(0);
     const TFigureType& Type = FigureTypes()[1];
-    QImage Canvas = Frame();
-    for (auto _ : AState) {
-        Canvas.fill(Qt::white);
-        QPainter Painter(&Canvas);
-        Painter.setRenderHint(QPainter::Antialiasing);
-        for (const TFigure& Figure : Figures)
-            for (const TSegment& Seg : Type.Segments) {
-                const TPointF A = Figure.FigVertices[Seg.Anchor].Point;
-                const TPointF E = Figure.FigVertices[Seg.EndPoint].Point;
-                const QPen Pen(Qt::black, Seg.Thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-                Painter.setPen(Pen);
-                if (Seg.Kind == TSegmentKind::circle) {
-                    Painter.setBrush(Qt::white);
-                    Painter.drawEllipse(QPointF((A.X + E.X) / 2, (A.Y + E.Y) / 2), Seg.Len / 2, Seg.Len / 2);
-                    Painter.setBrush(Qt::NoBrush);
-                } else {
-                    Painter.drawLine(QPointF(A.X, A.Y), QPointF(E.X, E.Y));
-                }
+    TimeFrames(AState, Crowd(0), [&Type](QPainter& P, const TFigure& F) {
+        for (const TSegment& Seg : Type.Segments) {
+            const TPointF A = F.FigVertices[Seg.Anchor].Point;
+            const TPointF E = F.FigVertices[Seg.EndPoint].Point;
+            P.setPen(QPen(Qt::black, Seg.Thickness, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            if (Seg.Kind == TSegmentKind::circle) {
+                P.setBrush(Qt::white);
+                P.drawEllipse(QPointF((A.X + E.X) / 2, (A.Y + E.Y) / 2), Seg.Len / 2, Seg.Len / 2);
+                P.setBrush(Qt::NoBrush);
+            } else {
+                P.drawLine(QPointF(A.X, A.Y), QPointF(E.X, E.Y));
             }
-        Painter.end();
-        benchmark::DoNotOptimize(Canvas.constBits());
-    }
+        }
+    });
 }
 } // namespace
 
 BENCHMARK(BM_RenderBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFigures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFiguresHalfTransparent)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    // Text and images need a Gui application; no window is ever shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
