@@ -73,18 +73,30 @@ bool TCanvasRenderer::TouchesBorders(const TRectF& ARect) const {
     return (CrossesX && WithinY) || (CrossesY && WithinX);
 }
 
-void TCanvasRenderer::DrawBorders(QPainter& APainter) const {
+void TCanvasRenderer::DrawAnimBorderLines(QPainter& APainter) const {
     const TDocument& Doc = Document();
-    const double Pixel = FView.m11() != 0 ? 1 / FView.m11() : 1;
-    QPen Pen(QColor(128, 128, 128), Pixel, Qt::DashLine);
+    const QTransform View = APainter.worldTransform();
+    const auto Corner = [&View](double AX, double AY, double ADx, double ADy) {
+        const QPointF P = View.map(QPointF(AX, AY));
+        return QPointF(std::round(P.x()) + ADx, std::round(P.y()) + ADy);
+    };
+    const QPointF TopLeft = Corner(0, 0, -0.5, -0.5);
+    const QPointF TopRight = Corner(Doc.AnimWidth, 0, 0.5, -0.5);
+    const QPointF BottomRight = Corner(Doc.AnimWidth, Doc.AnimHeight, 0.5, 0.5);
+    const QPointF BottomLeft = Corner(0, Doc.AnimHeight, -0.5, 0.5);
+    APainter.save();
+    APainter.resetTransform();
+    APainter.setRenderHint(QPainter::Antialiasing, false);
+    QPen Pen(QColor::fromRgba(0xFF808080), 1);
+    Pen.setDashPattern({2, 4});
     APainter.setPen(Pen);
-    APainter.setBrush(Qt::NoBrush);
-    APainter.drawRect(QRectF(0, 0, Doc.AnimWidth, Doc.AnimHeight));
+    APainter.drawPolyline(QPolygonF({TopLeft, TopRight, BottomRight, BottomLeft, TopLeft}));
+    APainter.restore();
 }
 
 void TCanvasRenderer::DrawOverlays(QPainter& APainter, const TFigures& AEditFrame, bool ABorders) const {
     if (ABorders)
-        DrawBorders(APainter);
+        DrawAnimBorderLines(APainter);
     if (Settings().ShowCamera)
         AEditFrame.Camera.Draw(APainter, 1, false);
     else if (!AEditFrame.Camera.IsDefault())
@@ -101,7 +113,12 @@ void TCanvasRenderer::DrawFigures(const TFigures& AEditFrame) {
     }
     Painter.drawImage(0, 0, FGhost);
     Painter.setWorldTransform(FView);
-    AEditFrame.Draw(Painter, false);
+    for (const uint16_t F : AEditFrame.DrawOrder) {
+        if (F == OnionFigure)
+            for (const TOnion& Onion : Onions)
+                Onion.Figure->Draw(Painter, Onion.GreyTrans);
+        AEditFrame.Figures[F].Draw(Painter, 0);
+    }
     AEditFrame.DrawHandles(Painter);
     DrawOverlays(Painter, AEditFrame, true);
 }

@@ -28,6 +28,15 @@ public:
     void DrawGhostBackground(const TFigures& AEditFrame);
     void DrawGhost(const TFigures& AEditFrame, const TFigures* AGhostFrame);
 
+    // Onion skins: neighbouring frames' counterparts of the one selected figure, with
+    // their grey transparency, drawn just under it. Set before drawing.
+    struct TOnion {
+        const TFigure* Figure;
+        uint8_t GreyTrans;
+    };
+    std::vector<TOnion> Onions;
+    int OnionFigure = -1;
+
     void DrawFigures(const TFigures& AEditFrame);
     // Repaints what figure AFig touched before (AOldExtent) and now. Falls back to a
     // full redraw when the conditions for a partial one do not hold; answers
@@ -36,7 +45,7 @@ public:
 
 private:
     void DrawOverlays(QPainter& APainter, const TFigures& AEditFrame, bool ABorders) const;
-    void DrawBorders(QPainter& APainter) const;
+    void DrawAnimBorderLines(QPainter& APainter) const;
     bool RecursiveReDraw(const TFigures& AEditFrame, uint16_t AFig, const TRectF& ADirty, std::vector<bool>& AMarked,
                          int& ALevel, bool& ABorders) const;
     bool TouchesBorders(const TRectF& ARect) const;

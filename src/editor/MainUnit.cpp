@@ -8,6 +8,7 @@
 #include "FigureTypeRegistry.h"
 #include "KeyState.h"
 #include "MultiLanguage.h"
+#include "TimelineUnit.h"
 #include "Settings.h"
 #include "ZoomImageUnit.h"
 
@@ -24,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -34,7 +36,6 @@
 
 namespace {
 constexpr int LeftPanelWidth = 128;
-constexpr int TimelineHeight = 84;
 
 QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
 
@@ -55,16 +56,28 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     Row->addWidget(BuildLeftPanel());
     auto* Right = new QVBoxLayout;
     Right->setSpacing(4);
-    auto* TimelinePlace = new QFrame(Central);
-    TimelinePlace->setObjectName(QStringLiteral("TimelinePlace"));
-    TimelinePlace->setFrameShape(QFrame::StyledPanel);
-    TimelinePlace->setFixedHeight(TimelineHeight);
-    Right->addWidget(TimelinePlace);
+    Timeline = new TTimeline(Central);
+    Timeline->setObjectName(QStringLiteral("Timeline"));
+    Timeline->OnFrameClick = [this](int AFrame, bool AMulti) { SelectFrame(AFrame, AMulti); };
+    Timeline->OnDrawFrame = [this](QImage& ABitmap, int AFrame) { DrawFrameNumber(ABitmap, AFrame); };
+    Timeline->IsFrameSelected = [](int AFrame) {
+        const TDocument& Doc = Document();
+        return AFrame >= 0 && AFrame < Doc.NumFrames() && Doc.Frames[AFrame]->FrameSelected;
+    };
+    Timeline->GetFrameTween = [](int AFrame) {
+        const TDocument& Doc = Document();
+        return AFrame >= 0 && AFrame < Doc.NumFrames() ? int(Doc.Frames[AFrame]->FrameTween()) : 1;
+    };
+    Timeline->OnSetValue = [this](int AFrame, int AValue, bool ASetSelected, bool ADraw) {
+        SetFrameTween(AFrame, AValue, ASetSelected, ADraw);
+    };
+    Right->addWidget(Timeline);
     EditImage = new TZoomImage(Central);
     EditImage->setObjectName(QStringLiteral("EditImage"));
     Right->addWidget(EditImage, 1);
     Row->addLayout(Right, 1);
     setCentralWidget(Central);
+    BuildFramePopup();
     BuildMenus();
     BuildStatusBar();
     ConnectCanvas();
@@ -86,6 +99,24 @@ QWidget* TMainForm::BuildLeftPanel() {
     Bold.setPointSizeF(Bold.pointSizeF() * 1.2);
     FrameLabel->setFont(Bold);
     FrameColumn->addWidget(FrameLabel);
+    auto* TweenLabel = new QLabel(Phrase(TPhraseType::MTweenNum), FrameGroup);
+    FrameColumn->addWidget(TweenLabel);
+    TweenSpinEdit = new QSpinBox(FrameGroup);
+    TweenSpinEdit->setObjectName(QStringLiteral("TweenSpinEdit"));
+    TweenSpinEdit->setRange(-1, 65535);
+    TweenSpinEdit->setToolTip(Phrase(TPhraseType::MTLTweenHint));
+    connect(TweenSpinEdit, &QSpinBox::editingFinished, this, [this] {
+        // The box edits the frame being edited when it is the only one selected.
+        if (FEditingFrame >= 0 && Document().SelectedFrames.size() <= 1)
+            SetFrameTween(FEditingFrame, TweenFromBox(CommitTweenBox()), false, true);
+    });
+    FrameColumn->addWidget(TweenSpinEdit);
+    DeleteSelFrameButton = new QPushButton(Phrase(TPhraseType::MTLDeleteSel), FrameGroup);
+    DeleteSelFrameButton->setObjectName(QStringLiteral("DeleteSelFrameButton"));
+    DeleteSelFrameButton->setFocusPolicy(Qt::NoFocus);
+    DeleteSelFrameButton->setEnabled(false);
+    connect(DeleteSelFrameButton, &QPushButton::clicked, this, &TMainForm::DeleteSelFrameButtonClick);
+    FrameColumn->addWidget(DeleteSelFrameButton);
     Column->addWidget(FrameGroup);
 
     auto* Controls = new QGroupBox(Panel);
@@ -96,8 +127,15 @@ QWidget* TMainForm::BuildLeftPanel() {
     AddFigureButton->setFocusPolicy(Qt::NoFocus);
     connect(AddFigureButton, &QPushButton::clicked, this, &TMainForm::AddFigureButtonClick);
     ControlColumn->addWidget(AddFigureButton);
+    AddFrameButton = new QPushButton(Phrase(TPhraseType::MAddFrameCap), Controls);
+    AddFrameButton->setObjectName(QStringLiteral("AddFrameButton"));
+    AddFrameButton->setToolTip(Phrase(TPhraseType::MAddFrameHint));
+    AddFrameButton->setFocusPolicy(Qt::NoFocus);
+    AddFrameButton->setMinimumHeight(40);
+    connect(AddFrameButton, &QPushButton::clicked, this, &TMainForm::NextFrameButtonClick);
     Column->addWidget(Controls);
     Column->addStretch(1);
+    Column->addWidget(AddFrameButton);
     return Panel;
 }
 
@@ -308,7 +346,11 @@ void TMainForm::DestroyProject() {
     Doc.AppDataDir = DataDir;
     FigureTypeNames = FigureTypeNames.mid(0, 2);
     BackgroundNames = BackgroundNames.mid(0, 1);
-    FEditingFrame = -1;
+    SetEditingFrame(-1);
+    Timeline->SetNumFrames(0);
+    Timeline->Reset();
+    TLLastFrameClicked = -1;
+    RefreshFrameButtons();
     EditFrame.SetNumFigures(0);
     EditFrame.SetBackground(0);
     EditFrame.SetBackgroundRatio(0);
@@ -330,6 +372,7 @@ void TMainForm::SetAnimationDimensions(int AX, int AY) {
     Document().AnimWidth = AX;
     Document().AnimHeight = AY;
     EditImage->View().SetPageSize(AX, AY);
+    Timeline->SetAspectRatio(double(AX) / std::max(AY, 1));
     UpdateCanvasDim(false);
     SetEditingArea();
     if (Document().NumFrames() > 0)
@@ -366,6 +409,7 @@ void TMainForm::DrawGhostEdit() {
 
 void TMainForm::DrawFigures() {
     Renderer.SetView(EditImage->View().Transform());
+    UpdateOnions();
     Renderer.DrawFigures(EditFrame);
     EditImage->Surface()->update();
 }
@@ -573,6 +617,11 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
         }
         if (AEvent->key() == Qt::Key_F && Mods == Qt::NoModifier) {
             AddFigureButtonClick();
+            return;
+        }
+        if ((AEvent->key() == Qt::Key_A || AEvent->key() == Qt::Key_Space) && Mods == Qt::NoModifier &&
+            !AEvent->isAutoRepeat()) {
+            NextFrameButtonClick();
             return;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "CanvasInteraction.h"
 #include "CanvasRenderer.h"
+#include "FrameListOps.h"
 #include "FiguresUnit.h"
 #include "UndoRing.h"
 
@@ -14,7 +15,10 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
+class QSpinBox;
+class TTimeline;
 class TZoomImage;
 
 class TMainForm : public QMainWindow {
@@ -46,6 +50,23 @@ public:
     void AssignUndo(TPhraseType APhrase);
     void InitUndo();
 
+    // Frame list editing
+    void SetEditingFrame(int AValue);
+    void SetEditFrame(int AFrame);
+    void NextFrameButtonClick();
+    void StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited);
+    // Asks before unstored edits are lost; true cancels the caller.
+    bool CheckUnstoredFrame(int AFrame);
+    void SelectFrame(int AFrame, bool MultiSelect);
+    void Insert1Click();
+    void Delete1Click();
+    void DeleteSelFrameButtonClick();
+    void MultiSelect1Click();
+    void SetFrameTween(int AFrame, int ATweenCount, bool SetSelected, bool DrawTimeline);
+    void DrawFrameNumber(QImage& ABitmap, int AFrame);
+    // The in-between box's value after cleaning what was typed.
+    int CommitTweenBox();
+
     // The commands of the Edit and View menus, reachable from tests.
     void Undo1Click();
     void Redo1Click();
@@ -67,6 +88,13 @@ public:
     QLabel* SegmentStatus = nullptr;
     QLabel* ZoomLabel = nullptr;
     QLabel* FrameLabel = nullptr;
+    TTimeline* Timeline = nullptr;
+    QSpinBox* TweenSpinEdit = nullptr;
+    QPushButton* AddFrameButton = nullptr;
+    QPushButton* DeleteSelFrameButton = nullptr;
+    QMenu* FramePopupMenu = nullptr;
+    int TLLastFrameClicked = -1;
+    bool ForceMultiSelect = false;
     QAction* UndoAction = nullptr;
     QAction* RedoAction = nullptr;
     // Names of the figure types and backgrounds, by registry index, as the selectors show them.
@@ -91,8 +119,12 @@ private:
     void ZoomRect(const TRectF& ARect, float APadding);
     void PaintCanvas(QPainter& APainter);
     QString TypeName(uint16_t AType) const;
+    void BuildFramePopup();
+    void RefreshFrameButtons();
+    void UpdateOnions();
 
     bool FSaved = false;
     bool FFirstActivate = true;
+public:
     bool FFrameEditedSinceSelected = false;
 };

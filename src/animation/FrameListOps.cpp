@@ -1,0 +1,142 @@
+#include "FrameListOps.h"
+
+#include "Document.h"
+
+#include <algorithm>
+
+int FindSelectedFrameInList(int32_t AFrame) {
+    const std::vector<int32_t>& List = Document().SelectedFrames;
+    const auto Found = std::lower_bound(List.begin(), List.end(), AFrame);
+    return Found != List.end() && *Found == AFrame ? int(Found - List.begin()) : -1;
+}
+
+void ToggleSelectedFrame(int32_t AFrame) {
+    TDocument& Doc = Document();
+    if (AFrame < 0 || AFrame >= Doc.NumFrames())
+        return;
+    std::vector<int32_t>& List = Doc.SelectedFrames;
+    const auto Found = std::lower_bound(List.begin(), List.end(), AFrame);
+    if (Found != List.end() && *Found == AFrame)
+        List.erase(Found);
+    else
+        List.insert(Found, AFrame);
+    Doc.Frames[AFrame]->FrameSelected = !Doc.Frames[AFrame]->FrameSelected;
+}
+
+void ClearFrameSelection() {
+    TDocument& Doc = Document();
+    for (const int32_t F : Doc.SelectedFrames)
+        if (F >= 0 && F < Doc.NumFrames())
+            Doc.Frames[F]->FrameSelected = false;
+    Doc.SelectedFrames.clear();
+}
+
+void SelectFrameRange(int32_t AFrom, int32_t ATo) {
+    ClearFrameSelection();
+    TDocument& Doc = Document();
+    const int32_t Low = std::max(std::min(AFrom, ATo), 0);
+    const int32_t High = std::min(std::max(AFrom, ATo), Doc.NumFrames() - 1);
+    for (int32_t F = Low; F <= High; ++F) {
+        Doc.SelectedFrames.push_back(F);
+        Doc.Frames[F]->FrameSelected = true;
+    }
+}
+
+uint16_t TweenFromBox(int ABoxValue) { return uint16_t(std::clamp(ABoxValue + 1, 0, 0xFFFF)); }
+
+void AppendFrame(const TFigures& AFrame, uint16_t ATween) {
+    TDocument& Doc = Document();
+    Doc.SetNumFrames(Doc.NumFrames() + 1);
+    TFigures& Stored = *Doc.Frames.back();
+    Stored.Assign(AFrame, true);
+    Stored.FrameSelected = false;
+    Stored.SetFrameTween(ATween);
+    if (Doc.NumFrames() > 1)
+        LinkFrames(*Doc.Frames[Doc.NumFrames() - 2], Stored);
+}
+
+void ShiftFrames(int32_t AFramePos, int32_t AShift, bool UpdateSelected, int32_t& AEditingFrame) {
+    TDocument& Doc = Document();
+    if (AShift < 1 || AFramePos < 0 || AFramePos > Doc.NumFrames())
+        return;
+    const int32_t Old = Doc.NumFrames();
+    Doc.SetNumFrames(Old + AShift);
+    for (int32_t F = Doc.NumFrames() - 1; F >= AFramePos + AShift; --F)
+        Doc.Frames[F]->Assign(*Doc.Frames[F - AShift], true);
+    // The frames in the gap are duplicates of the ones that moved up.
+    for (int32_t F = AFramePos; F < AFramePos + AShift && F < Old; ++F)
+        Doc.Frames[F]->FrameSelected = false;
+    if (UpdateSelected) {
+        for (int32_t& S : Doc.SelectedFrames)
+            if (S >= AFramePos)
+                S += AShift;
+        if (AEditingFrame >= AFramePos)
+            AEditingFrame += AShift;
+    }
+    LinkAllFrames();
+}
+
+void DeleteFrame(int32_t AFrame) {
+    TDocument& Doc = Document();
+    if (AFrame < 0 || AFrame >= Doc.NumFrames())
+        return;
+    if (Doc.Frames[AFrame]->FrameSelected)
+        ToggleSelectedFrame(AFrame);
+    Doc.Frames.erase(Doc.Frames.begin() + AFrame);
+    for (int32_t& S : Doc.SelectedFrames)
+        if (S > AFrame)
+            --S;
+    if (AFrame > 0 && AFrame < Doc.NumFrames())
+        LinkFrames(*Doc.Frames[AFrame - 1], *Doc.Frames[AFrame]);
+    else if (AFrame == Doc.NumFrames() && AFrame > 0)
+        for (TFigure& Figure : Doc.Frames[AFrame - 1]->Figures)
+            Figure.Next = NoIndex;
+    else if (AFrame == 0 && Doc.NumFrames() > 0)
+        for (TFigure& Figure : Doc.Frames[0]->Figures)
+            Figure.Prev = NoIndex;
+}
+
+void DeleteSelectedFrames() {
+    TDocument& Doc = Document();
+    std::erase_if(Doc.Frames, [](const std::unique_ptr<TFigures>& AFrame) { return AFrame->FrameSelected; });
+    Doc.SelectedFrames.clear();
+    LinkAllFrames();
+}
+
+TOnions FindOnions(const TFigures& AEditFrame, int32_t AEditingFrame, int ANumOnion, bool AAhead) {
+    TOnions Result;
+    const TDocument& Doc = Document();
+    if (AEditFrame.NumSelected() != 1 || ANumOnion <= 0)
+        return Result;
+    ANumOnion = std::min(ANumOnion, TOnions::MaxOnions);
+    const int F = AEditFrame.EditSelected[0];
+    const int32_t ID = AEditFrame.Figures[F].ID;
+    const auto Follow = [&](int32_t AFrame, int ANearer, bool ABackwards) {
+        const TFigures& Frame = *Doc.Frames[AFrame];
+        if (ANearer < 0)
+            return Frame.FindID(ID, F, -1, -1);
+        const TFigures& Near = *Doc.Frames[ABackwards ? AFrame + 1 : AFrame - 1];
+        const uint16_t Link = ABackwards ? Near.Figures[ANearer].Prev : Near.Figures[ANearer].Next;
+        return Link == NoIndex || Link >= Frame.NumFigures() ? -1 : int(Link);
+    };
+    const int32_t Base = AEditingFrame < 0 ? Doc.NumFrames() : AEditingFrame;
+    int Nearer = -1;
+    for (int I = 1; I <= ANumOnion && Base - I >= 0; ++I) {
+        // The nearest frame, and any frame after a miss, is searched by ID; the others follow the links.
+        Nearer = Follow(Base - I, I == 1 ? -1 : Nearer, true);
+        Result.Prev[I - 1] = Nearer;
+    }
+    if (AAhead && AEditingFrame >= 0) {
+        Nearer = -1;
+        for (int J = 1; J <= ANumOnion && AEditingFrame + J < Doc.NumFrames(); ++J) {
+            Nearer = Follow(AEditingFrame + J, J == 1 ? -1 : Nearer, false);
+            Result.Next[J - 1] = Nearer;
+        }
+    }
+    return Result;
+}
+
+uint8_t OnionGreyTrans(int AK, int ANumOnion, uint8_t ATrans) {
+    const int Base = 150 + (70 * AK) / std::max(ANumOnion, 1);
+    return uint8_t(255 - ((255 - Base) * (255 - ATrans)) / 256);
+}

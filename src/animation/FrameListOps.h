@@ -1,0 +1,50 @@
+#pragma once
+
+// Operations on the document's frame sequence and its frame selection that the
+// frame list editing commands are made of.
+
+#include "FiguresUnit.h"
+
+#include <array>
+#include <cstdint>
+
+// Position of AFrame in the ascending SelectedFrames, or -1.
+int FindSelectedFrameInList(int32_t AFrame);
+// Adds a frame to the selection, or removes it; the flag and the list agree after.
+void ToggleSelectedFrame(int32_t AFrame);
+void ClearFrameSelection();
+// Selects every frame from the lower to the higher of the two, inclusive.
+void SelectFrameRange(int32_t AFrom, int32_t ATo);
+
+// The tween count that an in-between box value stands for: -1 gives 0, 65535 stays 65535.
+uint16_t TweenFromBox(int ABoxValue);
+
+// Appends a copy of AFrame, linked to the frame before it by figure ID.
+void AppendFrame(const TFigures& AFrame, uint16_t ATween);
+// Opens a gap of AShift frames at AFramePos; the frames in it are duplicates of the
+// ones that moved up. With UpdateSelected, selected indices and the editing index
+// at or after the gap move up too.
+void ShiftFrames(int32_t AFramePos, int32_t AShift, bool UpdateSelected, int32_t& AEditingFrame);
+// Removes one frame and relinks its neighbours.
+void DeleteFrame(int32_t AFrame);
+// Removes every selected frame in one pass, relinking across each gap; clears the selection.
+void DeleteSelectedFrames();
+
+// The selected figure's counterparts in the neighbouring frames.
+struct TOnions {
+    static constexpr int MaxOnions = 9;
+    std::array<int, MaxOnions> Prev;
+    std::array<int, MaxOnions> Next;
+    TOnions() {
+        Prev.fill(-1);
+        Next.fill(-1);
+    }
+};
+
+// Follows the single selected figure of AEditFrame by ID and by the Prev/Next
+// links through up to ANumOnion frames before (and, with AAhead, after) the frame
+// being edited (-1 for the new frame after the last).
+TOnions FindOnions(const TFigures& AEditFrame, int32_t AEditingFrame, int ANumOnion, bool AAhead);
+// The grey transparency of the onion AK frames away out of ANumOnion, for a figure
+// of transparency ATrans.
+uint8_t OnionGreyTrans(int AK, int ANumOnion, uint8_t ATrans);
