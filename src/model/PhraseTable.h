@@ -73,7 +73,7 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
     {TPhraseType::MTLInsert, "MTLInsert", "Insert Frame"},
     {TPhraseType::MTLPasteInsert, "MTLPasteInsert", "Paste Frames Here"},
     {TPhraseType::MTLDelete, "MTLDelete", "Delete Frame"},
-    {TPhraseType::MTLDeleteSel, "MTLDeleteSel", "Delete Selected Frames"},
+    {TPhraseType::MTLDeleteSel, "MTLDeleteSel", "Delete Frames"},
     {TPhraseType::MTLSaveSel, "MTLSaveSel", "Save Selected Frames..."},
     {TPhraseType::MTLMultiSel, "MTLMultiSel", "Mutli Select"},
     {TPhraseType::MTLCopySel, "MTLCopySel", "Copy Selected Frames"},

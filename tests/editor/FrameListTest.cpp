@@ -1,0 +1,259 @@
+#include "FrameListOps.h"
+#include "MainUnit.h"
+#include "ScriptedAsker.h"
+#include "TimelineLogic.h"
+#include "TimelineUnit.h"
+
+#include "Document.h"
+#include "KeyState.h"
+#include "Settings.h"
+#include "TestSupport.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+
+namespace {
+class FrameListTest : public TModelTest {
+protected:
+    void SetUp() override {
+        TModelTest::SetUp();
+        Document().Reset();
+        auto Script = std::make_unique<TScriptedAsker>();
+        Asked = Script.get();
+        InstallAsker(std::move(Script));
+        Form = std::make_unique<TMainForm>();
+        Form->resize(1000, 700);
+        Form->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        Form.reset();
+        TModelTest::TearDown();
+    }
+
+    // Stores AFrames frames, the figure moved one pixel further right in each.
+    void AddFrames(int ACount) {
+        for (int I = 0; I < ACount; ++I) {
+            Form->EditFrame.Figures[0].Move({1, 0});
+            Form->NextFrameButtonClick();
+        }
+    }
+    float StoredX(int AFrame) const { return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X; }
+    float EditX() const { return Form->EditFrame.Figures[0].FigVertices[0].Point.X; }
+
+    std::unique_ptr<TMainForm> Form;
+    TScriptedAsker* Asked = nullptr;
+};
+} // namespace
+
+TEST_F(FrameListTest, AddFrameStoresCopiesAndKeepsThePose) {
+    AddFrames(3);
+    const TDocument& Doc = Document();
+    ASSERT_EQ(Doc.NumFrames(), 3);
+    EXPECT_EQ(StoredX(0), 321);
+    EXPECT_EQ(StoredX(2), 323);
+    EXPECT_EQ(EditX(), 323);
+    EXPECT_EQ(Doc.Frames[0]->Figures[0].Next, 0);
+    EXPECT_EQ(Doc.Frames[1]->Figures[0].Prev, 0);
+    EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 4"));
+    EXPECT_EQ(Form->AddFrameButton->text(), QStringLiteral("Add Frame"));
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("*Untitled - Movra Animator"));
+    EXPECT_EQ(Form->Timeline->SlotFrame(2), 2);
+}
+
+TEST_F(FrameListTest, SelectingAndUpdatingAFrame) {
+    AddFrames(5);
+    Form->SelectFrame(1, false);
+    EXPECT_EQ(Form->FEditingFrame, 1);
+    EXPECT_EQ(EditX(), 322);
+    EXPECT_EQ(Form->AddFrameButton->text(), QStringLiteral("Update Frame"));
+    EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 2"));
+    Form->EditFrame.Figures[0].Move({100, 0});
+    Form->AssignUndo(TPhraseType::BUndoMove);
+    // Moving to another frame stores the edited one first.
+    Form->SelectFrame(4, false);
+    EXPECT_EQ(StoredX(1), 422);
+    // Update Frame stores and returns to the new frame.
+    Form->EditFrame.Figures[0].Move({-5, 0});
+    Form->NextFrameButtonClick();
+    EXPECT_EQ(StoredX(4), 320);
+    EXPECT_EQ(Form->FEditingFrame, -1);
+    EXPECT_EQ(Document().NumFrames(), 5);
+    EXPECT_TRUE(Document().SelectedFrames.empty());
+}
+
+TEST_F(FrameListTest, UnstoredEditsAreGuarded) {
+    AddFrames(2);
+    Form->EditFrame.Figures[0].Move({50, 0});
+    Form->AssignUndo(TPhraseType::BUndoMove);
+    Asked->Answers = {QMessageBox::No};
+    Form->SelectFrame(0, false);
+    EXPECT_EQ(Form->FEditingFrame, -1);
+    EXPECT_EQ(Asked->Questions, QStringList{"Are you sure you want to lose changes to the current frame?"});
+    Asked->Answers = {QMessageBox::Yes};
+    Form->SelectFrame(0, false);
+    EXPECT_EQ(Form->FEditingFrame, 0);
+    // Editing a stored frame and clicking it again asks before reloading it.
+    Form->EditFrame.Figures[0].Move({7, 0});
+    Form->AssignUndo(TPhraseType::BUndoMove);
+    Asked->Answers = {QMessageBox::No};
+    Form->SelectFrame(0, false);
+    EXPECT_EQ(EditX(), 328);
+    Asked->Answers = {QMessageBox::Yes};
+    Form->SelectFrame(0, false);
+    EXPECT_EQ(EditX(), 321);
+}
+
+TEST_F(FrameListTest, RangeAndToggleSelection) {
+    AddFrames(10);
+    Form->SelectFrame(7, true);
+    KeyState().KeyPressed(Qt::Key_Shift);
+    Form->SelectFrame(3, true);
+    KeyState().KeyReleased(Qt::Key_Shift);
+    EXPECT_EQ(Document().SelectedFrames, (std::vector<int32_t>{3, 4, 5, 6, 7}));
+    KeyState().KeyPressed(Qt::Key_Control);
+    Form->SelectFrame(5, true);
+    KeyState().KeyReleased(Qt::Key_Control);
+    EXPECT_EQ(Document().SelectedFrames, (std::vector<int32_t>{3, 4, 6, 7}));
+    for (int F = 0; F < 10; ++F)
+        EXPECT_EQ(Document().Frames[F]->FrameSelected, F == 3 || F == 4 || F == 6 || F == 7) << F;
+    EXPECT_TRUE(Form->DeleteSelFrameButton->isEnabled());
+}
+
+TEST_F(FrameListTest, TweenBoxMapping) {
+    Form->TweenSpinEdit->setValue(-1);
+    AddFrames(1);
+    EXPECT_EQ(Document().Frames[0]->FrameTween(), 0);
+    Form->TweenSpinEdit->setValue(65535);
+    AddFrames(1);
+    EXPECT_EQ(Document().Frames[1]->FrameTween(), 65535);
+    EXPECT_EQ(TweenFromBox(4), 5);
+    EXPECT_EQ(Form->TweenSpinEdit->value(), 0);
+    Form->SelectFrame(1, false);
+    EXPECT_EQ(Form->TweenSpinEdit->value(), 65534);
+}
+
+TEST_F(FrameListTest, InsertDeleteAndShift) {
+    AddFrames(4);
+    // Insert on frame 0 duplicates it and edits the duplicate.
+    Form->Timeline->PositionFrameBevels(-1);
+    QTest::mouseClick(Form->Timeline, Qt::RightButton, Qt::NoModifier, Form->Timeline->SlotRect(0).center());
+    QCoreApplication::processEvents();
+    Form->FramePopupMenu->close();
+    EXPECT_EQ(Form->Timeline->PopupFrame(), 0);
+    Form->Insert1Click();
+    ASSERT_EQ(Document().NumFrames(), 5);
+    EXPECT_EQ(StoredX(0), 321);
+    EXPECT_EQ(StoredX(1), 321);
+    EXPECT_EQ(Form->FEditingFrame, 0);
+    EXPECT_EQ(Document().SelectedFrames, std::vector<int32_t>{0});
+
+    // Deleting the frame being edited returns to the new frame.
+    Asked->Answers = {QMessageBox::Yes};
+    Form->Delete1Click();
+    EXPECT_EQ(Document().NumFrames(), 4);
+    EXPECT_EQ(Form->FEditingFrame, -1);
+    EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 5"));
+
+    // Deleting every selected frame leaves an empty, saved project.
+    Form->SelectFrame(0, false);
+    Form->MultiSelect1Click(); // popup frame 0: the anchor, nothing new
+    KeyState().KeyPressed(Qt::Key_Shift);
+    Form->SelectFrame(3, true);
+    KeyState().KeyReleased(Qt::Key_Shift);
+    Asked->Answers = {QMessageBox::Yes};
+    Form->DeleteSelFrameButtonClick();
+    EXPECT_EQ(Document().NumFrames(), 0);
+    EXPECT_TRUE(Form->Saved());
+    EXPECT_EQ(Form->FEditingFrame, -1);
+
+    // ShiftFrames opens a gap of duplicates and moves the editing index with it.
+    AddFrames(3);
+    int32_t Editing = 2;
+    Document().SelectedFrames = {};
+    ShiftFrames(1, 2, true, Editing);
+    EXPECT_EQ(Document().NumFrames(), 5);
+    EXPECT_EQ(Editing, 4);
+    EXPECT_EQ(StoredX(1), StoredX(3));
+    EXPECT_EQ(StoredX(2), StoredX(4));
+}
+
+TEST(Timeline, SliderMaps) {
+    const std::pair<int, int> ToTween[] = {{1, 1}, {16, 9}, {17, 9}, {34, 26}, {35, 27}, {49, 55}, {50, 57}, {58, 81}};
+    for (const auto& [Slider, Tween] : ToTween)
+        EXPECT_EQ(SliderToTween(Slider), Tween) << Slider;
+    const std::pair<int, int> ToSlider[] = {{0, -2}, {1, 0}, {2, 2}, {9, 17}, {27, 35}, {56, 49}, {57, 50}, {81, 58}};
+    for (const auto& [Tween, Slider] : ToSlider)
+        EXPECT_EQ(TweenToSlider(Tween), Slider) << Tween;
+}
+
+TEST(Timeline, SlotsAndScrolling) {
+    EXPECT_EQ(SlotCount(3 + 72 + 6, 72), 0);
+    EXPECT_EQ(SlotCount(3 + 72 + 7, 72), 1);
+    EXPECT_EQ(SlotSpacing(82, 72, 1), 7);
+    EXPECT_EQ(ScrollExcess(10, 6), 4);
+    EXPECT_EQ(ScrollExcess(6, 6), 0);
+    EXPECT_EQ(ScrollToShow(12, 0, 6), 7);
+    EXPECT_EQ(ScrollToShow(3, 0, 6), -1);
+}
+
+TEST_F(FrameListTest, TimelineShowsOnlyWhatFits) {
+    TTimeline Strip;
+    int Drawn = 0;
+    Strip.OnDrawFrame = [&Drawn](QImage&, int) { ++Drawn; };
+    Strip.GetFrameTween = [](int) { return 1; };
+    Strip.IsFrameSelected = [](int AFrame) { return AFrame == 12; };
+    Strip.resize(3 + 6 * 79, 81); // six slots of 72 with gaps of 7
+    Strip.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Strip.NumSlots(), 6);
+    Strip.SetNumFrames(10);
+    Strip.Draw();
+    EXPECT_EQ(Strip.ScrollBar()->minimum(), 0);
+    EXPECT_EQ(Strip.ScrollBar()->maximum(), 4);
+    EXPECT_TRUE(Strip.ScrollBar()->isVisible());
+    Strip.SetNumFrames(20);
+    Strip.Draw();
+    Strip.PositionFrameBevels(12);
+    EXPECT_EQ(Strip.ScrollBar()->value(), 7);
+    EXPECT_EQ(Strip.StartFrame(), 7);
+    EXPECT_TRUE(Strip.SlotBevel(5));
+    // One step to the right draws one new thumbnail and shifts the others.
+    Drawn = 0;
+    Strip.ScrollBar()->setValue(8);
+    EXPECT_EQ(Drawn, 1);
+    EXPECT_EQ(Strip.SlotFrame(0), 8);
+    Strip.ScrollBar()->setValue(2);
+    EXPECT_EQ(Drawn, 7);
+}
+
+TEST_F(FrameListTest, OnionSkinsFollowTheFigure) {
+    EXPECT_EQ(OnionGreyTrans(1, 9, 0), 158);
+    EXPECT_EQ(OnionGreyTrans(9, 9, 0), 221);
+    // Frames 0..6; the figure is deleted from frame 4; editing frame 6 with three onions.
+    AddFrames(7);
+    TDocument& Doc = Document();
+    Doc.Frames[4]->SetNumFigures(0);
+    LinkAllFrames();
+    Form->SelectFrame(6, false);
+    const TOnions Onions = FindOnions(Form->EditFrame, 6, 3, false);
+    EXPECT_EQ(Onions.Prev[0], 0);  // frame 5, by ID
+    EXPECT_EQ(Onions.Prev[1], -1); // frame 4: gone
+    EXPECT_EQ(Onions.Prev[2], 0);  // frame 3, searched by ID again
+    // Ahead, only while a stored frame is edited.
+    Form->SelectFrame(1, false);
+    const TOnions Ahead = FindOnions(Form->EditFrame, 1, 3, true);
+    EXPECT_EQ(Ahead.Prev[0], 0);
+    EXPECT_EQ(Ahead.Prev[1], -1);
+    EXPECT_EQ(Ahead.Next[0], 0);
+    EXPECT_EQ(Ahead.Next[2], -1);
+    EXPECT_EQ(FindOnions(Form->EditFrame, -1, 3, true).Next[0], -1);
+    Form->EditFrame.SelectAll();
+    Form->AddFigure(1, {10, 10}, false, 1);
+    Form->EditFrame.SelectAll();
+    EXPECT_EQ(FindOnions(Form->EditFrame, 1, 3, true).Prev[0], -1); // two selected: none
+}
