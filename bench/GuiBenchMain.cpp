@@ -1,14 +1,14 @@
-// The entry point of benchmarks that draw: text and images need a Gui
+// The entry point of benchmarks that draw: text, images and widgets need an
 // application, on the offscreen platform unless told otherwise; no window is shown.
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication App(argc, argv);
+    QApplication App(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
