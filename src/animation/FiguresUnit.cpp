@@ -58,6 +58,19 @@ void TFigures::SetNumFigures(uint16_t AValue) {
     });
 }
 
+void TFigures::SetDrawOrder(const TArrayOfWord& AOrder) {
+    std::vector<bool> Seen(Figures.size(), false);
+    if (AOrder.size() != Figures.size())
+        throw std::invalid_argument("drawing order does not match the figures");
+    for (const uint16_t F : AOrder) {
+        if (F >= Figures.size() || Seen[F])
+            throw std::invalid_argument("drawing order is no permutation");
+        Seen[F] = true;
+    }
+    DrawOrder = AOrder;
+    RefreshDrawOrderIdx();
+}
+
 void TFigures::SetFrameTween(int64_t AValue) { FFrameTween = uint16_t(std::clamp<int64_t>(AValue, 0, 0xFFFF)); }
 
 void TFigures::Assign(const TFigures& ASource, bool AssignSelected) {

@@ -74,6 +74,9 @@ public:
     std::vector<uint16_t> JoinedTree(uint16_t AFig) const;
     uint16_t RootOf(uint16_t AFig) const;
 
+    // Takes a new drawing order; it must be a permutation of the figure indices.
+    void SetDrawOrder(const TArrayOfWord& AOrder);
+
     // Figure identity
     int FindID(int32_t AID, int AGuess, int ALo, int AHi) const;
     bool SortByID();

@@ -3,6 +3,8 @@
 #include "ErrorLog.h"
 #include "MultiLanguage.h"
 
+#include <QFileDialog>
+
 namespace {
 std::unique_ptr<TAsker>& Installed() {
     static std::unique_ptr<TAsker> Current;
@@ -19,6 +21,16 @@ QMessageBox::StandardButton TMessageBoxAsker::Ask(const QString& AText, QMessage
 void TMessageBoxAsker::Inform(const QString& AText, QMessageBox::Icon AIcon) {
     QMessageBox Box(AIcon, MultiLang().GetStr(TPhraseType::MFormCap), AText, QMessageBox::Ok, FParent);
     Box.exec();
+}
+
+QString TMessageBoxAsker::OpenFileName(const QString& ADir, const QString& AFilter) {
+    return QFileDialog::getOpenFileName(FParent, QString(), ADir, AFilter);
+}
+
+QString TMessageBoxAsker::SaveFileName(const QString& ADir, const QString& AFilter) {
+    // The overwrite question is the program's own.
+    return QFileDialog::getSaveFileName(FParent, QString(), ADir, AFilter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 TAsker& Asker() {

@@ -14,6 +14,9 @@ public:
     virtual QMessageBox::StandardButton Ask(const QString& AText, QMessageBox::StandardButtons AButtons,
                                             QMessageBox::Icon AIcon = QMessageBox::Question) = 0;
     virtual void Inform(const QString& AText, QMessageBox::Icon AIcon = QMessageBox::Information) = 0;
+    // A file to open or to save; empty when the user cancelled.
+    virtual QString OpenFileName(const QString& ADir, const QString& AFilter) = 0;
+    virtual QString SaveFileName(const QString& ADir, const QString& AFilter) = 0;
 };
 
 class TMessageBoxAsker : public TAsker {
@@ -22,6 +25,8 @@ public:
     QMessageBox::StandardButton Ask(const QString& AText, QMessageBox::StandardButtons AButtons,
                                     QMessageBox::Icon AIcon) override;
     void Inform(const QString& AText, QMessageBox::Icon AIcon) override;
+    QString OpenFileName(const QString& ADir, const QString& AFilter) override;
+    QString SaveFileName(const QString& ADir, const QString& AFilter) override;
 
 private:
     QWidget* FParent;

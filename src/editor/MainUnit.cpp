@@ -154,6 +154,11 @@ void TMainForm::BuildMenus() {
             return;
         NewProject();
     });
+    Add(File, TPhraseType::MFOpen, QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OpenAnimation1Click);
+    RecentMenu = File->addMenu(Phrase(TPhraseType::MRecentMvxs));
+    UpdateRecentMenu();
+    Add(File, TPhraseType::MFSave, QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::Save1Click);
+    Add(File, TPhraseType::MFSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), &TMainForm::SaveAs1Click);
     File->addSeparator();
     Add(File, TPhraseType::MFExit, QKeySequence(), [this] { close(); });
 
@@ -336,6 +341,8 @@ void TMainForm::NewProject() {
 
 void TMainForm::DestroyProject() {
     Interaction->EndDrag();
+    if (!Saved())
+        SaveProjectAsMvx(false);
     TDocument& Doc = Document();
     const int32_t Width = Doc.AnimWidth, Height = Doc.AnimHeight, Rate = Doc.FrameRate;
     const QString DataDir = Doc.AppDataDir;

@@ -67,6 +67,15 @@ public:
     // The in-between box's value after cleaning what was typed.
     int CommitTweenBox();
 
+    // Animation files
+    void LoadProject(const QString& APath);
+    void OpenAnimation1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    // Asks whether to save first; true when the user cancelled.
+    bool SaveProjectAsMvx(bool AskCancel);
+    bool AddRecentFile(const QString& APath);
+
     // The commands of the Edit and View menus, reachable from tests.
     void Undo1Click();
     void Redo1Click();
@@ -105,6 +114,7 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
 
 private:
     void BuildMenus();
@@ -122,6 +132,10 @@ private:
     void BuildFramePopup();
     void RefreshFrameButtons();
     void UpdateOnions();
+    // Saves to APath (ending in .mvx); false when it failed and was reported.
+    bool WriteAnimation(const QString& APath);
+    void UpdateRecentMenu();
+    QMenu* RecentMenu = nullptr;
 
     bool FSaved = false;
     bool FFirstActivate = true;

@@ -96,3 +96,18 @@ bool TFigureType::AddFigure(const TFigureType& AFigType, uint16_t AVertex, uint1
         return true;
     });
 }
+
+void TFigureType::DeletePolygon(uint16_t APoly) {
+    if (APoly >= FNumPolygons)
+        return;
+    Guarded("TFigureType.DeletePolygon", [&] {
+        const uint16_t Slot = Polygons[APoly].DrawOrderIdx;
+        Polygons.erase(Polygons.begin() + APoly);
+        DrawOrder.erase(DrawOrder.begin() + Slot);
+        for (TObjectRef& Ref : DrawOrder)
+            if (Ref.Kind == TObjectKind::polygon && Ref.Idx > APoly)
+                --Ref.Idx;
+        --FNumPolygons;
+        SetDrawOrderIdx(-1);
+    });
+}

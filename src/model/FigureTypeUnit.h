@@ -101,6 +101,9 @@ public:
     // order slots and then rebuilds the draw order with SetDrawOrder(segment, -1).
     bool AddFigure(const TFigureType& AFigType, uint16_t AVertex, uint16_t AOrderOffset, TArrayOfWord& ACor);
 
+    // Removes a polygon and its drawing slot.
+    void DeletePolygon(uint16_t APoly);
+
     // Queries
     int16_t SegmentBelow(uint16_t ASeg) const;
     double GetRelativeAngle(uint16_t ASeg) const;

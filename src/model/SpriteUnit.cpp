@@ -117,6 +117,11 @@ TColor TSprite::AssignFromImageArray(const TImageArray& AImage) {
     });
 }
 
+void TSprite::SetImage(const QImage& ABitmap, TPoint AAnchor, TPoint AEndPt) {
+    TakeBitmap(ABitmap);
+    SetPoints(AAnchor, AEndPt);
+}
+
 void TSprite::ReplaceColor(TAlphaColor AColor) {
     for (int Y = 0; Y < FBitmap.height(); ++Y) {
         auto* Row = reinterpret_cast<QRgb*>(FBitmap.scanLine(Y));

@@ -33,6 +33,8 @@ public:
     void AssignFromBitmap(const QImage& ABitmap);
     // Builds the image from an old pixel array; answers the array's transparent colour.
     TColor AssignFromImageArray(const TImageArray& AImage);
+    // Takes a stored image as it is, with its two marked points.
+    void SetImage(const QImage& ABitmap, TPoint AAnchor, TPoint AEndPt);
     // Makes every pixel of the colour fully transparent.
     void ReplaceColor(TAlphaColor AColor);
 

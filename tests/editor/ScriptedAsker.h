@@ -12,6 +12,8 @@ public:
     std::deque<QMessageBox::StandardButton> Answers;
     QStringList Questions;
     QStringList Told;
+    // File names the "dialogs" answer, in order; empty when used up.
+    std::deque<QString> Files;
 
     QMessageBox::StandardButton Ask(const QString& AText, QMessageBox::StandardButtons,
                                     QMessageBox::Icon) override {
@@ -23,4 +25,15 @@ public:
         return Answer;
     }
     void Inform(const QString& AText, QMessageBox::Icon) override { Told << AText; }
+    QString OpenFileName(const QString&, const QString&) override { return NextFile(); }
+    QString SaveFileName(const QString&, const QString&) override { return NextFile(); }
+
+private:
+    QString NextFile() {
+        if (Files.empty())
+            return {};
+        const QString Name = Files.front();
+        Files.pop_front();
+        return Name;
+    }
 };

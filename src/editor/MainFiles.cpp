@@ -1,0 +1,157 @@
+// The main window's animation file commands: open, save, save as, the save
+// question, and the recent animations.
+
+#include "MainUnit.h"
+
+#include "AnimationFile.h"
+#include "AskerUnit.h"
+#include "Document.h"
+#include "ErrorLog.h"
+#include "MultiLanguage.h"
+#include "Settings.h"
+#include "TimelineUnit.h"
+#include "ZoomImageUnit.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
+
+QString MvxFilter() { return Phrase(TPhraseType::MMovraFile) + QStringLiteral(" (*.mvx)"); }
+} // namespace
+
+bool TMainForm::WriteAnimation(const QString& APath) {
+    StoreEditedFrame(false, false);
+    try {
+        WriteAnimationFile(APath, FigureTypeNames, BackgroundNames);
+    } catch (const std::exception& E) {
+        Asker().Inform(QString::fromUtf8(E.what()), QMessageBox::Warning);
+        return false;
+    }
+    MvxPath = APath;
+    FSaved = false;
+    SetSaved(true);
+    return true;
+}
+
+void TMainForm::Save1Click() {
+    const QString Base = RemoveExtention(MvxPath);
+    if (!Base.isEmpty() && QFileInfo::exists(Base + QStringLiteral(".mvx")))
+        WriteAnimation(Base + QStringLiteral(".mvx"));
+    else
+        SaveAs1Click();
+}
+
+void TMainForm::SaveAs1Click() {
+    if (Document().NumFrames() == 0) {
+        Asker().Inform(Phrase(TPhraseType::MNoFrames));
+        return;
+    }
+    const QString Chosen = Asker().SaveFileName(Settings().MvxDir, MvxFilter());
+    if (Chosen.isEmpty())
+        return;
+    const QString Path = RemoveExtention(Chosen) + QStringLiteral(".mvx");
+    if (QFileInfo::exists(Path) &&
+        Asker().Ask(Phrase(TPhraseType::ReplaceFile), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) !=
+            QMessageBox::Yes)
+        return;
+    Settings().MvxDir = QFileInfo(Path).absolutePath();
+    if (WriteAnimation(Path))
+        AddRecentFile(Path);
+}
+
+bool TMainForm::SaveProjectAsMvx(bool AskCancel) {
+    const QMessageBox::StandardButtons Buttons =
+        QMessageBox::Yes | QMessageBox::No | (AskCancel ? QMessageBox::Cancel : QMessageBox::NoButton);
+    const auto Answer = Asker().Ask(Phrase(TPhraseType::MSaveProj), Buttons, QMessageBox::Warning);
+    if (Answer == QMessageBox::Cancel)
+        return true;
+    if (Answer == QMessageBox::Yes) {
+        Save1Click();
+        // A save that did not happen (no frames, dialog cancelled, failure) keeps the window open.
+        return AskCancel && !Saved();
+    }
+    return false;
+}
+
+void TMainForm::OpenAnimation1Click() {
+    const QString Chosen = Asker().OpenFileName(
+        Settings().MvxDir, MvxFilter() + QStringLiteral(";;Backup (*.mvx.bak)"));
+    if (Chosen.isEmpty())
+        return;
+    QString Judged = Chosen;
+    if (Judged.toLower().endsWith(QLatin1String(".bak")) && Judged.size() > 8)
+        Judged.chop(4);
+    if (!Judged.toLower().endsWith(QLatin1String(".mvx"))) {
+        Asker().Inform(Phrase(TPhraseType::MFileTypeWrong));
+        return;
+    }
+    Settings().MvxDir = QFileInfo(Chosen).absolutePath();
+    LoadProject(Chosen);
+}
+
+void TMainForm::LoadProject(const QString& APath) {
+    Guarded("TMainForm.LoadProject", [&] {
+        TAnimationLoad Load = LoadAnimationFile(APath);
+        if (!Load.Animation) {
+            Asker().Inform(Load.Error, QMessageBox::Warning);
+            return;
+        }
+        // The file was read whole: only now does the open project give way.
+        if (!Saved() && SaveProjectAsMvx(true))
+            return;
+        FSaved = true;
+        DestroyProject();
+        ApplyLoadedAnimation(std::move(*Load.Animation), FigureTypeNames, BackgroundNames);
+        SetAnimationDimensions(Document().AnimWidth, Document().AnimHeight);
+        Timeline->SetNumFrames(Document().NumFrames());
+        MvxPath = APath;
+        AddRecentFile(APath);
+        FSaved = false;
+        SetSaved(Document().LastFigureID <= 0x3FFFFFFF);
+        EditImage->View().Reset();
+        EditImage->SyncScrollBars();
+        ZoomChange();
+        EditFrame.SetNumFigures(0);
+        SetEditFrame(-1);
+        Timeline->GoToEnd();
+    });
+}
+
+bool TMainForm::AddRecentFile(const QString& APath) {
+    if (!APath.toLower().endsWith(QLatin1String(".mvx")))
+        return false;
+    QStringList& Recent = Settings().RecentFiles;
+    Recent.removeAll(APath);
+    Recent.prepend(APath);
+    while (Recent.size() > TSettings::MaxRecentFiles)
+        Recent.removeLast();
+    UpdateRecentMenu();
+    return true;
+}
+
+void TMainForm::UpdateRecentMenu() {
+    RecentMenu->clear();
+    for (const QString& Path : Settings().RecentFiles)
+        RecentMenu->addAction(Path, this, [this, Path] {
+            if (QFileInfo::exists(Path) && Path.toLower().endsWith(QLatin1String(".mvx"))) {
+                LoadProject(Path);
+                return;
+            }
+            Asker().Inform(Phrase(TPhraseType::MFileNotExist));
+            Settings().RecentFiles.removeAll(Path);
+            UpdateRecentMenu();
+        });
+    RecentMenu->setEnabled(!Settings().RecentFiles.isEmpty());
+}
+
+void TMainForm::closeEvent(QCloseEvent* AEvent) {
+    Interaction->EndDrag();
+    if (!Saved() && SaveProjectAsMvx(true)) {
+        AEvent->ignore();
+        return;
+    }
+    AEvent->accept();
+}

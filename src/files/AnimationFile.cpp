@@ -1,0 +1,383 @@
+#include "AnimationFile.h"
+
+#include "BackgroundRegistry.h"
+#include "BinaryStream.h"
+#include "Common.h"
+#include "Compression.h"
+#include "Document.h"
+#include "ErrorLog.h"
+#include "FigureTypeRegistry.h"
+#include "MultiLanguage.h"
+#include "MvxRecords.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace {
+constexpr int32_t MaxAnimationSide = 32767;
+
+// What a figure record needs to know of its type.
+struct TTypeShape {
+    uint16_t Segments = 0;
+    bool HasObjects = false; // images or text, so a Flipped byte is stored
+};
+
+TTypeShape ShapeOf(const TFigureType& AType) {
+    return {AType.NumSegments(), !AType.SegImages.empty() || !AType.Text.empty()};
+}
+
+TFigureRecord ReadFigureRecord(TStreamReader& AStream, const std::vector<TTypeShape>& ATypes) {
+    TFigureRecord R;
+    R.ID = AStream.ReadInt32();
+    R.Type = AStream.ReadUInt16();
+    if (R.Type == 0 || R.Type >= ATypes.size())
+        throw EStreamError("Invalid figure type in file");
+    const TTypeShape& Shape = ATypes[R.Type];
+    const uint16_t N = Shape.Segments;
+    R.Scale = AStream.ReadFiniteSingle();
+    R.Color = AStream.ReadUInt32();
+    R.Transparency = AStream.ReadUInt8();
+    if (Shape.HasObjects)
+        R.Flipped = AStream.ReadBoolean();
+    AStream.CheckCount(N, 8, MaxSegments, "figure segment");
+    R.Angles.resize(N);
+    for (double& A : R.Angles)
+        A = AStream.ReadFiniteDouble();
+    R.Origin = AStream.ReadFinitePointF();
+    if (AStream.ReadUInt16() != 0) {
+        AStream.CheckCount(N, 4, MaxSegments, "figure segment");
+        R.Lengths.resize(N);
+        for (float& L : R.Lengths)
+            L = AStream.ReadFiniteSingle();
+    }
+    if (AStream.ReadUInt16() != 0) {
+        AStream.CheckCount(N, 8, MaxSegments, "figure segment");
+        R.Bends.resize(N);
+        for (double& B : R.Bends)
+            B = AStream.ReadFiniteDouble();
+    }
+    R.Attached = AStream.ReadBoolean();
+    if (R.Attached) {
+        R.ParentFigure = AStream.ReadUInt16();
+        R.ParentVertex = AStream.ReadUInt16();
+    }
+    return R;
+}
+
+// Joins must name another figure of the frame and one of its vertices, and form no cycle.
+void CheckJoins(const TFrameRecord& AFrame, const std::vector<TTypeShape>& ATypes) {
+    const std::size_t N = AFrame.Figures.size();
+    for (std::size_t I = 0; I < N; ++I) {
+        const TFigureRecord& R = AFrame.Figures[I];
+        if (!R.Attached)
+            continue;
+        if (R.ParentFigure >= N || R.ParentFigure == I ||
+            R.ParentVertex > ATypes[AFrame.Figures[R.ParentFigure].Type].Segments)
+            throw EStreamError("Invalid join in file");
+        std::size_t Up = I, Steps = 0;
+        while (AFrame.Figures[Up].Attached && Steps++ <= N)
+            Up = AFrame.Figures[Up].ParentFigure;
+        if (Steps > N)
+            throw EStreamError("Figures joined in a circle in file");
+    }
+}
+
+TFrameRecord ReadFrameRecord(TStreamReader& AStream, const std::vector<TTypeShape>& ATypes, uint16_t ABackgrounds) {
+    TFrameRecord F;
+    F.FrameTween = AStream.ReadUInt16();
+    F.BackgroundRatio = AStream.ReadUInt8();
+    F.Background = AStream.ReadUInt16();
+    if (F.BackgroundRatio != 0)
+        F.Background2 = AStream.ReadUInt16();
+    if (F.Background >= ABackgrounds || F.Background2 >= ABackgrounds)
+        throw EStreamError("Invalid background in file");
+    const int64_t Count = AStream.CheckCount(AStream.ReadUInt16(), 27, 0xFFFE, "figure");
+    F.Figures.reserve(std::size_t(Count));
+    for (int64_t I = 0; I < Count; ++I)
+        F.Figures.push_back(ReadFigureRecord(AStream, ATypes));
+    if (Count != 0) {
+        F.DrawOrder.resize(std::size_t(Count));
+        std::vector<bool> Seen(std::size_t(Count), false);
+        for (uint16_t& D : F.DrawOrder) {
+            D = AStream.ReadUInt16();
+            if (D >= Count || Seen[D])
+                throw EStreamError("Invalid drawing order in file");
+            Seen[D] = true;
+        }
+    }
+    F.Camera = ReadCamera(AStream);
+    CheckJoins(F, ATypes);
+    return F;
+}
+
+void BuildFigure(TFigure& AFigure, const TFigureRecord& R) {
+    AFigure.SetFigType(R.Type);
+    const TFigureType& Type = AFigure.Type();
+    AFigure.SetScale(R.Scale);
+    AFigure.SetFigureColor(R.Color, R.Transparency, true, true);
+    AFigure.Flipped = R.Flipped;
+    for (uint16_t S = 0; S < Type.NumSegments(); ++S) {
+        TFigSegment& Pose = AFigure.FigSegments[S];
+        Pose.Length = R.Lengths.empty() ? Type.Segments[S].Len : R.Lengths[S];
+        Pose.Bend = R.Bends.empty() ? Type.Segments[S].Bend : R.Bends[S];
+        if (std::abs(R.Angles[S]) > 100)
+            AFigure.SetRelativeAngle(S, Type.GetRelativeAngle(S));
+        else
+            Pose.Angle = WrapAngle(std::fmod(R.Angles[S], 2 * std::numbers::pi));
+    }
+    // The counters are worked out afresh, whatever the file said.
+    AFigure.NumSegVarLen = 0;
+    AFigure.NumSegVarBend = 0;
+    for (uint16_t S = 0; S < Type.NumSegments(); ++S) {
+        AFigure.NumSegVarLen += !SameSingle(AFigure.FigSegments[S].Length, Type.Segments[S].Len);
+        AFigure.NumSegVarBend += !SameDouble(AFigure.FigSegments[S].Bend, Type.Segments[S].Bend);
+    }
+    AFigure.Attachment = {R.Attached, R.ParentFigure, R.ParentVertex};
+    AFigure.ID = R.ID;
+    AFigure.CalcPointsFromAngles(R.Origin);
+    AFigure.ComputeExtent(false);
+}
+
+void WriteFigureRecord(TStreamWriter& AStream, const TFigure& AFigure) {
+    const TFigureType& Type = AFigure.Type();
+    AStream.WriteInt32(AFigure.ID);
+    AStream.WriteUInt16(AFigure.FigType());
+    AStream.WriteSingle(AFigure.Scale());
+    AStream.WriteUInt32(AFigure.Color());
+    AStream.WriteUInt8(AFigure.Transparency());
+    if (ShapeOf(Type).HasObjects)
+        AStream.WriteBoolean(AFigure.Flipped);
+    for (const TFigSegment& Pose : AFigure.FigSegments)
+        AStream.WriteDouble(Pose.Angle);
+    AStream.WritePointF(AFigure.FigVertices[0].Point);
+    AStream.WriteUInt16(AFigure.NumSegVarLen);
+    if (AFigure.NumSegVarLen != 0)
+        for (const TFigSegment& Pose : AFigure.FigSegments)
+            AStream.WriteSingle(Pose.Length);
+    AStream.WriteUInt16(AFigure.NumSegVarBend);
+    if (AFigure.NumSegVarBend != 0)
+        for (const TFigSegment& Pose : AFigure.FigSegments)
+            AStream.WriteDouble(Pose.Bend);
+    AStream.WriteBoolean(AFigure.Attachment.Attached);
+    if (AFigure.Attachment.Attached) {
+        AStream.WriteUInt16(AFigure.Attachment.Figure);
+        AStream.WriteUInt16(AFigure.Attachment.Vertex);
+    }
+}
+
+void WriteFrameRecord(TStreamWriter& AStream, const TFigures& AFrame) {
+    AStream.WriteUInt16(AFrame.FrameTween());
+    AStream.WriteUInt8(AFrame.BackgroundRatio());
+    AStream.WriteUInt16(AFrame.Background());
+    if (AFrame.BackgroundRatio() != 0)
+        AStream.WriteUInt16(AFrame.Background2());
+    AStream.WriteUInt16(AFrame.NumFigures());
+    for (const TFigure& Figure : AFrame.Figures)
+        WriteFigureRecord(AStream, Figure);
+    for (const uint16_t D : AFrame.DrawOrder)
+        AStream.WriteUInt16(D);
+    WriteCamera(AFrame.Camera, AStream);
+}
+
+QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
+} // namespace
+
+TLoadedAnimation ReadAnimationPayload(TStreamReader& AStream, int AVersion) {
+    if (AVersion != 5)
+        throw EStreamError("Unsupported version");
+    TLoadedAnimation A;
+    A.Version = AVersion;
+    A.AnimWidth = AStream.ReadInt32();
+    A.AnimHeight = AStream.ReadInt32();
+    if (A.AnimWidth < 1 || A.AnimHeight < 1 || A.AnimWidth > MaxAnimationSide || A.AnimHeight > MaxAnimationSide)
+        throw EStreamError("Invalid animation size in file");
+    const uint16_t Backgrounds = AStream.ReadUInt16();
+    AStream.CheckCount(std::max(int(Backgrounds) - 1, 0), 5, 0xFFFD, "background");
+    for (int I = 1; I < Backgrounds; ++I) {
+        auto Image = std::make_unique<TImageGeneral>();
+        LoadFromStream(*Image, AStream, A.AnimWidth, A.AnimHeight);
+        A.Backgrounds.push_back(std::move(Image));
+        A.BackgroundNames << AStream.ReadShortString();
+    }
+    const uint16_t Types = AStream.ReadUInt16();
+    AStream.CheckCount(std::max(int(Types) - 2, 0), 22, NoIndex - 3, "figure type");
+    std::vector<TTypeShape> Shapes{ShapeOf(FigureTypes()[0]), ShapeOf(FigureTypes()[1])};
+    for (int I = 2; I < Types; ++I) {
+        auto Type = std::make_unique<TFigureType>();
+        LoadFromStream(*Type, AStream);
+        Shapes.push_back(ShapeOf(*Type));
+        A.FigureTypes.push_back(std::move(Type));
+        A.FigureTypeNames << AStream.ReadShortString();
+    }
+    const int64_t Frames = AStream.CheckCount(AStream.ReadInt32(), 8, MaxFrames, "frame");
+    A.Frames.reserve(std::size_t(Frames));
+    for (int64_t F = 0; F < Frames; ++F)
+        A.Frames.push_back(ReadFrameRecord(AStream, Shapes, std::max<uint16_t>(Backgrounds, 1)));
+    A.FrameRate = AStream.ReadInt32();
+    if (AStream.Remaining() > 0)
+        A.TweenLinear = AStream.ReadBoolean();
+    return A;
+}
+
+void ApplyLoadedAnimation(TLoadedAnimation&& A, QStringList& AFigureTypeNames, QStringList& ABackgroundNames) {
+    TDocument& Doc = Document();
+    const QString DataDir = Doc.AppDataDir;
+    const bool KeepTween = Doc.TweenLinear;
+    Doc.Reset();
+    Doc.AppDataDir = DataDir;
+    Doc.AnimWidth = A.AnimWidth;
+    Doc.AnimHeight = A.AnimHeight;
+    Doc.FrameRate = A.FrameRate > 0 ? A.FrameRate : 13;
+    Doc.TweenLinear = A.TweenLinear.value_or(KeepTween);
+    AFigureTypeNames = AFigureTypeNames.mid(0, 2);
+    ABackgroundNames = ABackgroundNames.mid(0, 1);
+    for (auto& Image : A.Backgrounds)
+        Backgrounds().Add(std::move(Image));
+    ABackgroundNames << A.BackgroundNames;
+    for (auto& Type : A.FigureTypes)
+        FigureTypes().Add(std::move(Type));
+    AFigureTypeNames << A.FigureTypeNames;
+    Doc.SetNumFrames(int32_t(A.Frames.size()));
+    for (std::size_t F = 0; F < A.Frames.size(); ++F) {
+        const TFrameRecord& R = A.Frames[F];
+        TFigures& Frame = *Doc.Frames[F];
+        Frame.SetNumFigures(uint16_t(R.Figures.size()));
+        for (std::size_t I = 0; I < R.Figures.size(); ++I) {
+            BuildFigure(Frame.Figures[I], R.Figures[I]);
+            Doc.LastFigureID = std::max(Doc.LastFigureID, R.Figures[I].ID);
+        }
+        Frame.SetDrawOrder(R.DrawOrder);
+        Frame.PopulateAttachments(0);
+        Frame.SortByID();
+        Frame.SelectNone();
+        Frame.SetFrameTween(R.FrameTween);
+        Frame.SetBackground(R.Background);
+        Frame.SetBackground2(R.Background2);
+        Frame.SetBackgroundRatio(R.BackgroundRatio);
+        Frame.Camera = R.Camera;
+        // A joined child sits on its parent's vertex.
+        for (uint16_t I = 0; I < Frame.NumFigures(); ++I)
+            if (!Frame.Figures[I].Attachment.Attached)
+                Frame.PositionAttachedFigure(I);
+    }
+    LinkAllFrames();
+    if (Doc.LastFigureID > 0x3FFFFFFF)
+        CompactFigureIDs();
+}
+
+void WriteAnimationV5(TStreamWriter& AStream, const QStringList& AFigureTypeNames,
+                      const QStringList& ABackgroundNames) {
+    const TDocument& Doc = Document();
+    AStream.WriteUInt8(5);
+    AStream.WriteInt32(Doc.AnimWidth);
+    AStream.WriteInt32(Doc.AnimHeight);
+    AStream.WriteUInt16(NumBackgrounds());
+    for (uint16_t I = 1; I < NumBackgrounds(); ++I) {
+        SaveToStream(Backgrounds()[I], AStream);
+        AStream.WriteShortString(ABackgroundNames.value(I));
+    }
+    AStream.WriteUInt16(NumFigureTypes());
+    for (uint16_t I = 2; I < NumFigureTypes(); ++I) {
+        SaveToStream(FigureTypes()[I], AStream);
+        AStream.WriteShortString(AFigureTypeNames.value(I));
+    }
+    AStream.WriteInt32(Doc.NumFrames());
+    for (const auto& Frame : Doc.Frames)
+        WriteFrameRecord(AStream, *Frame);
+    AStream.WriteInt32(Doc.FrameRate);
+    AStream.WriteBoolean(Doc.TweenLinear);
+}
+
+TAnimationLoad LoadAnimationFile(const QString& APath) {
+    TAnimationLoad Result;
+    QFile File(APath);
+    if (!File.exists()) {
+        Result.Error = Phrase(TPhraseType::MFileNotExist);
+        return Result;
+    }
+    if (!File.open(QIODevice::ReadOnly)) {
+        Result.Error = File.errorString();
+        return Result;
+    }
+    // The payload is inflated into a temporary file of its own, never into memory.
+    QTemporaryFile Payload(QDir(QDir::tempPath()).filePath(QStringLiteral("movra_XXXXXX.tmp")));
+    if (!Payload.open()) {
+        Result.Error = Payload.errorString();
+        return Result;
+    }
+    const bool WasEnabled = ErrorLog().MessagesEnabled;
+    ErrorLog().MessagesEnabled = false;
+    const bool Inflated = DecompressStream(File, Payload);
+    ErrorLog().MessagesEnabled = WasEnabled;
+    if (!Inflated) {
+        Result.Error = Phrase(TPhraseType::CorruptedFile);
+        return Result;
+    }
+    try {
+        Payload.seek(0);
+        TStreamReader Reader(Payload);
+        const int Version = Reader.ReadUInt8();
+        if (Version < 2 || Version > 5) {
+            Result.Error = Phrase(TPhraseType::MvxWrongVer);
+            return Result;
+        }
+        if (Version != 5) {
+            Result.Error = QStringLiteral("Animations of file version %1 cannot be opened yet").arg(Version);
+            return Result;
+        }
+        Result.Animation = ReadAnimationPayload(Reader, Version);
+    } catch (const std::exception& E) {
+        Result.Animation.reset();
+        Result.Error = Phrase(TPhraseType::CorruptedFile) + " (" + QString::fromUtf8(E.what()) + ")";
+    }
+    return Result;
+}
+
+void WriteAnimationFile(const QString& APath, const QStringList& AFigureTypeNames,
+                        const QStringList& ABackgroundNames) {
+    QBuffer Payload;
+    Payload.open(QIODevice::ReadWrite);
+    {
+        TStreamWriter Writer(Payload);
+        WriteAnimationV5(Writer, AFigureTypeNames, ABackgroundNames);
+    }
+    const QFileInfo Target(APath);
+    QTemporaryFile Temp(Target.dir().filePath(Target.completeBaseName() + QStringLiteral("_XXXXXX.tmp")));
+    if (!Temp.open())
+        throw std::runtime_error("Could not create a file in " + Target.absolutePath().toStdString() + ": " +
+                                 Temp.errorString().toStdString());
+    ErrorLog().ErrorReported = false;
+    CompressStream(Payload, Temp, 9);
+    if (ErrorLog().ErrorReported || !Temp.flush() || ::fsync(Temp.handle()) != 0)
+        throw std::runtime_error("Could not write " + APath.toStdString());
+    Temp.close();
+    const QString Backup = APath + QStringLiteral(".bak");
+    if (QFile::exists(APath)) {
+        QFile::remove(Backup);
+        if (!QFile::rename(APath, Backup))
+            throw std::runtime_error("Could not keep the previous file as " + Backup.toStdString());
+    }
+    if (!QFile::rename(Temp.fileName(), APath)) {
+        QFile::rename(Backup, APath);
+        throw std::runtime_error("Could not replace " + APath.toStdString());
+    }
+    Temp.setAutoRemove(false);
+}
+
+QString RemoveExtention(const QString& APath) {
+    const QFileInfo Info(APath);
+    const QString Name = Info.fileName();
+    const int Dot = Name.lastIndexOf('.');
+    if (Dot < 0)
+        return APath;
+    return APath.left(APath.size() - (Name.size() - Dot));
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+// Animation files (.mvx): the version 5 payload, compressed with zlib, read into a
+// fresh document that replaces the open one only when the whole file was read,
+// and written through a temporary file that replaces the target only when every
+// byte reached the disk, the previous file kept as its .mvx.bak.
+
+#include "CameraUnit.h"
+#include "FigureTypeUnit.h"
+#include "ImageGeneral.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TStreamReader;
+class TStreamWriter;
+
+// One figure as stored, before it is posed.
+struct TFigureRecord {
+    int32_t ID = 0;
+    uint16_t Type = 1;
+    float Scale = 1;
+    uint32_t Color = 0;
+    uint8_t Transparency = 0;
+    bool Flipped = false;
+    std::vector<double> Angles;
+    TPointF Origin;
+    std::vector<float> Lengths; // empty: the type's
+    std::vector<double> Bends;  // empty: the type's
+    bool Attached = false;
+    uint16_t ParentFigure = 0;
+    uint16_t ParentVertex = 0;
+};
+
+struct TFrameRecord {
+    uint16_t FrameTween = 1;
+    uint8_t BackgroundRatio = 0;
+    uint16_t Background = 0;
+    uint16_t Background2 = 0;
+    std::vector<TFigureRecord> Figures;
+    TArrayOfWord DrawOrder;
+    TCamera Camera;
+};
+
+// A whole animation as read from a file, not yet in the document.
+struct TLoadedAnimation {
+    int Version = 5;
+    int32_t AnimWidth = 640;
+    int32_t AnimHeight = 360;
+    std::vector<std::unique_ptr<TImageGeneral>> Backgrounds; // from registry entry 1 on
+    QStringList BackgroundNames;
+    std::vector<std::unique_ptr<TFigureType>> FigureTypes; // from registry entry 2 on
+    QStringList FigureTypeNames;
+    std::vector<TFrameRecord> Frames;
+    int32_t FrameRate = 13;
+    std::optional<bool> TweenLinear;
+};
+
+// Reads a payload whose version byte has been read already. Throws EStreamError on damage.
+TLoadedAnimation ReadAnimationPayload(TStreamReader& AStream, int AVersion);
+// Replaces the document with the animation. The names are the selectors' lists,
+// indexed like the registries; their fixed entries are kept.
+void ApplyLoadedAnimation(TLoadedAnimation&& AAnimation, QStringList& AFigureTypeNames,
+                          QStringList& ABackgroundNames);
+
+void WriteAnimationV5(TStreamWriter& AStream, const QStringList& AFigureTypeNames,
+                      const QStringList& ABackgroundNames);
+
+// Opens and reads an animation file; the message for the user on failure.
+struct TAnimationLoad {
+    std::optional<TLoadedAnimation> Animation;
+    QString Error;
+};
+TAnimationLoad LoadAnimationFile(const QString& APath);
+
+// Writes APath (ending in .mvx) safely; throws std::runtime_error with a message on failure.
+void WriteAnimationFile(const QString& APath, const QStringList& AFigureTypeNames,
+                        const QStringList& ABackgroundNames);
+
+// The path without the extension of its file name.
+QString RemoveExtention(const QString& APath);
