@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -256,4 +257,45 @@ TEST_F(FrameListTest, OnionSkinsFollowTheFigure) {
     Form->AddFigure(1, {10, 10}, false, 1);
     Form->EditFrame.SelectAll();
     EXPECT_EQ(FindOnions(Form->EditFrame, 1, 3, true).Prev[0], -1); // two selected: none
+}
+
+TEST_F(FrameListTest, SaveAndOpenThroughTheWindow) {
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath("walk.mvx");
+    Asked->Answers.clear();
+    Form->SaveAs1Click(); // no frames yet
+    EXPECT_EQ(Asked->Told, QStringList{"You must create at least one frame before saving an animation"});
+    AddFrames(4);
+    Asked->Files = {Dir.filePath("walk")};
+    Form->SaveAs1Click();
+    ASSERT_TRUE(QFile::exists(Path));
+    EXPECT_TRUE(Form->Saved());
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("walk - Movra Animator"));
+    EXPECT_EQ(Settings().RecentFiles.value(0), Path);
+
+    // A damaged file is refused and the open project stays as it is.
+    const QString Broken = Dir.filePath("broken.mvx");
+    QFile File(Broken);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("not an animation");
+    File.close();
+    Form->LoadProject(Broken);
+    EXPECT_EQ(Document().NumFrames(), 4);
+    EXPECT_FALSE(Asked->Told.isEmpty());
+
+    // New, then open the saved file: the same frames come back.
+    Form->NewProject();
+    EXPECT_EQ(Document().NumFrames(), 0);
+    Form->LoadProject(Path);
+    ASSERT_EQ(Document().NumFrames(), 4);
+    EXPECT_EQ(StoredX(3), 324);
+    EXPECT_EQ(Form->FEditingFrame, -1);
+    EXPECT_EQ(Form->Timeline->SlotFrame(3), 3);
+    EXPECT_TRUE(Form->Saved());
+    // Saving again keeps the first save as the backup.
+    Form->EditFrame.Figures[0].Move({1, 0});
+    Form->NextFrameButtonClick();
+    Form->Save1Click();
+    EXPECT_TRUE(QFile::exists(Path + ".bak"));
+    EXPECT_TRUE(Form->Saved());
 }

@@ -1,0 +1,348 @@
+#include "AnimationFile.h"
+#include "MvxRecords.h"
+
+#include "BackgroundRegistry.h"
+#include "Common.h"
+#include "Compression.h"
+#include "Document.h"
+#include "FigureTypeRegistry.h"
+#include "TestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <numbers>
+
+namespace {
+constexpr double Pi = std::numbers::pi;
+
+class AnimationFileTest : public TModelTest {
+protected:
+    void SetUp() override {
+        TModelTest::SetUp();
+        Document().Reset();
+        ASSERT_TRUE(Dir.isValid());
+    }
+
+    // A document with every kind of record: picture and gradient backgrounds, a type
+    // with polygons, an image, a text, gradients and an outline, and frames with joins.
+    void BuildRichDocument() {
+        TDocument& Doc = Document();
+        Doc.AnimWidth = 320;
+        Doc.AnimHeight = 200;
+        Doc.FrameRate = 24;
+        Doc.TweenLinear = true;
+        auto Picture = std::make_unique<TImageGeneral>();
+        Picture->SetFormat(TImageFormat::ifBMP);
+        QImage Image(16, 8, QImage::Format_ARGB32_Premultiplied);
+        Image.fill(qRgba(10, 20, 30, 255));
+        Image.setPixel(3, 3, qRgba(0, 0, 0, 0));
+        Picture->SetBitmap(Image);
+        Backgrounds().Add(std::move(Picture));
+        auto Radial = std::make_unique<TImageGeneral>();
+        Radial->SetFormat(TImageFormat::ifRadial);
+        Radial->SetColor1(0xFF112233);
+        Radial->SetColor2(0x80445566);
+        Radial->Point1 = {0.5f, 0.25f};
+        Radial->Point2 = {0.1f, 0.9f};
+        Backgrounds().Add(std::move(Radial));
+        BackNames = {"White Back", "Picture", "Glow"};
+
+        auto Type = std::make_unique<TFigureType>();
+        Type->Assign(FigureTypes()[1]);
+        Type->Segments[4].Bend = 0.4;
+        Type->Segments[5].Kind = TSegmentKind::circleFill;
+        Type->Segments[6].Static = true;
+        Type->SetSegmentColor(7, 0x0000FF, 30, false, false, true);
+        Type->SetSegmentColor(7, 0x00FF00, 90, false, true, true);
+        Type->SetNumPolygons(1);
+        Type->Polygons[0].VertexIdx = {0, 9, 10};
+        Type->Polygons[0].SetColor(0x123456);
+        std::swap(Type->DrawOrder[0], Type->DrawOrder[12]);
+        Type->SetDrawOrderIdx(-1);
+        Type->OutlineThickness = 2.5f;
+        Type->OutlineColor = 0x0000AA;
+        Type->OutlineTransparency = 40;
+        Type->SetNumImages(1);
+        QImage Sprite(12, 6, QImage::Format_ARGB32);
+        Sprite.fill(qRgba(200, 0, 0, 255));
+        Type->SegImages[0].AssignFromBitmap(Sprite);
+        Type->AddSegment(1, 30, 0, 0, TSegmentKind::image, false, 0, 0, 0);
+        Type->Segments.back().Backwards = true;
+        Type->SetNumText(1);
+        Type->Text[0].Layout.Text = "Hi there";
+        Type->Text[0].CreatePaths();
+        Type->AddSegment(2, 50, 1, -1, TSegmentKind::text, false, 0, 0x000080, 0);
+        Type->ComputeIsSingleColor();
+        FigureTypes().Add(std::move(Type));
+        TypeNames = {"", "Default", "Fancy"};
+
+        Doc.SetNumFrames(3);
+        for (int F = 0; F < 3; ++F) {
+            TFigures& Frame = *Doc.Frames[F];
+            Frame.SetNumFigures(3);
+            for (int I = 0; I < 3; ++I) {
+                TFigure& Figure = Frame.Figures[I];
+                Figure.SetFigType(I == 1 ? 2 : 1);
+                Figure.ID = I + 1;
+                Figure.CalcPointsFromAngles({float(60 + 90 * I), 120});
+                Figure.ComputeExtent(false);
+            }
+            Frame.StartAttaching(2);
+            ASSERT_TRUE(Frame.AttachFigure(2, 0, 7, false));
+            Frame.Figures[1].FigSegments[4].Bend = -0.3 * F;
+            Frame.Figures[1].NumSegVarBend = F > 0 ? 1 : 0;
+            Frame.Figures[1].FigSegments[8].Length = 70;
+            Frame.Figures[1].NumSegVarLen = 1;
+            Frame.Figures[1].Flipped = F == 2;
+            Frame.Figures[0].SetFigureColor(SetColorTag(0x00FF00, 128), 77, true, true);
+            Frame.Figures[2].SetScale(0.5f);
+            std::swap(Frame.DrawOrder[0], Frame.DrawOrder[2]);
+            Frame.Figures[Frame.DrawOrder[0]].DrawOrderIdx = 0;
+            Frame.Figures[Frame.DrawOrder[2]].DrawOrderIdx = 2;
+            Frame.SetFrameTween(F + 2);
+            Frame.SetBackground(uint16_t(F % 3));
+        }
+        Doc.Frames[1]->SetBackground2(2);
+        Doc.Frames[1]->SetBackgroundRatio(100);
+        Doc.Frames[2]->Camera.Pos = {5, -7};
+        Doc.Frames[2]->Camera.Angle = 0.3;
+        Doc.Frames[2]->Camera.Scale = 1.25f;
+        LinkAllFrames();
+        Doc.LastFigureID = 3;
+    }
+
+    QByteArray Payload() const {
+        QBuffer Buffer;
+        Buffer.open(QIODevice::WriteOnly);
+        TStreamWriter Writer(Buffer);
+        WriteAnimationV5(Writer, TypeNames, BackNames);
+        return Buffer.data();
+    }
+
+    static QByteArray Deflated(const QByteArray& AData) {
+        QByteArray Source = AData;
+        QBuffer In(&Source);
+        In.open(QIODevice::ReadOnly);
+        QBuffer Out;
+        Out.open(QIODevice::WriteOnly);
+        CompressStream(In, Out, 9);
+        return Out.data();
+    }
+
+    QString WriteRaw(const QString& AName, const QByteArray& ABytes) {
+        const QString Path = Dir.filePath(AName);
+        QFile File(Path);
+        EXPECT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write(ABytes);
+        return Path;
+    }
+
+    QTemporaryDir Dir;
+    QStringList TypeNames{"", "Default"};
+    QStringList BackNames{"White Back"};
+};
+} // namespace
+
+TEST_F(AnimationFileTest, RichDocumentSurvivesARoundTrip) {
+    BuildRichDocument();
+    const QByteArray First = Payload();
+    const QString Path = Dir.filePath("rich.mvx");
+    WriteAnimationFile(Path, TypeNames, BackNames);
+    Document().Reset();
+
+    TAnimationLoad Load = LoadAnimationFile(Path);
+    ASSERT_TRUE(Load.Animation) << Load.Error.toStdString();
+    QStringList Types{"", "Default"}, Backs{"White Back"};
+    ApplyLoadedAnimation(std::move(*Load.Animation), Types, Backs);
+    EXPECT_EQ(Types, TypeNames);
+    EXPECT_EQ(Backs, BackNames);
+    const TDocument& Doc = Document();
+    EXPECT_EQ(Doc.AnimWidth, 320);
+    EXPECT_EQ(Doc.FrameRate, 24);
+    EXPECT_TRUE(Doc.TweenLinear);
+    ASSERT_EQ(Doc.NumFrames(), 3);
+    const TFigureType& Type = FigureTypes()[2];
+    EXPECT_EQ(Type.NumSegments(), 14);
+    EXPECT_EQ(Type.Segments[7].ColorGrad, 0x00FF00u);
+    EXPECT_EQ(Type.Segments[7].TransparencyGrad, 90);
+    EXPECT_TRUE(Type.Segments[12].Backwards);
+    EXPECT_EQ(Type.SegImages[0].Width(), 12);
+    EXPECT_EQ(Type.Text[0].Layout.Text, QStringLiteral("Hi there"));
+    EXPECT_GT(Type.Text[0].Extent().Width(), 0);
+    EXPECT_EQ(Type.NumPolygons(), 1);
+    EXPECT_EQ(Type.DrawOrder[0].Kind, TObjectKind::polygon);
+    EXPECT_FLOAT_EQ(Type.OutlineThickness, 2.5f);
+    EXPECT_TRUE(Backgrounds()[1].HasTransparency);
+    EXPECT_EQ(Backgrounds()[2].Color2(), 0x80445566u);
+    const TFigures& Middle = *Doc.Frames[1];
+    EXPECT_EQ(Middle.BackgroundRatio(), 100);
+    EXPECT_EQ(Middle.Background2(), 2);
+    EXPECT_TRUE(Middle.Figures[2].Attachment.Attached);
+    EXPECT_EQ(Middle.Figures[0].NumSegAttach, 1);
+    EXPECT_NEAR(Middle.Figures[1].FigSegments[4].Bend, -0.3, 1e-12);
+    EXPECT_EQ(Middle.Figures[1].NumSegVarBend, 1);
+    EXPECT_TRUE(Doc.Frames[2]->Figures[1].Flipped);
+    EXPECT_FLOAT_EQ(Doc.Frames[2]->Camera.Scale, 1.25f);
+    EXPECT_EQ(Doc.Frames[0]->Figures[0].Next, 0);
+    EXPECT_EQ(Doc.LastFigureID, 3);
+    // Written again, the payload is the same, byte for byte.
+    BackNames = Backs;
+    TypeNames = Types;
+    EXPECT_EQ(Payload(), First);
+}
+
+TEST_F(AnimationFileTest, HandWrittenMinimalFile) {
+    // Version 5, 100 x 50, no backgrounds or types of its own, one frame with one stick figure.
+    QBuffer Buffer;
+    Buffer.open(QIODevice::WriteOnly);
+    TStreamWriter Stream(Buffer);
+    TStreamWriter* Writer = &Stream;
+    Writer->WriteUInt8(5);
+    Writer->WriteInt32(100);
+    Writer->WriteInt32(50);
+    Writer->WriteUInt16(1);
+    Writer->WriteUInt16(2);
+    Writer->WriteInt32(1);
+    Writer->WriteUInt16(3);  // tween
+    Writer->WriteUInt8(0);   // ratio
+    Writer->WriteUInt16(0);  // background
+    Writer->WriteUInt16(1);  // one figure
+    Writer->WriteInt32(42);  // ID
+    Writer->WriteUInt16(1);  // the stick figure
+    Writer->WriteSingle(1);
+    Writer->WriteInt32(0);
+    Writer->WriteUInt8(0);
+    for (int S = 0; S < 12; ++S)
+        Writer->WriteDouble(S == 0 ? 150.0 : S == 1 ? 7.0 : -Pi / 2);
+    Writer->WritePointF({50, 40});
+    Writer->WriteUInt16(0);
+    Writer->WriteUInt16(0);
+    Writer->WriteBoolean(false);
+    Writer->WriteUInt16(0); // drawing order
+    Writer->WriteBoolean(true); // default camera
+    Writer->WriteInt32(12);     // frame rate; no TweenLinear byte
+    Document().TweenLinear = true;
+    const QString Path = WriteRaw("min.mvx", Deflated(Buffer.data()));
+    TAnimationLoad Load = LoadAnimationFile(Path);
+    ASSERT_TRUE(Load.Animation) << Load.Error.toStdString();
+    EXPECT_FALSE(Load.Animation->TweenLinear.has_value());
+    QStringList Types{"", "Default"}, Backs{"White Back"};
+    ApplyLoadedAnimation(std::move(*Load.Animation), Types, Backs);
+    EXPECT_TRUE(Document().TweenLinear); // kept
+    const TFigure& Figure = Document().Frames[0]->Figures[0];
+    EXPECT_EQ(Figure.ID, 42);
+    EXPECT_EQ(Document().LastFigureID, 42);
+    // 150 is out of range: the type's relative angle (continuing straight up); 7 wraps.
+    EXPECT_NEAR(Figure.FigSegments[0].Angle, -Pi / 2, 1e-12);
+    EXPECT_NEAR(Figure.FigSegments[1].Angle, 7.0 - 2 * Pi, 1e-12);
+    EXPECT_EQ(Document().Frames[0]->FrameTween(), 3);
+}
+
+TEST_F(AnimationFileTest, FigureTypeFlagsForPlainTypes) {
+    TFigureType Plain;
+    Plain.AddSegment(0, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
+    Plain.AddSegment(1, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
+    EXPECT_EQ(FigureTypeFlags(Plain), tfAllLines | tfNoStatic | tfNoColor | tfNoTransparency | tfDefaultOrder |
+                                          tfSequentialEnds | tfNoGradient);
+    QBuffer Buffer;
+    Buffer.open(QIODevice::ReadWrite);
+    TStreamWriter Writer(Buffer);
+    SaveToStream(Plain, Writer);
+    Buffer.seek(0);
+    TStreamReader Reader(Buffer);
+    TFigureType Read;
+    LoadFromStream(Read, Reader);
+    EXPECT_TRUE(Read.IsSingleColor);
+    EXPECT_EQ(Reader.Remaining(), 0);
+    Plain.SetNumPolygons(1);
+    Plain.Polygons[0].VertexIdx = {0, 1, 2};
+    EXPECT_FALSE(FigureTypeFlags(Plain) & tfDefaultOrder);
+}
+
+TEST_F(AnimationFileTest, SavingKeepsOneBackupAndFailuresKeepTheOldFile) {
+    BuildRichDocument();
+    const QString Path = Dir.filePath("walk.mvx");
+    WriteAnimationFile(Path, TypeNames, BackNames);
+    QFile Written(Path);
+    ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
+    const QByteArray First = Written.readAll();
+    Written.close();
+    Document().FrameRate = 7;
+    WriteAnimationFile(Path, TypeNames, BackNames);
+    QFile Backup(Path + ".bak");
+    ASSERT_TRUE(Backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Backup.readAll(), First);
+    Backup.close();
+    Document().FrameRate = 9;
+    WriteAnimationFile(Path, TypeNames, BackNames);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 2); // the file and one backup, no leftovers
+
+    // A folder that cannot be written: the save fails and says so.
+    EXPECT_THROW(WriteAnimationFile(Dir.filePath("missing/folder/x.mvx"), TypeNames, BackNames),
+                 std::runtime_error);
+}
+
+TEST_F(AnimationFileTest, DamagedFilesAreRefusedAndNothingChanges) {
+    BuildRichDocument();
+    const QByteArray Good = Payload();
+    QByteArray Version6 = Good;
+    Version6[0] = 6;
+    QByteArray BadType = Good;
+    struct TCase {
+        const char* Name;
+        QByteArray File;
+    };
+    std::vector<TCase> Cases = {
+        {"not compressed", Good},
+        {"version 6", Deflated(Version6)},
+        {"empty payload", Deflated(QByteArray())},
+        {"truncated compression", Deflated(Good).left(Deflated(Good).size() / 2)},
+    };
+    for (const qsizetype Cut : {qsizetype(1), qsizetype(9), qsizetype(20), qsizetype(60), qsizetype(200), Good.size() / 2, Good.size() - 3})
+        Cases.push_back({"payload cut short", Deflated(Good.left(Cut))});
+    // Flip bytes all over the payload: every variant is refused or read, never crashes.
+    for (int Pos = 1; Pos < Good.size(); Pos += std::max<int>(1, Good.size() / 97)) {
+        QByteArray Bad = Good;
+        Bad[Pos] = char(Bad[Pos] ^ 0xA5);
+        Cases.push_back({"flipped byte", Deflated(Bad)});
+    }
+    int Refused = 0;
+    for (const TCase& Case : Cases) {
+        const TAnimationLoad Load = LoadAnimationFile(WriteRaw("bad.mvx", Case.File));
+        if (!Load.Animation) {
+            ++Refused;
+            EXPECT_FALSE(Load.Error.isEmpty()) << Case.Name;
+        }
+    }
+    EXPECT_GE(Refused, 10);
+    // Nothing was applied: the open document is as it was.
+    EXPECT_EQ(Document().NumFrames(), 3);
+    EXPECT_EQ(Document().AnimWidth, 320);
+    EXPECT_EQ(LoadAnimationFile(WriteRaw("v6.mvx", Deflated(Version6))).Error,
+              QStringLiteral("That .mvx file is not compatible with this version of Movra"));
+    EXPECT_EQ(LoadAnimationFile(Dir.filePath("none.mvx")).Error, QStringLiteral("That file does not exist"));
+}
+
+TEST_F(AnimationFileTest, JoinCyclesInAFileAreRefused) {
+    Document().SetNumFrames(1);
+    TFigures& Frame = *Document().Frames[0];
+    Frame.SetNumFigures(2);
+    for (int I = 0; I < 2; ++I) {
+        Frame.Figures[I].SetFigType(1);
+        Frame.Figures[I].ID = I;
+    }
+    // Each joined to the other: impossible through the editor, possible in a file.
+    Frame.Figures[0].Attachment = {true, 1, 3};
+    Frame.Figures[1].Attachment = {true, 0, 3};
+    const TAnimationLoad Load = LoadAnimationFile(WriteRaw("cycle.mvx", Deflated(Payload())));
+    EXPECT_FALSE(Load.Animation);
+}
+
+TEST(AnimationFilePaths, RemoveExtention) {
+    EXPECT_EQ(RemoveExtention("/a/b/walk.mvx"), "/a/b/walk");
+    EXPECT_EQ(RemoveExtention("/a/b.c/walk"), "/a/b.c/walk");
+    EXPECT_EQ(RemoveExtention("walk.mvx.bak"), "walk.mvx");
+}
