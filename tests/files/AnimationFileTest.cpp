@@ -1,4 +1,5 @@
 #include "AnimationFile.h"
+#include "CommandLineTools.h"
 #include "MvxRecords.h"
 
 #include "BackgroundRegistry.h"
@@ -11,6 +12,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <numbers>
@@ -345,4 +349,48 @@ TEST(AnimationFilePaths, RemoveExtention) {
     EXPECT_EQ(RemoveExtention("/a/b/walk.mvx"), "/a/b/walk");
     EXPECT_EQ(RemoveExtention("/a/b.c/walk"), "/a/b.c/walk");
     EXPECT_EQ(RemoveExtention("walk.mvx.bak"), "walk.mvx");
+}
+
+TEST_F(AnimationFileTest, InfoAndConvertFromTheCommandLine) {
+    BuildRichDocument();
+    const QString Path = Dir.filePath("rich.mvx");
+    WriteAnimationFile(Path, TypeNames, BackNames);
+    QString Out, Err;
+    QTextStream OutStream(&Out), ErrStream(&Err);
+    ASSERT_EQ(RunCommandLineTool({"--info", Path}, OutStream, ErrStream), 0);
+    OutStream.flush();
+    const QJsonObject Info = QJsonDocument::fromJson(Out.toUtf8()).object();
+    EXPECT_EQ(Info["version"].toInt(), 5);
+    EXPECT_EQ(Info["width"].toInt(), 320);
+    EXPECT_EQ(Info["frameRate"].toInt(), 24);
+    EXPECT_EQ(Info["backgrounds"].toArray().size(), 2);
+    EXPECT_EQ(Info["backgrounds"][0]["format"].toString(), QStringLiteral("bmp"));
+    EXPECT_EQ(Info["backgrounds"][1]["name"].toString(), QStringLiteral("Glow"));
+    EXPECT_EQ(Info["figureTypes"][0]["segments"].toInt(), 14);
+    EXPECT_EQ(Info["figureTypes"][0]["images"].toInt(), 1);
+    const QJsonArray Frames = Info["frames"].toArray();
+    ASSERT_EQ(Frames.size(), 3);
+    EXPECT_TRUE(Frames[0]["camera"].isNull());
+    EXPECT_DOUBLE_EQ(Frames[2]["camera"]["scale"].toDouble(), 1.25);
+    const QJsonObject Joined = Frames[1]["figures"][2].toObject();
+    EXPECT_EQ(Joined["parent"]["figure"].toInt(), 0);
+    EXPECT_EQ(Joined["parent"]["vertex"].toInt(), 7);
+    EXPECT_EQ(Frames[1]["figures"][1]["type"].toInt(), 2);
+    EXPECT_EQ(Frames[1]["figures"][1]["lengths"].toArray().size(), 14);
+    EXPECT_EQ(Frames[0]["figures"][0]["drawOrder"].toInt(), 2);
+
+    // Converting writes a file whose description is the same.
+    const QString Copy = Dir.filePath("copy.mvx");
+    ASSERT_EQ(RunCommandLineTool({"--convert", Path, Copy}, OutStream, ErrStream), 0);
+    QString Again;
+    QTextStream AgainStream(&Again);
+    ASSERT_EQ(RunCommandLineTool({"--info", Copy}, AgainStream, ErrStream), 0);
+    AgainStream.flush();
+    EXPECT_EQ(QJsonDocument::fromJson(Again.toUtf8()).object(), Info);
+
+    EXPECT_EQ(RunCommandLineTool({"--info"}, OutStream, ErrStream), 2);
+    EXPECT_EQ(RunCommandLineTool({"--info", Dir.filePath("none.mvx")}, OutStream, ErrStream), 1);
+    ErrStream.flush();
+    EXPECT_TRUE(Err.contains("That file does not exist"));
+    EXPECT_EQ(RunCommandLineTool({"walk.mvx"}, OutStream, ErrStream), -1);
 }

@@ -1,5 +1,6 @@
 #include "AskerUnit.h"
 #include "CommandLine.h"
+#include "CommandLineTools.h"
 #include "KeyState.h"
 #include "MainUnit.h"
 
@@ -13,14 +14,23 @@ const char* const Usage = "Usage: movra [FILE.mvx | FILE.stk]\n"
                           "Movra Animator: frame-by-frame stick-figure animation.\n"
                           "\n"
                           "Options:\n"
-                          "  --help       show this text\n"
-                          "  --version    show the program's version\n";
+                          "  --info FILE.mvx          print the animation as JSON\n"
+                          "  --convert IN.mvx OUT.mvx read an animation and write it as version 5\n"
+                          "  --help                   show this text\n"
+                          "  --version                show the program's version\n";
 }
 
 int main(int argc, char* argv[]) {
     QStringList Arguments;
     for (int I = 1; I < argc; ++I)
         Arguments << QString::fromLocal8Bit(argv[I]);
+    {
+        QTextStream Out(stdout);
+        QTextStream Err(stderr);
+        const int Status = RunCommandLineTool(Arguments, Out, Err);
+        if (Status >= 0)
+            return Status;
+    }
     if (const auto Reply = HeadlessReply(QStringLiteral("movra"), QStringLiteral(MOVRA_VERSION),
                                          QString::fromLatin1(Usage), Arguments))
         return PrintReply(*Reply);

@@ -1,0 +1,104 @@
+#include "AnimationInfo.h"
+
+#include "AnimationFile.h"
+
+#include <QJsonArray>
+
+namespace {
+QJsonArray Numbers(const auto& AValues) {
+    QJsonArray Array;
+    for (const auto V : AValues)
+        Array.append(double(V));
+    return Array;
+}
+
+QJsonObject FigureInfo(const TFigureRecord& R, const std::vector<uint16_t>& ADrawOrderIdx, std::size_t AIndex,
+                       const std::vector<float>& ATypeLengths, const std::vector<double>& ATypeBends) {
+    QJsonObject Figure;
+    Figure["id"] = R.ID;
+    Figure["type"] = R.Type;
+    Figure["x"] = R.Origin.X;
+    Figure["y"] = R.Origin.Y;
+    Figure["scale"] = R.Scale;
+    Figure["color"] = double(R.Color);
+    Figure["transparency"] = R.Transparency;
+    Figure["flipped"] = R.Flipped;
+    Figure["parent"] =
+        R.Attached ? QJsonValue(QJsonObject{{"figure", R.ParentFigure}, {"vertex", R.ParentVertex}}) : QJsonValue();
+    Figure["drawOrder"] = ADrawOrderIdx.at(AIndex);
+    Figure["angles"] = Numbers(R.Angles);
+    Figure["lengths"] = Numbers(R.Lengths.empty() ? ATypeLengths : R.Lengths);
+    Figure["bends"] = Numbers(R.Bends.empty() ? ATypeBends : R.Bends);
+    return Figure;
+}
+} // namespace
+
+QJsonObject AnimationInfo(const TLoadedAnimation& A) {
+    QJsonObject Info;
+    Info["version"] = A.Version;
+    Info["width"] = A.AnimWidth;
+    Info["height"] = A.AnimHeight;
+    Info["frameRate"] = A.FrameRate;
+    Info["tweenLinear"] = A.TweenLinear.value_or(false);
+    QJsonArray Backgrounds;
+    for (std::size_t I = 0; I < A.Backgrounds.size(); ++I) {
+        const TImageGeneral& Image = *A.Backgrounds[I];
+        Backgrounds.append(QJsonObject{{"name", A.BackgroundNames.value(int(I))},
+                                       {"format", Image.FormatStr()},
+                                       {"width", Image.Width()},
+                                       {"height", Image.Height()}});
+    }
+    Info["backgrounds"] = Backgrounds;
+    QJsonArray Types;
+    for (std::size_t I = 0; I < A.FigureTypes.size(); ++I) {
+        const TFigureType& Type = *A.FigureTypes[I];
+        Types.append(QJsonObject{{"name", A.FigureTypeNames.value(int(I))},
+                                 {"segments", Type.NumSegments()},
+                                 {"polygons", Type.NumPolygons()},
+                                 {"images", int(Type.SegImages.size())},
+                                 {"texts", int(Type.Text.size())}});
+    }
+    Info["figureTypes"] = Types;
+    // Default lengths and bends per registry index, for figures that store none.
+    const auto Defaults = [&A](uint16_t AType, std::vector<float>& ALengths, std::vector<double>& ABends) {
+        TFigureType Stick;
+        const TFigureType* Type = nullptr;
+        if (AType >= 2) {
+            Type = A.FigureTypes.at(AType - 2).get();
+        } else {
+            CreateStickmanType(Stick);
+            Type = &Stick;
+        }
+        for (const TSegment& S : Type->Segments) {
+            ALengths.push_back(S.Len);
+            ABends.push_back(S.Bend);
+        }
+    };
+    QJsonArray Frames;
+    for (const TFrameRecord& F : A.Frames) {
+        QJsonObject Frame;
+        Frame["tween"] = F.FrameTween;
+        Frame["background"] = F.Background;
+        Frame["background2"] = F.Background2;
+        Frame["backgroundRatio"] = F.BackgroundRatio;
+        Frame["camera"] = F.Camera.IsDefault() ? QJsonValue()
+                                               : QJsonValue(QJsonObject{{"x", F.Camera.Pos.X},
+                                                                        {"y", F.Camera.Pos.Y},
+                                                                        {"angle", F.Camera.Angle},
+                                                                        {"scale", F.Camera.Scale}});
+        std::vector<uint16_t> DrawOrderIdx(F.Figures.size());
+        for (std::size_t K = 0; K < F.DrawOrder.size(); ++K)
+            DrawOrderIdx.at(F.DrawOrder[K]) = uint16_t(K);
+        QJsonArray Figures;
+        for (std::size_t I = 0; I < F.Figures.size(); ++I) {
+            std::vector<float> Lengths;
+            std::vector<double> Bends;
+            Defaults(F.Figures[I].Type, Lengths, Bends);
+            Figures.append(FigureInfo(F.Figures[I], DrawOrderIdx, I, Lengths, Bends));
+        }
+        Frame["figures"] = Figures;
+        Frames.append(Frame);
+    }
+    Info["frames"] = Frames;
+    return Info;
+}

@@ -1,0 +1,54 @@
+#include "CommandLineTools.h"
+
+#include "AnimationFile.h"
+#include "AnimationInfo.h"
+
+#include <QJsonDocument>
+
+namespace {
+int Info(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
+    TAnimationLoad Load = LoadAnimationFile(APath);
+    if (!Load.Animation) {
+        AErr << "movra: " << APath << ": " << Load.Error << '\n';
+        return 1;
+    }
+    AOut << QJsonDocument(AnimationInfo(*Load.Animation)).toJson(QJsonDocument::Compact) << '\n';
+    return 0;
+}
+
+int Convert(const QString& AIn, const QString& AOut, QTextStream& AErr) {
+    TAnimationLoad Load = LoadAnimationFile(AIn);
+    if (!Load.Animation) {
+        AErr << "movra: " << AIn << ": " << Load.Error << '\n';
+        return 1;
+    }
+    QStringList Types{QString(), QStringLiteral("Default")};
+    QStringList Backs{QStringLiteral("White Back")};
+    ApplyLoadedAnimation(std::move(*Load.Animation), Types, Backs);
+    try {
+        WriteAnimationFile(AOut, Types, Backs);
+    } catch (const std::exception& E) {
+        AErr << "movra: " << E.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+int RunCommandLineTool(const QStringList& A, QTextStream& AOut, QTextStream& AErr) {
+    if (A.isEmpty() || (A[0] != QLatin1String("--info") && A[0] != QLatin1String("--convert")))
+        return -1;
+    if (A[0] == QLatin1String("--info")) {
+        if (A.size() != 2 || !A[1].toLower().endsWith(QLatin1String(".mvx"))) {
+            AErr << "usage: movra --info FILE.mvx\n";
+            return 2;
+        }
+        return Info(A[1], AOut, AErr);
+    }
+    if (A.size() != 3 || !A[1].toLower().endsWith(QLatin1String(".mvx")) ||
+        !A[2].toLower().endsWith(QLatin1String(".mvx"))) {
+        AErr << "usage: movra --convert IN.mvx OUT.mvx\n";
+        return 2;
+    }
+    return Convert(A[1], A[2], AErr);
+}
