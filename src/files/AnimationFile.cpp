@@ -248,7 +248,7 @@ void ApplyLoadedAnimation(TLoadedAnimation&& A, QStringList& AFigureTypeNames, Q
     AFigureTypeNames << A.FigureTypeNames;
     Doc.SetNumFrames(int32_t(A.Frames.size()));
     for (std::size_t F = 0; F < A.Frames.size(); ++F) {
-        const TFrameRecord& R = A.Frames[F];
+        TFrameRecord& R = A.Frames[F];
         TFigures& Frame = *Doc.Frames[F];
         Frame.SetNumFigures(uint16_t(R.Figures.size()));
         for (std::size_t I = 0; I < R.Figures.size(); ++I) {
@@ -268,6 +268,8 @@ void ApplyLoadedAnimation(TLoadedAnimation&& A, QStringList& AFigureTypeNames, Q
         for (uint16_t I = 0; I < Frame.NumFigures(); ++I)
             if (!Frame.Figures[I].Attachment.Attached)
                 Frame.PositionAttachedFigure(I);
+        // The record is used up: let it go, so that the stored and the built animation are not both held.
+        R = TFrameRecord();
     }
     LinkAllFrames();
     if (Doc.LastFigureID > 0x3FFFFFFF)
@@ -323,8 +325,12 @@ TAnimationLoad LoadAnimationFile(const QString& APath) {
         return Result;
     }
     try {
+        // The inflated payload is read through a mapping of its file: the pages come and go as the system needs.
+        const qint64 Size = Payload.size();
+        const uchar* Mapped = Size > 0 ? Payload.map(0, Size) : nullptr;
         Payload.seek(0);
-        TStreamReader Reader(Payload);
+        TStreamReader Reader = Mapped ? TStreamReader(reinterpret_cast<const char*>(Mapped), Size)
+                                      : TStreamReader(Payload);
         const int Version = Reader.ReadUInt8();
         if (Version < 2 || Version > 5) {
             Result.Error = Phrase(TPhraseType::MvxWrongVer);

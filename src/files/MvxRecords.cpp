@@ -38,6 +38,15 @@ void WriteEmbedded(TStreamWriter& AStream, const QByteArray& ABytes) {
     AStream.WriteBytes(ABytes);
 }
 
+// An embedded image that cannot be decoded is damage like any other.
+QImage DecodeEmbedded(const QByteArray& ABytes) {
+    try {
+        return DecodeImage(ABytes);
+    } catch (const EImageError& E) {
+        throw EStreamError(E.what());
+    }
+}
+
 QByteArray ReadEmbedded(TStreamReader& AStream) {
     const int64_t End = AStream.ReadInt64();
     const int64_t Length = End - AStream.Position();
@@ -281,7 +290,7 @@ void SaveToStream(const TSprite& ASprite, TStreamWriter& AStream) {
 void LoadFromStream(TSprite& ASprite, TStreamReader& AStream) {
     const TPoint Anchor = AStream.ReadPoint();
     const TPoint End = AStream.ReadPoint();
-    ASprite.SetImage(DecodeImage(ReadEmbedded(AStream)), Anchor, End);
+    ASprite.SetImage(DecodeEmbedded(ReadEmbedded(AStream)), Anchor, End);
 }
 
 void SaveToStream(const TMovraText& AText, TStreamWriter& AStream) {
@@ -365,7 +374,7 @@ void LoadFromStream(TImageGeneral& AImage, TStreamReader& AStream, int32_t AAnim
     case TImageFormat::ifBMP:
     case TImageFormat::ifJPG: {
         const QByteArray Bytes = ReadEmbedded(AStream);
-        AImage.SetBitmap(DecodeImage(Bytes));
+        AImage.SetBitmap(DecodeEmbedded(Bytes));
         if (AImage.Format() == TImageFormat::ifJPG)
             AImage.JPeg = Bytes;
         AImage.UpdateTransparency();

@@ -5,15 +5,24 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <cmath>
 
 TStreamReader::TStreamReader(QIODevice& ADevice)
-    : FDevice(ADevice), FPosition(ADevice.isSequential() ? 0 : ADevice.pos()) {}
+    : FDevice(&ADevice), FPosition(ADevice.isSequential() ? 0 : ADevice.pos()) {}
+
+TStreamReader::TStreamReader(const char* AData, int64_t ASize) : FData(AData), FSize(std::max<int64_t>(ASize, 0)) {}
 
 void TStreamReader::ReadRaw(void* ATarget, int64_t ACount) {
-    if (ACount < 0 || FDevice.read(static_cast<char*>(ATarget), ACount) != ACount)
+    if (FData) {
+        if (ACount < 0 || ACount > FSize - FPosition)
+            throw EStreamError("Unexpected end of file");
+        std::memcpy(ATarget, FData + FPosition, std::size_t(ACount));
+    } else if (ACount < 0 || FDevice->read(static_cast<char*>(ATarget), ACount) != ACount) {
         throw EStreamError("Unexpected end of file");
+    }
     FPosition += ACount;
 }
 
@@ -103,20 +112,27 @@ QByteArray TStreamReader::ReadBytes(int64_t ACount) {
 }
 
 int64_t TStreamReader::Remaining() const {
-    if (FDevice.isSequential())
-        return FDevice.bytesAvailable();
-    return FDevice.size() - FDevice.pos();
+    if (FData)
+        return FSize - FPosition;
+    if (FDevice->isSequential())
+        return FDevice->bytesAvailable();
+    return FDevice->size() - FDevice->pos();
 }
 
 void TStreamReader::Seek(int64_t APosition) {
-    if (FDevice.isSequential() || APosition < 0 || APosition > FDevice.size() || !FDevice.seek(APosition))
+    if (FData) {
+        if (APosition < 0 || APosition > FSize)
+            throw EStreamError("Invalid position in file");
+    } else if (FDevice->isSequential() || APosition < 0 || APosition > FDevice->size() ||
+               !FDevice->seek(APosition)) {
         throw EStreamError("Invalid position in file");
+    }
     FPosition = APosition;
 }
 
 void TStreamReader::Skip(int64_t ACount) {
     CheckCount(ACount, 1, INT64_MAX, "skipped block");
-    if (FDevice.isSequential()) {
+    if (!FData && FDevice->isSequential()) {
         ReadBytes(ACount);
         return;
     }

@@ -21,6 +21,8 @@ public:
 class TStreamReader {
 public:
     explicit TStreamReader(QIODevice& ADevice);
+    // Reads straight from memory (a mapped file, a byte array that outlives the reader).
+    TStreamReader(const char* AData, int64_t ASize);
 
     uint8_t ReadUInt8();
     int8_t ReadInt8();
@@ -57,8 +59,10 @@ public:
 
 private:
     void ReadRaw(void* ATarget, int64_t ACount);
-    QIODevice& FDevice;
-    int64_t FPosition;
+    QIODevice* FDevice = nullptr;
+    const char* FData = nullptr;
+    int64_t FSize = 0;
+    int64_t FPosition = 0;
 };
 
 class TStreamWriter {

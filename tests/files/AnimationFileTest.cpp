@@ -394,3 +394,21 @@ TEST_F(AnimationFileTest, InfoAndConvertFromTheCommandLine) {
     EXPECT_TRUE(Err.contains("That file does not exist"));
     EXPECT_EQ(RunCommandLineTool({"walk.mvx"}, OutStream, ErrStream), -1);
 }
+
+TEST_F(AnimationFileTest, UndecodableEmbeddedImagesAreDamage) {
+    // Found by fuzzing: a picture background whose bytes are no image.
+    QBuffer Buffer;
+    Buffer.open(QIODevice::ReadWrite);
+    TStreamWriter Writer(Buffer);
+    Writer.WriteUInt8(5);
+    Writer.WriteInt32(100);
+    Writer.WriteInt32(50);
+    Writer.WriteUInt16(2);
+    Writer.WriteUInt8(0); // a bitmap background
+    Writer.WriteInt64(Writer.Position() + 8 + 6);
+    Writer.WriteBytes("garbag");
+    Writer.WriteShortString("Broken");
+    Buffer.seek(1);
+    TStreamReader Reader(Buffer);
+    EXPECT_THROW(ReadAnimationPayload(Reader, 5), EStreamError);
+}

@@ -1,0 +1,22 @@
+// Animation payloads, after inflation: reading arbitrary bytes must answer a
+// document or a refusal, never crash, hang or exhaust memory.
+
+#include "AnimationFile.h"
+#include "BinaryStream.h"
+#include "ErrorLog.h"
+
+#include <QBuffer>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+    ErrorLog().MessagesEnabled = false;
+    QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(AData), qsizetype(ASize));
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::ReadOnly);
+    TStreamReader Reader(Buffer);
+    try {
+        const int Version = Reader.ReadUInt8();
+        ReadAnimationPayload(Reader, Version);
+    } catch (const EStreamError&) {
+    }
+    return 0;
+}
