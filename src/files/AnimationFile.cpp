@@ -9,6 +9,7 @@
 #include "FigureTypeRegistry.h"
 #include "MultiLanguage.h"
 #include "MvxRecords.h"
+#include "SafeFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -20,7 +21,6 @@
 #include <numbers>
 #include <stdexcept>
 
-#include <unistd.h>
 
 namespace {
 constexpr int32_t MaxAnimationSide = 32767;
@@ -356,27 +356,12 @@ void WriteAnimationFile(const QString& APath, const QStringList& AFigureTypeName
         TStreamWriter Writer(Payload);
         WriteAnimationV5(Writer, AFigureTypeNames, ABackgroundNames);
     }
-    const QFileInfo Target(APath);
-    QTemporaryFile Temp(Target.dir().filePath(Target.completeBaseName() + QStringLiteral("_XXXXXX.tmp")));
-    if (!Temp.open())
-        throw std::runtime_error("Could not create a file in " + Target.absolutePath().toStdString() + ": " +
-                                 Temp.errorString().toStdString());
-    ErrorLog().ErrorReported = false;
-    CompressStream(Payload, Temp, 9);
-    if (ErrorLog().ErrorReported || !Temp.flush() || ::fsync(Temp.handle()) != 0)
-        throw std::runtime_error("Could not write " + APath.toStdString());
-    Temp.close();
-    const QString Backup = APath + QStringLiteral(".bak");
-    if (QFile::exists(APath)) {
-        QFile::remove(Backup);
-        if (!QFile::rename(APath, Backup))
-            throw std::runtime_error("Could not keep the previous file as " + Backup.toStdString());
-    }
-    if (!QFile::rename(Temp.fileName(), APath)) {
-        QFile::rename(Backup, APath);
-        throw std::runtime_error("Could not replace " + APath.toStdString());
-    }
-    Temp.setAutoRemove(false);
+    SafeWriteFile(APath, true, [&](QIODevice& AFile) {
+        ErrorLog().ErrorReported = false;
+        CompressStream(Payload, AFile, 9);
+        if (ErrorLog().ErrorReported)
+            throw std::runtime_error("Could not write " + APath.toStdString());
+    });
 }
 
 QString RemoveExtention(const QString& APath) {

@@ -1,0 +1,30 @@
+#pragma once
+
+// Figure type files (.stk): versions 0 and 1 (the old record, uncompressed), 120
+// (one zlib stream, the early sprite layout), 121 (the old record, compressed) and
+// 122 (the current record, compressed). Version 122 is written by default; 1 and
+// 121 on request, losing what the old record cannot hold.
+
+#include "FigureTypeUnit.h"
+
+#include <QString>
+
+class TStreamReader;
+class TStreamWriter;
+
+inline constexpr int StkCurrentVersion = 122;
+
+// Loads into a fresh type; answers the file's version, or -1 with AError set.
+int LoadFigureTypeFile(const QString& APath, TFigureType& AType, QString& AError);
+
+// Saves safely in version 1, 121 or 122; answers whether anything had to be left
+// out. Throws std::runtime_error when the file could not be written.
+bool SaveFigureTypeFile(const QString& APath, const TFigureType& AType, int AVersion = StkCurrentVersion);
+
+// The old figure type record, also found in old animation files. AVersion120
+// selects that version's image layout. Answers, for the writer, whether data was lost.
+void LoadFromStreamOld(TFigureType& AType, TStreamReader& AStream, bool AVersion120);
+bool SaveToStreamOld(const TFigureType& AType, TStreamWriter& AStream, int AVersion);
+
+// The version an extension chosen in a save dialog stands for, and the path to write.
+int StkVersionForName(QString& APath);
