@@ -27,6 +27,10 @@ QString TMessageBoxAsker::OpenFileName(const QString& ADir, const QString& AFilt
     return QFileDialog::getOpenFileName(FParent, QString(), ADir, AFilter);
 }
 
+QStringList TMessageBoxAsker::OpenFileNames(const QString& ADir, const QString& AFilter) {
+    return QFileDialog::getOpenFileNames(FParent, QString(), ADir, AFilter);
+}
+
 QString TMessageBoxAsker::SaveFileName(const QString& ADir, const QString& AFilter) {
     // The overwrite question is the program's own.
     return QFileDialog::getSaveFileName(FParent, QString(), ADir, AFilter, nullptr,

@@ -16,6 +16,7 @@ public:
     virtual void Inform(const QString& AText, QMessageBox::Icon AIcon = QMessageBox::Information) = 0;
     // A file to open or to save; empty when the user cancelled.
     virtual QString OpenFileName(const QString& ADir, const QString& AFilter) = 0;
+    virtual QStringList OpenFileNames(const QString& ADir, const QString& AFilter) = 0;
     virtual QString SaveFileName(const QString& ADir, const QString& AFilter) = 0;
 };
 
@@ -26,6 +27,7 @@ public:
                                     QMessageBox::Icon AIcon) override;
     void Inform(const QString& AText, QMessageBox::Icon AIcon) override;
     QString OpenFileName(const QString& ADir, const QString& AFilter) override;
+    QStringList OpenFileNames(const QString& ADir, const QString& AFilter) override;
     QString SaveFileName(const QString& ADir, const QString& AFilter) override;
 
 private:

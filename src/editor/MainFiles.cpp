@@ -7,12 +7,18 @@
 #include "AskerUnit.h"
 #include "Document.h"
 #include "ErrorLog.h"
+#include "FigureTypeRegistry.h"
 #include "MultiLanguage.h"
+#include "StkFile.h"
 #include "Settings.h"
 #include "TimelineUnit.h"
 #include "ZoomImageUnit.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -154,4 +160,81 @@ void TMainForm::closeEvent(QCloseEvent* AEvent) {
         return;
     }
     AEvent->accept();
+}
+
+void TMainForm::LoadFigure1Click() {
+    if (NumFigureTypes() >= 0xFFFE) {
+        Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
+        return;
+    }
+    const QStringList Files = Asker().OpenFileNames(
+        Settings().StkDir, Phrase(TPhraseType::MStkFile) + QStringLiteral(" (*.stk)"));
+    if (Files.isEmpty())
+        return;
+    Settings().StkDir = QFileInfo(Files.first()).absolutePath();
+    const QSize Size = EditImage->SurfaceSize();
+    LoadFigureTypeFiles(Files, EditImage->View().ImageToPage({Size.width() / 2.0f, Size.height() / 2.0f}));
+}
+
+void TMainForm::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {
+    Guarded("TMainForm.LoadFigureTypeFiles", [&] {
+        bool AnyStk = false, Missing = false, Existing = false, Added = false;
+        const int Room = std::max(0xFFFD - int(NumFigureTypes()), 0);
+        for (const QString& Path : AFiles.mid(0, Room)) {
+            if (!QFileInfo::exists(Path)) {
+                Missing = true;
+                continue;
+            }
+            if (QFileInfo(Path).suffix().toLower() != QLatin1String("stk"))
+                continue;
+            AnyStk = true;
+            const QString Name = QFileInfo(Path).completeBaseName();
+            int Index = int(FigureTypeNames.indexOf(Name, 1));
+            if (Index >= 1) {
+                Existing = true;
+            } else {
+                auto Type = std::make_unique<TFigureType>();
+                QString Error;
+                if (LoadFigureTypeFile(Path, *Type, Error) < 0) {
+                    Asker().Inform(Error, QMessageBox::Warning);
+                    continue;
+                }
+                Index = FigureTypes().Add(std::move(Type));
+                while (FigureTypeNames.size() < Index)
+                    FigureTypeNames << QString();
+                FigureTypeNames.insert(Index, Name);
+            }
+            AddFigure(uint16_t(Index), APos, Added, 1);
+            Added = true;
+        }
+        if (!AnyStk)
+            Asker().Inform(Phrase(TPhraseType::MFileTypeWrong));
+        if (Missing)
+            Asker().Inform(Phrase(TPhraseType::MFileNotExist));
+        if (Existing)
+            Asker().Inform(Phrase(TPhraseType::MFigExists));
+    });
+}
+
+bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    // Figure type files dropped on the canvas are loaded just after the drop, not inside it.
+    if (AWatched == EditImage->Surface() && AEvent->type() == QEvent::DragEnter) {
+        static_cast<QDragEnterEvent*>(AEvent)->acceptProposedAction();
+        return true;
+    }
+    if (AWatched == EditImage->Surface() && AEvent->type() == QEvent::Drop) {
+        auto* Drop = static_cast<QDropEvent*>(AEvent);
+        QStringList Files;
+        for (const QUrl& Url : Drop->mimeData()->urls())
+            if (Url.isLocalFile() && Url.toLocalFile().toLower().endsWith(QLatin1String(".stk")))
+                Files << Url.toLocalFile();
+        if (!Files.isEmpty()) {
+            const QPointF At = Drop->position();
+            const TPointF Page = EditImage->View().ImageToPage({float(At.x()), float(At.y())});
+            QTimer::singleShot(50, this, [this, Files, Page] { LoadFigureTypeFiles(Files, Page); });
+        }
+        Drop->acceptProposedAction();
+        return true;
+    }
+    return QMainWindow::eventFilter(AWatched, AEvent);
 }

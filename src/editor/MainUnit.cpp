@@ -158,6 +158,7 @@ void TMainForm::BuildMenus() {
     RecentMenu = File->addMenu(Phrase(TPhraseType::MRecentMvxs));
     UpdateRecentMenu();
     Add(File, TPhraseType::MFSave, QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::Save1Click);
+    Add(File, TPhraseType::MFLoadFig, QKeySequence(Qt::CTRL | Qt::Key_F), &TMainForm::LoadFigure1Click);
     Add(File, TPhraseType::MFSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), &TMainForm::SaveAs1Click);
     File->addSeparator();
     Add(File, TPhraseType::MFExit, QKeySequence(), [this] { close(); });
@@ -280,6 +281,8 @@ void TMainForm::ConnectCanvas() {
     });
     connect(EditImage, &TZoomImage::ImChange, this, &TMainForm::ZoomChange);
     connect(EditImage, &TZoomImage::SurfaceResized, this, &TMainForm::SetEditingArea);
+    EditImage->Surface()->setAcceptDrops(true);
+    EditImage->Surface()->installEventFilter(this);
 }
 
 void TMainForm::PaintCanvas(QPainter& APainter) {

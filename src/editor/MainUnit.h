@@ -75,6 +75,9 @@ public:
     // Asks whether to save first; true when the user cancelled.
     bool SaveProjectAsMvx(bool AskCancel);
     bool AddRecentFile(const QString& APath);
+    // Adds the figure types of the files, one figure of each at APos (page coordinates).
+    void LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos);
+    void LoadFigure1Click();
 
     // The commands of the Edit and View menus, reachable from tests.
     void Undo1Click();
@@ -115,6 +118,7 @@ protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     void BuildMenus();

@@ -1,4 +1,6 @@
+#include "FigureTypeRegistry.h"
 #include "FrameListOps.h"
+#include "StkFile.h"
 #include "MainUnit.h"
 #include "ScriptedAsker.h"
 #include "TimelineLogic.h"
@@ -298,4 +300,25 @@ TEST_F(FrameListTest, SaveAndOpenThroughTheWindow) {
     Form->Save1Click();
     EXPECT_TRUE(QFile::exists(Path + ".bak"));
     EXPECT_TRUE(Form->Saved());
+}
+
+TEST_F(FrameListTest, LoadingFigureTypeFiles) {
+    QTemporaryDir Dir;
+    TFigureType Type;
+    Type.AddSegment(0, 40, 5, 0, TSegmentKind::line, false, 0, 0, 0);
+    const QString Path = Dir.filePath("stick.stk");
+    SaveFigureTypeFile(Path, Type);
+    Asked->Files = {Path, Dir.filePath("missing.stk"), Dir.filePath("picture.png")};
+    Form->LoadFigure1Click();
+    ASSERT_EQ(NumFigureTypes(), 3);
+    EXPECT_EQ(Form->FigureTypeNames.value(2), QStringLiteral("stick"));
+    ASSERT_EQ(Form->EditFrame.NumFigures(), 2);
+    EXPECT_EQ(Form->EditFrame.Figures[1].FigType(), 2);
+    EXPECT_EQ(Asked->Told, QStringList{"That file does not exist"});
+    // The same name again adds a figure of the type already there, without reading the file.
+    Asked->Told.clear();
+    Form->LoadFigureTypeFiles({Path}, {100, 100});
+    EXPECT_EQ(NumFigureTypes(), 3);
+    EXPECT_EQ(Form->EditFrame.NumFigures(), 3);
+    EXPECT_EQ(Asked->Told, QStringList{"A figure you tried to load already exists"});
 }

@@ -27,6 +27,12 @@ public:
     void Inform(const QString& AText, QMessageBox::Icon) override { Told << AText; }
     QString OpenFileName(const QString&, const QString&) override { return NextFile(); }
     QString SaveFileName(const QString&, const QString&) override { return NextFile(); }
+    QStringList OpenFileNames(const QString&, const QString&) override {
+        QStringList Names;
+        while (!Files.empty())
+            Names << NextFile();
+        return Names;
+    }
 
 private:
     QString NextFile() {
