@@ -69,6 +69,8 @@ void ApplyLoadedAnimation(TLoadedAnimation&& AAnimation, QStringList& AFigureTyp
 
 void WriteAnimationV5(TStreamWriter& AStream, const QStringList& AFigureTypeNames,
                       const QStringList& ABackgroundNames);
+// The layout of the earlier edition; answers whether anything had to be left out.
+bool WriteAnimationV4(TStreamWriter& AStream, const QStringList& AFigureTypeNames);
 
 // Opens and reads an animation file; the message for the user on failure.
 struct TAnimationLoad {
@@ -77,9 +79,10 @@ struct TAnimationLoad {
 };
 TAnimationLoad LoadAnimationFile(const QString& APath);
 
-// Writes APath (ending in .mvx) safely; throws std::runtime_error with a message on failure.
-void WriteAnimationFile(const QString& APath, const QStringList& AFigureTypeNames,
-                        const QStringList& ABackgroundNames);
+// Writes APath (ending in .mvx) safely, in version 5 or, with AsV4, version 4;
+// answers whether data was lost. Throws std::runtime_error with a message on failure.
+bool WriteAnimationFile(const QString& APath, const QStringList& AFigureTypeNames,
+                        const QStringList& ABackgroundNames, bool AsV4 = false);
 
 // The path without the extension of its file name.
 QString RemoveExtention(const QString& APath);

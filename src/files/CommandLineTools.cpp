@@ -16,7 +16,7 @@ int Info(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
     return 0;
 }
 
-int Convert(const QString& AIn, const QString& AOut, QTextStream& AErr) {
+int Convert(const QString& AIn, const QString& AOut, bool AsV4, QTextStream& AErr) {
     TAnimationLoad Load = LoadAnimationFile(AIn);
     if (!Load.Animation) {
         AErr << "movra: " << AIn << ": " << Load.Error << '\n';
@@ -26,7 +26,8 @@ int Convert(const QString& AIn, const QString& AOut, QTextStream& AErr) {
     QStringList Backs{QStringLiteral("White Back")};
     ApplyLoadedAnimation(std::move(*Load.Animation), Types, Backs);
     try {
-        WriteAnimationFile(AOut, Types, Backs);
+        if (WriteAnimationFile(AOut, Types, Backs, AsV4))
+            AErr << "movra: Some data was lost when converting to a v4 MVX file\n";
     } catch (const std::exception& E) {
         AErr << "movra: " << E.what() << '\n';
         return 1;
@@ -45,10 +46,12 @@ int RunCommandLineTool(const QStringList& A, QTextStream& AOut, QTextStream& AEr
         }
         return Info(A[1], AOut, AErr);
     }
-    if (A.size() != 3 || !A[1].toLower().endsWith(QLatin1String(".mvx")) ||
-        !A[2].toLower().endsWith(QLatin1String(".mvx"))) {
-        AErr << "usage: movra --convert IN.mvx OUT.mvx\n";
+    QStringList Files = A.mid(1);
+    const bool AsV4 = Files.removeAll(QStringLiteral("--v4")) > 0;
+    if (Files.size() != 2 || !Files[0].toLower().endsWith(QLatin1String(".mvx")) ||
+        !Files[1].toLower().endsWith(QLatin1String(".mvx"))) {
+        AErr << "usage: movra --convert [--v4] IN.mvx OUT.mvx\n";
         return 2;
     }
-    return Convert(A[1], A[2], AErr);
+    return Convert(Files[0], Files[1], AsV4, AErr);
 }

@@ -15,7 +15,8 @@ const char* const Usage = "Usage: movra [FILE.mvx | FILE.stk]\n"
                           "\n"
                           "Options:\n"
                           "  --info FILE.mvx          print the animation as JSON\n"
-                          "  --convert IN.mvx OUT.mvx read an animation and write it as version 5\n"
+                          "  --convert [--v4] IN.mvx OUT.mvx  read an animation (any version) and write\n"
+                          "                           it as version 5, or version 4 with --v4\n"
                           "  --help                   show this text\n"
                           "  --version                show the program's version\n";
 }

@@ -1,0 +1,169 @@
+#include "AnimationFile.h"
+
+#include "BinaryStream.h"
+#include "Compression.h"
+#include "Document.h"
+#include "FigureTypeRegistry.h"
+#include "TestSupport.h"
+
+#include <QBuffer>
+
+#include <numbers>
+
+namespace {
+constexpr double Pi = std::numbers::pi;
+
+class OldAnimationTest : public TModelTest {
+protected:
+    void SetUp() override {
+        TModelTest::SetUp();
+        Document().Reset();
+    }
+
+    // Reads a payload (version byte first) and puts it into the document.
+    void Open(const QByteArray& APayload) {
+        TStreamReader Reader(APayload.constData(), APayload.size());
+        const int Version = Reader.ReadUInt8();
+        TLoadedAnimation A = ReadAnimationPayload(Reader, Version);
+        Version4Rate = A.FrameRate;
+        ApplyLoadedAnimation(std::move(A), Types, Backs);
+    }
+
+    // A stick figure record of the old layouts.
+    static void StickFigure(TStreamWriter& W, int AVersion, uint16_t AType, TPointF AAt) {
+        if (AVersion >= 4)
+            W.WriteInt32(7);
+        if (AVersion >= 4)
+            W.WriteUInt16(AType);
+        else
+            W.WriteUInt8(uint8_t(AType));
+        W.WriteSingle(1);
+        W.WriteInt32(-5); // a negative colour reads as 0
+        if (AVersion >= 4)
+            W.WriteUInt8(0);
+        const int N = AType == 1 ? (AVersion == 2 ? 10 : 12) : 0;
+        for (int S = 0; S < N; ++S)
+            W.WriteDouble(-Pi / 2);
+        W.WritePointF(AAt);
+        if (AVersion >= 4) {
+            W.WriteUInt8(0);
+            W.WriteBoolean(false);
+        }
+    }
+
+    QStringList Types{"", "Default"};
+    QStringList Backs{"White Back"};
+    int Version4Rate = 0;
+};
+} // namespace
+
+TEST_F(OldAnimationTest, Version4HeldFramesAndPlayInterval) {
+    QBuffer Buffer;
+    Buffer.open(QIODevice::WriteOnly);
+    TStreamWriter W(Buffer);
+    W.WriteUInt8(4);
+    W.WriteInt32(200);
+    W.WriteInt32(100);
+    W.WriteUInt8(1);  // backgrounds
+    W.WriteUInt16(2); // types
+    W.WriteInt32(2);  // frames
+    for (const uint16_t Ticks : {3, 1}) {
+        W.WriteUInt16(Ticks);
+        W.WriteUInt8(0);
+        W.WriteUInt16(1);
+        StickFigure(W, 4, 1, {50, 50});
+        W.WriteUInt16(0);
+    }
+    W.WriteInt32(80);
+    Open(Buffer.data());
+    const TDocument& Doc = Document();
+    ASSERT_EQ(Doc.NumFrames(), 3);
+    EXPECT_EQ(Doc.Frames[0]->FrameTween(), 2);
+    EXPECT_EQ(Doc.Frames[1]->FrameTween(), 1);
+    EXPECT_EQ(Doc.Frames[2]->FrameTween(), 1);
+    EXPECT_EQ(Doc.Frames[0]->Figures[0].Next, 0); // the still copy is the same figure
+    EXPECT_EQ(Doc.FrameRate, 12);
+    EXPECT_EQ(Doc.Frames[0]->Figures[0].Color(), 0xFF000000u);
+}
+
+TEST_F(OldAnimationTest, Version2DefaultTwoType) {
+    const auto File = [](uint16_t AFigureType) {
+        QBuffer Buffer;
+        Buffer.open(QIODevice::WriteOnly);
+        TStreamWriter W(Buffer);
+        W.WriteUInt8(2);
+        W.WriteUInt8(0); // no background
+        W.WriteInt32(300);
+        W.WriteInt32(200);
+        W.WriteUInt8(2); // no types of its own
+        W.WriteInt32(2);
+        for (int F = 0; F < 2; ++F) {
+            W.WriteUInt8(2);
+            StickFigure(W, 2, AFigureType, {40, 60});
+            StickFigure(W, 2, 0, {0, 0}); // type 0: dropped
+        }
+        return Buffer.data();
+    };
+    Open(File(1));
+    ASSERT_EQ(NumFigureTypes(), 3);
+    EXPECT_EQ(Types.value(2), QStringLiteral("Default 2"));
+    EXPECT_EQ(FigureTypes()[2].NumSegments(), 10);
+    const TDocument& Doc = Document();
+    ASSERT_EQ(Doc.NumFrames(), 2);
+    ASSERT_EQ(Doc.Frames[0]->NumFigures(), 1);
+    ASSERT_EQ(Doc.Frames[1]->NumFigures(), 1);
+    EXPECT_EQ(Doc.Frames[0]->Figures[0].FigType(), 2);
+    EXPECT_EQ(Doc.Frames[0]->Background(), 0);
+    EXPECT_EQ(Doc.FrameRate, 13);
+    // Each figure of these files is a new one.
+    EXPECT_EQ(Doc.Frames[0]->Figures[0].ID, 1);
+    EXPECT_EQ(Doc.Frames[1]->Figures[0].ID, 3);
+    EXPECT_EQ(Doc.Frames[0]->Figures[0].Next, NoIndex);
+}
+
+TEST_F(OldAnimationTest, SavingAsVersion4ReportsLossesAndReadsBack) {
+    TDocument& Doc = Document();
+    auto Type = std::make_unique<TFigureType>();
+    Type->AddSegment(0, 30, 4, -Pi / 2, TSegmentKind::line, false, 0, 0x123456, 0);
+    Type->SetNumImages(1);
+    QImage Sprite(4, 4, QImage::Format_ARGB32);
+    Sprite.fill(Qt::red);
+    Type->SegImages[0].AssignFromBitmap(Sprite);
+    Type->AddSegment(1, 20, 0, 0, TSegmentKind::image, false, 0, 0, 0);
+    FigureTypes().Add(std::move(Type));
+    Types << "Sprite";
+    Doc.SetNumFrames(1);
+    TFigures& Frame = *Doc.Frames[0];
+    Frame.SetNumFigures(2);
+    Frame.Figures[0].SetFigType(1);
+    Frame.Figures[1].SetFigType(2);
+    Frame.Figures[1].Flipped = true;
+    for (int I = 0; I < 2; ++I) {
+        Frame.Figures[I].ID = I;
+        Frame.Figures[I].CalcPointsFromAngles({float(50 + 100 * I), 80});
+    }
+    Frame.SetFrameTween(3);
+    QBuffer Plain;
+    Plain.open(QIODevice::WriteOnly);
+    TStreamWriter PlainWriter(Plain);
+    EXPECT_TRUE(WriteAnimationV4(PlainWriter, Types)); // the image segment cannot be kept
+
+    Frame.Figures[1].SetFigType(1);
+    Frame.Figures[1].ID = 1;
+    QBuffer Clean;
+    Clean.open(QIODevice::WriteOnly);
+    TStreamWriter CleanWriter(Clean);
+    EXPECT_TRUE(WriteAnimationV4(CleanWriter, Types)); // the sprite type still is in the registry
+    Frame.Camera.Pos = {3, 3};
+    Frame.Figures[0].FigSegments[2].Bend = 0.5;
+    Frame.Figures[0].NumSegVarBend = 1;
+
+    const QByteArray Payload = Plain.data();
+    Open(Payload);
+    ASSERT_EQ(Document().NumFrames(), 2); // held three ticks: 2 and 1
+    const TFigureType& Read = FigureTypes()[2];
+    EXPECT_EQ(Read.Segments[1].Kind, TSegmentKind::line);
+    EXPECT_EQ(Read.Segments[1].Thickness, 0);
+    EXPECT_EQ(Document().Frames[0]->Figures[1].FigType(), 2);
+    EXPECT_FALSE(Document().Frames[0]->Figures[1].Flipped); // no Flipped byte was written
+}
