@@ -1,4 +1,5 @@
 #include "StkFile.h"
+#include "StkImage.h"
 
 #include "BinaryStream.h"
 #include "Compression.h"
@@ -169,4 +170,29 @@ TEST_F(StkFileTest, OldVersionsLoseWhatTheyCannotHold) {
     TFigureType Kept;
     ASSERT_EQ(LoadFigureTypeFile(BigPath, Kept, Error), 1);
     EXPECT_EQ(Kept.NumSegments(), 254);
+}
+
+TEST_F(StkFileTest, PreviewsWithoutAWindow) {
+    TFigureType Type;
+    Type.Assign(FigureTypes()[1]);
+    const QString Path = Dir.filePath("stick.stk");
+    SaveFigureTypeFile(Path, Type);
+    const uint16_t Before = NumFigureTypes();
+    const QImage Preview = StkPreview(Path, 120, 90);
+    EXPECT_EQ(NumFigureTypes(), Before); // the spare slot is given back
+    ASSERT_EQ(Preview.size(), QSize(120, 90));
+    EXPECT_GT(qAlpha(Preview.pixel(60, 45)), 200); // the body, in the middle
+    EXPECT_EQ(qAlpha(Preview.pixel(2, 88)), 0);    // transparent around it
+
+    // A version 0 file, and a missing one, draw the error preview.
+    const QImage Error = StkPreview(Write("v0.stk", QByteArray(1, 0) + OldRecord(false)), 200, 60);
+    int Red = 0;
+    for (int Y = 0; Y < 60; ++Y)
+        for (int X = 0; X < 200; ++X)
+            Red += qRed(Error.pixel(X, Y)) > 200 && qGreen(Error.pixel(X, Y)) < 120;
+    EXPECT_GT(Red, 10);
+    EXPECT_EQ(StkPreview(Dir.filePath("none.stk"), 200, 60).pixel(150, 50), 0xFFFFFFFFu);
+    EXPECT_TRUE(WriteStkPreview(Path, 64, 64, Dir.path()));
+    EXPECT_TRUE(QFile::exists(Dir.filePath("preview.png")));
+    EXPECT_FALSE(WriteStkPreview(Path, 64, 64, Dir.filePath("missing-folder")));
 }

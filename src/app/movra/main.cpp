@@ -1,10 +1,15 @@
 #include "AskerUnit.h"
 #include "CommandLine.h"
 #include "CommandLineTools.h"
+#include "StkImage.h"
 #include "KeyState.h"
 #include "MainUnit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cstdio>
 #include <QStyleFactory>
 
 namespace {
@@ -21,6 +26,29 @@ const char* const Usage = "Usage: movra [FILE.mvx | FILE.stk]\n"
                           "  --version                show the program's version\n";
 }
 
+// movra FILE.stk WIDTH HEIGHT: writes the preview of the figure type into the data
+// folder and ends, without ever showing a window.
+int RunThumbnailMode(int argc, char* argv[], const QStringList& AArguments) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication App(argc, argv);
+    bool WidthOk = false, HeightOk = false;
+    const int Width = AArguments[1].toInt(&WidthOk);
+    const int Height = AArguments[2].toInt(&HeightOk);
+    if (!WidthOk || !HeightOk || Width < 1 || Height < 1) {
+        std::fputs("movra: the preview size must be two positive whole numbers\n", stderr);
+        return 2;
+    }
+    const QString Folder = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                               .filePath(QStringLiteral("Movra Animator"));
+    QDir().mkpath(Folder);
+    if (!WriteStkPreview(AArguments[0], Width, Height, Folder)) {
+        std::fputs("movra: could not write the preview\n", stderr);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char* argv[]) {
     QStringList Arguments;
     for (int I = 1; I < argc; ++I)
@@ -35,6 +63,8 @@ int main(int argc, char* argv[]) {
     if (const auto Reply = HeadlessReply(QStringLiteral("movra"), QStringLiteral(MOVRA_VERSION),
                                          QString::fromLatin1(Usage), Arguments))
         return PrintReply(*Reply);
+    if (Arguments.size() == 3 && Arguments[0].toLower().endsWith(QLatin1String("stk")))
+        return RunThumbnailMode(argc, argv, Arguments);
 
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Movra Animator"));

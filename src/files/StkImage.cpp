@@ -1,0 +1,102 @@
+#include "StkImage.h"
+
+#include "Bitmaps.h"
+#include "ErrorLog.h"
+#include "FigureTypeRegistry.h"
+#include "FigureUnit.h"
+#include "StkFile.h"
+#include "WorkState.h"
+
+#include <QDir>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+QImage Message(int AWidth, int AHeight, const QString& AText, QColor AColor) {
+    QImage Image(AWidth, AHeight, QImage::Format_ARGB32_Premultiplied);
+    Image.fill(Qt::white);
+    QPainter Painter(&Image);
+    Painter.setPen(AColor);
+    Painter.drawText(QRect(10, 10, 110, 12), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, AText);
+    return Image;
+}
+
+QString VersionLabel(int AVersion) {
+    switch (AVersion) {
+    case 1:
+        return QStringLiteral("V2");
+    case 120:
+        return QStringLiteral("V3");
+    case 121:
+        return QStringLiteral("V4");
+    case 122:
+        return QStringLiteral("V5");
+    default:
+        return {};
+    }
+}
+} // namespace
+
+QImage StkPreview(const QString& APath, int AWidth, int AHeight) {
+    AWidth = std::clamp(AWidth, 1, 4096);
+    AHeight = std::clamp(AHeight, 1, 4096);
+    auto Type = std::make_unique<TFigureType>();
+    QString Error;
+    const bool WasEnabled = ErrorLog().MessagesEnabled;
+    ErrorLog().MessagesEnabled = false;
+    const int Version = LoadFigureTypeFile(APath, *Type, Error);
+    ErrorLog().MessagesEnabled = WasEnabled;
+    if (Version < 1)
+        return Message(AWidth, AHeight, QStringLiteral("Error loading STK File"), QColor::fromRgba(0xFFED1C24));
+    // The type goes into a spare registry slot for as long as the figure needs it.
+    TFigureTypeRegistry& Types = FigureTypes();
+    const uint16_t Slot = Types.Add(std::move(Type));
+    struct TFreeSlot {
+        uint16_t Slot;
+        ~TFreeSlot() { FigureTypes().Delete(Slot); }
+    } Free{Slot};
+    TFigure Figure;
+    Figure.SetFigType(Slot);
+    Figure.ComputeExtent(true);
+    const TRectF Box = Figure.ExtentF();
+    if (Version > StkCurrentVersion || Box.Width() < 1 || Box.Height() < 1)
+        return Message(AWidth, AHeight, QStringLiteral("Unsupported STK File"), Qt::black);
+    const double Scale = double(AWidth) / AHeight > double(Box.Width()) / Box.Height() ? AHeight / Box.Height()
+                                                                                      : AWidth / Box.Width();
+    const int OffsetX = int((AWidth - Box.Width() * Scale) / 2);
+    const int OffsetY = int((AHeight - Box.Height() * Scale) / 2);
+    QImage Large(2 * AWidth, 2 * AHeight, QImage::Format_ARGB32_Premultiplied);
+    Large.fill(Qt::transparent);
+    {
+        QPainter Painter(&Large);
+        Painter.setRenderHint(QPainter::Antialiasing);
+        Painter.scale(2, 2);
+        Painter.translate(OffsetX, OffsetY);
+        Painter.scale(Scale, Scale);
+        Painter.translate(-Box.Left, -Box.Top);
+        Figure.Draw(Painter);
+        Painter.resetTransform();
+        const int S = std::max(std::min({Large.width(), Large.height(), 480}), 200) / 16;
+        QFont Font(QStringLiteral("DejaVu Sans"));
+        Font.setPixelSize(S);
+        Painter.setFont(Font);
+        Painter.setPen(Qt::black);
+        Painter.drawText(QRect(0, 0, 3 * S, S), Qt::AlignLeft | Qt::AlignTop, VersionLabel(Version));
+    }
+    QImage Preview(AWidth, AHeight, QImage::Format_ARGB32_Premultiplied);
+    HalveBitmap(Large, Preview);
+    return Preview;
+}
+
+bool WriteStkPreview(const QString& APath, int AWidth, int AHeight, const QString& AFolder) {
+    if (!QDir(AFolder).exists())
+        return false;
+    QSaveFile File(QDir(AFolder).filePath(QStringLiteral("preview.png")));
+    if (!File.open(QIODevice::WriteOnly))
+        return false;
+    if (!StkPreview(APath, AWidth, AHeight).save(&File, "PNG"))
+        return false;
+    return File.commit();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// The preview of a figure type file, drawn without any window: the figure in its
+// default pose, fitted and centred, with its file version in the corner, or a
+// message when the file cannot be shown.
+
+#include <QImage>
+#include <QString>
+
+// Draws the preview of APath at AWidth x AHeight.
+QImage StkPreview(const QString& APath, int AWidth, int AHeight);
+
+// Writes the preview as "preview.png" in AFolder; answers whether it was written.
+bool WriteStkPreview(const QString& APath, int AWidth, int AHeight, const QString& AFolder);
