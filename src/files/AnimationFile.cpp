@@ -14,7 +14,6 @@
 #include "WinBitmap.h"
 #include "ImageIO.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -664,21 +663,17 @@ TAnimationLoad LoadAnimationFile(const QString& APath) {
 
 bool WriteAnimationFile(const QString& APath, const QStringList& AFigureTypeNames,
                         const QStringList& ABackgroundNames, bool AsV4) {
-    QBuffer Payload;
-    Payload.open(QIODevice::ReadWrite);
     bool Lost = false;
-    {
-        TStreamWriter Writer(Payload);
+    // The payload is deflated as it is written, so a long animation is never
+    // held twice in memory.
+    SafeWriteFile(APath, true, [&](QIODevice& AFile) {
+        TDeflateDevice Deflater(AFile, 9);
+        TStreamWriter Writer(Deflater);
         if (AsV4)
             Lost = WriteAnimationV4(Writer, AFigureTypeNames);
         else
             WriteAnimationV5(Writer, AFigureTypeNames, ABackgroundNames);
-    }
-    SafeWriteFile(APath, true, [&](QIODevice& AFile) {
-        ErrorLog().ErrorReported = false;
-        CompressStream(Payload, AFile, 9);
-        if (ErrorLog().ErrorReported)
-            throw std::runtime_error("Could not write " + APath.toStdString());
+        Deflater.Finish();
     });
     return Lost;
 }

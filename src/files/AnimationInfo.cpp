@@ -3,6 +3,8 @@
 #include "AnimationFile.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 QJsonArray Numbers(const auto& AValues) {
@@ -33,7 +35,7 @@ QJsonObject FigureInfo(const TFigureRecord& R, const std::vector<uint16_t>& ADra
 }
 } // namespace
 
-QJsonObject AnimationInfo(const TLoadedAnimation& A) {
+void WriteAnimationInfo(const TLoadedAnimation& A, QTextStream& AOut) {
     QJsonObject Info;
     Info["version"] = A.Version;
     Info["width"] = A.AnimWidth;
@@ -60,21 +62,26 @@ QJsonObject AnimationInfo(const TLoadedAnimation& A) {
     }
     Info["figureTypes"] = Types;
     // Default lengths and bends per registry index, for figures that store none.
-    const auto Defaults = [&A](uint16_t AType, std::vector<float>& ALengths, std::vector<double>& ABends) {
-        TFigureType Stick;
-        const TFigureType* Type = nullptr;
-        if (AType >= 2) {
-            Type = A.FigureTypes.at(AType - 2).get();
-        } else {
-            CreateStickmanType(Stick);
-            Type = &Stick;
-        }
-        for (const TSegment& S : Type->Segments) {
-            ALengths.push_back(S.Len);
-            ABends.push_back(S.Bend);
-        }
+    struct TShape {
+        std::vector<float> Lengths;
+        std::vector<double> Bends;
     };
-    QJsonArray Frames;
+    std::vector<TShape> Defaults(A.FigureTypes.size() + 2);
+    TFigureType Stick;
+    CreateStickmanType(Stick);
+    for (std::size_t I = 0; I < Defaults.size(); ++I)
+        for (const TSegment& S : (I >= 2 ? *A.FigureTypes[I - 2] : Stick).Segments) {
+            Defaults[I].Lengths.push_back(S.Len);
+            Defaults[I].Bends.push_back(S.Bend);
+        }
+    // The frames go between the rest's keys, which the writer sorts; a key never
+    // appears unescaped inside a string, so the empty list marks their place.
+    Info["frames"] = QJsonArray();
+    const QString Whole = QString::fromUtf8(QJsonDocument(Info).toJson(QJsonDocument::Compact));
+    const QString Marker = QStringLiteral("\"frames\":[");
+    const qsizetype At = Whole.indexOf(Marker) + Marker.size();
+    const QString Suffix = Whole.mid(At);
+    AOut << Whole.left(At);
     for (const TFrameRecord& F : A.Frames) {
         QJsonObject Frame;
         Frame["tween"] = F.FrameTween;
@@ -91,14 +98,11 @@ QJsonObject AnimationInfo(const TLoadedAnimation& A) {
             DrawOrderIdx.at(F.DrawOrder[K]) = uint16_t(K);
         QJsonArray Figures;
         for (std::size_t I = 0; I < F.Figures.size(); ++I) {
-            std::vector<float> Lengths;
-            std::vector<double> Bends;
-            Defaults(F.Figures[I].Type, Lengths, Bends);
-            Figures.append(FigureInfo(F.Figures[I], DrawOrderIdx, I, Lengths, Bends));
+            const TShape& Shape = Defaults.at(F.Figures[I].Type);
+            Figures.append(FigureInfo(F.Figures[I], DrawOrderIdx, I, Shape.Lengths, Shape.Bends));
         }
         Frame["figures"] = Figures;
-        Frames.append(Frame);
+        AOut << (&F == &A.Frames.front() ? "" : ",") << QJsonDocument(Frame).toJson(QJsonDocument::Compact);
     }
-    Info["frames"] = Frames;
-    return Info;
+    AOut << Suffix;
 }

@@ -2,9 +2,11 @@
 
 // A description of an animation as JSON, for the command line's --info.
 
-#include <QJsonObject>
+#include <QTextStream>
 
 struct TLoadedAnimation;
 
-// Describes what was read from a file (registry indexes as the file stores them).
-QJsonObject AnimationInfo(const TLoadedAnimation& AAnimation);
+// Writes a compact JSON description of what was read from a file (registry
+// indexes as the file stores them), one frame at a time, so that a long
+// animation never needs its whole description in memory.
+void WriteAnimationInfo(const TLoadedAnimation& AAnimation, QTextStream& AOut);

@@ -3,7 +3,6 @@
 #include "AnimationFile.h"
 #include "AnimationInfo.h"
 
-#include <QJsonDocument>
 
 namespace {
 int Info(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
@@ -12,7 +11,8 @@ int Info(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
         AErr << "movra: " << APath << ": " << Load.Error << '\n';
         return 1;
     }
-    AOut << QJsonDocument(AnimationInfo(*Load.Animation)).toJson(QJsonDocument::Compact) << '\n';
+    WriteAnimationInfo(*Load.Animation, AOut);
+    AOut << '\n';
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 #include <zlib.h>
@@ -75,28 +76,76 @@ void Inflate(QIODevice& ASource, QIODevice& ADest, int64_t ALimit) {
 }
 } // namespace
 
+struct TDeflateDevice::TState {
+    explicit TState(int ALevel) : Z(TZStream::TMode::Deflate, ALevel) { In.reserve(DeflateBlock); }
+    TZStream Z;
+    std::vector<char> In;
+    std::vector<char> Out = std::vector<char>(DeflateBlock);
+    bool Failed = false;
+};
+
+TDeflateDevice::TDeflateDevice(QIODevice& ADest, int ALevel)
+    : FDest(ADest), FState(std::make_unique<TState>(ALevel)) {
+    open(QIODevice::WriteOnly);
+}
+
+TDeflateDevice::~TDeflateDevice() = default;
+
+void TDeflateDevice::Deflate(int AFlush) {
+    z_stream& S = FState->Z.Stream;
+    S.next_in = reinterpret_cast<Bytef*>(FState->In.data());
+    S.avail_in = uInt(FState->In.size());
+    do {
+        S.next_out = reinterpret_cast<Bytef*>(FState->Out.data());
+        S.avail_out = uInt(FState->Out.size());
+        if (deflate(&S, AFlush) == Z_STREAM_ERROR)
+            throw EZlibError("Compression failed");
+        WriteAll(FDest, FState->Out.data(), int64_t(FState->Out.size()) - S.avail_out);
+    } while (S.avail_out == 0);
+    FState->In.clear();
+}
+
+qint64 TDeflateDevice::writeData(const char* AData, qint64 ACount) {
+    if (FState->Failed)
+        return -1;
+    try {
+        for (qint64 Done = 0; Done < ACount;) {
+            const qint64 Take = std::min<qint64>(ACount - Done, DeflateBlock - qint64(FState->In.size()));
+            FState->In.insert(FState->In.end(), AData + Done, AData + Done + Take);
+            Done += Take;
+            if (FState->In.size() == std::size_t(DeflateBlock))
+                Deflate(Z_NO_FLUSH);
+        }
+        return ACount;
+    } catch (const std::exception& E) {
+        FState->Failed = true;
+        setErrorString(QString::fromStdString(E.what()));
+        return -1;
+    }
+}
+
+void TDeflateDevice::Finish() {
+    if (FState->Failed)
+        throw EZlibError(errorString().toStdString());
+    Deflate(Z_FINISH);
+}
+
 void CompressStream(QIODevice& ASource, QIODevice& ADest, int ALevel) {
     Guarded("CompressStream", [&] {
         if (!ASource.isSequential() && !ASource.seek(0))
             throw EZlibError("Could not rewind the data to compress");
-        TZStream Z(TZStream::TMode::Deflate, ALevel);
-        std::vector<char> In(DeflateBlock), Out(DeflateBlock);
-        int Flush = Z_NO_FLUSH;
-        while (Flush != Z_FINISH) {
-            const qint64 Got = ASource.read(In.data(), DeflateBlock);
+        TDeflateDevice Deflater(ADest, ALevel);
+        std::vector<char> Block(DeflateBlock);
+        for (;;) {
+            const qint64 Got = ASource.read(Block.data(), DeflateBlock);
             if (Got < 0)
                 throw EZlibError("Could not read the data to compress");
-            Flush = Got < DeflateBlock ? Z_FINISH : Z_NO_FLUSH;
-            Z.Stream.next_in = reinterpret_cast<Bytef*>(In.data());
-            Z.Stream.avail_in = uInt(Got);
-            do {
-                Z.Stream.next_out = reinterpret_cast<Bytef*>(Out.data());
-                Z.Stream.avail_out = uInt(Out.size());
-                if (deflate(&Z.Stream, Flush) == Z_STREAM_ERROR)
-                    throw EZlibError("Compression failed");
-                WriteAll(ADest, Out.data(), int64_t(Out.size()) - Z.Stream.avail_out);
-            } while (Z.Stream.avail_out == 0);
+            if (Got > 0 && Deflater.write(Block.data(), Got) != Got)
+                throw EZlibError(Deflater.errorString().toStdString());
+            if (Got < DeflateBlock)
+                break;
         }
+        Deflater.Finish();
     });
 }
 

@@ -3,9 +3,10 @@
 // Whole-stream zlib (RFC 1950) compression, read and written in blocks so that
 // neither side needs the whole stream in memory.
 
-#include <cstdint>
+#include <QIODevice>
 
-class QIODevice;
+#include <cstdint>
+#include <memory>
 
 // Inflated data beyond this is refused, so a small damaged or hostile file cannot
 // grow into gigabytes of memory or disk.
@@ -14,6 +15,28 @@ inline constexpr int64_t DefaultInflateLimit = int64_t(1) << 30;
 // Deflates the whole source, from its start, onto the destination at its current
 // position. Failures are logged and leave the destination partly written.
 void CompressStream(QIODevice& ASource, QIODevice& ADest, int ALevel);
+
+// A write-only device that deflates what is written to it onto ADest, a block at
+// a time, so that a long payload never has to be held whole. Finish() ends the
+// stream and throws std::runtime_error if anything could not be written.
+class TDeflateDevice : public QIODevice {
+public:
+    TDeflateDevice(QIODevice& ADest, int ALevel);
+    ~TDeflateDevice() override;
+
+    void Finish();
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* AData, qint64 ACount) override;
+
+private:
+    struct TState;
+    void Deflate(int AFlush);
+    QIODevice& FDest;
+    std::unique_ptr<TState> FState;
+};
 
 // Inflates from the source's current position to its end, appending to the
 // destination. Corrupt data, or more than ALimit inflated bytes, shows the
