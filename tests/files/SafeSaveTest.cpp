@@ -1,0 +1,115 @@
+#include "AnimationFile.h"
+
+#include "Document.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+const QStringList TypeNames{QString(), QStringLiteral("Default")};
+const QStringList BackNames{QStringLiteral("White Back")};
+
+QByteArray Contents(const QString& APath) {
+    QFile File(APath);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+// AFrames frames of a few walking stick figures.
+void BuildWalk(int AFrames, float AShift) {
+    TDocument& Doc = Document();
+    Doc.Reset();
+    Doc.SetNumFrames(AFrames);
+    for (int F = 0; F < AFrames; ++F) {
+        TFigures& Frame = *Doc.Frames[F];
+        Frame.SetNumFigures(20);
+        for (int I = 0; I < 20; ++I) {
+            TFigure& Figure = Frame.Figures[I];
+            Figure.SetFigType(1);
+            Figure.ID = I;
+            Figure.FigSegments[4].Angle = 2.3 + 0.01 * ((F + I) % 50);
+            Figure.CalcPointsFromAngles({AShift + float(20 * I), float(100 + F % 40)});
+        }
+    }
+    LinkAllFrames();
+}
+
+// Lowers the largest file this process may write, for the life of the guard.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t ABytes) {
+        getrlimit(RLIMIT_FSIZE, &FSaved);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Limit = FSaved;
+        Limit.rlim_cur = ABytes;
+        setrlimit(RLIMIT_FSIZE, &Limit);
+    }
+    ~TFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FSaved);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit FSaved{};
+    void (*FOldHandler)(int);
+};
+
+class SafeSaveTest : public TModelTest {
+protected:
+    QTemporaryDir Dir;
+};
+} // namespace
+
+TEST_F(SafeSaveTest, AFullDiskFailsTheSaveAndKeepsFileAndBackup) {
+    const QString Path = Dir.filePath("walk.mvx");
+    BuildWalk(10, 0);
+    WriteAnimationFile(Path, TypeNames, BackNames);
+    BuildWalk(20, 5);
+    WriteAnimationFile(Path, TypeNames, BackNames);
+    const QByteArray File = Contents(Path), Backup = Contents(Path + ".bak");
+    ASSERT_FALSE(File.isEmpty());
+    ASSERT_FALSE(Backup.isEmpty());
+
+    BuildWalk(400, 9);
+    {
+        const TFileSizeLimit Full(rlim_t(File.size()));
+        EXPECT_THROW(WriteAnimationFile(Path, TypeNames, BackNames), std::runtime_error);
+    }
+    EXPECT_EQ(Contents(Path), File);
+    EXPECT_EQ(Contents(Path + ".bak"), Backup);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
+}
+
+TEST_F(SafeSaveTest, KillingASaveNeverDamagesTheFile) {
+    const QString In = Dir.filePath("long.mvx"), Out = Dir.filePath("out.mvx");
+    BuildWalk(3000, 0);
+    WriteAnimationFile(In, TypeNames, BackNames);
+    const auto Convert = [&] {
+        auto Process = std::make_unique<QProcess>();
+        Process->start(QStringLiteral(MOVRA_EXECUTABLE), {"--convert", In, Out});
+        EXPECT_TRUE(Process->waitForStarted());
+        return Process;
+    };
+    auto First = Convert();
+    ASSERT_TRUE(First->waitForFinished(60000));
+    ASSERT_EQ(First->exitCode(), 0);
+    const QByteArray Converted = Contents(Out);
+
+    // Kills land at different points of the read, the write and the replacement.
+    for (int Delay = 10; Delay <= 600; Delay += 40) {
+        auto Process = Convert();
+        if (!Process->waitForFinished(Delay)) {
+            Process->kill();
+            Process->waitForFinished();
+        }
+        ASSERT_EQ(Contents(Out), Converted) << "killed after " << Delay << " ms";
+    }
+    EXPECT_TRUE(LoadAnimationFile(Out).Animation.has_value());
+}
