@@ -106,3 +106,48 @@ void WriteAnimationInfo(const TLoadedAnimation& A, QTextStream& AOut) {
     }
     AOut << Suffix;
 }
+
+QJsonObject FigureTypeInfo(const TFigureType& AType, int AFileVersion) {
+    static const char* const KindNames[] = {"line", "circle", "image", "circleFill", "circleClear", "text", "squareLine"};
+    QJsonArray Segments;
+    for (const TSegment& S : AType.Segments)
+        Segments.append(QJsonObject{{"anchor", S.Anchor},
+                                    {"end", S.EndPoint},
+                                    {"len", S.Len},
+                                    {"angle", S.Angle},
+                                    {"bend", S.Bend},
+                                    {"thickness", S.Thickness},
+                                    {"kind", KindNames[int(S.Kind)]},
+                                    {"static", S.Static},
+                                    {"color", double(S.Color)},
+                                    {"transparency", S.Transparency},
+                                    // As stored: all bits set (-1) for no gradient.
+                                    {"colorGrad", double(int32_t(S.ColorGrad))},
+                                    {"transparencyGrad", S.TransparencyGrad},
+                                    {"imageIndex", S.ImageIndex},
+                                    {"backwards", S.Backwards},
+                                    {"mirror", S.Mirror}});
+    QJsonArray Polygons;
+    for (const TIdxPolygon& P : AType.Polygons)
+        Polygons.append(QJsonObject{{"vertices", Numbers(P.VertexIdx)},
+                                    {"color", double(P.Color())},
+                                    {"transparency", P.Transparency()}});
+    QJsonArray DrawOrder;
+    for (const TObjectRef& R : AType.DrawOrder)
+        DrawOrder.append(QJsonArray{R.Kind == TObjectKind::segment ? "segment" : "polygon", R.Idx});
+    QJsonArray Images;
+    for (const TSprite& Image : AType.SegImages)
+        Images.append(QJsonObject{{"width", Image.Width()}, {"height", Image.Height()}});
+    QJsonArray Texts;
+    for (const TMovraText& Text : AType.Text)
+        Texts.append(QJsonObject{{"text", Text.Layout.Text}, {"font", Text.Layout.FontFamily}});
+    return {{"fileVersion", AFileVersion},
+            {"segments", Segments},
+            {"polygons", Polygons},
+            {"drawOrder", DrawOrder},
+            {"outline", QJsonObject{{"thickness", AType.OutlineThickness},
+                                    {"color", double(AType.OutlineColor)},
+                                    {"transparency", AType.OutlineTransparency}}},
+            {"images", Images},
+            {"texts", Texts}};
+}

@@ -2,6 +2,9 @@
 
 #include "AnimationFile.h"
 #include "AnimationInfo.h"
+#include "StkFile.h"
+
+#include <QJsonDocument>
 
 
 namespace {
@@ -34,24 +37,65 @@ int Convert(const QString& AIn, const QString& AOut, bool AsV4, QTextStream& AEr
     }
     return 0;
 }
+
+bool IsStk(const QString& APath) { return APath.endsWith(QLatin1String(".stk"), Qt::CaseInsensitive); }
+bool IsMvx(const QString& APath) { return APath.endsWith(QLatin1String(".mvx"), Qt::CaseInsensitive); }
+
+int StkInfo(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
+    TFigureType Type;
+    QString Error;
+    const int Version = LoadFigureTypeFile(APath, Type, Error);
+    if (Version < 0) {
+        AErr << "movra: " << APath << ": " << Error << '\n';
+        return 1;
+    }
+    AOut << QJsonDocument(FigureTypeInfo(Type, Version)).toJson(QJsonDocument::Compact) << '\n';
+    return 0;
+}
+
+int ConvertStk(const QString& AIn, const QString& AOut, int AVersion, QTextStream& AErr) {
+    TFigureType Type;
+    QString Error;
+    if (LoadFigureTypeFile(AIn, Type, Error) < 0) {
+        AErr << "movra: " << AIn << ": " << Error << '\n';
+        return 1;
+    }
+    try {
+        if (SaveFigureTypeFile(AOut, Type, AVersion))
+            AErr << "movra: Some data was lost when converting to a version " << AVersion << " figure type file\n";
+    } catch (const std::exception& E) {
+        AErr << "movra: " << E.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 int RunCommandLineTool(const QStringList& A, QTextStream& AOut, QTextStream& AErr) {
     if (A.isEmpty() || (A[0] != QLatin1String("--info") && A[0] != QLatin1String("--convert")))
         return -1;
     if (A[0] == QLatin1String("--info")) {
-        if (A.size() != 2 || !A[1].toLower().endsWith(QLatin1String(".mvx"))) {
-            AErr << "usage: movra --info FILE.mvx\n";
+        if (A.size() != 2 || !(IsMvx(A[1]) || IsStk(A[1]))) {
+            AErr << "usage: movra --info FILE.mvx|FILE.stk\n";
             return 2;
         }
-        return Info(A[1], AOut, AErr);
+        return IsStk(A[1]) ? StkInfo(A[1], AOut, AErr) : Info(A[1], AOut, AErr);
     }
     QStringList Files = A.mid(1);
     const bool AsV4 = Files.removeAll(QStringLiteral("--v4")) > 0;
-    if (Files.size() != 2 || !Files[0].toLower().endsWith(QLatin1String(".mvx")) ||
-        !Files[1].toLower().endsWith(QLatin1String(".mvx"))) {
-        AErr << "usage: movra --convert [--v4] IN.mvx OUT.mvx\n";
+    int StkVersion = StkCurrentVersion;
+    const qsizetype VersionAt = Files.indexOf(QStringLiteral("--stk-version"));
+    if (VersionAt >= 0) {
+        StkVersion = VersionAt + 1 < Files.size() ? Files[VersionAt + 1].toInt() : 0;
+        Files.remove(VersionAt, std::min<qsizetype>(2, Files.size() - VersionAt));
+    }
+    const bool Stk = Files.size() == 2 && IsStk(Files[0]) && IsStk(Files[1]) && !AsV4 &&
+                     (StkVersion == 1 || StkVersion == 121 || StkVersion == 122);
+    const bool Mvx = Files.size() == 2 && IsMvx(Files[0]) && IsMvx(Files[1]) && VersionAt < 0;
+    if (!Stk && !Mvx) {
+        AErr << "usage: movra --convert [--v4] IN.mvx OUT.mvx\n"
+                "       movra --convert [--stk-version 1|121|122] IN.stk OUT.stk\n";
         return 2;
     }
-    return Convert(Files[0], Files[1], AsV4, AErr);
+    return Stk ? ConvertStk(Files[0], Files[1], StkVersion, AErr) : Convert(Files[0], Files[1], AsV4, AErr);
 }

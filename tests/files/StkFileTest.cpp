@@ -2,6 +2,7 @@
 #include "StkImage.h"
 
 #include "BinaryStream.h"
+#include "CommandLineTools.h"
 #include "Compression.h"
 #include "FigureTypeRegistry.h"
 #include "MvxRecords.h"
@@ -9,6 +10,9 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 namespace {
@@ -195,4 +199,55 @@ TEST_F(StkFileTest, PreviewsWithoutAWindow) {
     EXPECT_TRUE(WriteStkPreview(Path, 64, 64, Dir.path()));
     EXPECT_TRUE(QFile::exists(Dir.filePath("preview.png")));
     EXPECT_FALSE(WriteStkPreview(Path, 64, 64, Dir.filePath("missing-folder")));
+}
+
+TEST_F(StkFileTest, InfoAndConvertFromTheCommandLine) {
+    TFigureType Type;
+    Type.Assign(FigureTypes()[1]);
+    Type.Segments[2].ColorGrad = 0x00FF0000;
+    Type.SetNumPolygons(1);
+    Type.Polygons[0].VertexIdx = {1, 2, 3};
+    Type.SetDrawOrderIdx(-1);
+    const QString Path = Dir.filePath("fancy.stk");
+    SaveFigureTypeFile(Path, Type);
+    QString Out, Err;
+    QTextStream OutStream(&Out), ErrStream(&Err);
+    ASSERT_EQ(RunCommandLineTool({"--info", Path}, OutStream, ErrStream), 0);
+    OutStream.flush();
+    const QJsonObject Info = QJsonDocument::fromJson(Out.toUtf8()).object();
+    EXPECT_EQ(Info["fileVersion"].toInt(), 122);
+    const QJsonArray Segments = Info["segments"].toArray();
+    ASSERT_EQ(Segments.size(), 12);
+    EXPECT_EQ(Segments[0]["kind"].toString(), QStringLiteral("line"));
+    EXPECT_EQ(Segments[0]["colorGrad"].toInt(), -1);
+    EXPECT_EQ(Segments[2]["colorGrad"].toInt(), 0x00FF0000);
+    EXPECT_EQ(Info["polygons"][0]["vertices"].toArray(), (QJsonArray{1, 2, 3}));
+    EXPECT_EQ(Info["drawOrder"].toArray().size(), 13);
+    EXPECT_EQ(Info["outline"]["color"].toInt(), 0x808080);
+
+    // Conversions between versions; the old record cannot hold the polygon.
+    const QString Old = Dir.filePath("old.stk"), Again = Dir.filePath("again.stk");
+    ASSERT_EQ(RunCommandLineTool({"--convert", "--stk-version", "121", Path, Old}, OutStream, ErrStream), 0);
+    ErrStream.flush();
+    EXPECT_TRUE(Err.contains("lost"));
+    ASSERT_EQ(RunCommandLineTool({"--convert", Old, Again}, OutStream, ErrStream), 0);
+    TFigureType Read;
+    QString Error;
+    EXPECT_EQ(LoadFigureTypeFile(Old, Read, Error), 121);
+    EXPECT_EQ(LoadFigureTypeFile(Again, Read, Error), 122);
+    EXPECT_EQ(Read.NumPolygons(), 0);
+
+    const struct {
+        QStringList Args;
+        int Status;
+    } Cases[] = {
+        {{"--convert", "--stk-version", "7", Path, Old}, 2},
+        {{"--convert", "--stk-version", Path, Old}, 2},
+        {{"--convert", "--v4", Path, Old}, 2},
+        {{"--convert", Path, Dir.filePath("x.mvx")}, 2},
+        {{"--info", Dir.filePath("missing.stk")}, 1},
+        {{"--convert", Dir.filePath("missing.stk"), Old}, 1},
+    };
+    for (const auto& C : Cases)
+        EXPECT_EQ(RunCommandLineTool(C.Args, OutStream, ErrStream), C.Status) << C.Args.join(' ').toStdString();
 }

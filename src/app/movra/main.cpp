@@ -19,9 +19,12 @@ const char* const Usage = "Usage: movra [FILE.mvx | FILE.stk]\n"
                           "Movra Animator: frame-by-frame stick-figure animation.\n"
                           "\n"
                           "Options:\n"
-                          "  --info FILE.mvx          print the animation as JSON\n"
+                          "  --info FILE.mvx|FILE.stk print the animation or figure type as JSON\n"
                           "  --convert [--v4] IN.mvx OUT.mvx  read an animation (any version) and write\n"
                           "                           it as version 5, or version 4 with --v4\n"
+                          "  --convert [--stk-version 1|121|122] IN.stk OUT.stk  read a figure type\n"
+                          "                           (any version) and write it as version 122 or the\n"
+                          "                           version given\n"
                           "  --help                   show this text\n"
                           "  --version                show the program's version\n";
 }
