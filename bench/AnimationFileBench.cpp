@@ -1,6 +1,8 @@
 // Saving and opening a document of 10,000 frames of 20 stick figures, some with
 // varied lengths and bends, against zlib alone deflating the same payload at
-// level 9 and inflating the same file.
+// level 9 and inflating the same file; and the peak resident memory of
+// movra --convert on that file against the inflated payload, above the program's
+// baseline (movra --version).
 
 #include "AnimationFile.h"
 #include "BinaryStream.h"
@@ -8,10 +10,19 @@
 #include "Document.h"
 
 #include <QBuffer>
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
 
 #include <cmath>
 
@@ -53,6 +64,22 @@ QByteArray Payload() {
     TStreamWriter Writer(Buffer);
     WriteAnimationV5(Writer, TypeNames, BackNames);
     return Buffer.data();
+}
+
+const char* const WriteFixtureOption = "--write-fixture";
+
+int64_t InflatedSize(QIODevice& AFile) {
+    struct TCounter : QIODevice {
+        TCounter() { open(QIODevice::WriteOnly); }
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char*, qint64 ACount) override {
+            Size += ACount;
+            return ACount;
+        }
+        int64_t Size = 0;
+    } Counter;
+    DecompressStream(AFile, Counter);
+    return Counter.Size;
 }
 
 struct TFixture {
@@ -116,9 +143,66 @@ void BM_ZlibInflateFile(benchmark::State& AState) {
     }
     AState.counters["file_MB"] = double(Packed.size()) / (1 << 20);
 }
+// Runs a program and answers its peak resident size in MB. The child starts as
+// a copy of this process, which counts towards its peak: measure before this
+// process grows.
+double PeakMB(const std::vector<std::string>& AArgs) {
+    std::vector<std::string> Args = AArgs;
+    std::vector<char*> Argv;
+    for (std::string& A : Args)
+        Argv.push_back(A.data());
+    Argv.push_back(nullptr);
+    pid_t Child = 0;
+    if (posix_spawn(&Child, Argv[0], nullptr, nullptr, Argv.data(), environ) != 0)
+        throw std::runtime_error("Could not start " + Args[0]);
+    int Status = 0;
+    rusage Usage{};
+    if (wait4(Child, &Status, 0, &Usage) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        throw std::runtime_error(Args[0] + " failed");
+    return double(Usage.ru_maxrss) / 1024;
+}
+
+std::string SelfPath;
+
+// Runs first, while this process is small; the animation is written by a child.
+void BM_ConvertPeakMemory(benchmark::State& AState) {
+    QTemporaryDir Dir;
+    const std::string In = Dir.filePath("big.mvx").toStdString(), Out = Dir.filePath("out.mvx").toStdString();
+    PeakMB({SelfPath, WriteFixtureOption, In});
+    QFile File(QString::fromStdString(In));
+    File.open(QIODevice::ReadOnly);
+    const double Payload = double(InflatedSize(File)) / (1 << 20);
+    const double Baseline = PeakMB({MOVRA_EXECUTABLE, "--version"});
+    double Peak = 0;
+    for (auto _ : AState)
+        Peak = PeakMB({MOVRA_EXECUTABLE, "--convert", In, Out});
+    AState.counters["payload_MB"] = Payload;
+    AState.counters["baseline_MB"] = Baseline;
+    AState.counters["peak_MB"] = Peak;
+    AState.counters["above_baseline_per_payload"] = (Peak - Baseline) / Payload;
+}
 } // namespace
 
+BENCHMARK(BM_ConvertPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ZlibDeflatePayload)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveAnimation)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ZlibInflateFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenAnimation)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The benchmarks' usual entry point, plus a mode that only writes the animation
+// (see BM_ConvertPeakMemory).
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication App(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == WriteFixtureOption) {
+        BuildDocument();
+        WriteAnimationFile(QString::fromLocal8Bit(argv[2]), TypeNames, BackNames);
+        return 0;
+    }
+    SelfPath = QCoreApplication::applicationFilePath().toStdString();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -483,7 +483,9 @@ TLoadedAnimation ReadAnimationPayload(TStreamReader& AStream, int AVersion) {
     }
 }
 
-void ApplyLoadedAnimation(TLoadedAnimation&& A, QStringList& AFigureTypeNames, QStringList& ABackgroundNames) {
+namespace {
+// Everything but the frames: the document's settings and the registries.
+void ApplyHeader(TLoadedAnimation& A, QStringList& AFigureTypeNames, QStringList& ABackgroundNames) {
     TDocument& Doc = Document();
     const QString DataDir = Doc.AppDataDir;
     const bool KeepTween = Doc.TweenLinear;
@@ -501,38 +503,31 @@ void ApplyLoadedAnimation(TLoadedAnimation&& A, QStringList& AFigureTypeNames, Q
     for (auto& Type : A.FigureTypes)
         FigureTypes().Add(std::move(Type));
     AFigureTypeNames << A.FigureTypeNames;
-    Doc.SetNumFrames(int32_t(A.Frames.size()));
-    for (std::size_t F = 0; F < A.Frames.size(); ++F) {
-        TFrameRecord& R = A.Frames[F];
-        TFigures& Frame = *Doc.Frames[F];
-        Frame.SetNumFigures(uint16_t(R.Figures.size()));
-        for (std::size_t I = 0; I < R.Figures.size(); ++I) {
-            BuildFigure(Frame.Figures[I], R.Figures[I]);
-            Doc.LastFigureID = std::max(Doc.LastFigureID, R.Figures[I].ID);
-        }
-        Frame.SetDrawOrder(R.DrawOrder);
-        Frame.PopulateAttachments(0);
-        Frame.SortByID();
-        Frame.SelectNone();
-        Frame.SetFrameTween(R.FrameTween);
-        Frame.SetBackground(R.Background);
-        Frame.SetBackground2(R.Background2);
-        Frame.SetBackgroundRatio(R.BackgroundRatio);
-        Frame.Camera = R.Camera;
-        // A joined child sits on its parent's vertex.
-        for (uint16_t I = 0; I < Frame.NumFigures(); ++I)
-            if (!Frame.Figures[I].Attachment.Attached)
-                Frame.PositionAttachedFigure(I);
-        // The record is used up: let it go, so that the stored and the built animation are not both held.
-        R = TFrameRecord();
-    }
-    LinkAllFrames();
-    if (Doc.LastFigureID > 0x3FFFFFFF)
-        CompactFigureIDs();
 }
 
-void WriteAnimationV5(TStreamWriter& AStream, const QStringList& AFigureTypeNames,
-                      const QStringList& ABackgroundNames) {
+// Poses a frame from its record, which is used up: it is let go, so that the
+// stored and the built animation are not both held.
+void BuildFrame(TFigures& AFrame, TFrameRecord& R) {
+    AFrame.SetNumFigures(uint16_t(R.Figures.size()));
+    for (std::size_t I = 0; I < R.Figures.size(); ++I)
+        BuildFigure(AFrame.Figures[I], R.Figures[I]);
+    AFrame.SetDrawOrder(R.DrawOrder);
+    AFrame.PopulateAttachments(0);
+    AFrame.SortByID();
+    AFrame.SelectNone();
+    AFrame.SetFrameTween(R.FrameTween);
+    AFrame.SetBackground(R.Background);
+    AFrame.SetBackground2(R.Background2);
+    AFrame.SetBackgroundRatio(R.BackgroundRatio);
+    AFrame.Camera = R.Camera;
+    // A joined child sits on its parent's vertex.
+    for (uint16_t I = 0; I < AFrame.NumFigures(); ++I)
+        if (!AFrame.Figures[I].Attachment.Attached)
+            AFrame.PositionAttachedFigure(I);
+    R = TFrameRecord();
+}
+
+void WriteHeaderV5(TStreamWriter& AStream, const QStringList& AFigureTypeNames, const QStringList& ABackgroundNames) {
     const TDocument& Doc = Document();
     AStream.WriteUInt8(5);
     AStream.WriteInt32(Doc.AnimWidth);
@@ -547,11 +542,45 @@ void WriteAnimationV5(TStreamWriter& AStream, const QStringList& AFigureTypeName
         SaveToStream(FigureTypes()[I], AStream);
         AStream.WriteShortString(AFigureTypeNames.value(I));
     }
+}
+
+void WriteTrailerV5(TStreamWriter& AStream) {
+    AStream.WriteInt32(Document().FrameRate);
+    AStream.WriteBoolean(Document().TweenLinear);
+}
+
+// Figure IDs this high are renumbered across the whole animation when it is opened.
+bool NeedsCompactIDs(const TLoadedAnimation& A) {
+    for (const TFrameRecord& F : A.Frames)
+        for (const TFigureRecord& R : F.Figures)
+            if (R.ID > 0x3FFFFFFF)
+                return true;
+    return false;
+}
+} // namespace
+
+void ApplyLoadedAnimation(TLoadedAnimation&& A, QStringList& AFigureTypeNames, QStringList& ABackgroundNames) {
+    ApplyHeader(A, AFigureTypeNames, ABackgroundNames);
+    TDocument& Doc = Document();
+    Doc.SetNumFrames(int32_t(A.Frames.size()));
+    for (std::size_t F = 0; F < A.Frames.size(); ++F) {
+        for (const TFigureRecord& R : A.Frames[F].Figures)
+            Doc.LastFigureID = std::max(Doc.LastFigureID, R.ID);
+        BuildFrame(*Doc.Frames[F], A.Frames[F]);
+    }
+    LinkAllFrames();
+    if (Doc.LastFigureID > 0x3FFFFFFF)
+        CompactFigureIDs();
+}
+
+void WriteAnimationV5(TStreamWriter& AStream, const QStringList& AFigureTypeNames,
+                      const QStringList& ABackgroundNames) {
+    const TDocument& Doc = Document();
+    WriteHeaderV5(AStream, AFigureTypeNames, ABackgroundNames);
     AStream.WriteInt32(Doc.NumFrames());
     for (const auto& Frame : Doc.Frames)
         WriteFrameRecord(AStream, *Frame);
-    AStream.WriteInt32(Doc.FrameRate);
-    AStream.WriteBoolean(Doc.TweenLinear);
+    WriteTrailerV5(AStream);
 }
 
 bool WriteAnimationV4(TStreamWriter& AStream, const QStringList& AFigureTypeNames) {
@@ -676,6 +705,32 @@ bool WriteAnimationFile(const QString& APath, const QStringList& AFigureTypeName
         Deflater.Finish();
     });
     return Lost;
+}
+
+bool ConvertAnimationFile(TLoadedAnimation&& A, const QString& APath, bool AsV4) {
+    QStringList Types{QString(), QStringLiteral("Default")};
+    QStringList Backs{QStringLiteral("White Back")};
+    if (AsV4 || NeedsCompactIDs(A)) {
+        ApplyLoadedAnimation(std::move(A), Types, Backs);
+        return WriteAnimationFile(APath, Types, Backs, AsV4);
+    }
+    // Each frame is posed, written and let go in turn, as the editor would save
+    // it after opening the file, without ever holding the posed animation.
+    ApplyHeader(A, Types, Backs);
+    SafeWriteFile(APath, true, [&](QIODevice& AFile) {
+        TDeflateDevice Deflater(AFile, 9);
+        TStreamWriter Writer(Deflater);
+        WriteHeaderV5(Writer, Types, Backs);
+        Writer.WriteInt32(int32_t(A.Frames.size()));
+        for (TFrameRecord& R : A.Frames) {
+            TFigures Frame;
+            BuildFrame(Frame, R);
+            WriteFrameRecord(Writer, Frame);
+        }
+        WriteTrailerV5(Writer);
+        Deflater.Finish();
+    });
+    return false;
 }
 
 QString RemoveExtention(const QString& APath) {

@@ -84,5 +84,10 @@ TAnimationLoad LoadAnimationFile(const QString& APath);
 bool WriteAnimationFile(const QString& APath, const QStringList& AFigureTypeNames,
                         const QStringList& ABackgroundNames, bool AsV4 = false);
 
+// Writes what was read from a file as APath, as the editor would save it after
+// opening it, a frame at a time; answers whether data was lost. Replaces the
+// document's registries. Throws std::runtime_error with a message on failure.
+bool ConvertAnimationFile(TLoadedAnimation&& AAnimation, const QString& APath, bool AsV4);
+
 // The path without the extension of its file name.
 QString RemoveExtention(const QString& APath);

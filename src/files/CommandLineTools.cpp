@@ -25,11 +25,8 @@ int Convert(const QString& AIn, const QString& AOut, bool AsV4, QTextStream& AEr
         AErr << "movra: " << AIn << ": " << Load.Error << '\n';
         return 1;
     }
-    QStringList Types{QString(), QStringLiteral("Default")};
-    QStringList Backs{QStringLiteral("White Back")};
-    ApplyLoadedAnimation(std::move(*Load.Animation), Types, Backs);
     try {
-        if (WriteAnimationFile(AOut, Types, Backs, AsV4))
+        if (ConvertAnimationFile(std::move(*Load.Animation), AOut, AsV4))
             AErr << "movra: Some data was lost when converting to a v4 MVX file\n";
     } catch (const std::exception& E) {
         AErr << "movra: " << E.what() << '\n';

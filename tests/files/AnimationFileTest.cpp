@@ -387,6 +387,13 @@ TEST_F(AnimationFileTest, InfoAndConvertFromTheCommandLine) {
     ASSERT_EQ(RunCommandLineTool({"--info", Copy}, AgainStream, ErrStream), 0);
     AgainStream.flush();
     EXPECT_EQ(QJsonDocument::fromJson(Again.toUtf8()).object(), Info);
+    // It writes a frame at a time, yet the same bytes as opening and saving.
+    const QString Resaved = Dir.filePath("resaved.mvx");
+    ApplyLoadedAnimation(std::move(*LoadAnimationFile(Path).Animation), TypeNames, BackNames);
+    WriteAnimationFile(Resaved, TypeNames, BackNames);
+    QFile CopyFile(Copy), ResavedFile(Resaved);
+    ASSERT_TRUE(CopyFile.open(QIODevice::ReadOnly) && ResavedFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(CopyFile.readAll(), ResavedFile.readAll());
 
     EXPECT_EQ(RunCommandLineTool({"--info"}, OutStream, ErrStream), 2);
     EXPECT_EQ(RunCommandLineTool({"--info", Dir.filePath("none.mvx")}, OutStream, ErrStream), 1);

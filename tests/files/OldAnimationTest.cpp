@@ -7,6 +7,8 @@
 #include "TestSupport.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <numbers>
 
@@ -75,7 +77,18 @@ TEST_F(OldAnimationTest, Version4HeldFramesAndPlayInterval) {
         W.WriteUInt16(0);
     }
     W.WriteInt32(80);
+    // Converting, a frame at a time, writes what opening and saving writes.
+    QTemporaryDir Dir;
+    const QString Converted = Dir.filePath("converted.mvx"), Saved = Dir.filePath("saved.mvx");
+    TStreamReader Reader(Buffer.data().constData(), Buffer.data().size());
+    Reader.ReadUInt8();
+    ConvertAnimationFile(ReadAnimationPayload(Reader, 4), Converted, false);
     Open(Buffer.data());
+    WriteAnimationFile(Saved, Types, Backs);
+    QFile ConvertedFile(Converted), SavedFile(Saved);
+    ASSERT_TRUE(ConvertedFile.open(QIODevice::ReadOnly) && SavedFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ConvertedFile.readAll(), SavedFile.readAll());
+
     const TDocument& Doc = Document();
     ASSERT_EQ(Doc.NumFrames(), 3);
     EXPECT_EQ(Doc.Frames[0]->FrameTween(), 2);
