@@ -37,6 +37,14 @@ TTypeShape ShapeOf(const TFigureType& AType) {
     return {AType.NumSegments(), !AType.SegImages.empty() || !AType.Text.empty()};
 }
 
+std::vector<float> ReadSegmentLengths(TStreamReader& AStream, uint16_t ACount) {
+    AStream.CheckCount(ACount, 4, MaxSegments, "figure segment");
+    std::vector<float> Lengths(ACount);
+    for (float& L : Lengths)
+        L = AStream.ReadFiniteSingle();
+    return Lengths;
+}
+
 TFigureRecord ReadFigureRecord(TStreamReader& AStream, const std::vector<TTypeShape>& ATypes) {
     TFigureRecord R;
     R.ID = AStream.ReadInt32();
@@ -55,12 +63,8 @@ TFigureRecord ReadFigureRecord(TStreamReader& AStream, const std::vector<TTypeSh
     for (double& A : R.Angles)
         A = AStream.ReadFiniteDouble();
     R.Origin = AStream.ReadFinitePointF();
-    if (AStream.ReadUInt16() != 0) {
-        AStream.CheckCount(N, 4, MaxSegments, "figure segment");
-        R.Lengths.resize(N);
-        for (float& L : R.Lengths)
-            L = AStream.ReadFiniteSingle();
-    }
+    if (AStream.ReadUInt16() != 0)
+        R.Lengths = ReadSegmentLengths(AStream, N);
     if (AStream.ReadUInt16() != 0) {
         AStream.CheckCount(N, 8, MaxSegments, "figure segment");
         R.Bends.resize(N);
@@ -255,12 +259,8 @@ struct TOldReader {
             A = Stream.ReadFiniteDouble();
         R.Origin = Stream.ReadFinitePointF();
         if (Version >= 4) {
-            if (Stream.ReadUInt8() != 0) {
-                Stream.CheckCount(Shape.Segments, 4, MaxSegments, "figure segment");
-                R.Lengths.resize(Shape.Segments);
-                for (float& L : R.Lengths)
-                    L = Stream.ReadFiniteSingle();
-            }
+            if (Stream.ReadUInt8() != 0)
+                R.Lengths = ReadSegmentLengths(Stream, Shape.Segments);
             R.Attached = Stream.ReadBoolean();
             if (R.Attached) {
                 R.ParentFigure = Stream.ReadUInt16();

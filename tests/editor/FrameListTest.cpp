@@ -1,6 +1,7 @@
 #include "FigureTypeRegistry.h"
 #include "FrameListOps.h"
 #include "StkFile.h"
+#include "MainFormTest.h"
 #include "MainUnit.h"
 #include "ScriptedAsker.h"
 #include "TimelineLogic.h"
@@ -20,24 +21,8 @@
 #include <QTest>
 
 namespace {
-class FrameListTest : public TModelTest {
+class FrameListTest : public TMainFormTest {
 protected:
-    void SetUp() override {
-        TModelTest::SetUp();
-        Document().Reset();
-        auto Script = std::make_unique<TScriptedAsker>();
-        Asked = Script.get();
-        InstallAsker(std::move(Script));
-        Form = std::make_unique<TMainForm>();
-        Form->resize(1000, 700);
-        Form->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        Form.reset();
-        TModelTest::TearDown();
-    }
-
     // Stores AFrames frames, the figure moved one pixel further right in each.
     void AddFrames(int ACount) {
         for (int I = 0; I < ACount; ++I) {
@@ -48,8 +33,6 @@ protected:
     float StoredX(int AFrame) const { return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X; }
     float EditX() const { return Form->EditFrame.Figures[0].FigVertices[0].Point.X; }
 
-    std::unique_ptr<TMainForm> Form;
-    TScriptedAsker* Asked = nullptr;
 };
 } // namespace
 

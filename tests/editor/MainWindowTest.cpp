@@ -1,3 +1,4 @@
+#include "MainFormTest.h"
 #include "MainUnit.h"
 #include "ScriptedAsker.h"
 #include "SpinBoxUtils.h"
@@ -19,24 +20,8 @@
 #include <numbers>
 
 namespace {
-class MainWindowTest : public TModelTest {
+class MainWindowTest : public TMainFormTest {
 protected:
-    void SetUp() override {
-        TModelTest::SetUp();
-        Document().Reset();
-        auto Script = std::make_unique<TScriptedAsker>();
-        Asked = Script.get();
-        InstallAsker(std::move(Script));
-        Form = std::make_unique<TMainForm>();
-        Form->resize(1000, 700);
-        Form->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        Form.reset();
-        TModelTest::TearDown();
-    }
-
     QWidget* Surface() const { return Form->EditImage->Surface(); }
     // The canvas pixel of a page point.
     QPoint At(TPointF APage) const {
@@ -60,8 +45,6 @@ protected:
         QTest::mouseRelease(Surface(), AButton, AModifiers, Last);
     }
 
-    std::unique_ptr<TMainForm> Form;
-    TScriptedAsker* Asked = nullptr;
 };
 
 constexpr double Pi = std::numbers::pi;

@@ -126,22 +126,8 @@ protected:
         return Buffer.data();
     }
 
-    static QByteArray Deflated(const QByteArray& AData) {
-        QByteArray Source = AData;
-        QBuffer In(&Source);
-        In.open(QIODevice::ReadOnly);
-        QBuffer Out;
-        Out.open(QIODevice::WriteOnly);
-        CompressStream(In, Out, 9);
-        return Out.data();
-    }
-
     QString WriteRaw(const QString& AName, const QByteArray& ABytes) {
-        const QString Path = Dir.filePath(AName);
-        QFile File(Path);
-        EXPECT_TRUE(File.open(QIODevice::WriteOnly));
-        File.write(ABytes);
-        return Path;
+        return WriteWholeFile(Dir.filePath(AName), ABytes);
     }
 
     QTemporaryDir Dir;
@@ -270,16 +256,11 @@ TEST_F(AnimationFileTest, SavingKeepsOneBackupAndFailuresKeepTheOldFile) {
     BuildRichDocument();
     const QString Path = Dir.filePath("walk.mvx");
     WriteAnimationFile(Path, TypeNames, BackNames);
-    QFile Written(Path);
-    ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
-    const QByteArray First = Written.readAll();
-    Written.close();
+    const QByteArray First = ReadWholeFile(Path);
+    ASSERT_FALSE(First.isEmpty());
     Document().FrameRate = 7;
     WriteAnimationFile(Path, TypeNames, BackNames);
-    QFile Backup(Path + ".bak");
-    ASSERT_TRUE(Backup.open(QIODevice::ReadOnly));
-    EXPECT_EQ(Backup.readAll(), First);
-    Backup.close();
+    EXPECT_EQ(ReadWholeFile(Path + ".bak"), First);
     Document().FrameRate = 9;
     WriteAnimationFile(Path, TypeNames, BackNames);
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 2); // the file and one backup, no leftovers
@@ -391,9 +372,7 @@ TEST_F(AnimationFileTest, InfoAndConvertFromTheCommandLine) {
     const QString Resaved = Dir.filePath("resaved.mvx");
     ApplyLoadedAnimation(std::move(*LoadAnimationFile(Path).Animation), TypeNames, BackNames);
     WriteAnimationFile(Resaved, TypeNames, BackNames);
-    QFile CopyFile(Copy), ResavedFile(Resaved);
-    ASSERT_TRUE(CopyFile.open(QIODevice::ReadOnly) && ResavedFile.open(QIODevice::ReadOnly));
-    EXPECT_EQ(CopyFile.readAll(), ResavedFile.readAll());
+    EXPECT_EQ(ReadWholeFile(Copy), ReadWholeFile(Resaved));
 
     EXPECT_EQ(RunCommandLineTool({"--info"}, OutStream, ErrStream), 2);
     EXPECT_EQ(RunCommandLineTool({"--info", Dir.filePath("none.mvx")}, OutStream, ErrStream), 1);

@@ -7,7 +7,6 @@
 #include "TestSupport.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <numbers>
@@ -85,9 +84,7 @@ TEST_F(OldAnimationTest, Version4HeldFramesAndPlayInterval) {
     ConvertAnimationFile(ReadAnimationPayload(Reader, 4), Converted, false);
     Open(Buffer.data());
     WriteAnimationFile(Saved, Types, Backs);
-    QFile ConvertedFile(Converted), SavedFile(Saved);
-    ASSERT_TRUE(ConvertedFile.open(QIODevice::ReadOnly) && SavedFile.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ConvertedFile.readAll(), SavedFile.readAll());
+    EXPECT_EQ(ReadWholeFile(Converted), ReadWholeFile(Saved));
 
     const TDocument& Doc = Document();
     ASSERT_EQ(Doc.NumFrames(), 3);

@@ -15,11 +15,6 @@ namespace {
 const QStringList TypeNames{QString(), QStringLiteral("Default")};
 const QStringList BackNames{QStringLiteral("White Back")};
 
-QByteArray Contents(const QString& APath) {
-    QFile File(APath);
-    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-}
-
 // AFrames frames of a few walking stick figures.
 void BuildWalk(int AFrames, float AShift) {
     TDocument& Doc = Document();
@@ -73,7 +68,7 @@ TEST_F(SafeSaveTest, AFullDiskFailsTheSaveAndKeepsFileAndBackup) {
     WriteAnimationFile(Path, TypeNames, BackNames);
     BuildWalk(20, 5);
     WriteAnimationFile(Path, TypeNames, BackNames);
-    const QByteArray File = Contents(Path), Backup = Contents(Path + ".bak");
+    const QByteArray File = ReadWholeFile(Path), Backup = ReadWholeFile(Path + ".bak");
     ASSERT_FALSE(File.isEmpty());
     ASSERT_FALSE(Backup.isEmpty());
 
@@ -82,8 +77,8 @@ TEST_F(SafeSaveTest, AFullDiskFailsTheSaveAndKeepsFileAndBackup) {
         const TFileSizeLimit Full(rlim_t(File.size()));
         EXPECT_THROW(WriteAnimationFile(Path, TypeNames, BackNames), std::runtime_error);
     }
-    EXPECT_EQ(Contents(Path), File);
-    EXPECT_EQ(Contents(Path + ".bak"), Backup);
+    EXPECT_EQ(ReadWholeFile(Path), File);
+    EXPECT_EQ(ReadWholeFile(Path + ".bak"), Backup);
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left behind
 }
 
@@ -100,7 +95,7 @@ TEST_F(SafeSaveTest, KillingASaveNeverDamagesTheFile) {
     auto First = Convert();
     ASSERT_TRUE(First->waitForFinished(60000));
     ASSERT_EQ(First->exitCode(), 0);
-    const QByteArray Converted = Contents(Out);
+    const QByteArray Converted = ReadWholeFile(Out);
 
     // Kills land at different points of the read, the write and the replacement.
     for (int Delay = 10; Delay <= 600; Delay += 40) {
@@ -109,7 +104,7 @@ TEST_F(SafeSaveTest, KillingASaveNeverDamagesTheFile) {
             Process->kill();
             Process->waitForFinished();
         }
-        ASSERT_EQ(Contents(Out), Converted) << "killed after " << Delay << " ms";
+        ASSERT_EQ(ReadWholeFile(Out), Converted) << "killed after " << Delay << " ms";
     }
     EXPECT_TRUE(LoadAnimationFile(Out).Animation.has_value());
 }

@@ -18,22 +18,7 @@
 namespace {
 class StkFileTest : public TModelTest {
 protected:
-    QString Write(const QString& AName, const QByteArray& ABytes) {
-        const QString Path = Dir.filePath(AName);
-        QFile File(Path);
-        EXPECT_TRUE(File.open(QIODevice::WriteOnly));
-        File.write(ABytes);
-        return Path;
-    }
-    static QByteArray Deflated(const QByteArray& AData) {
-        QByteArray Source = AData;
-        QBuffer In(&Source);
-        In.open(QIODevice::ReadOnly);
-        QBuffer Out;
-        Out.open(QIODevice::WriteOnly);
-        CompressStream(In, Out, 9);
-        return Out.data();
-    }
+    QString Write(const QString& AName, const QByteArray& ABytes) { return WriteWholeFile(Dir.filePath(AName), ABytes); }
     // An old record of two segments: a line up from the origin and a static circle on it.
     static QByteArray OldRecord(bool AVersion120) {
         QBuffer Buffer;

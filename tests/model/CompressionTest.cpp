@@ -10,16 +10,6 @@
 #include <zlib.h>
 
 namespace {
-QByteArray Deflate(const QByteArray& AData, int ALevel = 9) {
-    QByteArray Source = AData;
-    QBuffer In(&Source);
-    In.open(QIODevice::ReadOnly);
-    QBuffer Out;
-    Out.open(QIODevice::WriteOnly);
-    CompressStream(In, Out, ALevel);
-    return Out.data();
-}
-
 bool Inflate(const QByteArray& AData, QByteArray& AResult, int64_t ALimit = DefaultInflateLimit) {
     QByteArray Source = AData;
     QBuffer In(&Source);
@@ -42,7 +32,7 @@ class CompressionTest : public TModelTest {};
 
 TEST_F(CompressionTest, RoundTripAcrossSeveralBlocks) {
     const QByteArray Data = Mixed(3 * 1024 * 1024 + 17);
-    const QByteArray Packed = Deflate(Data);
+    const QByteArray Packed = Deflated(Data);
     EXPECT_EQ(uchar(Packed[0]), 0x78); // a zlib header, no length prefix
     QByteArray Unpacked;
     ASSERT_TRUE(Inflate(Packed, Unpacked));
@@ -52,12 +42,12 @@ TEST_F(CompressionTest, RoundTripAcrossSeveralBlocks) {
 
 TEST_F(CompressionTest, EmptyInputRoundTrips) {
     QByteArray Unpacked;
-    ASSERT_TRUE(Inflate(Deflate({}), Unpacked));
+    ASSERT_TRUE(Inflate(Deflated({}), Unpacked));
     EXPECT_TRUE(Unpacked.isEmpty());
 }
 
 TEST_F(CompressionTest, InflatesFromTheCurrentPositionAndAppends) {
-    QByteArray Source = QByteArray("HDR") + Deflate("payload");
+    QByteArray Source = QByteArray("HDR") + Deflated("payload");
     QBuffer In(&Source);
     In.open(QIODevice::ReadOnly);
     In.seek(3);
@@ -69,7 +59,7 @@ TEST_F(CompressionTest, InflatesFromTheCurrentPositionAndAppends) {
 }
 
 TEST_F(CompressionTest, DamagedStreamsAreRefusedWithTheCorruptionMessage) {
-    const QByteArray Good = Deflate(Mixed(200000));
+    const QByteArray Good = Deflated(Mixed(200000));
     QByteArray Flipped = Good;
     for (int I = 10; I < 60; ++I)
         Flipped[I] = char(Flipped[I] ^ 0x5A);
@@ -92,7 +82,7 @@ TEST_F(CompressionTest, DamagedStreamsAreRefusedWithTheCorruptionMessage) {
 
 TEST_F(CompressionTest, InflationPastTheCapIsRefusedEarly) {
     // 64 MiB of zeros packs into about 64 KiB: a small file that would grow far past the cap.
-    const QByteArray Bomb = Deflate(QByteArray(64 * 1024 * 1024, 0));
+    const QByteArray Bomb = Deflated(QByteArray(64 * 1024 * 1024, 0));
     ASSERT_LT(Bomb.size(), 100 * 1024);
     QByteArray Result;
     EXPECT_FALSE(Inflate(Bomb, Result, 1024 * 1024));

@@ -1,11 +1,15 @@
 #include "TestSupport.h"
 
+#include "Compression.h"
 #include "ErrorLog.h"
 #include "FigureTypeRegistry.h"
 #include "KeyState.h"
 #include "MultiLanguage.h"
 #include "Settings.h"
 #include "WorkState.h"
+
+#include <QBuffer>
+#include <QFile>
 
 #include <cmath>
 
@@ -26,4 +30,26 @@ testing::AssertionResult PointNear(TPointF APoint, double AX, double AY, double 
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "(" << APoint.X << ", " << APoint.Y << ") is not within " << ATolerance
                                        << " of (" << AX << ", " << AY << ")";
+}
+
+QByteArray Deflated(const QByteArray& ABytes) {
+    QByteArray Source = ABytes;
+    QBuffer In(&Source);
+    In.open(QIODevice::ReadOnly);
+    QBuffer Out;
+    Out.open(QIODevice::WriteOnly);
+    CompressStream(In, Out, 9);
+    return Out.data();
+}
+
+QString WriteWholeFile(const QString& APath, const QByteArray& ABytes) {
+    QFile File(APath);
+    EXPECT_TRUE(File.open(QIODevice::WriteOnly)) << APath.toStdString();
+    EXPECT_EQ(File.write(ABytes), ABytes.size());
+    return APath;
+}
+
+QByteArray ReadWholeFile(const QString& APath) {
+    QFile File(APath);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
 }

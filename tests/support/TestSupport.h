@@ -5,6 +5,7 @@
 
 #include "GlobalTypes.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -22,3 +23,10 @@ protected:
 
 // Use as EXPECT_TRUE(PointNear(P, X, Y, Tolerance)).
 testing::AssertionResult PointNear(TPointF APoint, double AX, double AY, double ATolerance);
+
+// ABytes deflated at level 9, as files store them.
+QByteArray Deflated(const QByteArray& ABytes);
+// Writes a whole file (failing the test if it cannot) and answers its path.
+QString WriteWholeFile(const QString& APath, const QByteArray& ABytes);
+// A whole file; empty if it cannot be read.
+QByteArray ReadWholeFile(const QString& APath);
