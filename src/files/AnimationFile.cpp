@@ -198,13 +198,17 @@ QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
 } // namespace
 
 namespace {
-TLoadedAnimation ReadAnimationV5(TStreamReader& AStream, int AVersion) {
-    TLoadedAnimation A;
-    A.Version = AVersion;
+void ReadAnimationSize(TLoadedAnimation& A, TStreamReader& AStream) {
     A.AnimWidth = AStream.ReadInt32();
     A.AnimHeight = AStream.ReadInt32();
     if (A.AnimWidth < 1 || A.AnimHeight < 1 || A.AnimWidth > MaxAnimationSide || A.AnimHeight > MaxAnimationSide)
         throw EStreamError("Invalid animation size in file");
+}
+
+TLoadedAnimation ReadAnimationV5(TStreamReader& AStream, int AVersion) {
+    TLoadedAnimation A;
+    A.Version = AVersion;
+    ReadAnimationSize(A, AStream);
     const uint16_t Backgrounds = AStream.ReadUInt16();
     AStream.CheckCount(std::max(int(Backgrounds) - 1, 0), 5, 0xFFFD, "background");
     for (int I = 1; I < Backgrounds; ++I) {
@@ -358,10 +362,7 @@ void ReadOldImage(TImageGeneral& AImage, TStreamReader& AStream, bool AIsBmp) {
 TLoadedAnimation ReadAnimationOld(TStreamReader& AStream, int AVersion) {
     TLoadedAnimation A;
     A.Version = AVersion;
-    A.AnimWidth = AStream.ReadInt32();
-    A.AnimHeight = AStream.ReadInt32();
-    if (A.AnimWidth < 1 || A.AnimHeight < 1 || A.AnimWidth > MaxAnimationSide || A.AnimHeight > MaxAnimationSide)
-        throw EStreamError("Invalid animation size in file");
+    ReadAnimationSize(A, AStream);
     const uint8_t Backgrounds = AStream.ReadUInt8();
     for (int I = 1; I < Backgrounds; ++I) {
         auto Image = std::make_unique<TImageGeneral>();
@@ -417,10 +418,7 @@ TLoadedAnimation ReadAnimationV2(TStreamReader& AStream) {
     TLoadedAnimation A;
     A.Version = 2;
     const bool HasBackground = AStream.ReadUInt8() != 0;
-    A.AnimWidth = AStream.ReadInt32();
-    A.AnimHeight = AStream.ReadInt32();
-    if (A.AnimWidth < 1 || A.AnimHeight < 1 || A.AnimWidth > MaxAnimationSide || A.AnimHeight > MaxAnimationSide)
-        throw EStreamError("Invalid animation size in file");
+    ReadAnimationSize(A, AStream);
     if (HasBackground) {
         const bool Jpeg = AStream.ReadUInt8() == 1;
         auto Image = std::make_unique<TImageGeneral>();
