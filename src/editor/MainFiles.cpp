@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -31,7 +32,8 @@ QString MvxFilter() { return Phrase(TPhraseType::MMovraFile) + QStringLiteral(" 
 bool TMainForm::WriteAnimation(const QString& APath) {
     StoreEditedFrame(false, false);
     try {
-        WriteAnimationFile(APath, FigureTypeNames, BackgroundNames);
+        if (WriteAnimationFile(APath, FigureTypeNames, BackgroundNames, SaveV4Action->isChecked()))
+            Asker().Inform(QStringLiteral("Some data was lost when converting to a v4 MVX file"));
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), QMessageBox::Warning);
         return false;
@@ -40,6 +42,19 @@ bool TMainForm::WriteAnimation(const QString& APath) {
     FSaved = false;
     SetSaved(true);
     return true;
+}
+
+QString TMainForm::AskSavePath() {
+    const QString Chosen = Asker().SaveFileName(Settings().MvxDir, MvxFilter());
+    if (Chosen.isEmpty())
+        return {};
+    const QString Path = RemoveExtention(Chosen) + QStringLiteral(".mvx");
+    if (QFileInfo::exists(Path) &&
+        Asker().Ask(Phrase(TPhraseType::ReplaceFile), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) !=
+            QMessageBox::Yes)
+        return {};
+    Settings().MvxDir = QFileInfo(Path).absolutePath();
+    return Path;
 }
 
 void TMainForm::Save1Click() {
@@ -55,17 +70,49 @@ void TMainForm::SaveAs1Click() {
         Asker().Inform(Phrase(TPhraseType::MNoFrames));
         return;
     }
-    const QString Chosen = Asker().SaveFileName(Settings().MvxDir, MvxFilter());
-    if (Chosen.isEmpty())
-        return;
-    const QString Path = RemoveExtention(Chosen) + QStringLiteral(".mvx");
-    if (QFileInfo::exists(Path) &&
-        Asker().Ask(Phrase(TPhraseType::ReplaceFile), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) !=
-            QMessageBox::Yes)
-        return;
-    Settings().MvxDir = QFileInfo(Path).absolutePath();
-    if (WriteAnimation(Path))
+    const QString Path = AskSavePath();
+    if (!Path.isEmpty() && WriteAnimation(Path))
         AddRecentFile(Path);
+}
+
+void TMainForm::SaveSelected1Click() {
+    if (Document().SelectedFrames.empty())
+        return;
+    const QString Path = AskSavePath();
+    if (Path.isEmpty())
+        return;
+    // Part of the animation went to that file: the project is neither saved
+    // nor bound to it.
+    StoreEditedFrame(false, false);
+    try {
+        WriteSelectedFramesFile(Path, FigureTypeNames, BackgroundNames, Document().SelectedFrames);
+    } catch (const std::exception& E) {
+        Asker().Inform(QString::fromUtf8(E.what()), QMessageBox::Warning);
+    }
+}
+
+void TMainForm::BatchLoadSave1Click() {
+    const QStringList Files = Asker().OpenFileNames(Settings().MvxDir, MvxFilter());
+    for (const QString& Path : Files) {
+        LoadProject(Path);
+        // Only a file that opened is written back, in the current version.
+        if (MvxPath == Path && !WriteAnimation(Path))
+            return;
+    }
+}
+
+void TMainForm::BatchLoadSaveStkClick() {
+    const uint16_t Before = NumFigureTypes();
+    LoadFigure1Click();
+    for (uint16_t I = Before; I < NumFigureTypes(); ++I) {
+        const QString Path = QDir(Settings().StkDir).filePath(FigureTypeNames.value(I) + QStringLiteral(".stk"));
+        try {
+            SaveFigureTypeFile(Path, FigureTypes()[I]);
+        } catch (const std::exception& E) {
+            Asker().Inform(QString::fromUtf8(E.what()), QMessageBox::Warning);
+            return;
+        }
+    }
 }
 
 bool TMainForm::SaveProjectAsMvx(bool AskCancel) {

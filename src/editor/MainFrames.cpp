@@ -42,6 +42,7 @@ void TMainForm::BuildFramePopup() {
 
 void TMainForm::RefreshFrameButtons() {
     DeleteSelFrameButton->setEnabled(!Document().SelectedFrames.empty());
+    SaveSelectedAction->setEnabled(!Document().SelectedFrames.empty());
 }
 
 void TMainForm::SetEditingFrame(int AValue) {

@@ -133,10 +133,19 @@ QWidget* TMainForm::BuildLeftPanel() {
     AddFrameButton->setFocusPolicy(Qt::NoFocus);
     AddFrameButton->setMinimumHeight(40);
     connect(AddFrameButton, &QPushButton::clicked, this, &TMainForm::NextFrameButtonClick);
+    connect(AddFrameButton, &QPushButton::pressed, this, [this] {
+        if (KeyState().IsShiftDown() && KeyState().IsCtrlDown())
+            ShowHiddenCommands();
+    });
     Column->addWidget(Controls);
     Column->addStretch(1);
     Column->addWidget(AddFrameButton);
     return Panel;
+}
+
+void TMainForm::ShowHiddenCommands() {
+    for (QAction* Action : HiddenActions)
+        Action->setVisible(true);
 }
 
 void TMainForm::BuildMenus() {
@@ -160,6 +169,19 @@ void TMainForm::BuildMenus() {
     Add(File, TPhraseType::MFSave, QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::Save1Click);
     Add(File, TPhraseType::MFLoadFig, QKeySequence(Qt::CTRL | Qt::Key_F), &TMainForm::LoadFigure1Click);
     Add(File, TPhraseType::MFSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), &TMainForm::SaveAs1Click);
+    // Commands for the curious, shown by Shift+Ctrl+clicking Add Frame.
+    const auto Hidden = [&](const QString& ACaption, auto AHandler) {
+        QAction* Action = File->addAction(ACaption, this, AHandler);
+        Action->setVisible(false);
+        HiddenActions.push_back(Action);
+        return Action;
+    };
+    SaveSelectedAction = Hidden(QStringLiteral("Save Selected"), &TMainForm::SaveSelected1Click);
+    SaveSelectedAction->setEnabled(false);
+    Hidden(QStringLiteral("Batch Load / Save Mvx"), &TMainForm::BatchLoadSave1Click);
+    Hidden(QStringLiteral("Batch Load / Save Stk"), &TMainForm::BatchLoadSaveStkClick);
+    SaveV4Action = Hidden(QStringLiteral("Save As V4 MVX"), [] {});
+    SaveV4Action->setCheckable(true);
     File->addSeparator();
     Add(File, TPhraseType::MFExit, QKeySequence(), [this] { close(); });
 

@@ -78,6 +78,10 @@ public:
     // Adds the figure types of the files, one figure of each at APos (page coordinates).
     void LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos);
     void LoadFigure1Click();
+    void SaveSelected1Click();
+    void BatchLoadSave1Click();
+    void BatchLoadSaveStkClick();
+    void ShowHiddenCommands();
 
     // The commands of the Edit and View menus, reachable from tests.
     void Undo1Click();
@@ -108,6 +112,9 @@ public:
     int TLLastFrameClicked = -1;
     bool ForceMultiSelect = false;
     QAction* UndoAction = nullptr;
+    QAction* SaveSelectedAction = nullptr;
+    QAction* SaveV4Action = nullptr; // checked: saves write version 4
+    std::vector<QAction*> HiddenActions;
     QAction* RedoAction = nullptr;
     // Names of the figure types and backgrounds, by registry index, as the selectors show them.
     QStringList FigureTypeNames{QString(), QStringLiteral("Default")};
@@ -138,6 +145,8 @@ private:
     void UpdateOnions();
     // Saves to APath (ending in .mvx); false when it failed and was reported.
     bool WriteAnimation(const QString& APath);
+    // The save dialog and the replace question; the .mvx path, or empty.
+    QString AskSavePath();
     void UpdateRecentMenu();
     QMenu* RecentMenu = nullptr;
 

@@ -20,6 +20,7 @@
 #include <QTemporaryFile>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <stdexcept>
 
@@ -153,10 +154,19 @@ void BuildFigure(TFigure& AFigure, const TFigureRecord& R) {
     AFigure.ComputeExtent(false);
 }
 
-void WriteFigureRecord(TStreamWriter& AStream, const TFigure& AFigure) {
+// Registry indexes as a file numbers them: the same, or, when only part of the
+// animation is written, renumbered over the types and backgrounds it uses.
+struct TIndexMaps {
+    std::vector<uint16_t> Types;       // empty: the same
+    std::vector<uint16_t> Backgrounds; // empty: the same
+    uint16_t Type(uint16_t AIndex) const { return Types.empty() ? AIndex : Types[AIndex]; }
+    uint16_t Background(uint16_t AIndex) const { return Backgrounds.empty() ? AIndex : Backgrounds[AIndex]; }
+};
+
+void WriteFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const TIndexMaps& AMaps) {
     const TFigureType& Type = AFigure.Type();
     AStream.WriteInt32(AFigure.ID);
-    AStream.WriteUInt16(AFigure.FigType());
+    AStream.WriteUInt16(AMaps.Type(AFigure.FigType()));
     AStream.WriteSingle(AFigure.Scale());
     AStream.WriteUInt32(AFigure.Color());
     AStream.WriteUInt8(AFigure.Transparency());
@@ -180,15 +190,15 @@ void WriteFigureRecord(TStreamWriter& AStream, const TFigure& AFigure) {
     }
 }
 
-void WriteFrameRecord(TStreamWriter& AStream, const TFigures& AFrame) {
+void WriteFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const TIndexMaps& AMaps = {}) {
     AStream.WriteUInt16(AFrame.FrameTween());
     AStream.WriteUInt8(AFrame.BackgroundRatio());
-    AStream.WriteUInt16(AFrame.Background());
+    AStream.WriteUInt16(AMaps.Background(AFrame.Background()));
     if (AFrame.BackgroundRatio() != 0)
-        AStream.WriteUInt16(AFrame.Background2());
+        AStream.WriteUInt16(AMaps.Background(AFrame.Background2()));
     AStream.WriteUInt16(AFrame.NumFigures());
     for (const TFigure& Figure : AFrame.Figures)
-        WriteFigureRecord(AStream, Figure);
+        WriteFigureRecord(AStream, Figure, AMaps);
     for (const uint16_t D : AFrame.DrawOrder)
         AStream.WriteUInt16(D);
     WriteCamera(AFrame.Camera, AStream);
@@ -525,18 +535,30 @@ void BuildFrame(TFigures& AFrame, TFrameRecord& R) {
     R = TFrameRecord();
 }
 
-void WriteHeaderV5(TStreamWriter& AStream, const QStringList& AFigureTypeNames, const QStringList& ABackgroundNames) {
+// Writes the header with the backgrounds and figure types given by registry
+// index (from 1 and 2 on), or with all of them.
+void WriteHeaderV5(TStreamWriter& AStream, const QStringList& AFigureTypeNames, const QStringList& ABackgroundNames,
+                   const TIndexMaps& AMaps = {}) {
     const TDocument& Doc = Document();
     AStream.WriteUInt8(5);
     AStream.WriteInt32(Doc.AnimWidth);
     AStream.WriteInt32(Doc.AnimHeight);
-    AStream.WriteUInt16(NumBackgrounds());
-    for (uint16_t I = 1; I < NumBackgrounds(); ++I) {
+    const auto Written = [](const std::vector<uint16_t>& AMap, uint16_t ACount, uint16_t AFirst) {
+        std::vector<uint16_t> Indexes;
+        for (uint16_t I = AFirst; I < ACount; ++I)
+            if (AMap.empty() || AMap[I] != 0)
+                Indexes.push_back(I);
+        return Indexes;
+    };
+    const std::vector<uint16_t> Backs = Written(AMaps.Backgrounds, NumBackgrounds(), 1);
+    AStream.WriteUInt16(uint16_t(1 + Backs.size()));
+    for (const uint16_t I : Backs) {
         SaveToStream(Backgrounds()[I], AStream);
         AStream.WriteShortString(ABackgroundNames.value(I));
     }
-    AStream.WriteUInt16(NumFigureTypes());
-    for (uint16_t I = 2; I < NumFigureTypes(); ++I) {
+    const std::vector<uint16_t> Types = Written(AMaps.Types, NumFigureTypes(), 2);
+    AStream.WriteUInt16(uint16_t(2 + Types.size()));
+    for (const uint16_t I : Types) {
         SaveToStream(FigureTypes()[I], AStream);
         AStream.WriteShortString(AFigureTypeNames.value(I));
     }
@@ -579,6 +601,35 @@ void WriteAnimationV5(TStreamWriter& AStream, const QStringList& AFigureTypeName
     for (const auto& Frame : Doc.Frames)
         WriteFrameRecord(AStream, *Frame);
     WriteTrailerV5(AStream);
+}
+
+void WriteSelectedFrames(TStreamWriter& AStream, const QStringList& AFigureTypeNames,
+                         const QStringList& ABackgroundNames, const std::vector<int32_t>& AFrames) {
+    const TDocument& Doc = Document();
+    // Only the types and backgrounds the frames use go in, numbered in registry order.
+    TIndexMaps Maps;
+    Maps.Types.assign(NumFigureTypes(), 0);
+    Maps.Backgrounds.assign(NumBackgrounds(), 0);
+    Maps.Types[1] = 1;
+    for (const int32_t F : AFrames) {
+        const TFigures& Frame = *Doc.Frames.at(std::size_t(F));
+        Maps.Backgrounds[Frame.Background()] = 1;
+        if (Frame.BackgroundRatio() != 0)
+            Maps.Backgrounds[Frame.Background2()] = 1;
+        for (const TFigure& Figure : Frame.Figures)
+            Maps.Types[Figure.FigType()] = 1;
+    }
+    for (auto [Map, First] : {std::pair{&Maps.Types, 2}, std::pair{&Maps.Backgrounds, 1}}) {
+        uint16_t Next = uint16_t(First);
+        (*Map)[0] = 0;
+        for (std::size_t I = std::size_t(First); I < Map->size(); ++I)
+            (*Map)[I] = (*Map)[I] != 0 ? Next++ : 0;
+    }
+    WriteHeaderV5(AStream, AFigureTypeNames, ABackgroundNames, Maps);
+    AStream.WriteInt32(int32_t(AFrames.size()));
+    for (const int32_t F : AFrames)
+        WriteFrameRecord(AStream, *Doc.Frames[std::size_t(F)], Maps);
+    AStream.WriteInt32(Doc.FrameRate);
 }
 
 bool WriteAnimationV4(TStreamWriter& AStream, const QStringList& AFigureTypeNames) {
@@ -688,21 +739,36 @@ TAnimationLoad LoadAnimationFile(const QString& APath) {
     return Result;
 }
 
-bool WriteAnimationFile(const QString& APath, const QStringList& AFigureTypeNames,
-                        const QStringList& ABackgroundNames, bool AsV4) {
-    bool Lost = false;
-    // The payload is deflated as it is written, so a long animation is never
-    // held twice in memory.
+namespace {
+// Writes a payload to APath safely, deflated as it is written, so a long
+// animation is never held twice in memory.
+void WriteCompressedFile(const QString& APath, const std::function<void(TStreamWriter&)>& AWrite) {
     SafeWriteFile(APath, true, [&](QIODevice& AFile) {
         TDeflateDevice Deflater(AFile, 9);
         TStreamWriter Writer(Deflater);
-        if (AsV4)
-            Lost = WriteAnimationV4(Writer, AFigureTypeNames);
-        else
-            WriteAnimationV5(Writer, AFigureTypeNames, ABackgroundNames);
+        AWrite(Writer);
         Deflater.Finish();
     });
+}
+} // namespace
+
+bool WriteAnimationFile(const QString& APath, const QStringList& AFigureTypeNames,
+                        const QStringList& ABackgroundNames, bool AsV4) {
+    bool Lost = false;
+    WriteCompressedFile(APath, [&](TStreamWriter& AWriter) {
+        if (AsV4)
+            Lost = WriteAnimationV4(AWriter, AFigureTypeNames);
+        else
+            WriteAnimationV5(AWriter, AFigureTypeNames, ABackgroundNames);
+    });
     return Lost;
+}
+
+void WriteSelectedFramesFile(const QString& APath, const QStringList& AFigureTypeNames,
+                             const QStringList& ABackgroundNames, const std::vector<int32_t>& AFrames) {
+    WriteCompressedFile(APath, [&](TStreamWriter& AWriter) {
+        WriteSelectedFrames(AWriter, AFigureTypeNames, ABackgroundNames, AFrames);
+    });
 }
 
 bool ConvertAnimationFile(TLoadedAnimation&& A, const QString& APath, bool AsV4) {
@@ -715,18 +781,15 @@ bool ConvertAnimationFile(TLoadedAnimation&& A, const QString& APath, bool AsV4)
     // Each frame is posed, written and let go in turn, as the editor would save
     // it after opening the file, without ever holding the posed animation.
     ApplyHeader(A, Types, Backs);
-    SafeWriteFile(APath, true, [&](QIODevice& AFile) {
-        TDeflateDevice Deflater(AFile, 9);
-        TStreamWriter Writer(Deflater);
-        WriteHeaderV5(Writer, Types, Backs);
-        Writer.WriteInt32(int32_t(A.Frames.size()));
+    WriteCompressedFile(APath, [&](TStreamWriter& AWriter) {
+        WriteHeaderV5(AWriter, Types, Backs);
+        AWriter.WriteInt32(int32_t(A.Frames.size()));
         for (TFrameRecord& R : A.Frames) {
             TFigures Frame;
             BuildFrame(Frame, R);
-            WriteFrameRecord(Writer, Frame);
+            WriteFrameRecord(AWriter, Frame);
         }
-        WriteTrailerV5(Writer);
-        Deflater.Finish();
+        WriteTrailerV5(AWriter);
     });
     return false;
 }

@@ -69,6 +69,10 @@ void ApplyLoadedAnimation(TLoadedAnimation&& AAnimation, QStringList& AFigureTyp
 
 void WriteAnimationV5(TStreamWriter& AStream, const QStringList& AFigureTypeNames,
                       const QStringList& ABackgroundNames);
+// The frames given, in that order, with only the types and backgrounds they use,
+// and no TweenLinear byte.
+void WriteSelectedFrames(TStreamWriter& AStream, const QStringList& AFigureTypeNames,
+                         const QStringList& ABackgroundNames, const std::vector<int32_t>& AFrames);
 // The layout of the earlier edition; answers whether anything had to be left out.
 bool WriteAnimationV4(TStreamWriter& AStream, const QStringList& AFigureTypeNames);
 
@@ -83,6 +87,10 @@ TAnimationLoad LoadAnimationFile(const QString& APath);
 // answers whether data was lost. Throws std::runtime_error with a message on failure.
 bool WriteAnimationFile(const QString& APath, const QStringList& AFigureTypeNames,
                         const QStringList& ABackgroundNames, bool AsV4 = false);
+
+// Writes the frames given, as WriteSelectedFrames, safely to APath.
+void WriteSelectedFramesFile(const QString& APath, const QStringList& AFigureTypeNames,
+                             const QStringList& ABackgroundNames, const std::vector<int32_t>& AFrames);
 
 // Writes what was read from a file as APath, as the editor would save it after
 // opening it, a frame at a time; answers whether data was lost. Replaces the

@@ -1,3 +1,4 @@
+#include "AnimationFile.h"
 #include "FigureTypeRegistry.h"
 #include "FrameListOps.h"
 #include "StkFile.h"
@@ -12,6 +13,7 @@
 #include "Settings.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -304,4 +306,60 @@ TEST_F(FrameListTest, LoadingFigureTypeFiles) {
     EXPECT_EQ(NumFigureTypes(), 3);
     EXPECT_EQ(Form->EditFrame.NumFigures(), 3);
     EXPECT_EQ(Asked->Told, QStringList{"A figure you tried to load already exists"});
+}
+
+TEST_F(FrameListTest, HiddenFileCommands) {
+    QTemporaryDir Dir;
+    const auto Visible = [this] {
+        return std::all_of(Form->HiddenActions.begin(), Form->HiddenActions.end(),
+                           [](QAction* A) { return A->isVisible(); });
+    };
+    EXPECT_FALSE(Visible());
+    KeyState().KeyPressed(Qt::Key_Shift);
+    KeyState().KeyPressed(Qt::Key_Control);
+    emit Form->AddFrameButton->pressed();
+    KeyState().Reset();
+    EXPECT_TRUE(Visible());
+
+    // Save Selected writes the frames chosen, and leaves the project as it was.
+    AddFrames(4);
+    EXPECT_FALSE(Form->SaveSelectedAction->isEnabled());
+    Form->SelectFrame(1, false);
+    KeyState().KeyPressed(Qt::Key_Control);
+    Form->SelectFrame(3, true);
+    KeyState().Reset();
+    EXPECT_TRUE(Form->SaveSelectedAction->isEnabled());
+    const bool WasSaved = Form->Saved();
+    Asked->Files = {Dir.filePath("part")};
+    Form->SaveSelected1Click();
+    const TAnimationLoad Part = LoadAnimationFile(Dir.filePath("part.mvx"));
+    ASSERT_TRUE(Part.Animation.has_value());
+    ASSERT_EQ(Part.Animation->Frames.size(), 2u);
+    EXPECT_EQ(Part.Animation->Frames[1].Figures[0].Origin.X, 324);
+    EXPECT_EQ(Form->Saved(), WasSaved);
+    EXPECT_TRUE(Form->MvxPath.isEmpty());
+
+    // With "Save As V4 MVX" ticked, saves write the earlier edition's version.
+    Form->SaveV4Action->setChecked(true);
+    Asked->Files = {Dir.filePath("old.mvx")};
+    Form->SaveAs1Click();
+    EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx")).Animation->Version, 4);
+
+    // Batch load and save brings each file up to the current version in place.
+    Form->SaveV4Action->setChecked(false);
+    Asked->Files = {Dir.filePath("old.mvx")};
+    Form->BatchLoadSave1Click();
+    EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx")).Animation->Version, 5);
+    EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx.bak")).Animation->Version, 4);
+
+    // Batch load and save of figure types rewrites them in the current version.
+    TFigureType Type;
+    Type.AddSegment(0, 40, 5, 0, TSegmentKind::line, false, 0, 0, 0);
+    const QString Stk = Dir.filePath("stick.stk");
+    SaveFigureTypeFile(Stk, Type, 121);
+    Asked->Files = {Stk};
+    Form->BatchLoadSaveStkClick();
+    TFigureType Read;
+    QString Error;
+    EXPECT_EQ(LoadFigureTypeFile(Stk, Read, Error), StkCurrentVersion);
 }

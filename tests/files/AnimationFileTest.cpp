@@ -398,3 +398,27 @@ TEST_F(AnimationFileTest, UndecodableEmbeddedImagesAreDamage) {
     TStreamReader Reader(Buffer);
     EXPECT_THROW(ReadAnimationPayload(Reader, 5), EStreamError);
 }
+
+TEST_F(AnimationFileTest, SelectedFramesCarryOnlyWhatTheyUse) {
+    BuildRichDocument();
+    QBuffer Buffer;
+    Buffer.open(QIODevice::WriteOnly);
+    TStreamWriter Writer(Buffer);
+    WriteSelectedFrames(Writer, TypeNames, BackNames, {2, 0});
+    TStreamReader Reader(Buffer.data().constData(), Buffer.data().size());
+    ASSERT_EQ(Reader.ReadUInt8(), 5);
+    const TLoadedAnimation A = ReadAnimationPayload(Reader, 5);
+    EXPECT_EQ(Reader.Remaining(), 0);
+    EXPECT_FALSE(A.TweenLinear.has_value());
+    // Frame 2 shows background 2 and frame 0 the white one: only "Glow" goes in, as number 1.
+    ASSERT_EQ(A.Backgrounds.size(), 1u);
+    EXPECT_EQ(A.BackgroundNames, QStringList{"Glow"});
+    EXPECT_EQ(A.Backgrounds[0]->Format(), TImageFormat::ifRadial);
+    ASSERT_EQ(A.FigureTypes.size(), 1u);
+    ASSERT_EQ(A.Frames.size(), 2u);
+    EXPECT_EQ(A.Frames[0].Background, 1);
+    EXPECT_EQ(A.Frames[0].Camera.Scale, 1.25f);
+    EXPECT_EQ(A.Frames[1].Background, 0);
+    EXPECT_EQ(A.Frames[1].FrameTween, 2);
+    EXPECT_EQ(A.FrameRate, 24);
+}
