@@ -1,5 +1,6 @@
 #include "AnimationFile.h"
 
+#include "BackgroundRegistry.h"
 #include "BinaryStream.h"
 #include "Compression.h"
 #include "Document.h"
@@ -129,6 +130,55 @@ TEST_F(OldAnimationTest, Version2DefaultTwoType) {
     EXPECT_EQ(Doc.Frames[0]->Figures[0].ID, 1);
     EXPECT_EQ(Doc.Frames[1]->Figures[0].ID, 3);
     EXPECT_EQ(Doc.Frames[0]->Figures[0].Next, NoIndex);
+}
+
+TEST_F(OldAnimationTest, Version3WithAJpegBackground) {
+    QImage Sky(8, 4, QImage::Format_RGB32);
+    Sky.fill(qRgb(90, 160, 230));
+    QBuffer Jpeg;
+    Jpeg.open(QIODevice::WriteOnly);
+    Sky.save(&Jpeg, "JPG");
+
+    QBuffer Buffer;
+    Buffer.open(QIODevice::WriteOnly);
+    TStreamWriter W(Buffer);
+    W.WriteUInt8(3);
+    W.WriteInt32(200);
+    W.WriteInt32(100);
+    W.WriteUInt8(2); // one background of its own
+    W.WriteUInt8(1); // a JPEG, located by its end offset
+    W.WriteInt64(W.Position() + 8 + Jpeg.data().size());
+    W.WriteBytes(Jpeg.data());
+    W.WriteShortString("Sky");
+    W.WriteUInt8(2); // no types of its own
+    W.WriteInt32(2);
+    W.WriteUInt16(3); // held for three ticks
+    W.WriteUInt8(1);
+    W.WriteUInt8(2);
+    StickFigure(W, 3, 1, {10, 10});
+    StickFigure(W, 3, 1, {50, 50});
+    W.WriteUInt16(1);
+    W.WriteUInt8(0);
+    W.WriteUInt8(1);
+    StickFigure(W, 3, 1, {90, 20});
+    W.WriteInt32(125); // play interval in milliseconds
+    Open(Buffer.data());
+
+    const TDocument& Doc = Document();
+    ASSERT_EQ(Doc.NumFrames(), 3);
+    EXPECT_EQ(Doc.Frames[0]->FrameTween(), 2);
+    EXPECT_EQ(Doc.Frames[1]->FrameTween(), 1);
+    EXPECT_EQ(Doc.Frames[0]->Background(), 1);
+    EXPECT_EQ(Doc.Frames[2]->Background(), 0);
+    ASSERT_EQ(NumBackgrounds(), 2);
+    EXPECT_EQ(Backs.value(1), QStringLiteral("Sky"));
+    EXPECT_EQ(Backgrounds()[1].Format(), TImageFormat::ifJPG);
+    EXPECT_EQ(Backgrounds()[1].Width(), 8);
+    EXPECT_EQ(Backgrounds()[1].JPeg, Jpeg.data());
+    ASSERT_EQ(Doc.Frames[0]->NumFigures(), 2);
+    EXPECT_EQ(Doc.Frames[2]->NumFigures(), 1);
+    EXPECT_EQ(Doc.Frames[2]->Figures[0].FigVertices[0].Point, (TPointF{90, 20}));
+    EXPECT_EQ(Doc.FrameRate, 8);
 }
 
 TEST_F(OldAnimationTest, SavingAsVersion4ReportsLossesAndReadsBack) {
