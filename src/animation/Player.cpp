@@ -1,0 +1,87 @@
+#include "Player.h"
+
+#include "Bitmaps.h"
+#include "ErrorLog.h"
+#include "FrameDraw.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+int PlayInterval(int AFrameRate) { return int(std::nearbyint(1000.0 / std::max(AFrameRate, 1))); }
+
+bool TPlayer::SkipUnshown() {
+    const int N = int(FFrames.size());
+    while (FFrameNum < N && FFrames[std::size_t(FFrameNum)]->FrameTween() == 0)
+        ++FFrameNum;
+    return FFrameNum < N;
+}
+
+bool TPlayer::NextFrame(QImage* ACanvas) {
+    const int N = int(FFrames.size());
+    if (FFrameNum >= N || (FTweenNum == 0 && !SkipUnshown()))
+        return false;
+    return Guarded("TPlayer.NextFrame", false, [&] {
+        const TFigures& Key = *FFrames[std::size_t(FFrameNum)];
+        const int Tween = Key.FrameTween();
+        bool Finished = true;
+        if (FFrameNum == N - 1 || Tween < 2 || FTweenNum >= Tween) {
+            Frame = &Key;
+        } else {
+            if (FTweenNum == 0) {
+                FTweener.Prepare(FFrameNum);
+                Finished = false;
+            } else {
+                Finished = !FTweener.Tween(Key, *FFrames[std::size_t(FFrameNum) + 1], !DoDraw);
+            }
+            Frame = &FTweener.TweenFrame;
+            ++FTweenNum;
+        }
+        if (DoDraw && ACanvas)
+            Draw(*ACanvas);
+        if (Finished) {
+            ++FFrameNum;
+            FTweenNum = 0;
+            SkipUnshown();
+        }
+        return FFrameNum < N;
+    });
+}
+
+void TPlayer::Paint(QPainter& APainter, const QTransform& ATransform) const {
+    APainter.setRenderHint(QPainter::Antialiasing);
+    APainter.setTransform(ATransform);
+    if (ClipRect)
+        APainter.setClipRect(QRectF(ClipRect->Left, ClipRect->Top, ClipRect->Width(), ClipRect->Height()),
+                             Qt::IntersectClip);
+    DrawFrame(APainter, *Frame, true);
+}
+
+void TPlayer::Draw(QImage& ACanvas) const {
+    if (SuperSample < 2) {
+        QPainter Painter(&ACanvas);
+        Paint(Painter, Transform);
+        return;
+    }
+    // Drawn larger and shrunk, for smoother edges in exported pictures.
+    QImage Big(ACanvas.size() * SuperSample, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter Painter(&Big);
+        Painter.drawImage(QRect(QPoint(), Big.size()), ACanvas);
+        Paint(Painter, Transform * QTransform::fromScale(SuperSample, SuperSample));
+    }
+    QImage Small(ACanvas.size(), QImage::Format_ARGB32_Premultiplied);
+    ResampleBitmap(Big, Small);
+    QPainter(&ACanvas).drawImage(0, 0, Small);
+}
+
+int64_t TPlayer::TotalFrameCount(int AFrame) const {
+    const int N = int(FFrames.size());
+    if (N == 0)
+        return 0;
+    const int Last = AFrame == -1 ? N - 2 : std::min(N - 2, AFrame - 1);
+    int64_t Ticks = 0;
+    for (int F = 0; F <= Last; ++F)
+        Ticks += FFrames[std::size_t(F)]->FrameTween();
+    return Ticks + (FFrames.back()->FrameTween() != 0 ? 1 : 0);
+}

@@ -1,0 +1,90 @@
+#include "Player.h"
+
+#include "Document.h"
+#include "FrameConsistency.h"
+
+#include <QImage>
+
+namespace {
+class PlayerTest : public TAnimationTest {
+protected:
+    // A frame per tween count, each with one stick figure further right.
+    void Frames(std::initializer_list<int> ATweens) {
+        TDocument& Doc = Document();
+        Doc.SetNumFrames(int32_t(ATweens.size()));
+        int F = 0;
+        for (const int T : ATweens) {
+            TFigures& Frame = *Doc.Frames[F];
+            Frame.SetNumFigures(1);
+            Frame.Figures[0].SetFigType(1);
+            Frame.Figures[0].ID = 1;
+            Frame.Figures[0].CalcPointsFromAngles({float(100 + 40 * F), 150});
+            Frame.SetFrameTween(T);
+            ++F;
+        }
+        LinkAllFrames();
+    }
+
+    // Plays to the end: for every tick, the key frame it belongs to (-1 for an in-between).
+    std::vector<int> Ticks(TPlayer& APlayer) {
+        std::vector<int> Shown;
+        bool More = true;
+        while (More && Shown.size() < 100) {
+            More = APlayer.NextFrame(nullptr);
+            int Key = -1;
+            for (std::size_t F = 0; F < Document().Frames.size(); ++F)
+                if (APlayer.Frame == Document().Frames[F].get())
+                    Key = int(F);
+            Shown.push_back(Key);
+        }
+        return Shown;
+    }
+};
+} // namespace
+
+TEST_F(PlayerTest, EachKeyFrameLastsItsTweenCount) {
+    // Frame 2 (count 0) is never shown; the last frame lasts one tick whatever its count.
+    Frames({1, 4, 0, 2, 3});
+    TPlayer Player;
+    Player.DoDraw = false;
+    EXPECT_EQ(Ticks(Player), (std::vector<int>{0, -1, -1, -1, -1, -1, -1, 4}));
+    EXPECT_EQ(Player.TotalFrameCount(-1), 8);
+    EXPECT_EQ(Player.TotalFrameCount(3), 6); // frames 0 to 2, and one tick for the last
+    EXPECT_FALSE(Player.NextFrame(nullptr));
+
+    // Playing again from the start, as a loop does.
+    Player.SetFrameNumber(0);
+    EXPECT_EQ(Ticks(Player).size(), 8u);
+}
+
+TEST_F(PlayerTest, OneFrameAndNoFrames) {
+    Frames({5});
+    TPlayer Player;
+    EXPECT_EQ(Ticks(Player), std::vector<int>{0});
+    Frames({});
+    TPlayer Empty;
+    EXPECT_FALSE(Empty.NextFrame(nullptr));
+    EXPECT_EQ(Empty.TotalFrameCount(-1), 0);
+}
+
+TEST_F(PlayerTest, RatesBecomeIntervals) {
+    const std::pair<int, int> Cases[] = {{33, 30}, {6, 167}, {13, 77}, {24, 42}, {0, 1000}, {-5, 1000}};
+    for (const auto& [Rate, Interval] : Cases)
+        EXPECT_EQ(PlayInterval(Rate), Interval) << Rate;
+}
+
+TEST_F(PlayerTest, DrawsPlainAndSuperSampled) {
+    Frames({2, 1});
+    for (const int Sample : {1, 2}) {
+        TPlayer Player;
+        Player.SuperSample = Sample;
+        QImage Canvas(320, 240, QImage::Format_ARGB32_Premultiplied);
+        Canvas.fill(Qt::white);
+        Player.NextFrame(&Canvas);
+        int Dark = 0;
+        for (int Y = 0; Y < Canvas.height(); ++Y)
+            for (int X = 0; X < Canvas.width(); ++X)
+                Dark += qGray(Canvas.pixel(X, Y)) < 100;
+        EXPECT_GT(Dark, 100) << "super-sample " << Sample;
+    }
+}
