@@ -1,5 +1,7 @@
 #include "CanvasRenderer.h"
 
+#include "Player.h"
+
 #include "BackgroundRegistry.h"
 #include "Common.h"
 #include "Document.h"
@@ -29,6 +31,15 @@ void TCanvasRenderer::SetSize(QSize ASize) {
     FGhost = QImage(ASize, QImage::Format_ARGB32_Premultiplied);
     FCanvas.fill(Settings().OutsideColor);
     FGhost.fill(Settings().OutsideColor);
+}
+
+bool TCanvasRenderer::PlayTick(TPlayer& APlayer, bool AClear) {
+    if (AClear)
+        FCanvas.fill(Settings().OutsideColor);
+    const TDocument& Doc = Document();
+    APlayer.ClipRect = TRectF{0, 0, float(Doc.AnimWidth), float(Doc.AnimHeight)};
+    APlayer.Transform = FView;
+    return APlayer.NextFrame(&FCanvas);
 }
 
 void TCanvasRenderer::DrawGhostBackground(const TFigures& AEditFrame) { DrawGhost(AEditFrame, nullptr); }

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QTransform>
 
+class TPlayer;
+
 class TCanvasRenderer {
 public:
     // Figures overlapping one another deeper than this make a partial redraw give up.
@@ -38,6 +40,9 @@ public:
     int OnionFigure = -1;
 
     void DrawFigures(const TFigures& AEditFrame);
+    // One tick of playback: the player's next frame drawn over the canvas, which
+    // is first cleared when AClear; answers whether frames remain.
+    bool PlayTick(TPlayer& APlayer, bool AClear);
     // Repaints what figure AFig touched before (AOldExtent) and now. Falls back to a
     // full redraw when the conditions for a partial one do not hold; answers
     // whether the partial redraw was used.

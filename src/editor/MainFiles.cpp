@@ -153,6 +153,7 @@ void TMainForm::LoadProject(const QString& APath) {
             return;
         }
         // The file was read whole: only now does the open project give way.
+        StopButtonClick();
         if (!Saved() && SaveProjectAsMvx(true))
             return;
         FSaved = true;
@@ -169,6 +170,7 @@ void TMainForm::LoadProject(const QString& APath) {
         ZoomChange();
         EditFrame.SetNumFigures(0);
         SetEditFrame(-1);
+        SyncRateControl();
         Timeline->GoToEnd();
     });
 }
@@ -224,6 +226,7 @@ void TMainForm::LoadFigure1Click() {
 }
 
 void TMainForm::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {
+    StopButtonClick();
     Guarded("TMainForm.LoadFigureTypeFiles", [&] {
         bool AnyStk = false, Missing = false, Existing = false, Added = false;
         const int Room = std::max(0xFFFD - int(NumFigureTypes()), 0);

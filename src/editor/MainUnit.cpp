@@ -121,7 +121,7 @@ QWidget* TMainForm::BuildLeftPanel() {
 
     auto* Controls = new QGroupBox(Panel);
     auto* ControlColumn = new QVBoxLayout(Controls);
-    auto* AddFigureButton = new QPushButton(Phrase(TPhraseType::MAddFigCap), Controls);
+    AddFigureButton = new QPushButton(Phrase(TPhraseType::MAddFigCap), Controls);
     AddFigureButton->setObjectName(QStringLiteral("AddFigureButton"));
     AddFigureButton->setToolTip(Phrase(TPhraseType::MAddFigHint) + " (F)");
     AddFigureButton->setFocusPolicy(Qt::NoFocus);
@@ -138,6 +138,7 @@ QWidget* TMainForm::BuildLeftPanel() {
             ShowHiddenCommands();
     });
     Column->addWidget(Controls);
+    Column->addWidget(BuildPlaybackControls(Panel));
     Column->addStretch(1);
     Column->addWidget(AddFrameButton);
     return Panel;
@@ -339,6 +340,7 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
 
 void TMainForm::NewProject() {
     Guarded("TMainForm.NewProject", [&] {
+        StopButtonClick();
         DestroyProject();
         EditFrame.SetNumFigures(0);
         EditFrame.SetNumFigures(1);
@@ -355,7 +357,7 @@ void TMainForm::NewProject() {
         SetFigureStatus();
         SetSegmentStatus(-1);
         FrameNumberText = QStringLiteral("1");
-        SetFrameNumber();
+        SyncRateControl();
         ZoomChange();
         InitUndo();
         MvxPath.clear();
@@ -637,6 +639,16 @@ void TMainForm::SetFrameNumber() {
 
 void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
     const Qt::KeyboardModifiers Mods = AEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (AEvent->key() == Qt::Key_P && Mods == Qt::NoModifier) {
+        if (Playing())
+            StopButtonClick();
+        else
+            PlayButtonClick();
+        return;
+    }
+    // While playing, the document stays as it is.
+    if (Playing())
+        return;
     if (Mods == Qt::NoModifier || Mods == Qt::ShiftModifier) {
         const QString Text = AEvent->text();
         if (Text == "+" || Text == "=") {

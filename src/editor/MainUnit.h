@@ -8,12 +8,18 @@
 #include "CanvasRenderer.h"
 #include "FrameListOps.h"
 #include "FiguresUnit.h"
+#include "Player.h"
 #include "UndoRing.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
+class QCheckBox;
+class QSlider;
+class TThreadedTimer;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -83,6 +89,14 @@ public:
     void BatchLoadSaveStkClick();
     void ShowHiddenCommands();
 
+    // Playback
+    void PlayButtonClick();
+    void PlayTimerTimer();
+    void StopButtonClick();
+    void RateScrollBarChange(int AValue);
+    void EnableControlsPlaying(bool AEnable);
+    bool Playing() const { return Player != nullptr; }
+
     // The commands of the Edit and View menus, reachable from tests.
     void Undo1Click();
     void Redo1Click();
@@ -112,6 +126,14 @@ public:
     int TLLastFrameClicked = -1;
     bool ForceMultiSelect = false;
     QAction* UndoAction = nullptr;
+    QPushButton* AddFigureButton = nullptr;
+    QPushButton* PlayButton = nullptr;
+    QPushButton* StopButton = nullptr;
+    QCheckBox* RepeatCheckBox = nullptr;
+    QSlider* RateScrollBar = nullptr;
+    QLabel* RateLabel = nullptr;
+    TThreadedTimer* PlayTimer = nullptr;
+    std::unique_ptr<TPlayer> Player;
     QAction* SaveSelectedAction = nullptr;
     QAction* SaveV4Action = nullptr; // checked: saves write version 4
     std::vector<QAction*> HiddenActions;
@@ -129,6 +151,10 @@ protected:
 
 private:
     void BuildMenus();
+    QWidget* BuildPlaybackControls(QWidget* AParent);
+    // The rate bar shows the document's frame rate.
+    void SyncRateControl();
+    bool PlayClearBackground = false;
     QWidget* BuildLeftPanel();
     void BuildStatusBar();
     void ConnectCanvas();

@@ -6,6 +6,7 @@
 #include "MainUnit.h"
 #include "ScriptedAsker.h"
 #include "TimelineLogic.h"
+#include "ThreadedTimer.h"
 #include "TimelineUnit.h"
 
 #include "Document.h"
@@ -14,6 +15,8 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QSlider>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -362,4 +365,40 @@ TEST_F(FrameListTest, HiddenFileCommands) {
     TFigureType Read;
     QString Error;
     EXPECT_EQ(LoadFigureTypeFile(Stk, Read, Error), StkCurrentVersion);
+}
+
+TEST_F(FrameListTest, PlaybackTicksByHand) {
+    AddFrames(3);
+    Form->SetFrameTween(0, 3, false, true);
+    Form->RepeatCheckBox->setChecked(false);
+    Form->RateScrollBar->setValue(33);
+    EXPECT_EQ(Form->PlayTimer->Interval(), 30);
+
+    // Frame 1 shows for its three ticks (itself and two in-betweens), then 2, then 3.
+    Form->PlayButtonClick(); // the first tick comes at once
+    QStringList Shown{Form->FrameLabel->text()};
+    EXPECT_FALSE(Form->AddFrameButton->isEnabled());
+    std::vector<float> Xs{Form->Player->Frame->Figures[0].FigVertices[0].Point.X};
+    for (int Tick = 0; Tick < 3; ++Tick) {
+        Form->PlayTimer->Timer();
+        Shown << Form->FrameLabel->text();
+        Xs.push_back(Form->Player->Frame->Figures[0].FigVertices[0].Point.X);
+    }
+    EXPECT_EQ(Shown, (QStringList{"Frame 1", "Frame 1", "Frame 1", "Frame 2"}));
+    // The in-betweens move a third of the way each (the frames are one pixel apart).
+    EXPECT_NEAR(Xs[1] - Xs[0], 1.0 / 3, 1e-4);
+    EXPECT_NEAR(Xs[2] - Xs[0], 2.0 / 3, 1e-4);
+    Form->PlayTimer->Timer(); // the last frame, then the end
+    EXPECT_FALSE(Form->Playing());
+    EXPECT_TRUE(Form->AddFrameButton->isEnabled());
+
+    // Looping starts over instead of stopping.
+    Form->RepeatCheckBox->setChecked(true);
+    Form->PlayButtonClick();
+    for (int Tick = 0; Tick < 5; ++Tick)
+        Form->PlayTimer->Timer();
+    EXPECT_TRUE(Form->Playing());
+    EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 1"));
+    QTest::keyClick(Form.get(), Qt::Key_P);
+    EXPECT_FALSE(Form->Playing());
 }
