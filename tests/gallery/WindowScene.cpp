@@ -1,6 +1,7 @@
 // Opens the editor with a dozen stored frames of a walking figure and onion skins
-// on, for a person to look at:  movra_window_scene [SECONDS]
-// The window closes by itself after the given time (default 3 seconds).
+// on, for a person to look at:  movra_window_scene [SECONDS] [play]
+// The window closes by itself after the given time (default 3 seconds). With
+// "play" the walk plays in a loop, with three smooth in-betweens per frame.
 
 #include "AskerUnit.h"
 #include "Document.h"
@@ -8,6 +9,7 @@
 #include "Settings.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTimer>
 
 #include <cmath>
@@ -38,7 +40,17 @@ int main(int argc, char** argv) {
     }
     Form.EditFrame.SelectFigure(0, true);
     Form.DrawFigures();
+    if (argc > 2 && QByteArray(argv[2]) == "play") {
+        for (int F = 0; F < Document().NumFrames(); ++F)
+            Form.SetFrameTween(F, 4, false, true);
+        Form.RepeatCheckBox->setChecked(true);
+        Form.PlayButtonClick();
+    }
     const double Seconds = argc > 1 ? std::atof(argv[1]) : 3;
-    QTimer::singleShot(int(Seconds * 1000), &App, &QApplication::quit);
+    // Nothing here is worth keeping: no question about saving on the way out.
+    QTimer::singleShot(int(Seconds * 1000), &App, [&Form] {
+        Form.SetSaved(true);
+        QApplication::quit();
+    });
     return App.exec();
 }
