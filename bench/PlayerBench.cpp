@@ -1,0 +1,80 @@
+// One played frame of 200 stick figures at 1280x720 (an in-between computed
+// along the smooth curve, then drawn through the player), against drawing a
+// stored frame of the same figures; and the same played frame super-sampled x2.
+
+#include "Document.h"
+#include "FrameDraw.h"
+#include "Player.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+constexpr int FrameWidth = 1280;
+constexpr int FrameHeight = 720;
+constexpr int FigureCount = 200;
+
+// Three key frames, each a crowd in another pose, with long tweens between them.
+void BuildDocument() {
+    TDocument& Doc = Document();
+    Doc.Reset();
+    Doc.AnimWidth = FrameWidth;
+    Doc.AnimHeight = FrameHeight;
+    Doc.SetNumFrames(3);
+    for (int F = 0; F < 3; ++F) {
+        TFigures& Frame = *Doc.Frames[F];
+        Frame.SetNumFigures(FigureCount);
+        for (int I = 0; I < FigureCount; ++I) {
+            TFigure& Figure = Frame.Figures[I];
+            Figure.SetFigType(1);
+            Figure.ID = I + 1;
+            Figure.FigSegments[4].Angle += 0.3 * std::sin(F + I);
+            Figure.FigSegments[9].Angle -= 0.2 * std::sin(2 * F + I);
+            Figure.CalcPointsFromAngles({float(32 + (I % 20) * 64 + 10 * F), float(110 + (I / 20) * 60)});
+            Figure.ComputeExtent(false);
+        }
+        Frame.SetFrameTween(1000);
+    }
+    LinkAllFrames();
+}
+
+QImage& Canvas() {
+    static QImage Image(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+    return Image;
+}
+
+void BM_DrawStoredFrame(benchmark::State& AState) {
+    BuildDocument();
+    for (auto _ : AState) {
+        QPainter Painter(&Canvas());
+        Painter.setRenderHint(QPainter::Antialiasing);
+        DrawFrame(Painter, *Document().Frames[0], true);
+        Painter.end();
+        benchmark::DoNotOptimize(Canvas().constBits());
+    }
+}
+
+void PlayFrames(benchmark::State& AState, int ASuperSample) {
+    BuildDocument();
+    TPlayer Player;
+    Player.SuperSample = ASuperSample;
+    // Start inside the first interval, so every timed frame is an in-between.
+    Player.NextFrame(&Canvas());
+    for (auto _ : AState) {
+        if (!Player.NextFrame(&Canvas()))
+            Player.SetFrameNumber(0);
+        benchmark::DoNotOptimize(Canvas().constBits());
+    }
+}
+
+void BM_PlayFrame(benchmark::State& AState) { PlayFrames(AState, 1); }
+void BM_PlayFrameSuperSampled(benchmark::State& AState) { PlayFrames(AState, 2); }
+} // namespace
+
+BENCHMARK(BM_DrawStoredFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFrameSuperSampled)->Unit(benchmark::kMillisecond);
