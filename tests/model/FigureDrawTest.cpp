@@ -15,15 +15,8 @@ constexpr double Pi = std::numbers::pi;
 constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb Black = 0xFF000000;
 
-class FigureDrawTest : public TModelTest {
+class FigureDrawTest : public TStickFigureTest {
 protected:
-    void SetUp() override {
-        TModelTest::SetUp();
-        Stick.SetFigType(1);
-        Stick.CalcPointsFromAngles({100, 150});
-        Stick.ComputeExtent(false);
-    }
-
     // A white canvas with AFigure drawn on it, antialiased as the editor draws.
     static QImage Render(const TFigure& AFigure, uint8_t AGreyTrans = 0, QSize ASize = {200, 260}) {
         QImage Canvas(ASize, QImage::Format_ARGB32_Premultiplied);
@@ -36,7 +29,6 @@ protected:
 
     uint16_t AddType(std::unique_ptr<TFigureType> AType) { return FigureTypes().Add(std::move(AType)); }
 
-    TFigure Stick;
 };
 } // namespace
 

@@ -9,15 +9,8 @@
 namespace {
 constexpr double Pi = std::numbers::pi;
 
-class HitTestTest : public TModelTest {
+class HitTestTest : public TStickFigureTest {
 protected:
-    void SetUp() override {
-        TModelTest::SetUp();
-        Stick.SetFigType(1);
-        Stick.CalcPointsFromAngles({100, 150});
-        Stick.ComputeExtent(false);
-    }
-
     // A figure of one segment from (0, 0) pointing right, of the given look.
     TFigure Single(TSegmentKind AKind, float ALength, float AThickness, double ABend = 0) {
         auto Type = std::make_unique<TFigureType>();
@@ -35,7 +28,6 @@ protected:
         return AFigure.AtPosition(APoint, Ref);
     }
 
-    TFigure Stick;
 };
 } // namespace
 

@@ -25,6 +25,13 @@ void TModelTest::SetUp() {
 
 void TModelTest::TearDown() { ErrorLog().Reset(); }
 
+void TStickFigureTest::SetUp() {
+    TModelTest::SetUp();
+    Stick.SetFigType(1);
+    Stick.CalcPointsFromAngles({100, 150});
+    Stick.ComputeExtent(false);
+}
+
 testing::AssertionResult PointNear(TPointF APoint, double AX, double AY, double ATolerance) {
     if (std::abs(APoint.X - AX) <= ATolerance && std::abs(APoint.Y - AY) <= ATolerance)
         return testing::AssertionSuccess();

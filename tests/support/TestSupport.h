@@ -3,6 +3,7 @@
 // Shared fixtures: a clean process-wide state for every test and a recorder for
 // the messages the program would show.
 
+#include "FigureUnit.h"
 #include "GlobalTypes.h"
 
 #include <QByteArray>
@@ -19,6 +20,14 @@ protected:
     void TearDown() override;
 
     QStringList Messages;
+};
+
+// With a default stick figure standing at (100, 150).
+class TStickFigureTest : public TModelTest {
+protected:
+    void SetUp() override;
+
+    TFigure Stick;
 };
 
 // Use as EXPECT_TRUE(PointNear(P, X, Y, Tolerance)).
