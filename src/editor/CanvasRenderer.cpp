@@ -1,11 +1,10 @@
 #include "CanvasRenderer.h"
 
-#include "Player.h"
-
 #include "BackgroundRegistry.h"
 #include "Common.h"
 #include "Document.h"
 #include "FrameDraw.h"
+#include "Player.h"
 #include "Settings.h"
 
 #include <QPainter>
