@@ -1,8 +1,10 @@
 #include "FrameListOps.h"
 
 #include "Document.h"
+#include "Player.h"
 
 #include <algorithm>
+#include <numeric>
 
 int FindSelectedFrameInList(int32_t AFrame) {
     const std::vector<int32_t>& List = Document().SelectedFrames;
@@ -74,6 +76,62 @@ void ShiftFrames(int32_t AFramePos, int32_t AShift, bool UpdateSelected, int32_t
             AEditingFrame += AShift;
     }
     LinkAllFrames();
+}
+
+namespace {
+bool HasTweensToMake(int32_t AFrame) {
+    const TDocument& Doc = Document();
+    return AFrame >= 0 && AFrame < Doc.NumFrames() - 1 && Doc.Frames[AFrame]->FrameTween() > 1;
+}
+} // namespace
+
+bool CanTweenSelectedToFrames() {
+    return std::any_of(Document().SelectedFrames.begin(), Document().SelectedFrames.end(), HasTweensToMake);
+}
+
+bool TweenSelectedToFrames(bool ALinear, int32_t& AEditingFrame) {
+    TDocument& Doc = Document();
+    std::vector<int32_t> Keys;
+    int64_t Added = 0;
+    for (const int32_t F : Doc.SelectedFrames)
+        if (HasTweensToMake(F) && std::find(Keys.begin(), Keys.end(), F) == Keys.end()) {
+            Keys.push_back(F);
+            Added += Doc.Frames[F]->FrameTween() - 1;
+        }
+    if (Keys.empty() || Doc.NumFrames() + Added > MaxFrames)
+        return false;
+    // Every frame is made from the animation as it stands, before any is inserted.
+    std::vector<std::vector<std::unique_ptr<TFigures>>> Made;
+    for (const int32_t Key : Keys) {
+        TPlayer Player;
+        Player.DoDraw = false;
+        Player.SetForceLinear(ALinear);
+        Player.SetFrameNumber(Key);
+        auto& Frames = Made.emplace_back();
+        for (int Tick = 0; Tick < Doc.Frames[Key]->FrameTween(); ++Tick) {
+            Player.NextFrame(nullptr);
+            Frames.push_back(std::make_unique<TFigures>());
+            Frames.back()->Assign(*Player.Frame, false);
+            Frames.back()->SetFrameTween(1);
+        }
+    }
+    // From the last key frame back, so that the earlier ones keep their places.
+    std::vector<std::size_t> Order(Keys.size());
+    std::iota(Order.begin(), Order.end(), 0);
+    std::sort(Order.begin(), Order.end(), [&Keys](std::size_t A, std::size_t B) { return Keys[A] > Keys[B]; });
+    for (const std::size_t K : Order) {
+        const int32_t Key = Keys[K];
+        const auto& Frames = Made[K];
+        ShiftFrames(Key + 1, int32_t(Frames.size()) - 1, true, AEditingFrame);
+        for (std::size_t I = 0; I < Frames.size(); ++I) {
+            TFigures& Target = *Doc.Frames[Key + int32_t(I)];
+            const bool Selected = Target.FrameSelected && I == 0;
+            Target.Assign(*Frames[I], false);
+            Target.FrameSelected = Selected;
+        }
+    }
+    LinkAllFrames();
+    return true;
 }
 
 void DeleteFrame(int32_t AFrame) {

@@ -25,6 +25,13 @@ void AppendFrame(const TFigures& AFrame, uint16_t ATween);
 // ones that moved up. With UpdateSelected, selected indices and the editing index
 // at or after the gap move up too.
 void ShiftFrames(int32_t AFramePos, int32_t AShift, bool UpdateSelected, int32_t& AEditingFrame);
+// Whether some selected frame, not the last, has in-betweens to turn into frames.
+bool CanTweenSelectedToFrames();
+// Turns the in-betweens of every such selected frame into frames of their own,
+// each shown for one tick, so the animation plays as before (straight
+// interpolation with ALinear). Refused, answering false, when the frames would
+// pass the limit. The editing index moves with its frame.
+bool TweenSelectedToFrames(bool ALinear, int32_t& AEditingFrame);
 // Removes one frame and relinks its neighbours.
 void DeleteFrame(int32_t AFrame);
 // Removes every selected frame in one pass, relinking across each gap; clears the selection.

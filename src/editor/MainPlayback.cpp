@@ -4,7 +4,9 @@
 #include "MainUnit.h"
 
 #include "CanvasRenderer.h"
+#include "AskerUnit.h"
 #include "Document.h"
+#include "FrameListOps.h"
 #include "MultiLanguage.h"
 #include "Player.h"
 #include "Settings.h"
@@ -132,4 +134,24 @@ void TMainForm::EnableControlsPlaying(bool AEnable) {
     EditImage->Surface()->setEnabled(AEnable);
     DeleteSelFrameButton->setEnabled(AEnable && !Document().SelectedFrames.empty());
     PlayButton->setEnabled(AEnable);
+}
+
+void TMainForm::TweenToTimelineClick() {
+    if (Playing())
+        return;
+    StoreEditedFrame(false, false);
+    int32_t Editing = FEditingFrame;
+    if (!TweenSelectedToFrames(Document().TweenLinear, Editing)) {
+        if (CanTweenSelectedToFrames())
+            Asker().Inform(Phrase(TPhraseType::MNoMoreFrames));
+        return;
+    }
+    FEditingFrame = Editing;
+    if (FEditingFrame >= 0)
+        TweenSpinEdit->setValue(Document().Frames[FEditingFrame]->FrameTween() - 1);
+    FrameNumberText = QString::number(FEditingFrame >= 0 ? FEditingFrame + 1 : Document().NumFrames() + 1);
+    SetFrameNumber();
+    Timeline->SetNumFrames(Document().NumFrames());
+    Timeline->Draw();
+    SetSaved(false);
 }

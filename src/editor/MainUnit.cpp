@@ -191,6 +191,10 @@ void TMainForm::BuildMenus() {
     RedoAction = Add(Edit, TPhraseType::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y), &TMainForm::Redo1Click);
     Edit->addSeparator();
     Add(Edit, TPhraseType::MSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A), &TMainForm::SelectAll1Click);
+    TweenToTimelineAction = Add(Edit, TPhraseType::MTweenToAnim, QKeySequence(), &TMainForm::TweenToTimelineClick);
+    // Whether there is anything to turn into frames is judged as the menu opens.
+    connect(Edit, &QMenu::aboutToShow, this,
+            [this] { TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames()); });
     Add(Edit, TPhraseType::BUndoDuplicate, QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
         EndDragAndStop();
         if (EditFrame.DuplicateSelected(20 / EditImage->View().Scale())) {

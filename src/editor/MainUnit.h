@@ -95,6 +95,8 @@ public:
     void StopButtonClick();
     void RateScrollBarChange(int AValue);
     void EnableControlsPlaying(bool AEnable);
+    // "Turn Inbetweens into Frames": the selected frames' in-betweens become frames.
+    void TweenToTimelineClick();
     bool Playing() const { return Player != nullptr; }
 
     // The commands of the Edit and View menus, reachable from tests.
@@ -135,6 +137,7 @@ public:
     TThreadedTimer* PlayTimer = nullptr;
     std::unique_ptr<TPlayer> Player;
     QAction* SaveSelectedAction = nullptr;
+    QAction* TweenToTimelineAction = nullptr;
     QAction* SaveV4Action = nullptr; // checked: saves write version 4
     std::vector<QAction*> HiddenActions;
     QAction* RedoAction = nullptr;

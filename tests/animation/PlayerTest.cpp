@@ -2,6 +2,7 @@
 
 #include "Document.h"
 #include "FrameConsistency.h"
+#include "FrameListOps.h"
 
 #include <QImage>
 
@@ -86,5 +87,47 @@ TEST_F(PlayerTest, DrawsPlainAndSuperSampled) {
             for (int X = 0; X < Canvas.width(); ++X)
                 Dark += qGray(Canvas.pixel(X, Y)) < 100;
         EXPECT_GT(Dark, 100) << "super-sample " << Sample;
+    }
+}
+
+TEST_F(PlayerTest, InBetweensMadeIntoFramesPlayTheSame) {
+    Frames({3, 3, 2, 1});
+    // Give the walk some bends in its road, so the smooth curve matters.
+    for (int F = 0; F < 4; ++F) {
+        TFigure& Figure = Document().Frames[F]->Figures[0];
+        Figure.SetRelativeAngle(4, 0.4 * F * F);
+        Figure.CalcPointsFromAngles({float(100 + 40 * F + 15 * (F % 2)), float(150 - 10 * F * F)});
+    }
+    const auto Poses = [] {
+        TPlayer Player;
+        Player.DoDraw = false;
+        std::vector<std::pair<TPointF, double>> Seen;
+        bool More = true;
+        while (More) {
+            More = Player.NextFrame(nullptr);
+            Seen.emplace_back(Player.Frame->Figures[0].FigVertices[5].Point, Player.Frame->Figures[0].GetRelativeAngle(4));
+        }
+        return Seen;
+    };
+    const auto Before = Poses();
+    ASSERT_EQ(Before.size(), 9u);
+
+    for (const int32_t F : {0, 1, 2})
+        ToggleSelectedFrame(F);
+    ASSERT_TRUE(CanTweenSelectedToFrames());
+    int32_t Editing = 2;
+    ASSERT_TRUE(TweenSelectedToFrames(false, Editing));
+    EXPECT_EQ(Document().NumFrames(), 9);
+    EXPECT_EQ(Editing, 6); // frame 2 moved up by the four frames made before it
+    EXPECT_EQ(Document().SelectedFrames, (std::vector<int32_t>{0, 3, 6}));
+    for (const auto& Frame : Document().Frames)
+        EXPECT_EQ(Frame->FrameTween(), 1);
+    EXPECT_FALSE(CanTweenSelectedToFrames());
+
+    const auto After = Poses();
+    ASSERT_EQ(After.size(), Before.size());
+    for (std::size_t I = 0; I < Before.size(); ++I) {
+        EXPECT_TRUE(PointNear(After[I].first, Before[I].first.X, Before[I].first.Y, 1e-3)) << "tick " << I;
+        EXPECT_NEAR(After[I].second, Before[I].second, 1e-9) << "tick " << I;
     }
 }

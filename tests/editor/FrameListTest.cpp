@@ -402,3 +402,17 @@ TEST_F(FrameListTest, PlaybackTicksByHand) {
     QTest::keyClick(Form.get(), Qt::Key_P);
     EXPECT_FALSE(Form->Playing());
 }
+
+TEST_F(FrameListTest, InBetweensBecomeFramesFromTheMenu) {
+    AddFrames(3);
+    Form->SetFrameTween(0, 3, false, true);
+    Form->SelectFrame(0, false);
+    Form->TweenToTimelineClick();
+    const TDocument& Doc = Document();
+    ASSERT_EQ(Doc.NumFrames(), 5);
+    EXPECT_NEAR(StoredX(1) - StoredX(0), 1.0 / 3, 1e-4);
+    EXPECT_EQ(Doc.Frames[0]->FrameTween(), 1);
+    EXPECT_EQ(Form->FEditingFrame, 0);
+    EXPECT_FALSE(Form->Saved());
+    EXPECT_EQ(Form->Timeline->SlotFrame(4), 4);
+}
