@@ -7,6 +7,7 @@
 #include "AskerUnit.h"
 #include "Document.h"
 #include "FrameListOps.h"
+#include "KeyState.h"
 #include "MultiLanguage.h"
 #include "Player.h"
 #include "Settings.h"
@@ -76,13 +77,24 @@ void TMainForm::SyncRateControl() {
 }
 
 void TMainForm::PlayButtonClick() {
-    if (PlayTimer->Enabled() || Document().NumFrames() == 0)
+    if (PlayTimer->Enabled())
         return;
     Interaction->EndDrag();
-    StoreEditedFrame(false, false);
-    Player = std::make_unique<TPlayer>();
-    Player->SetForceLinear(Document().TweenLinear);
-    Player->SetFrameNumber(FEditingFrame >= 0 ? FEditingFrame : 0);
+    if (KeyState().IsCtrlDown()) {
+        // A preview: the edit frame once, through its camera, until stopped.
+        PreviewFrames.clear();
+        PreviewFrames.push_back(std::make_unique<TFigures>());
+        PreviewFrames.back()->Assign(EditFrame, false);
+        PreviewFrames.back()->SetFrameTween(1);
+        Player = std::make_unique<TPlayer>(PreviewFrames);
+    } else {
+        if (Document().NumFrames() == 0)
+            return;
+        StoreEditedFrame(false, false);
+        Player = std::make_unique<TPlayer>();
+        Player->SetForceLinear(Document().TweenLinear);
+        Player->SetFrameNumber(FEditingFrame >= 0 ? FEditingFrame : 0);
+    }
     PlayClearBackground = true;
     PlayTimer->SetInterval(PlayInterval(Document().FrameRate));
     PlayTimer->SetEnabled(true);
@@ -91,14 +103,15 @@ void TMainForm::PlayButtonClick() {
 }
 
 void TMainForm::PlayTimerTimer() {
-    if (!Player)
+    if (!Player || (Previewing() && Player->FrameNumber() > 0))
         return;
-    FrameLabel->setText(Phrase(TPhraseType::MFrameNum) + ' ' + QString::number(Player->FrameNumber() + 1));
+    if (!Previewing())
+        FrameLabel->setText(Phrase(TPhraseType::MFrameNum) + ' ' + QString::number(Player->FrameNumber() + 1));
     Renderer.SetView(EditImage->View().Transform());
     const bool More = Renderer.PlayTick(*Player, PlayClearBackground);
     PlayClearBackground = false;
     EditImage->Surface()->update();
-    if (More)
+    if (More || Previewing())
         return;
     if (RepeatCheckBox->isChecked())
         Player->SetFrameNumber(0);
@@ -111,6 +124,7 @@ void TMainForm::StopButtonClick() {
         return;
     PlayTimer->SetEnabled(false);
     Player.reset();
+    PreviewFrames.clear();
     EnableControlsPlaying(true);
     FrameNumberText = QString::number(FEditingFrame >= 0 ? FEditingFrame + 1 : Document().NumFrames() + 1);
     SetFrameNumber();

@@ -98,6 +98,8 @@ public:
     // "Turn Inbetweens into Frames": the selected frames' in-betweens become frames.
     void TweenToTimelineClick();
     bool Playing() const { return Player != nullptr; }
+    // Ctrl+Play shows the edit frame through its camera until stopped.
+    bool Previewing() const { return !PreviewFrames.empty(); }
 
     // The commands of the Edit and View menus, reachable from tests.
     void Undo1Click();
@@ -136,6 +138,7 @@ public:
     QLabel* RateLabel = nullptr;
     TThreadedTimer* PlayTimer = nullptr;
     std::unique_ptr<TPlayer> Player;
+    TFrameSequence PreviewFrames; // the edit frame while previewing
     QAction* SaveSelectedAction = nullptr;
     QAction* TweenToTimelineAction = nullptr;
     QAction* SaveV4Action = nullptr; // checked: saves write version 4

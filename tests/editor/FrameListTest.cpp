@@ -401,6 +401,20 @@ TEST_F(FrameListTest, PlaybackTicksByHand) {
     EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 1"));
     QTest::keyClick(Form.get(), Qt::Key_P);
     EXPECT_FALSE(Form->Playing());
+
+    // Ctrl+Play previews the edit frame once and waits for Stop, leaving the frames alone.
+    KeyState().KeyPressed(Qt::Key_Control);
+    Form->PlayButtonClick();
+    KeyState().Reset();
+    ASSERT_TRUE(Form->Previewing());
+    EXPECT_EQ(Form->Player->Frame->NumFigures(), Form->EditFrame.NumFigures());
+    for (int Tick = 0; Tick < 3; ++Tick)
+        Form->PlayTimer->Timer();
+    EXPECT_TRUE(Form->Playing());
+    EXPECT_EQ(Document().NumFrames(), 3);
+    Form->StopButtonClick();
+    EXPECT_FALSE(Form->Previewing());
+    EXPECT_FALSE(Form->Playing());
 }
 
 TEST_F(FrameListTest, InBetweensBecomeFramesFromTheMenu) {
