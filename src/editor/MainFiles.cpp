@@ -165,9 +165,7 @@ void TMainForm::LoadProject(const QString& APath) {
         AddRecentFile(APath);
         FSaved = false;
         SetSaved(Document().LastFigureID <= 0x3FFFFFFF);
-        EditImage->View().Reset();
-        EditImage->SyncScrollBars();
-        ZoomChange();
+        FitZoom();
         EditFrame.SetNumFigures(0);
         SetEditFrame(-1);
         SyncRateControl();

@@ -99,6 +99,9 @@ void TMainForm::PlayButtonClick() {
     PlayTimer->SetInterval(PlayInterval(Document().FrameRate));
     PlayTimer->SetEnabled(true);
     EnableControlsPlaying(false);
+    PlayZoomState = EditImage->View().GetState();
+    if (Settings().PlayFitZoom)
+        FitZoom();
     PlayTimerTimer();
 }
 
@@ -125,6 +128,11 @@ void TMainForm::StopButtonClick() {
     PlayTimer->SetEnabled(false);
     Player.reset();
     PreviewFrames.clear();
+    if (Settings().PlayFitZoom) {
+        EditImage->View().SetState(PlayZoomState);
+        EditImage->SyncScrollBars();
+        ZoomChange();
+    }
     EnableControlsPlaying(true);
     FrameNumberText = QString::number(FEditingFrame >= 0 ? FEditingFrame + 1 : Document().NumFrames() + 1);
     SetFrameNumber();

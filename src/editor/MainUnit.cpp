@@ -342,6 +342,12 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
     FFirstActivate = false;
 }
 
+void TMainForm::FitZoom() {
+    EditImage->View().Reset();
+    EditImage->SyncScrollBars();
+    ZoomChange();
+}
+
 void TMainForm::NewProject() {
     Guarded("TMainForm.NewProject", [&] {
         StopButtonClick();

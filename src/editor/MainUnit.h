@@ -10,6 +10,7 @@
 #include "FiguresUnit.h"
 #include "Player.h"
 #include "UndoRing.h"
+#include "ZoomView.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -161,6 +162,9 @@ private:
     // The rate bar shows the document's frame rate.
     void SyncRateControl();
     bool PlayClearBackground = false;
+    TZoomState PlayZoomState; // the zoom to go back to after playing
+    // The whole animation area in view.
+    void FitZoom();
     QWidget* BuildLeftPanel();
     void BuildStatusBar();
     void ConnectCanvas();

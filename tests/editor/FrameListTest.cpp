@@ -8,6 +8,7 @@
 #include "TimelineLogic.h"
 #include "ThreadedTimer.h"
 #include "TimelineUnit.h"
+#include "ZoomImageUnit.h"
 
 #include "Document.h"
 #include "KeyState.h"
@@ -429,4 +430,16 @@ TEST_F(FrameListTest, InBetweensBecomeFramesFromTheMenu) {
     EXPECT_EQ(Form->FEditingFrame, 0);
     EXPECT_FALSE(Form->Saved());
     EXPECT_EQ(Form->Timeline->SlotFrame(4), 4);
+}
+
+TEST_F(FrameListTest, PlayingFitsTheZoomWhenAskedAndRestoresIt) {
+    AddFrames(2);
+    Settings().PlayFitZoom = true;
+    Form->ZoomIn(false);
+    Form->ZoomIn(false);
+    const TZoomState Zoomed = Form->EditImage->View().GetState();
+    Form->PlayButtonClick();
+    EXPECT_FALSE(Form->EditImage->View().StateEqual(Zoomed));
+    Form->StopButtonClick();
+    EXPECT_TRUE(Form->EditImage->View().StateEqual(Zoomed));
 }
