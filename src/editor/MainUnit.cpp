@@ -85,6 +85,12 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     SetSaved(true);
 }
 
+// The child widgets outlive this part of the window: one losing focus as they go
+// (the in-between box finishing its edit) must not reach a half-destroyed window.
+TMainForm::~TMainForm() {
+    TweenSpinEdit->disconnect(this);
+}
+
 QWidget* TMainForm::BuildLeftPanel() {
     auto* Panel = new QWidget(this);
     Panel->setFixedWidth(LeftPanelWidth);

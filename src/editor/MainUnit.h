@@ -32,6 +32,7 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* AParent = nullptr);
+    ~TMainForm() override;
 
     // Project lifecycle
     void NewProject();
