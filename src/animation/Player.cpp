@@ -57,22 +57,26 @@ void TPlayer::Paint(QPainter& APainter, const QTransform& ATransform) const {
     DrawFrame(APainter, *Frame, true);
 }
 
-void TPlayer::Draw(QImage& ACanvas) const {
+void TPlayer::Draw(QImage& ACanvas) {
     if (SuperSample < 2) {
+        FBmp = QImage();
+        FShrinkBmp = QImage();
         QPainter Painter(&ACanvas);
         Paint(Painter, Transform);
         return;
     }
     // Drawn larger and shrunk, for smoother edges in exported pictures.
-    QImage Big(ACanvas.size() * SuperSample, QImage::Format_ARGB32_Premultiplied);
+    if (FBmp.size() != ACanvas.size() * SuperSample)
+        FBmp = QImage(ACanvas.size() * SuperSample, QImage::Format_ARGB32_Premultiplied);
+    if (FShrinkBmp.size() != ACanvas.size())
+        FShrinkBmp = QImage(ACanvas.size(), QImage::Format_ARGB32_Premultiplied);
     {
-        QPainter Painter(&Big);
-        Painter.drawImage(QRect(QPoint(), Big.size()), ACanvas);
+        QPainter Painter(&FBmp);
+        Painter.drawImage(QRect(QPoint(), FBmp.size()), ACanvas);
         Paint(Painter, Transform * QTransform::fromScale(SuperSample, SuperSample));
     }
-    QImage Small(ACanvas.size(), QImage::Format_ARGB32_Premultiplied);
-    ResampleBitmap(Big, Small);
-    QPainter(&ACanvas).drawImage(0, 0, Small);
+    ResampleBitmap(FBmp, FShrinkBmp);
+    QPainter(&ACanvas).drawImage(0, 0, FShrinkBmp);
 }
 
 int64_t TPlayer::TotalFrameCount(int AFrame) const {

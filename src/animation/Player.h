@@ -45,7 +45,7 @@ public:
     const TFigures* Frame = nullptr;
 
 private:
-    void Draw(QImage& ACanvas) const;
+    void Draw(QImage& ACanvas);
     void Paint(QPainter& APainter, const QTransform& ATransform) const;
     bool SkipUnshown();
 
@@ -53,4 +53,6 @@ private:
     const TFrameSequence& FFrames;
     int FFrameNum = 0;
     int FTweenNum = 0;
+    // Super-sampling surfaces, kept from frame to frame.
+    QImage FBmp, FShrinkBmp;
 };
