@@ -4,20 +4,11 @@
 #include "ErrorLog.h"
 #include "StkFile.h"
 
-#include <QFile>
-#include <QTemporaryFile>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     ErrorLog().MessagesEnabled = false;
-    static QTemporaryFile File;
-    if (!File.isOpen() && !File.open())
-        return 0;
-    File.resize(0);
-    File.seek(0);
-    File.write(reinterpret_cast<const char*>(AData), qint64(ASize));
-    File.flush();
+    const QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(AData), qsizetype(ASize));
     TFigureType Type;
     QString Error;
-    LoadFigureTypeFile(File.fileName(), Type, Error);
+    ReadFigureTypeData(Bytes, Type, Error);
     return 0;
 }

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <numeric>
 #include <stdexcept>
 
 
@@ -81,21 +82,39 @@ TFigureRecord ReadFigureRecord(TStreamReader& AStream, const std::vector<TTypeSh
 }
 
 // Joins must name another figure of the frame and one of its vertices, and form no cycle.
+// Every parent is checked before any chain of joins is followed through it.
 void CheckJoins(const TFrameRecord& AFrame, const std::vector<TTypeShape>& ATypes) {
     const std::size_t N = AFrame.Figures.size();
     for (std::size_t I = 0; I < N; ++I) {
         const TFigureRecord& R = AFrame.Figures[I];
         if (!R.Attached)
             continue;
-        if (R.ParentFigure >= N || R.ParentFigure == I ||
-            R.ParentVertex > ATypes[AFrame.Figures[R.ParentFigure].Type].Segments)
+        if (R.ParentFigure >= N || R.ParentFigure == I)
             throw EStreamError("Invalid join in file");
+        const uint16_t ParentType = AFrame.Figures[R.ParentFigure].Type;
+        if (ParentType >= ATypes.size() || R.ParentVertex > ATypes[ParentType].Segments)
+            throw EStreamError("Invalid join in file");
+    }
+    for (std::size_t I = 0; I < N; ++I) {
         std::size_t Up = I, Steps = 0;
         while (AFrame.Figures[Up].Attached && Steps++ <= N)
             Up = AFrame.Figures[Up].ParentFigure;
         if (Steps > N)
             throw EStreamError("Figures joined in a circle in file");
     }
+}
+
+// A frame's drawing order: a permutation of its figures.
+std::vector<uint16_t> ReadDrawOrder(TStreamReader& AStream, std::size_t ACount) {
+    std::vector<uint16_t> Order(ACount);
+    std::vector<bool> Seen(ACount, false);
+    for (uint16_t& D : Order) {
+        D = AStream.ReadUInt16();
+        if (D >= ACount || Seen[D])
+            throw EStreamError("Invalid drawing order in file");
+        Seen[D] = true;
+    }
+    return Order;
 }
 
 TFrameRecord ReadFrameRecord(TStreamReader& AStream, const std::vector<TTypeShape>& ATypes, uint16_t ABackgrounds) {
@@ -111,16 +130,7 @@ TFrameRecord ReadFrameRecord(TStreamReader& AStream, const std::vector<TTypeShap
     F.Figures.reserve(std::size_t(Count));
     for (int64_t I = 0; I < Count; ++I)
         F.Figures.push_back(ReadFigureRecord(AStream, ATypes));
-    if (Count != 0) {
-        F.DrawOrder.resize(std::size_t(Count));
-        std::vector<bool> Seen(std::size_t(Count), false);
-        for (uint16_t& D : F.DrawOrder) {
-            D = AStream.ReadUInt16();
-            if (D >= Count || Seen[D])
-                throw EStreamError("Invalid drawing order in file");
-            Seen[D] = true;
-        }
-    }
+    F.DrawOrder = ReadDrawOrder(AStream, F.Figures.size());
     F.Camera = ReadCamera(AStream);
     CheckJoins(F, ATypes);
     return F;
@@ -299,18 +309,11 @@ struct TOldReader {
         Stream.CheckCount(Count, 14, 0xFFFE, "figure");
         for (int I = 0; I < Count; ++I)
             F.Figures.push_back(Figure());
-        F.DrawOrder.resize(std::size_t(Count));
-        if (Version >= 4 && Count != 0) {
-            std::vector<bool> Seen(std::size_t(Count), false);
-            for (uint16_t& D : F.DrawOrder) {
-                D = Stream.ReadUInt16();
-                if (D >= Count || Seen[D])
-                    throw EStreamError("Invalid drawing order in file");
-                Seen[D] = true;
-            }
+        if (Version >= 4) {
+            F.DrawOrder = ReadDrawOrder(Stream, F.Figures.size());
         } else {
-            for (int I = 0; I < Count; ++I)
-                F.DrawOrder[I] = uint16_t(I);
+            F.DrawOrder.resize(F.Figures.size());
+            std::iota(F.DrawOrder.begin(), F.DrawOrder.end(), uint16_t(0));
         }
         return F;
     }
@@ -358,11 +361,7 @@ void ReadOldImage(TImageGeneral& AImage, TStreamReader& AStream, bool AIsBmp) {
         AImage.HasTransparency = false;
         return;
     }
-    const int64_t End = AStream.ReadInt64();
-    const int64_t Length = End - AStream.Position();
-    if (Length < 0 || Length > AStream.Remaining())
-        throw EStreamError("Invalid image length in file");
-    const QByteArray Bytes = AStream.ReadBytes(Length);
+    const QByteArray Bytes = AStream.ReadBytesTo(AStream.ReadInt64());
     AImage.SetFormat(TImageFormat::ifJPG);
     AImage.SetBitmap(DecodeOrThrow(Bytes));
     AImage.JPeg = Bytes;

@@ -47,21 +47,14 @@ QImage DecodeEmbedded(const QByteArray& ABytes) {
     }
 }
 
-QByteArray ReadEmbedded(TStreamReader& AStream) {
-    const int64_t End = AStream.ReadInt64();
-    const int64_t Length = End - AStream.Position();
-    if (Length < 0 || Length > AStream.Remaining())
-        throw EStreamError("Invalid image length in file");
-    return AStream.ReadBytes(Length);
-}
+QByteArray ReadEmbedded(TStreamReader& AStream) { return AStream.ReadBytesTo(AStream.ReadInt64()); }
 
 bool HasKind(const TFigureType& AType, TSegmentKind AKind) {
     return std::any_of(AType.Segments.begin(), AType.Segments.end(),
                        [AKind](const TSegment& S) { return S.Kind == AKind; });
 }
+} // namespace
 
-// A figure type's segments must form a tree hanging from vertex 0, each anchored
-// at the origin or at the end of an earlier segment, every vertex ended by one segment.
 void CheckSegmentTree(const TFigureType& AType) {
     const uint16_t N = AType.NumSegments();
     std::vector<int> EndedBy(std::size_t(N) + 1, -1);
@@ -77,7 +70,6 @@ void CheckSegmentTree(const TFigureType& AType) {
             throw EStreamError("Invalid segment anchor in file");
     }
 }
-} // namespace
 
 uint8_t FigureTypeFlags(const TFigureType& AType) {
     uint8_t Flags = tfAllLines | tfNoStatic | tfNoColor | tfNoTransparency | tfSequentialEnds | tfNoGradient;

@@ -27,6 +27,10 @@ void SaveToStream(const TImageGeneral& AImage, TStreamWriter& AStream);
 // Solid and gradient backgrounds take the animation's size.
 void LoadFromStream(TImageGeneral& AImage, TStreamReader& AStream, int32_t AAnimWidth, int32_t AAnimHeight);
 
+// Throws unless the segments form a tree hanging from vertex 0, each anchored at the
+// origin or at the end of an earlier segment, and every vertex is ended by one segment.
+void CheckSegmentTree(const TFigureType& AType);
+
 void WriteCamera(const TCamera& ACamera, TStreamWriter& AStream);
 TCamera ReadCamera(TStreamReader& AStream);
 

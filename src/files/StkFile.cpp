@@ -89,20 +89,8 @@ void LoadFromStreamOld(TFigureType& AType, TStreamReader& AStream, bool AVersion
             if (S.Kind == TSegmentKind::image && S.ImageIndex >= AType.SegImages.size())
                 throw EStreamError("Invalid image index in file");
     }
+    CheckSegmentTree(AType);
     AType.AssignVertexConnections();
-    // The same tree checks as the current record: every vertex ended once, anchors earlier.
-    std::vector<int> EndedBy(std::size_t(N) + 1, -1);
-    for (uint8_t I = 0; I < N; ++I) {
-        const TSegment& S = AType.Segments[I];
-        if (S.EndPoint == 0 || S.EndPoint > N || EndedBy[S.EndPoint] >= 0)
-            throw EStreamError("Invalid segment end in file");
-        EndedBy[S.EndPoint] = I;
-    }
-    for (uint8_t I = 0; I < N; ++I) {
-        const TSegment& S = AType.Segments[I];
-        if (S.Anchor > N || (S.Anchor != 0 && EndedBy[S.Anchor] >= int(I)))
-            throw EStreamError("Invalid segment anchor in file");
-    }
     AType.IsSingleColor = true;
     AType.OutlineThickness = 0;
     AType.OutlineColor = 0x808080;
@@ -154,23 +142,26 @@ int LoadFigureTypeFile(const QString& APath, TFigureType& AType, QString& AError
         AError = Phrase(TPhraseType::MFileTypeWrong);
         return -1;
     }
-    const QByteArray Bytes = File.readAll();
-    if (Bytes.isEmpty()) {
+    return ReadFigureTypeData(File.readAll(), AType, AError);
+}
+
+int ReadFigureTypeData(const QByteArray& ABytes, TFigureType& AType, QString& AError) {
+    if (ABytes.isEmpty()) {
         AError = Phrase(TPhraseType::StkWrongVer);
         return -1;
     }
-    const int Version = uint8_t(Bytes[0]);
+    const int Version = uint8_t(ABytes[0]);
     if (Version > StkCurrentVersion || (Version >= 2 && Version < 120)) {
         AError = Phrase(TPhraseType::StkWrongVer);
         return -1;
     }
     try {
         if (Version < 2) {
-            TStreamReader Reader(Bytes.constData() + 1, Bytes.size() - 1);
+            TStreamReader Reader(ABytes.constData() + 1, ABytes.size() - 1);
             LoadFromStreamOld(AType, Reader, false);
             return Version;
         }
-        QByteArray Packed = Version == 120 ? Bytes : Bytes.mid(1);
+        QByteArray Packed = Version == 120 ? ABytes : ABytes.mid(1);
         QBuffer In(&Packed);
         In.open(QIODevice::ReadOnly);
         QBuffer Out;

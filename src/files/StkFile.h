@@ -16,6 +16,8 @@ inline constexpr int StkCurrentVersion = 122;
 
 // Loads into a fresh type; answers the file's version, or -1 with AError set.
 int LoadFigureTypeFile(const QString& APath, TFigureType& AType, QString& AError);
+// The same for the whole content of a file.
+int ReadFigureTypeData(const QByteArray& ABytes, TFigureType& AType, QString& AError);
 
 // Saves safely in version 1, 121 or 122; answers whether anything had to be left
 // out. Throws std::runtime_error when the file could not be written.

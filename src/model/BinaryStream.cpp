@@ -111,6 +111,13 @@ QByteArray TStreamReader::ReadBytes(int64_t ACount) {
     return Bytes;
 }
 
+QByteArray TStreamReader::ReadBytesTo(int64_t AEnd) {
+    // Compared before subtracting: an end offset from a file may be anything.
+    if (AEnd < FPosition || AEnd - FPosition > Remaining())
+        throw EStreamError("Invalid block end in file");
+    return ReadBytes(AEnd - FPosition);
+}
+
 int64_t TStreamReader::Remaining() const {
     if (FData)
         return FSize - FPosition;

@@ -45,6 +45,8 @@ public:
     // An Int32 count of UTF-16LE code units, at most AMaxChars of them.
     QString ReadWideString(int32_t AMaxChars = 1 << 20);
     QByteArray ReadBytes(int64_t ACount);
+    // The bytes from here up to the absolute offset AEnd, which must lie within what remains.
+    QByteArray ReadBytesTo(int64_t AEnd);
 
     // Offset from the start of the device, as the absolute offsets in the files count it.
     int64_t Position() const { return FPosition; }

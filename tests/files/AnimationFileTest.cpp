@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <numbers>
@@ -311,7 +312,7 @@ TEST_F(AnimationFileTest, DamagedFilesAreRefusedAndNothingChanges) {
     EXPECT_EQ(LoadAnimationFile(Dir.filePath("none.mvx")).Error, QStringLiteral("That file does not exist"));
 }
 
-TEST_F(AnimationFileTest, JoinCyclesInAFileAreRefused) {
+TEST_F(AnimationFileTest, JoinsThatNameNoFigureOrACircleAreRefused) {
     Document().SetNumFrames(1);
     TFigures& Frame = *Document().Frames[0];
     Frame.SetNumFigures(2);
@@ -319,11 +320,43 @@ TEST_F(AnimationFileTest, JoinCyclesInAFileAreRefused) {
         Frame.Figures[I].SetFigType(1);
         Frame.Figures[I].ID = I;
     }
-    // Each joined to the other: impossible through the editor, possible in a file.
-    Frame.Figures[0].Attachment = {true, 1, 3};
-    Frame.Figures[1].Attachment = {true, 0, 3};
-    const TAnimationLoad Load = LoadAnimationFile(WriteRaw("cycle.mvx", Deflated(Payload())));
-    EXPECT_FALSE(Load.Animation);
+    // Impossible through the editor, possible in a file.
+    const struct {
+        const char* Name;
+        TAttachment First, Second;
+    } Cases[] = {
+        {"each joined to the other", {true, 1, 3}, {true, 0, 3}},
+        // The chain from the first figure leads through the second to a figure that is not there.
+        {"a chain to a missing parent", {true, 1, 3}, {true, 9, 3}},
+        {"a vertex past the parent's", {true, 1, 15}, {false, 0, 0}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Frame.Figures[0].Attachment = C.First;
+        Frame.Figures[1].Attachment = C.Second;
+        const TAnimationLoad Load = LoadAnimationFile(WriteRaw("joins.mvx", Deflated(Payload())));
+        EXPECT_FALSE(Load.Animation);
+        EXPECT_FALSE(Load.Error.isEmpty());
+    }
+}
+
+// Crafted version 4 payloads that once made the join check read the type table
+// out of bounds, and killed movra --info.
+TEST_F(AnimationFileTest, CraftedJoinsInAnOldFileAreRefusedCleanly) {
+    for (const char* Name : {"v4-join-parent-type-1.bin", "v4-join-parent-type-2.bin"}) {
+        SCOPED_TRACE(Name);
+        const QByteArray Bytes = ReadWholeFile(QStringLiteral(MOVRA_FUZZ_CORPUS "/mvx_payload/") + Name);
+        ASSERT_FALSE(Bytes.isEmpty());
+        TStreamReader Reader(Bytes.constData(), Bytes.size());
+        EXPECT_THROW(ReadAnimationPayload(Reader, Reader.ReadUInt8()), EStreamError);
+
+        QProcess Info;
+        Info.start(QStringLiteral(MOVRA_EXECUTABLE), {"--info", WriteRaw("crafted.mvx", Deflated(Bytes))});
+        ASSERT_TRUE(Info.waitForFinished(30000));
+        EXPECT_EQ(Info.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Info.exitCode(), 1);
+        EXPECT_TRUE(Info.readAllStandardError().contains("Corrupted data")) << "a clear message on stderr";
+    }
 }
 
 TEST(AnimationFilePaths, RemoveExtention) {

@@ -125,8 +125,8 @@ TEST_F(ImageRecordTest, SpritesAndTheirEndOffset) {
     EXPECT_EQ(Sprite.EndPt(), (TPoint{2, 1}));
     EXPECT_EQ(WriteAll([&](TStreamWriter& W) { SaveToStream(Sprite, W); }), Bytes.Data);
 
-    // An EndOffset behind the reader or past the payload's end is damage.
-    for (const int64_t End : {int64_t(0), int64_t(Bytes.Data.size() + 1)}) {
+    // An EndOffset behind the reader or past the payload's end is damage, however far.
+    for (const int64_t End : {int64_t(0), int64_t(Bytes.Data.size() + 1), INT64_MIN, INT64_MAX}) {
         QByteArray Bad = Bytes.Data;
         char Raw[8];
         qToLittleEndian(End, Raw);
