@@ -4,10 +4,10 @@
 // movra --convert on that file against the inflated payload, above the program's
 // baseline (movra --version).
 
-#include "AnimationFile.h"
-#include "BinaryStream.h"
-#include "Compression.h"
-#include "Document.h"
+#include "files/AnimationFile.h"
+#include "model/core/BinaryStream.h"
+#include "model/core/Compression.h"
+#include "animation/Document.h"
 
 #include <QBuffer>
 #include <QApplication>

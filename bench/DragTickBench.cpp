@@ -4,9 +4,9 @@
 // twenty columns and ten rows; at 100 every figure overlaps its neighbours, so
 // some ticks overlap more than fifteen deep and fall back to a full redraw.
 
-#include "CanvasRenderer.h"
-#include "Document.h"
-#include "FiguresUnit.h"
+#include "editor/canvas/CanvasRenderer.h"
+#include "animation/Document.h"
+#include "animation/FiguresUnit.h"
 
 
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 // EndOfArc on the same poses, for the stick figure and a 500-segment figure.
 // Both report the time per figure.
 
-#include "Common.h"
-#include "FigureTypeRegistry.h"
-#include "FigureUnit.h"
+#include "model/core/Common.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/figure/FigureUnit.h"
 
 #include <benchmark/benchmark.h>
 

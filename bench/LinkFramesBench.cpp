@@ -1,8 +1,8 @@
 // Linking every pair of consecutive frames by figure ID, for 10,000 and 20,000
 // frames of 100 figures each. Linear growth: twice the frames, about twice the time.
 
-#include "Document.h"
-#include "FigureTypeRegistry.h"
+#include "animation/Document.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // along the smooth curve, then drawn through the player), against drawing a
 // stored frame of the same figures; and the same played frame super-sampled x2.
 
-#include "Document.h"
-#include "FrameDraw.h"
-#include "Player.h"
+#include "animation/Document.h"
+#include "animation/FrameDraw.h"
+#include "animation/Player.h"
 
 #include <QImage>
 #include <QPainter>

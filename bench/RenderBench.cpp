@@ -2,8 +2,8 @@
 // against the same lines and circles drawn straight with QPainter, and with every
 // figure at 50% transparency.
 
-#include "FigureTypeRegistry.h"
-#include "FigureUnit.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/figure/FigureUnit.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,10 +2,10 @@
 // redraw of the visible slots. Only visible thumbnails are drawn, so the frame
 // count should barely matter.
 
-#include "Document.h"
-#include "FrameDraw.h"
-#include "FrameListOps.h"
-#include "TimelineUnit.h"
+#include "animation/Document.h"
+#include "animation/FrameDraw.h"
+#include "animation/FrameListOps.h"
+#include "editor/timeline/TimelineUnit.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 // Inflating arbitrary bytes must answer true or false within the cap, never crash.
 
-#include "Compression.h"
-#include "ErrorLog.h"
+#include "model/core/Compression.h"
+#include "model/core/ErrorLog.h"
 
 #include <QBuffer>
 

@@ -1,9 +1,9 @@
 // Animation payloads, after inflation: reading arbitrary bytes must answer a
 // document or a refusal, never crash, hang or exhaust memory.
 
-#include "AnimationFile.h"
-#include "BinaryStream.h"
-#include "ErrorLog.h"
+#include "files/AnimationFile.h"
+#include "model/core/BinaryStream.h"
+#include "model/core/ErrorLog.h"
 
 #include <QBuffer>
 

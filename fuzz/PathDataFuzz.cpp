@@ -1,7 +1,7 @@
 // Stored path records: reading arbitrary bytes must throw or succeed, never crash.
 
-#include "BinaryStream.h"
-#include "PathDataHelper.h"
+#include "model/core/BinaryStream.h"
+#include "model/figure/PathDataHelper.h"
 
 #include <QBuffer>
 

@@ -1,9 +1,9 @@
-#include "CameraUnit.h"
+#include "animation/CameraUnit.h"
 
-#include "Common.h"
-#include "Document.h"
-#include "ErrorLog.h"
-#include "KeyState.h"
+#include "model/core/Common.h"
+#include "animation/Document.h"
+#include "model/core/ErrorLog.h"
+#include "model/app/KeyState.h"
 
 #include <QPainter>
 

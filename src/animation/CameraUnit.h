@@ -3,7 +3,7 @@
 // A frame's virtual camera: a rectangle the size of the animation area that can be
 // moved, turned and scaled over the scene. Played and exported frames show what it covers.
 
-#include "GlobalTypes.h"
+#include "model/core/GlobalTypes.h"
 
 #include <QTransform>
 

@@ -1,8 +1,8 @@
-#include "Document.h"
+#include "animation/Document.h"
 
-#include "BackgroundRegistry.h"
-#include "ErrorLog.h"
-#include "FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>

@@ -4,7 +4,7 @@
 // figures their identity. One per process; the figure type and background
 // registries it indexes live with the model.
 
-#include "FiguresUnit.h"
+#include "animation/FiguresUnit.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
 // Moving, flipping, scaling, duplicating, deleting and reordering the selected
 // figures of a frame; merging a joined group; baking the camera into the figures.
 
-#include "FiguresUnit.h"
+#include "animation/FiguresUnit.h"
 
-#include "Common.h"
-#include "Document.h"
-#include "ErrorLog.h"
-#include "FigureTypeRegistry.h"
-#include "MultiLanguage.h"
+#include "model/core/Common.h"
+#include "animation/Document.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/app/MultiLanguage.h"
 
 #include <algorithm>
 #include <map>

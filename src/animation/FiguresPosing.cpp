@@ -1,13 +1,13 @@
 // Posing figures: dragging segment handles, the alternate turn-and-scale drag,
 // numeric segment geometry and moving single vertices.
 
-#include "FiguresUnit.h"
+#include "animation/FiguresUnit.h"
 
-#include "Common.h"
-#include "ErrorLog.h"
-#include "FigureTypeRegistry.h"
-#include "KeyState.h"
-#include "WorkState.h"
+#include "model/core/Common.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/app/KeyState.h"
+#include "model/app/WorkState.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,9 +1,9 @@
-#include "FiguresUnit.h"
+#include "animation/FiguresUnit.h"
 
-#include "Common.h"
-#include "ErrorLog.h"
-#include "FigureTypeRegistry.h"
-#include "Settings.h"
+#include "model/core/Common.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/app/Settings.h"
 
 #include <QPainter>
 

@@ -4,9 +4,9 @@
 // order, the selection, the joins between figures, the backgrounds, the tween
 // count and the camera; and the operations that pose and arrange its figures.
 
-#include "CameraUnit.h"
-#include "FigureUnit.h"
-#include "GlobalTypes.h"
+#include "animation/CameraUnit.h"
+#include "model/figure/FigureUnit.h"
+#include "model/core/GlobalTypes.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "FrameDraw.h"
+#include "animation/FrameDraw.h"
 
-#include "BackgroundRegistry.h"
-#include "Document.h"
-#include "ErrorLog.h"
-#include "FiguresUnit.h"
-#include "Settings.h"
+#include "model/objects/BackgroundRegistry.h"
+#include "animation/Document.h"
+#include "model/core/ErrorLog.h"
+#include "animation/FiguresUnit.h"
+#include "model/app/Settings.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
-#include "FrameListOps.h"
+#include "animation/FrameListOps.h"
 
-#include "Document.h"
-#include "Player.h"
+#include "animation/Document.h"
+#include "animation/Player.h"
 
 #include <algorithm>
 #include <numeric>

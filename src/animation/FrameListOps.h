@@ -3,7 +3,7 @@
 // Operations on the document's frame sequence and its frame selection that the
 // frame list editing commands are made of.
 
-#include "FiguresUnit.h"
+#include "animation/FiguresUnit.h"
 
 #include <array>
 #include <cstdint>

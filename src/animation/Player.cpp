@@ -1,8 +1,8 @@
-#include "Player.h"
+#include "animation/Player.h"
 
-#include "Bitmaps.h"
-#include "ErrorLog.h"
-#include "FrameDraw.h"
+#include "model/core/Bitmaps.h"
+#include "model/core/ErrorLog.h"
+#include "animation/FrameDraw.h"
 
 #include <QPainter>
 

@@ -4,8 +4,8 @@
 // in-betweens, one per tick, then the next key frame. The exporters drive it
 // without a timer, with drawing off or super-sampled.
 
-#include "Document.h"
-#include "Tweener.h"
+#include "animation/Document.h"
+#include "animation/Tweener.h"
 
 #include <QImage>
 #include <QTransform>

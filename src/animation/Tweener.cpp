@@ -1,8 +1,8 @@
-#include "Tweener.h"
+#include "animation/Tweener.h"
 
-#include "Common.h"
-#include "ErrorLog.h"
-#include "FigureTypeUnit.h"
+#include "model/core/Common.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeUnit.h"
 
 #include <cmath>
 #include <numbers>

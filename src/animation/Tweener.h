@@ -6,8 +6,8 @@
 // Fritsch-Carlson, with the end and interior slope rules of MATLAB's pchip).
 // Colour, transparency and backgrounds step in integers; the camera moves too.
 
-#include "Document.h"
-#include "FiguresUnit.h"
+#include "animation/Document.h"
+#include "animation/FiguresUnit.h"
 
 #include <vector>
 

@@ -5,9 +5,9 @@
 // and written through a temporary file that replaces the target only when every
 // byte reached the disk, the previous file kept as its .mvx.bak.
 
-#include "CameraUnit.h"
-#include "FigureTypeUnit.h"
-#include "ImageGeneral.h"
+#include "animation/CameraUnit.h"
+#include "model/figure/FigureTypeUnit.h"
+#include "model/objects/ImageGeneral.h"
 
 #include <QString>
 #include <QStringList>

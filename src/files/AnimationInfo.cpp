@@ -1,6 +1,6 @@
-#include "AnimationInfo.h"
+#include "files/AnimationInfo.h"
 
-#include "AnimationFile.h"
+#include "files/AnimationFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

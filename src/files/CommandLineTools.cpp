@@ -1,8 +1,8 @@
-#include "CommandLineTools.h"
+#include "files/CommandLineTools.h"
 
-#include "AnimationFile.h"
-#include "AnimationInfo.h"
-#include "StkFile.h"
+#include "files/AnimationFile.h"
+#include "files/AnimationInfo.h"
+#include "files/StkFile.h"
 
 #include <QJsonDocument>
 

@@ -1,8 +1,8 @@
-#include "MvxRecords.h"
+#include "files/MvxRecords.h"
 
-#include "Common.h"
-#include "ImageIO.h"
-#include "PathDataHelper.h"
+#include "model/core/Common.h"
+#include "model/core/ImageIO.h"
+#include "model/figure/PathDataHelper.h"
 
 #include <QBuffer>
 

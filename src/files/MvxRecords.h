@@ -5,10 +5,10 @@
 // reads against the bytes left and the model's limits, and throws EStreamError on
 // damage; nothing it reads can leave an object inconsistent.
 
-#include "BinaryStream.h"
-#include "CameraUnit.h"
-#include "FigureTypeUnit.h"
-#include "ImageGeneral.h"
+#include "model/core/BinaryStream.h"
+#include "animation/CameraUnit.h"
+#include "model/figure/FigureTypeUnit.h"
+#include "model/objects/ImageGeneral.h"
 
 void SaveToStream(const TFigureType& AType, TStreamWriter& AStream);
 // Reads into a fresh type; a record with no segments is a failure.

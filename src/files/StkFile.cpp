@@ -1,14 +1,14 @@
-#include "StkFile.h"
+#include "files/StkFile.h"
 
-#include "BinaryStream.h"
-#include "Common.h"
-#include "Compression.h"
-#include "ErrorLog.h"
-#include "ImageArrayUnit.h"
-#include "MultiLanguage.h"
-#include "MvxRecords.h"
-#include "SafeFile.h"
-#include "WinBitmap.h"
+#include "model/core/BinaryStream.h"
+#include "model/core/Common.h"
+#include "model/core/Compression.h"
+#include "model/core/ErrorLog.h"
+#include "model/objects/ImageArrayUnit.h"
+#include "model/app/MultiLanguage.h"
+#include "files/MvxRecords.h"
+#include "files/SafeFile.h"
+#include "model/objects/WinBitmap.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -5,7 +5,7 @@
 // 122 (the current record, compressed). Version 122 is written by default; 1 and
 // 121 on request, losing what the old record cannot hold.
 
-#include "FigureTypeUnit.h"
+#include "model/figure/FigureTypeUnit.h"
 
 #include <QString>
 

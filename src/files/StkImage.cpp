@@ -1,11 +1,11 @@
-#include "StkImage.h"
+#include "files/StkImage.h"
 
-#include "Bitmaps.h"
-#include "ErrorLog.h"
-#include "FigureTypeRegistry.h"
-#include "FigureUnit.h"
-#include "StkFile.h"
-#include "WorkState.h"
+#include "model/core/Bitmaps.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/figure/FigureUnit.h"
+#include "files/StkFile.h"
+#include "model/app/WorkState.h"
 
 #include <QDir>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "CameraUnit.h"
-#include "Common.h"
-#include "Document.h"
+#include "animation/CameraUnit.h"
+#include "model/core/Common.h"
+#include "animation/Document.h"
 #include "FrameConsistency.h"
-#include "FrameDraw.h"
-#include "KeyState.h"
+#include "animation/FrameDraw.h"
+#include "model/app/KeyState.h"
 
 #include <QImage>
 #include <QPainter>

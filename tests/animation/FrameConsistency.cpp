@@ -1,6 +1,6 @@
 #include "FrameConsistency.h"
 
-#include "Document.h"
+#include "animation/Document.h"
 
 #include <algorithm>
 #include <cmath>

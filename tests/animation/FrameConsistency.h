@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FiguresUnit.h"
+#include "animation/FiguresUnit.h"
 
 #include <gtest/gtest.h>
 

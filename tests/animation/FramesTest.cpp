@@ -1,9 +1,9 @@
-#include "Document.h"
-#include "FiguresUnit.h"
+#include "animation/Document.h"
+#include "animation/FiguresUnit.h"
 #include "FrameConsistency.h"
 
-#include "FigureTypeRegistry.h"
-#include "Settings.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/app/Settings.h"
 
 namespace {
 class FramesTest : public TAnimationTest {

@@ -1,9 +1,9 @@
-#include "Common.h"
-#include "Document.h"
-#include "FiguresUnit.h"
+#include "model/core/Common.h"
+#include "animation/Document.h"
+#include "animation/FiguresUnit.h"
 #include "FrameConsistency.h"
-#include "FigureTypeRegistry.h"
-#include "KeyState.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/app/KeyState.h"
 
 #include <numbers>
 

@@ -1,8 +1,8 @@
-#include "Player.h"
+#include "animation/Player.h"
 
-#include "Document.h"
+#include "animation/Document.h"
 #include "FrameConsistency.h"
-#include "FrameListOps.h"
+#include "animation/FrameListOps.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
-#include "Tweener.h"
+#include "animation/Tweener.h"
 
-#include "Common.h"
-#include "Document.h"
+#include "model/core/Common.h"
+#include "animation/Document.h"
 #include "FrameConsistency.h"
 
 #include <cmath>

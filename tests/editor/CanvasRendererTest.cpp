@@ -1,8 +1,8 @@
-#include "CanvasRenderer.h"
+#include "editor/canvas/CanvasRenderer.h"
 
-#include "Document.h"
-#include "FigureTypeRegistry.h"
-#include "Settings.h"
+#include "animation/Document.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/app/Settings.h"
 #include "TestSupport.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // A shown main window over a fresh document, with every question it asks
 // answered by a script.
 
-#include "MainUnit.h"
+#include "editor/mainwindow/MainUnit.h"
 #include "ScriptedAsker.h"
 
-#include "Document.h"
+#include "animation/Document.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>

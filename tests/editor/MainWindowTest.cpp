@@ -1,14 +1,14 @@
 #include "MainFormTest.h"
-#include "MainUnit.h"
+#include "editor/mainwindow/MainUnit.h"
 #include "ScriptedAsker.h"
-#include "SpinBoxUtils.h"
-#include "ZoomImageUnit.h"
+#include "editor/mainwindow/SpinBoxUtils.h"
+#include "editor/canvas/ZoomImageUnit.h"
 
-#include "Common.h"
-#include "Document.h"
-#include "FigureTypeRegistry.h"
-#include "KeyState.h"
-#include "Settings.h"
+#include "model/core/Common.h"
+#include "animation/Document.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/app/KeyState.h"
+#include "model/app/Settings.h"
 #include "TestSupport.h"
 
 #include <QLabel>

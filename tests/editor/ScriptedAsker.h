@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AskerUnit.h"
+#include "editor/dialogs/AskerUnit.h"
 
 #include <QStringList>
 

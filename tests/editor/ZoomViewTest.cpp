@@ -1,4 +1,4 @@
-#include "ZoomView.h"
+#include "editor/canvas/ZoomView.h"
 
 #include "TestSupport.h"
 

@@ -1,12 +1,12 @@
-#include "AnimationFile.h"
-#include "CommandLineTools.h"
-#include "MvxRecords.h"
+#include "files/AnimationFile.h"
+#include "files/CommandLineTools.h"
+#include "files/MvxRecords.h"
 
-#include "BackgroundRegistry.h"
-#include "Common.h"
-#include "Compression.h"
-#include "Document.h"
-#include "FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
+#include "model/core/Common.h"
+#include "model/core/Compression.h"
+#include "animation/Document.h"
+#include "model/figure/FigureTypeRegistry.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

@@ -1,11 +1,11 @@
 // Image and sprite records written byte by byte from the format's tables: they
 // read as documented and write back to the same bytes.
 
-#include "MvxRecords.h"
+#include "files/MvxRecords.h"
 
-#include "BinaryStream.h"
-#include "ImageGeneral.h"
-#include "SpriteUnit.h"
+#include "model/core/BinaryStream.h"
+#include "model/objects/ImageGeneral.h"
+#include "model/objects/SpriteUnit.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

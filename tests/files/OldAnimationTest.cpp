@@ -1,10 +1,10 @@
-#include "AnimationFile.h"
+#include "files/AnimationFile.h"
 
-#include "BackgroundRegistry.h"
-#include "BinaryStream.h"
-#include "Compression.h"
-#include "Document.h"
-#include "FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
+#include "model/core/BinaryStream.h"
+#include "model/core/Compression.h"
+#include "animation/Document.h"
+#include "model/figure/FigureTypeRegistry.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

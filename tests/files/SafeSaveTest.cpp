@@ -1,6 +1,6 @@
-#include "AnimationFile.h"
+#include "files/AnimationFile.h"
 
-#include "Document.h"
+#include "animation/Document.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "StkFile.h"
-#include "StkImage.h"
+#include "files/StkFile.h"
+#include "files/StkImage.h"
 
-#include "BinaryStream.h"
-#include "CommandLineTools.h"
-#include "Compression.h"
-#include "FigureTypeRegistry.h"
-#include "MvxRecords.h"
+#include "model/core/BinaryStream.h"
+#include "files/CommandLineTools.h"
+#include "model/core/Compression.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "files/MvxRecords.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

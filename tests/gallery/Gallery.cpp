@@ -1,10 +1,10 @@
 // Writes one PNG per look of the renderer into a folder, for a person to inspect:
 //   movra_gallery OUTPUT_FOLDER
 
-#include "BackgroundRegistry.h"
-#include "Common.h"
-#include "FigureTypeRegistry.h"
-#include "FigureUnit.h"
+#include "model/objects/BackgroundRegistry.h"
+#include "model/core/Common.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/figure/FigureUnit.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -3,10 +3,10 @@
 // The window closes by itself after the given time (default 3 seconds). With
 // "play" the walk plays in a loop, with three smooth in-betweens per frame.
 
-#include "AskerUnit.h"
-#include "Document.h"
-#include "MainUnit.h"
-#include "Settings.h"
+#include "editor/dialogs/AskerUnit.h"
+#include "animation/Document.h"
+#include "editor/mainwindow/MainUnit.h"
+#include "model/app/Settings.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // Counts heap allocations on this thread, to show that the posing hot path allocates nothing.
 
-#include "FigureTypeRegistry.h"
-#include "FigureUnit.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/figure/FigureUnit.h"
 
 #include "TestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "BackgroundRegistry.h"
-#include "ImageGeneral.h"
-#include "ImageIO.h"
-#include "SpriteUnit.h"
+#include "model/objects/BackgroundRegistry.h"
+#include "model/objects/ImageGeneral.h"
+#include "model/core/ImageIO.h"
+#include "model/objects/SpriteUnit.h"
 
 #include "TestSupport.h"
 

@@ -1,6 +1,6 @@
-#include "BinaryStream.h"
+#include "model/core/BinaryStream.h"
 
-#include "AnsiText.h"
+#include "model/core/AnsiText.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "Bitmaps.h"
+#include "model/core/Bitmaps.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "Common.h"
+#include "model/core/Common.h"
 
 #include "TestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "Compression.h"
+#include "model/core/Compression.h"
 
-#include "ErrorLog.h"
-#include "MultiLanguage.h"
+#include "model/core/ErrorLog.h"
+#include "model/app/MultiLanguage.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "ErrorLog.h"
+#include "model/core/ErrorLog.h"
 
 #include "TestSupport.h"
 

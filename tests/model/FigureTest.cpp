@@ -1,8 +1,8 @@
-#include "FigureUnit.h"
+#include "model/figure/FigureUnit.h"
 
-#include "Common.h"
-#include "FigureTypeRegistry.h"
-#include "Settings.h"
+#include "model/core/Common.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/app/Settings.h"
 #include "TestSupport.h"
 
 #include <cmath>

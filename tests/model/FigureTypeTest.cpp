@@ -1,9 +1,9 @@
-#include "FigureTypeRegistry.h"
+#include "model/figure/FigureTypeRegistry.h"
 
-#include "Common.h"
-#include "ErrorLog.h"
+#include "model/core/Common.h"
+#include "model/core/ErrorLog.h"
 #include "TestSupport.h"
-#include "WorkState.h"
+#include "model/app/WorkState.h"
 
 #include <numbers>
 

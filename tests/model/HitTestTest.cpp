@@ -1,7 +1,7 @@
-#include "FigureTypeRegistry.h"
-#include "FigureUnit.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/figure/FigureUnit.h"
 
-#include "Settings.h"
+#include "model/app/Settings.h"
 #include "TestSupport.h"
 
 #include <numbers>

@@ -1,5 +1,5 @@
-#include "MultiLanguage.h"
-#include "PhraseTable.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/PhraseTable.h"
 
 #include "TestSupport.h"
 

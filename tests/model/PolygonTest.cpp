@@ -1,8 +1,8 @@
-#include "PolygonUnit.h"
+#include "model/figure/PolygonUnit.h"
 
-#include "BinaryStream.h"
-#include "FigureTypeRegistry.h"
-#include "FigureUnit.h"
+#include "model/core/BinaryStream.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/figure/FigureUnit.h"
 #include "TestSupport.h"
 
 #include <QBuffer>

@@ -1,9 +1,9 @@
-#include "SpriteUnit.h"
+#include "model/objects/SpriteUnit.h"
 
-#include "BinaryStream.h"
-#include "ImageArrayUnit.h"
+#include "model/core/BinaryStream.h"
+#include "model/objects/ImageArrayUnit.h"
 #include "TestSupport.h"
-#include "WinBitmap.h"
+#include "model/objects/WinBitmap.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,11 +1,13 @@
-#include "KeyState.h"
-#include "Settings.h"
-#include "SpinBoxText.h"
-#include "Theme.h"
+#include "model/app/KeyState.h"
+#include "model/app/Settings.h"
+#include "model/app/SpinBoxText.h"
+#include "model/app/Theme.h"
 
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QKeyEvent>
@@ -91,4 +93,18 @@ TEST_F(StateTest, DarkThemeFollowsThePalette) {
     QGuiApplication::setPalette(Light);
     EXPECT_FALSE(IsDarkTheme());
     QGuiApplication::setPalette(Saved);
+}
+
+TEST(TestEnvironment, NoStandardLocationIsInTheRealHomeFolder) {
+    const QString Home = TestHome();
+    ASSERT_FALSE(Home.isEmpty());
+    EXPECT_EQ(QDir::homePath(), QDir(Home).canonicalPath());
+    for (const auto Location : {QStandardPaths::HomeLocation, QStandardPaths::GenericDataLocation,
+                                QStandardPaths::AppDataLocation, QStandardPaths::GenericConfigLocation,
+                                QStandardPaths::DocumentsLocation, QStandardPaths::PicturesLocation,
+                                QStandardPaths::CacheLocation, QStandardPaths::RuntimeLocation}) {
+        const QString Path = QStandardPaths::writableLocation(Location);
+        EXPECT_TRUE(QDir(Path).absolutePath().startsWith(Home) || Path.startsWith(QDir(Home).canonicalPath()))
+            << Location << ": " << Path.toStdString();
+    }
 }

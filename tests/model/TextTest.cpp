@@ -1,6 +1,6 @@
-#include "MovraTextUnit.h"
+#include "model/objects/MovraTextUnit.h"
 
-#include "MultiLanguage.h"
+#include "model/app/MultiLanguage.h"
 #include "TestSupport.h"
 
 #include <QImage>

@@ -1,12 +1,12 @@
 #include "TestSupport.h"
 
-#include "Compression.h"
-#include "ErrorLog.h"
-#include "FigureTypeRegistry.h"
-#include "KeyState.h"
-#include "MultiLanguage.h"
-#include "Settings.h"
-#include "WorkState.h"
+#include "model/core/Compression.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/app/KeyState.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
+#include "model/app/WorkState.h"
 
 #include <QBuffer>
 #include <QFile>

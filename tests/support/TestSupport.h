@@ -3,8 +3,8 @@
 // Shared fixtures: a clean process-wide state for every test and a recorder for
 // the messages the program would show.
 
-#include "FigureUnit.h"
-#include "GlobalTypes.h"
+#include "model/figure/FigureUnit.h"
+#include "model/core/GlobalTypes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,6 +32,10 @@ protected:
 
 // Use as EXPECT_TRUE(PointNear(P, X, Y, Tolerance)).
 testing::AssertionResult PointNear(TPointF APoint, double AX, double AY, double ATolerance);
+
+// The temporary folder that stands for the home folder, and holds every
+// standard location, while the tests run.
+QString TestHome();
 
 // ABytes deflated at level 9, as files store them.
 QByteArray Deflated(const QByteArray& ABytes);

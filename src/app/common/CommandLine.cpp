@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "app/common/CommandLine.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
-#include "AskerUnit.h"
-#include "CommandLine.h"
-#include "CommandLineTools.h"
-#include "StkImage.h"
-#include "KeyState.h"
-#include "MainUnit.h"
+#include "editor/dialogs/AskerUnit.h"
+#include "app/common/CommandLine.h"
+#include "files/CommandLineTools.h"
+#include "files/StkImage.h"
+#include "model/app/KeyState.h"
+#include "editor/mainwindow/MainUnit.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "CommandLine.h"
-#include "KeyState.h"
-#include "LegacyMainUnit.h"
+#include "app/common/CommandLine.h"
+#include "model/app/KeyState.h"
+#include "legacy/MainUnit.h"
 
 #include <QApplication>
 #include <QStyleFactory>

@@ -1,0 +1,94 @@
+#pragma once
+
+// Pointer work on the editor canvas: selection by click and rubber band, handle
+// drags applied on the drag timer's ticks, camera drags, double-click group
+// selection. Mouse events only record positions; the ticks change the frame.
+
+#include "animation/FiguresUnit.h"
+#include "model/app/PhraseType.h"
+#include "editor/canvas/Tools.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QTimer>
+
+#include <functional>
+
+class TZoomView;
+
+// What the interaction needs from the window around it.
+struct TCanvasHost {
+    std::function<void()> DrawFigures;
+    // Shows the canvas again without redrawing the picture (the rubber band moved).
+    std::function<void()> Repaint;
+    std::function<void(uint16_t, const TRect&)> ReDrawFigure;
+    std::function<void()> SelectionChanged;
+    std::function<void(int16_t)> SegmentStatus;
+    std::function<void()> FigureStatus;
+    std::function<void()> FrameStatus;
+    std::function<void(TPhraseType)> AssignUndo;
+    std::function<void()> CameraMoved;
+    std::function<bool()> Playing;
+};
+
+enum class TMoveLock : uint8_t { mlNone, mlHorz, mlVert };
+
+class TCanvasInteraction : public QObject {
+    Q_OBJECT
+public:
+    TCanvasInteraction(TFigures& AEditFrame, const TZoomView& AView, TCanvasHost AHost, QObject* AParent = nullptr);
+
+    void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APos);
+    void MouseMove(QPoint APos);
+    void MouseUp(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APos);
+    // Finishes any drag; every command that changes the figures calls it first.
+    void EndDrag();
+
+    // The timers' ticks; tests call them by hand.
+    void DragTick();
+    void SelectBoxTick();
+    void DoubleClickTimeout();
+
+    void SetDragInterval(int AMilliseconds) { FDragTimer.setInterval(AMilliseconds); }
+    bool Dragging() const { return FDragging; }
+    bool SelectBoxShown() const { return FSelectBoxShown; }
+    // The rubber band in canvas pixels.
+    QRect SelectBox() const;
+    THandleRef LastDragged() const { return FLastDragged; }
+    THandleRef HandleDrag() const { return FHandleDrag; }
+    TMoveLock MoveLock() const { return FMoveLock; }
+
+    TTools Tools = ttSnap;
+
+private:
+    TPointF PagePoint(QPoint APos) const;
+    void SetLastDragged(THandleRef ARef) { FLastDragged = ARef; }
+    void SelectJoinedGroup(int AFig);
+
+    TFigures& FEditFrame;
+    const TZoomView& FView;
+    TCanvasHost FHost;
+    QTimer FDragTimer;
+    QTimer FSelectBoxTimer;
+    QTimer FDoubleClickTimer;
+
+    bool FDragging = false;
+    THandleRef FHandleDrag;
+    THandleRef FLastDragged;
+    bool FDragFigureMoved = false;
+    bool FDragCamMoved = false;
+    bool FCameraGrabbed = false;
+    bool FMoved = false;
+    QPoint FMouseDownPos;
+    QPoint FMousePos;
+    QPoint FMousePosPrev;
+    TPointF FCursorPos;
+    int FMouseDownFig = -1;
+    TMoveLock FMoveLock = TMoveLock::mlNone;
+    bool FBending = false;
+    bool FDoSnapLength = false;
+    bool FDoSnapBend = false;
+    int FDoubleClickFig = -1;
+    bool FSelectBoxShown = false;
+};

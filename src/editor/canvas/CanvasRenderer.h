@@ -1,0 +1,61 @@
+#pragma once
+
+// The editor canvas's three layers: the ghost back-buffer (background, the frame
+// before as grey ghosts, camera outlines), the canvas picture, and the live
+// figures with their handles. A full redraw repaints everything; a partial redraw
+// repaints only the area one changed figure touched, and gives the same picture.
+
+#include "animation/FiguresUnit.h"
+
+#include <QImage>
+#include <QTransform>
+
+class TPlayer;
+
+class TCanvasRenderer {
+public:
+    // Figures overlapping one another deeper than this make a partial redraw give up.
+    static constexpr int MaxRecursion = 15;
+
+    void SetSize(QSize ASize);
+    QSize Size() const { return FCanvas.size(); }
+    const QImage& Canvas() const { return FCanvas; }
+    const QImage& Ghost() const { return FGhost; }
+
+    // AView maps page coordinates to canvas pixels.
+    void SetView(const QTransform& AView) { FView = AView; }
+    const QTransform& View() const { return FView; }
+
+    // Background only, or with a frame's figures as grey ghosts under the live ones.
+    void DrawGhostBackground(const TFigures& AEditFrame);
+    void DrawGhost(const TFigures& AEditFrame, const TFigures* AGhostFrame);
+
+    // Onion skins: neighbouring frames' counterparts of the one selected figure, with
+    // their grey transparency, drawn just under it. Set before drawing.
+    struct TOnion {
+        const TFigure* Figure;
+        uint8_t GreyTrans;
+    };
+    std::vector<TOnion> Onions;
+    int OnionFigure = -1;
+
+    void DrawFigures(const TFigures& AEditFrame);
+    // One tick of playback: the player's next frame drawn over the canvas, which
+    // is first cleared when AClear; answers whether frames remain.
+    bool PlayTick(TPlayer& APlayer, bool AClear);
+    // Repaints what figure AFig touched before (AOldExtent) and now. Falls back to a
+    // full redraw when the conditions for a partial one do not hold; answers
+    // whether the partial redraw was used.
+    bool ReDrawFigure(const TFigures& AEditFrame, uint16_t AFig, const TRect& AOldExtent);
+
+private:
+    void DrawOverlays(QPainter& APainter, const TFigures& AEditFrame, bool ABorders) const;
+    void DrawAnimBorderLines(QPainter& APainter) const;
+    bool RecursiveReDraw(const TFigures& AEditFrame, uint16_t AFig, const TRectF& ADirty, std::vector<bool>& AMarked,
+                         int& ALevel, bool& ABorders) const;
+    bool TouchesBorders(const TRectF& ARect) const;
+
+    QImage FCanvas;
+    QImage FGhost;
+    QTransform FView;
+};

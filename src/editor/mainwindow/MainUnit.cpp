@@ -1,0 +1,704 @@
+#include "editor/mainwindow/MainUnit.h"
+
+#include "editor/dialogs/AskerUnit.h"
+#include "model/objects/BackgroundRegistry.h"
+#include "model/core/Common.h"
+#include "animation/Document.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/app/KeyState.h"
+#include "model/app/MultiLanguage.h"
+#include "editor/timeline/TimelineUnit.h"
+#include "model/app/Settings.h"
+#include "editor/canvas/ZoomImageUnit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr int LeftPanelWidth = 128;
+
+QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
+
+// A name cut to its first 10 characters and ".." when longer than 12.
+QString Shortened(const QString& AName) { return AName.size() > 12 ? AName.left(10) + ".." : AName; }
+
+QString Number(double AValue, int ADigits) { return FormatNumber(ADigits, AValue); }
+
+QString Degrees(double ARadians, int ADigits) { return Number(ARadians * 180 / std::numbers::pi, ADigits); }
+} // namespace
+
+TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
+    setObjectName(QStringLiteral("MainForm"));
+    auto* Central = new QWidget(this);
+    auto* Row = new QHBoxLayout(Central);
+    Row->setContentsMargins(4, 4, 8, 4);
+    Row->setSpacing(4);
+    Row->addWidget(BuildLeftPanel());
+    auto* Right = new QVBoxLayout;
+    Right->setSpacing(4);
+    Timeline = new TTimeline(Central);
+    Timeline->setObjectName(QStringLiteral("Timeline"));
+    Timeline->OnFrameClick = [this](int AFrame, bool AMulti) { SelectFrame(AFrame, AMulti); };
+    Timeline->OnDrawFrame = [this](QImage& ABitmap, int AFrame) { DrawFrameNumber(ABitmap, AFrame); };
+    Timeline->IsFrameSelected = [](int AFrame) {
+        const TDocument& Doc = Document();
+        return AFrame >= 0 && AFrame < Doc.NumFrames() && Doc.Frames[AFrame]->FrameSelected;
+    };
+    Timeline->GetFrameTween = [](int AFrame) {
+        const TDocument& Doc = Document();
+        return AFrame >= 0 && AFrame < Doc.NumFrames() ? int(Doc.Frames[AFrame]->FrameTween()) : 1;
+    };
+    Timeline->OnSetValue = [this](int AFrame, int AValue, bool ASetSelected, bool ADraw) {
+        SetFrameTween(AFrame, AValue, ASetSelected, ADraw);
+    };
+    Right->addWidget(Timeline);
+    EditImage = new TZoomImage(Central);
+    EditImage->setObjectName(QStringLiteral("EditImage"));
+    Right->addWidget(EditImage, 1);
+    Row->addLayout(Right, 1);
+    setCentralWidget(Central);
+    BuildFramePopup();
+    BuildMenus();
+    BuildStatusBar();
+    ConnectCanvas();
+    resize(828 + 140, 572 + 60);
+    SetSaved(true);
+}
+
+// The child widgets outlive this part of the window: one losing focus as they go
+// (the in-between box finishing its edit) must not reach a half-destroyed window.
+TMainForm::~TMainForm() {
+    TweenSpinEdit->disconnect(this);
+}
+
+QWidget* TMainForm::BuildLeftPanel() {
+    auto* Panel = new QWidget(this);
+    Panel->setFixedWidth(LeftPanelWidth);
+    auto* Column = new QVBoxLayout(Panel);
+    Column->setContentsMargins(0, 0, 0, 0);
+    auto* FrameGroup = new QGroupBox(Panel);
+    auto* FrameColumn = new QVBoxLayout(FrameGroup);
+    FrameLabel = new QLabel(FrameGroup);
+    FrameLabel->setAlignment(Qt::AlignCenter);
+    QFont Bold = FrameLabel->font();
+    Bold.setBold(true);
+    Bold.setPointSizeF(Bold.pointSizeF() * 1.2);
+    FrameLabel->setFont(Bold);
+    FrameColumn->addWidget(FrameLabel);
+    auto* TweenLabel = new QLabel(Phrase(TPhraseType::MTweenNum), FrameGroup);
+    FrameColumn->addWidget(TweenLabel);
+    TweenSpinEdit = new QSpinBox(FrameGroup);
+    TweenSpinEdit->setObjectName(QStringLiteral("TweenSpinEdit"));
+    TweenSpinEdit->setRange(-1, 65535);
+    TweenSpinEdit->setToolTip(Phrase(TPhraseType::MTLTweenHint));
+    connect(TweenSpinEdit, &QSpinBox::editingFinished, this, [this] {
+        // The box edits the frame being edited when it is the only one selected.
+        if (FEditingFrame >= 0 && Document().SelectedFrames.size() <= 1)
+            SetFrameTween(FEditingFrame, TweenFromBox(CommitTweenBox()), false, true);
+    });
+    FrameColumn->addWidget(TweenSpinEdit);
+    DeleteSelFrameButton = new QPushButton(Phrase(TPhraseType::MTLDeleteSel), FrameGroup);
+    DeleteSelFrameButton->setObjectName(QStringLiteral("DeleteSelFrameButton"));
+    DeleteSelFrameButton->setFocusPolicy(Qt::NoFocus);
+    DeleteSelFrameButton->setEnabled(false);
+    connect(DeleteSelFrameButton, &QPushButton::clicked, this, &TMainForm::DeleteSelFrameButtonClick);
+    FrameColumn->addWidget(DeleteSelFrameButton);
+    Column->addWidget(FrameGroup);
+
+    auto* Controls = new QGroupBox(Panel);
+    auto* ControlColumn = new QVBoxLayout(Controls);
+    AddFigureButton = new QPushButton(Phrase(TPhraseType::MAddFigCap), Controls);
+    AddFigureButton->setObjectName(QStringLiteral("AddFigureButton"));
+    AddFigureButton->setToolTip(Phrase(TPhraseType::MAddFigHint) + " (F)");
+    AddFigureButton->setFocusPolicy(Qt::NoFocus);
+    connect(AddFigureButton, &QPushButton::clicked, this, &TMainForm::AddFigureButtonClick);
+    ControlColumn->addWidget(AddFigureButton);
+    AddFrameButton = new QPushButton(Phrase(TPhraseType::MAddFrameCap), Controls);
+    AddFrameButton->setObjectName(QStringLiteral("AddFrameButton"));
+    AddFrameButton->setToolTip(Phrase(TPhraseType::MAddFrameHint));
+    AddFrameButton->setFocusPolicy(Qt::NoFocus);
+    AddFrameButton->setMinimumHeight(40);
+    connect(AddFrameButton, &QPushButton::clicked, this, &TMainForm::NextFrameButtonClick);
+    connect(AddFrameButton, &QPushButton::pressed, this, [this] {
+        if (KeyState().IsShiftDown() && KeyState().IsCtrlDown())
+            ShowHiddenCommands();
+    });
+    Column->addWidget(Controls);
+    Column->addWidget(BuildPlaybackControls(Panel));
+    Column->addStretch(1);
+    Column->addWidget(AddFrameButton);
+    return Panel;
+}
+
+void TMainForm::ShowHiddenCommands() {
+    for (QAction* Action : HiddenActions)
+        Action->setVisible(true);
+}
+
+void TMainForm::BuildMenus() {
+    const auto Add = [this](QMenu* AMenu, TPhraseType APhrase, const QKeySequence& AKey, auto AHandler) {
+        QAction* Action = AMenu->addAction(Phrase(APhrase));
+        Action->setShortcut(AKey);
+        connect(Action, &QAction::triggered, this, AHandler);
+        return Action;
+    };
+    QMenu* File = menuBar()->addMenu(Phrase(TPhraseType::MFile));
+    Add(File, TPhraseType::MFNew, QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+        if (Document().NumFrames() == 0 && (EditFrame.NumFigures() > 1 || NumFigureTypes() > 2) &&
+            Asker().Ask(Phrase(TPhraseType::MUnsaved), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) !=
+                QMessageBox::Yes)
+            return;
+        NewProject();
+    });
+    Add(File, TPhraseType::MFOpen, QKeySequence(Qt::CTRL | Qt::Key_O), &TMainForm::OpenAnimation1Click);
+    RecentMenu = File->addMenu(Phrase(TPhraseType::MRecentMvxs));
+    UpdateRecentMenu();
+    Add(File, TPhraseType::MFSave, QKeySequence(Qt::CTRL | Qt::Key_S), &TMainForm::Save1Click);
+    Add(File, TPhraseType::MFLoadFig, QKeySequence(Qt::CTRL | Qt::Key_F), &TMainForm::LoadFigure1Click);
+    Add(File, TPhraseType::MFSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), &TMainForm::SaveAs1Click);
+    // Commands for the curious, shown by Shift+Ctrl+clicking Add Frame.
+    const auto Hidden = [&](const QString& ACaption, auto AHandler) {
+        QAction* Action = File->addAction(ACaption, this, AHandler);
+        Action->setVisible(false);
+        HiddenActions.push_back(Action);
+        return Action;
+    };
+    SaveSelectedAction = Hidden(QStringLiteral("Save Selected"), &TMainForm::SaveSelected1Click);
+    SaveSelectedAction->setEnabled(false);
+    Hidden(QStringLiteral("Batch Load / Save Mvx"), &TMainForm::BatchLoadSave1Click);
+    Hidden(QStringLiteral("Batch Load / Save Stk"), &TMainForm::BatchLoadSaveStkClick);
+    SaveV4Action = Hidden(QStringLiteral("Save As V4 MVX"), [] {});
+    SaveV4Action->setCheckable(true);
+    File->addSeparator();
+    Add(File, TPhraseType::MFExit, QKeySequence(), [this] { close(); });
+
+    QMenu* Edit = menuBar()->addMenu(Phrase(TPhraseType::Edit));
+    UndoAction = Add(Edit, TPhraseType::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z), &TMainForm::Undo1Click);
+    RedoAction = Add(Edit, TPhraseType::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y), &TMainForm::Redo1Click);
+    Edit->addSeparator();
+    Add(Edit, TPhraseType::MSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A), &TMainForm::SelectAll1Click);
+    TweenToTimelineAction = Add(Edit, TPhraseType::MTweenToAnim, QKeySequence(), &TMainForm::TweenToTimelineClick);
+    // Whether there is anything to turn into frames is judged as the menu opens.
+    connect(Edit, &QMenu::aboutToShow, this,
+            [this] { TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames()); });
+    Add(Edit, TPhraseType::BUndoDuplicate, QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+        EndDragAndStop();
+        if (EditFrame.DuplicateSelected(20 / EditImage->View().Scale())) {
+            AssignUndo(TPhraseType::BUndoDuplicate);
+            SetFigureStatus();
+            DrawFigures();
+        }
+    });
+    Add(Edit, TPhraseType::MUndoDelete, QKeySequence(Qt::Key_Delete), [this] {
+        EndDragAndStop();
+        if (EditFrame.NumSelected() == 0)
+            return;
+        EditFrame.DeleteSelected();
+        AssignUndo(TPhraseType::MUndoDelete);
+        SetFigureStatus();
+        SetSegmentStatus(-1);
+        DrawFigures();
+    });
+    Add(Edit, TPhraseType::MResetFigPose, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), [this] {
+        EndDragAndStop();
+        EditFrame.ResetSelectedPose();
+        AssignUndo(TPhraseType::BUndoMove);
+        DrawFigures();
+    });
+
+    QMenu* View = menuBar()->addMenu(Phrase(TPhraseType::MView));
+    Add(View, TPhraseType::MVZoomIn, QKeySequence(), [this] { ZoomIn(KeyState().IsShiftDown()); })
+        ->setText(Phrase(TPhraseType::MVZoomIn) + "\t+");
+    Add(View, TPhraseType::MVZoomOut, QKeySequence(), [this] { ZoomOut(KeyState().IsShiftDown()); })
+        ->setText(Phrase(TPhraseType::MVZoomOut) + "\t-");
+    const auto ZoomTo = [this](float AScale) {
+        if (EditImage->View().ZoomToScale(AScale))
+            ZoomChange();
+    };
+    Add(View, TPhraseType::MVZoom100, QKeySequence(Qt::Key_F1), [ZoomTo] { ZoomTo(1); });
+    Add(View, TPhraseType::MVZoom200, QKeySequence(Qt::Key_F2), [ZoomTo] { ZoomTo(2); });
+    Add(View, TPhraseType::MVZoom50, QKeySequence(Qt::Key_F5), [ZoomTo] { ZoomTo(0.5f); });
+    Add(View, TPhraseType::MVZoomSelected, QKeySequence(Qt::Key_F3), [this] {
+        if (EditFrame.NumSelected() > 0)
+            ZoomRect(EditFrame.SelectedRectMinimal(), 5);
+    });
+    Add(View, TPhraseType::MVZoomAnimation, QKeySequence(Qt::Key_F4), [this] {
+        ZoomRect({0, 0, float(Document().AnimWidth), float(Document().AnimHeight)}, 5);
+    });
+    Add(View, TPhraseType::MVZoomCamera, QKeySequence(Qt::Key_F6),
+        [this] { ZoomRect(EditFrame.Camera.ViewRect(), 0); });
+    View->addSeparator();
+    QAction* Handles = Add(View, TPhraseType::MVShowHandles, QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
+        Settings().ShowHandles = !Settings().ShowHandles;
+        DrawFigures();
+    });
+    Handles->setCheckable(true);
+    Handles->setChecked(Settings().ShowHandles);
+    QAction* Camera = Add(View, TPhraseType::MVShowCamera, QKeySequence(Qt::CTRL | Qt::Key_K), [this] {
+        Settings().ShowCamera = !Settings().ShowCamera;
+        SetFrameStatus();
+        DrawGhostEdit();
+        DrawFigures();
+    });
+    Camera->setCheckable(true);
+    Camera->setChecked(Settings().ShowCamera);
+
+    QMenu* Help = menuBar()->addMenu(Phrase(TPhraseType::MHelp));
+    Add(Help, TPhraseType::MHAbout, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), [] {
+        Asker().Inform(Phrase(TPhraseType::MFormCap) + ' ' + QApplication::applicationVersion());
+    });
+    UpdateUndoMenu();
+}
+
+void TMainForm::BuildStatusBar() {
+    const auto Field = [this](const char* AName) {
+        auto* Label = new QLabel(this);
+        Label->setObjectName(QString::fromLatin1(AName));
+        statusBar()->addWidget(Label);
+        return Label;
+    };
+    FrameStatus = Field("FrameStatus");
+    FigureStatus = Field("FigureStatus");
+    SegmentStatus = Field("SegmentStatus");
+    ZoomLabel = new QLabel(this);
+    ZoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
+    ZoomLabel->setFrameShape(QFrame::StyledPanel);
+    statusBar()->addPermanentWidget(ZoomLabel);
+}
+
+void TMainForm::ConnectCanvas() {
+    TCanvasHost Host;
+    Host.DrawFigures = [this] { DrawFigures(); };
+    Host.Repaint = [this] { EditImage->Surface()->update(); };
+    Host.ReDrawFigure = [this](uint16_t AFig, const TRect& AOld) { ReDrawFigure(AFig, AOld); };
+    Host.SelectionChanged = [this] {
+        SetFigureStatus();
+        SetSegmentStatus(-1);
+    };
+    Host.SegmentStatus = [this](int16_t ASeg) { SetSegmentStatus(ASeg); };
+    Host.FigureStatus = [this] { SetFigureStatus(); };
+    Host.FrameStatus = [this] { SetFrameStatus(); };
+    Host.AssignUndo = [this](TPhraseType APhrase) { AssignUndo(APhrase); };
+    Host.CameraMoved = [this] { UpdateCanvasDim(true); };
+    Host.Playing = [] { return false; };
+    Interaction = new TCanvasInteraction(EditFrame, EditImage->View(), std::move(Host), this);
+    EditImage->PaintSurface = [this](QPainter& APainter) { PaintCanvas(APainter); };
+    connect(EditImage, &TZoomImage::ImMousePress, this, [this](QMouseEvent* AEvent) {
+        Interaction->MouseDown(AEvent->button(), AEvent->modifiers(), AEvent->position().toPoint());
+    });
+    connect(EditImage, &TZoomImage::ImMouseMove, this,
+            [this](QMouseEvent* AEvent) { Interaction->MouseMove(AEvent->position().toPoint()); });
+    connect(EditImage, &TZoomImage::ImMouseRelease, this, [this](QMouseEvent* AEvent) {
+        if (AEvent->button() != Qt::MiddleButton)
+            Interaction->MouseUp(AEvent->button(), AEvent->modifiers(), AEvent->position().toPoint());
+    });
+    connect(EditImage, &TZoomImage::ImChange, this, &TMainForm::ZoomChange);
+    connect(EditImage, &TZoomImage::SurfaceResized, this, &TMainForm::SetEditingArea);
+    EditImage->Surface()->setAcceptDrops(true);
+    EditImage->Surface()->installEventFilter(this);
+}
+
+void TMainForm::PaintCanvas(QPainter& APainter) {
+    APainter.fillRect(EditImage->Surface()->rect(), QColor::fromRgba(Settings().OutsideColor));
+    APainter.drawImage(0, 0, Renderer.Canvas());
+    if (Interaction->SelectBoxShown()) {
+        APainter.setPen(QPen(QColor(0, 64, 176), 1, Qt::DashLine));
+        APainter.setBrush(QColor::fromRgba(0x200040B0));
+        APainter.drawRect(Interaction->SelectBox());
+    }
+}
+
+void TMainForm::showEvent(QShowEvent* AEvent) {
+    QMainWindow::showEvent(AEvent);
+    if (!FFirstActivate)
+        return;
+    Guarded("TMainForm.FormActivate", [&] {
+        TDocument& Doc = Document();
+        const QString Data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        Doc.AppDataDir = QDir(Data).filePath(QStringLiteral("Movra Animator")) + QDir::separator();
+        QDir().mkpath(Doc.AppDataDir);
+        QDir().mkpath(Settings().MvxDir);
+        QDir().mkpath(Settings().StkDir);
+        Interaction->SetDragInterval(Settings().DragIntervalMs);
+        Doc.AnimWidth = Settings().DimX;
+        Doc.AnimHeight = Settings().DimY;
+        Doc.FrameRate = Settings().FrameRate;
+        NewProject();
+    });
+    FFirstActivate = false;
+}
+
+void TMainForm::FitZoom() {
+    EditImage->View().Reset();
+    EditImage->SyncScrollBars();
+    ZoomChange();
+}
+
+void TMainForm::NewProject() {
+    Guarded("TMainForm.NewProject", [&] {
+        StopButtonClick();
+        DestroyProject();
+        EditFrame.SetNumFigures(0);
+        EditFrame.SetNumFigures(1);
+        EditFrame.SetBackground(0);
+        TFigure& Figure = EditFrame.Figures[0];
+        Figure.SetFigType(1);
+        Figure.Move({float(unsigned(Document().AnimWidth) / 2), float(unsigned(Document().AnimHeight) / 2)});
+        Figure.ID = Document().LastFigureID;
+        EditFrame.SetSelectedRect();
+        SetAnimationDimensions(Document().AnimWidth, Document().AnimHeight);
+        EditImage->View().Reset();
+        EditImage->SyncScrollBars();
+        SetFrameStatus();
+        SetFigureStatus();
+        SetSegmentStatus(-1);
+        FrameNumberText = QStringLiteral("1");
+        SyncRateControl();
+        ZoomChange();
+        InitUndo();
+        MvxPath.clear();
+        FSaved = false;
+        SetSaved(true);
+    });
+}
+
+void TMainForm::DestroyProject() {
+    Interaction->EndDrag();
+    if (!Saved())
+        SaveProjectAsMvx(false);
+    TDocument& Doc = Document();
+    const int32_t Width = Doc.AnimWidth, Height = Doc.AnimHeight, Rate = Doc.FrameRate;
+    const QString DataDir = Doc.AppDataDir;
+    Doc.Reset();
+    Doc.AnimWidth = Width;
+    Doc.AnimHeight = Height;
+    Doc.FrameRate = Rate;
+    Doc.AppDataDir = DataDir;
+    FigureTypeNames = FigureTypeNames.mid(0, 2);
+    BackgroundNames = BackgroundNames.mid(0, 1);
+    SetEditingFrame(-1);
+    Timeline->SetNumFrames(0);
+    Timeline->Reset();
+    TLLastFrameClicked = -1;
+    RefreshFrameButtons();
+    EditFrame.SetNumFigures(0);
+    EditFrame.SetBackground(0);
+    EditFrame.SetBackgroundRatio(0);
+    EditFrame.Camera.Reset();
+    CameraState().Reset();
+    DragLatches().Reset();
+}
+
+void TMainForm::SetSaved(bool AValue) {
+    if (AValue == FSaved)
+        return;
+    FSaved = AValue;
+    const QString Name =
+        MvxPath.isEmpty() ? Phrase(TPhraseType::MFileUntitled) : QFileInfo(MvxPath).completeBaseName();
+    setWindowTitle((FSaved ? QString() : QStringLiteral("*")) + Name + " - " + Phrase(TPhraseType::MFormCap));
+}
+
+void TMainForm::SetAnimationDimensions(int AX, int AY) {
+    Document().AnimWidth = AX;
+    Document().AnimHeight = AY;
+    EditImage->View().SetPageSize(AX, AY);
+    Timeline->SetAspectRatio(double(AX) / std::max(AY, 1));
+    UpdateCanvasDim(false);
+    SetEditingArea();
+    if (Document().NumFrames() > 0)
+        SetSaved(false);
+}
+
+void TMainForm::SetEditingArea() {
+    Renderer.SetSize(EditImage->SurfaceSize());
+    DrawGhostEdit();
+    DrawFigures();
+}
+
+void TMainForm::UpdateCanvasDim(bool ARedraw) {
+    const int Dim = CanvasDimFor(EditFrame.Camera.ViewRect(), Document().AnimWidth, Document().AnimHeight);
+    if (Dim == EditImage->View().CanvasDim())
+        return;
+    EditImage->View().SetCanvasDim(Dim);
+    EditImage->SyncScrollBars();
+    DrawGhostEdit();
+    if (ARedraw)
+        DrawFigures();
+}
+
+void TMainForm::DrawGhostEdit() {
+    Renderer.SetView(EditImage->View().Transform());
+    const TFrameSequence& Frames = Document().Frames;
+    const TFigures* Before = nullptr;
+    if (FEditingFrame == -1 && !Frames.empty())
+        Before = Frames.back().get();
+    else if (FEditingFrame > 0 && FEditingFrame <= int(Frames.size()))
+        Before = Frames[FEditingFrame - 1].get();
+    Renderer.DrawGhost(EditFrame, Before);
+}
+
+void TMainForm::DrawFigures() {
+    Renderer.SetView(EditImage->View().Transform());
+    UpdateOnions();
+    Renderer.DrawFigures(EditFrame);
+    EditImage->Surface()->update();
+}
+
+void TMainForm::ReDrawFigure(uint16_t AFig, const TRect& AOldExtent) {
+    Renderer.SetView(EditImage->View().Transform());
+    Renderer.ReDrawFigure(EditFrame, AFig, AOldExtent);
+    EditImage->Surface()->update();
+}
+
+void TMainForm::ZoomChange() {
+    DrawGhostEdit();
+    DrawFigures();
+    ZoomLabel->setText(QString::number(std::lround(EditImage->View().Scale() * 100)) + '%');
+}
+
+void TMainForm::ZoomIn(bool Fine) {
+    const QSize Size = EditImage->SurfaceSize();
+    if (EditImage->View().ZoomToPoint({Size.width() / 2.0f, Size.height() / 2.0f}, 1, Fine)) {
+        EditImage->SyncScrollBars();
+        ZoomChange();
+    }
+}
+
+void TMainForm::ZoomOut(bool Fine) {
+    const QSize Size = EditImage->SurfaceSize();
+    if (EditImage->View().ZoomToPoint({Size.width() / 2.0f, Size.height() / 2.0f}, -1, Fine)) {
+        EditImage->SyncScrollBars();
+        ZoomChange();
+    }
+}
+
+void TMainForm::ZoomRect(const TRectF& ARect, float APadding) {
+    EditImage->View().ZoomToRect(ARect, APadding);
+    EditImage->SyncScrollBars();
+    ZoomChange();
+}
+
+void TMainForm::AddFigureButtonClick() {
+    EndDragAndStop();
+    const QSize Size = EditImage->SurfaceSize();
+    AddFigure(1, EditImage->View().ImageToPage({Size.width() / 2.0f, Size.height() / 2.0f}), false, 1);
+}
+
+void TMainForm::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMultiple, float AScale) {
+    Guarded("TMainForm.AddFigure", [&] {
+        if (EditFrame.NumFigures() >= 0xFFFE) {
+            Asker().Inform(Phrase(TPhraseType::MNoMoreFig));
+            return;
+        }
+        const uint16_t Index = EditFrame.NumFigures();
+        EditFrame.SetNumFigures(Index + 1);
+        TFigure& Figure = EditFrame.Figures[Index];
+        Figure.SetFigType(AFigureType);
+        Figure.SetScale(AScale);
+        Figure.Move(APos - Figure.FigVertices[0].Point);
+        Figure.ID = Document().NewFigureID();
+        EditFrame.SelectFigure(Index, true);
+        SetFigureStatus();
+        if (!AddingMultiple)
+            AssignUndo(TPhraseType::MUndoAddFig);
+        DrawFigures();
+    });
+}
+
+void TMainForm::EndDragAndStop() { Interaction->EndDrag(); }
+
+void TMainForm::InitUndo() {
+    UndoRing.InitUndo(EditFrame);
+    UpdateUndoMenu();
+}
+
+void TMainForm::AssignUndo(TPhraseType APhrase) {
+    UndoRing.AssignUndo(EditFrame, APhrase);
+    if (APhrase != TPhraseType::Undo)
+        FFrameEditedSinceSelected = true;
+    UpdateUndoMenu();
+}
+
+void TMainForm::UpdateUndoMenu() {
+    UndoAction->setText(UndoRing.UndoCaption());
+    UndoAction->setEnabled(UndoRing.CanUndo());
+    RedoAction->setText(UndoRing.RedoCaption());
+    RedoAction->setEnabled(UndoRing.CanRedo());
+}
+
+void TMainForm::AfterUndoRedo() {
+    UpdateUndoMenu();
+    DrawGhostEdit();
+    UpdateCanvasDim(false);
+    DrawFigures();
+    SetFrameStatus();
+    SetFigureStatus();
+    SetSegmentStatus(Interaction->HandleDrag().Handle);
+}
+
+void TMainForm::Undo1Click() {
+    EndDragAndStop();
+    if (UndoRing.Undo(EditFrame))
+        AfterUndoRedo();
+}
+
+void TMainForm::Redo1Click() {
+    EndDragAndStop();
+    if (UndoRing.Redo(EditFrame))
+        AfterUndoRedo();
+}
+
+void TMainForm::SelectAll1Click() {
+    if (KeyState().IsShiftDown())
+        EditFrame.SelectSameType();
+    else
+        EditFrame.SelectAll();
+    SetFigureStatus();
+    DrawFigures();
+}
+
+QString TMainForm::TypeName(uint16_t AType) const { return FigureTypeNames.value(AType); }
+
+void TMainForm::SetFrameStatus() {
+    const TFigures& F = EditFrame;
+    QString Text = Phrase(TPhraseType::MBackCap) + ": " +
+                   (F.BackgroundRatio() > 0 ? Phrase(TPhraseType::MBackBlended)
+                                            : Shortened(BackgroundNames.value(F.Background())));
+    const TCamera& Camera = F.Camera;
+    if (Settings().ShowCamera || !Camera.IsDefault()) {
+        Text += "       " + Phrase(TPhraseType::MStatusCamera) + ": ";
+        if (Camera.IsDefault())
+            Text += Phrase(TPhraseType::MStatusDefault);
+        else
+            Text += "x " + Number(Document().AnimWidth / 2.0 + Camera.Pos.X, 1) + ", y " +
+                    Number(Document().AnimHeight / 2.0 + Camera.Pos.Y, 1) + ", " +
+                    Phrase(TPhraseType::BSegAngle).toLower() + ' ' + Degrees(Camera.Angle, 1) + ", " +
+                    Phrase(TPhraseType::MUndoScale).toLower() + ' ' + Number(Camera.Scale, 2);
+    }
+    FrameStatus->setText(Text);
+    SegmentStatus->clear();
+}
+
+void TMainForm::SetFigureStatus() {
+    const int Precision = std::clamp<int>(Settings().InfoBarPrecision, 1, 4);
+    if (EditFrame.NumSelected() == 0) {
+        FigureStatus->clear();
+        FigureStatus->setToolTip(QString());
+    } else if (EditFrame.NumSelected() == 1) {
+        const TFigure& Figure = EditFrame.Figures[EditFrame.EditSelected[0]];
+        const QString Name = TypeName(Figure.FigType());
+        FigureStatus->setToolTip(Name);
+        FigureStatus->setText(Phrase(TPhraseType::MStatusFigure) + ": " + Shortened(Name) + ",  id " +
+                              QString::number(Figure.ID) + ",  " + Phrase(TPhraseType::BZOrder) + ' ' +
+                              QString::number(Figure.DrawOrderIdx + 1) + ",  x " +
+                              Number(Figure.FigVertices[0].Point.X, Precision) + ", y " +
+                              Number(Figure.FigVertices[0].Point.Y, Precision));
+    } else {
+        FigureStatus->setText(Phrase(TPhraseType::MStatusFigure) + ": " + QString::number(EditFrame.NumSelected()) +
+                              ' ' + Phrase(TPhraseType::MStatusSelected));
+    }
+}
+
+void TMainForm::SetSegmentStatus(int16_t ASeg) {
+    if (EditFrame.NumSelected() != 1 || ASeg < 0) {
+        SegmentStatus->clear();
+        return;
+    }
+    const TFigure& Figure = EditFrame.Figures[EditFrame.EditSelected[0]];
+    if (ASeg >= int(Figure.FigSegments.size())) {
+        SegmentStatus->clear();
+        return;
+    }
+    const int Precision = std::clamp<int>(Settings().InfoBarPrecision, 1, 4);
+    const TFigSegment& Pose = Figure.FigSegments[ASeg];
+    const TSegmentKind Kind = Figure.Type().Segments[ASeg].Kind;
+    QString Text = "Segment: " + Phrase(TPhraseType::BSegAngle) + ' ' + Degrees(Pose.Angle, Precision);
+    if (Kind == TSegmentKind::line || Kind == TSegmentKind::squareLine)
+        Text += ",  " + Phrase(TPhraseType::BSegBend) + ' ' + Degrees(Pose.Bend, Precision);
+    Text += ",  " + Phrase(TPhraseType::BSegLength) + ' ' + Number(Pose.Length, Precision);
+    SegmentStatus->setText(Text);
+}
+
+void TMainForm::SetFrameNumber() {
+    FrameLabel->setText(Phrase(TPhraseType::MFrameNum) + ' ' + FrameNumberText);
+    const TFrameSequence& Frames = Document().Frames;
+    int64_t Total = 0;
+    const int Upto = std::min<int>(FrameNumberText.toInt(), int(Frames.size()));
+    for (int F = 0; F < Upto; ++F)
+        Total += Frames[F]->FrameTween();
+    const int64_t Ms = Total * 1000 / std::max(Document().FrameRate, 1);
+    FrameLabel->setToolTip(QStringLiteral("min:sec.ms  %1:%2.%3")
+                               .arg(Ms / 60000, 2, 10, QLatin1Char('0'))
+                               .arg(Ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+                               .arg(Ms % 1000, 3, 10, QLatin1Char('0')));
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
+    const Qt::KeyboardModifiers Mods = AEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (AEvent->key() == Qt::Key_P && Mods == Qt::NoModifier) {
+        if (Playing())
+            StopButtonClick();
+        else
+            PlayButtonClick();
+        return;
+    }
+    // While playing, the document stays as it is.
+    if (Playing())
+        return;
+    if (Mods == Qt::NoModifier || Mods == Qt::ShiftModifier) {
+        const QString Text = AEvent->text();
+        if (Text == "+" || Text == "=") {
+            ZoomIn(Mods == Qt::ShiftModifier && AEvent->key() != Qt::Key_Plus);
+            return;
+        }
+        if (Text == "-" || Text == "_") {
+            ZoomOut(Mods == Qt::ShiftModifier && AEvent->key() != Qt::Key_Underscore);
+            return;
+        }
+        if (AEvent->key() == Qt::Key_F && Mods == Qt::NoModifier) {
+            AddFigureButtonClick();
+            return;
+        }
+        if ((AEvent->key() == Qt::Key_A || AEvent->key() == Qt::Key_Space) && Mods == Qt::NoModifier &&
+            !AEvent->isAutoRepeat()) {
+            NextFrameButtonClick();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(AEvent);
+}
+
+void TMainForm::wheelEvent(QWheelEvent* AEvent) {
+    const QPoint Local = EditImage->Surface()->mapFrom(this, AEvent->position().toPoint());
+    if (Settings().MouseWheelZoom && EditImage->Surface()->rect().contains(Local) && AEvent->angleDelta().y() != 0) {
+        const bool Fine = (AEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+                          Qt::ShiftModifier;
+        if (EditImage->View().ZoomToPoint({float(Local.x()), float(Local.y())}, AEvent->angleDelta().y(), Fine)) {
+            EditImage->SyncScrollBars();
+            ZoomChange();
+        }
+        AEvent->accept();
+        return;
+    }
+    QMainWindow::wheelEvent(AEvent);
+}

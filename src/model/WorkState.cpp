@@ -1,6 +1,0 @@
-#include "WorkState.h"
-
-TWorkState& WorkState() {
-    static TWorkState State;
-    return State;
-}

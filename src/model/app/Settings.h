@@ -1,0 +1,71 @@
+#pragma once
+
+// The user's preferences, process-wide and named like their keys in the settings
+// file. Reading and writing the file is the files library's job; this holds the
+// values and their defaults.
+
+#include "model/core/GlobalTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+struct TSettings {
+    TSettings();
+
+    int DimX = 640;
+    int DimY = 360;
+    uint8_t NumOnion = 0;
+    bool OnionAhead = false;
+    QString Language = QStringLiteral("English");
+    bool ShowHandles = true;
+    bool ShowCamera = false;
+    bool ShrinkHandlesClose = true;
+    bool OutlineHandles = true;
+    uint8_t HandleMinSize = 4;
+    uint8_t HandleMaxSize = 10;
+    TColor HandleColOrigin = 0x0088FF;
+    TColor HandleColSeg = 0x0000FF;
+    TColor HandleColOriginU = 0xFF8000;
+    TColor HandleColSegU = 0xFF0000;
+    int FrameRate = 13;
+    bool LoopPlay = true;
+    bool TweenLinear = false;
+    QString MvxDir;
+    QString StkDir;
+    QString SpriteDir;
+    QString BackDir;
+    uint8_t BuildWinTrans = 0;
+    bool BuildMatchZoom = false;
+    bool BuildHighlight = false;
+    bool ShowIDs = false;
+    bool ShowFigBoxes = false;
+    bool PlayFitZoom = false;
+    bool MouseWheelZoom = true;
+    uint8_t InfoBarPrecision = 1;
+    uint8_t DragIntervalMs = 20;
+    bool ShowToolbarM = false;
+    bool ShowToolbarB = false;
+    uint8_t AlignToolbarM = 1;
+    uint8_t AlignToolbarB = 1;
+    TColor SelectedFrameColor = 0xFF0000;
+    bool DarkMode = false;
+    TColor BuilderColor = 0xFFFFFE;
+    // Around the animation area on the canvas; follows the theme.
+    TAlphaColor OutsideColor = 0xFFE8E8E8;
+
+    std::array<TColor, 16> CustomColors{};
+    // Newest first, at most MaxRecentFiles.
+    QStringList RecentFiles;
+    static constexpr int MaxRecentFiles = 10;
+
+    // Half the handle sizes, for drawing; kept in step by SetHandleSizes.
+    float HandleMinRadius = 2;
+    float HandleMaxRadius = 5;
+    void SetHandleSizes(uint8_t AMinSize, uint8_t AMaxSize);
+
+    void Reset() { *this = TSettings(); }
+};
+
+TSettings& Settings();

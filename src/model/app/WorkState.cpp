@@ -1,0 +1,6 @@
+#include "model/app/WorkState.h"
+
+TWorkState& WorkState() {
+    static TWorkState State;
+    return State;
+}

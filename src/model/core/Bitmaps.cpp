@@ -1,0 +1,116 @@
+#include "model/core/Bitmaps.h"
+
+#include "model/core/Common.h"
+#include "model/core/ErrorLog.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+bool IsFourByteFormat(const QImage& AImage) {
+    return AImage.depth() == 32;
+}
+
+void CheckFormats(const QImage& ASource, const QImage& ADest) {
+    if (!IsFourByteFormat(ASource) || !IsFourByteFormat(ADest))
+        throw std::invalid_argument("bitmaps must have 32-bit pixels");
+}
+
+// Averages each of the four bytes of a 2-by-2 block.
+inline uint32_t Average4(uint32_t A, uint32_t B, uint32_t C, uint32_t D) {
+    // Two bytes at a time in separate lanes, so that sums of four bytes cannot carry over.
+    constexpr uint32_t Mask = 0x00FF00FF;
+    const uint32_t Low = ((A & Mask) + (B & Mask) + (C & Mask) + (D & Mask)) >> 2 & Mask;
+    const uint32_t High =
+        (((A >> 8) & Mask) + ((B >> 8) & Mask) + ((C >> 8) & Mask) + ((D >> 8) & Mask)) >> 2 & Mask;
+    return Low | (High << 8);
+}
+} // namespace
+
+void FillCheckerboard(QImage& ABitmap, int ACellSize, TAlphaColor AColor1, TAlphaColor AColor2) {
+    Guarded("FillCheckerboard", [&] {
+        if (ACellSize <= 0 || ABitmap.isNull())
+            return;
+        QImage Tile(2 * ACellSize, 2 * ACellSize, QImage::Format_ARGB32_Premultiplied);
+        Tile.fill(QColor::fromRgba(AColor1));
+        {
+            QPainter P(&Tile);
+            P.fillRect(0, 0, ACellSize, ACellSize, QColor::fromRgba(AColor2));
+            P.fillRect(ACellSize, ACellSize, ACellSize, ACellSize, QColor::fromRgba(AColor2));
+        }
+        QPainter P(&ABitmap);
+        P.setCompositionMode(QPainter::CompositionMode_Source);
+        P.fillRect(ABitmap.rect(), QBrush(Tile));
+    });
+}
+
+void HalveBitmap(const QImage& ASource, QImage& ADest) {
+    Guarded("HalveBitmap", [&] {
+        if (ADest.width() == 0 || ADest.height() == 0)
+            return;
+        CheckFormats(ASource, ADest);
+        if (ASource.width() / ADest.width() != 2 || ASource.height() < 2 * ADest.height())
+            return;
+        const int Width = ADest.width();
+        for (int Y = 0; Y < ADest.height(); ++Y) {
+            const auto* Row0 = reinterpret_cast<const uint32_t*>(ASource.constScanLine(2 * Y));
+            const auto* Row1 = reinterpret_cast<const uint32_t*>(ASource.constScanLine(2 * Y + 1));
+            auto* Out = reinterpret_cast<uint32_t*>(ADest.scanLine(Y));
+            int X = 0;
+            for (; X + 4 <= Width; X += 4) {
+                Out[X] = Average4(Row0[2 * X], Row0[2 * X + 1], Row1[2 * X], Row1[2 * X + 1]);
+                Out[X + 1] = Average4(Row0[2 * X + 2], Row0[2 * X + 3], Row1[2 * X + 2], Row1[2 * X + 3]);
+                Out[X + 2] = Average4(Row0[2 * X + 4], Row0[2 * X + 5], Row1[2 * X + 4], Row1[2 * X + 5]);
+                Out[X + 3] = Average4(Row0[2 * X + 6], Row0[2 * X + 7], Row1[2 * X + 6], Row1[2 * X + 7]);
+            }
+            for (; X < Width; ++X)
+                Out[X] = Average4(Row0[2 * X], Row0[2 * X + 1], Row1[2 * X], Row1[2 * X + 1]);
+        }
+    });
+}
+
+void ResampleBitmap(const QImage& ASource, QImage& ADest) {
+    Guarded("ResampleBitmap", [&] {
+        if (ADest.width() == 0 || ADest.height() == 0)
+            return;
+        CheckFormats(ASource, ADest);
+        if (ADest.width() > ASource.width() || ADest.height() > ASource.height())
+            throw std::invalid_argument("ResampleBitmap only shrinks");
+        const double Ry = double(ASource.height()) / ADest.height();
+        const double Rx = double(ASource.width()) / ADest.width();
+        if (SameDouble(Ry, Rx) && SameDouble(Rx, 2.0)) {
+            HalveBitmap(ASource, ADest);
+            return;
+        }
+        // Column ranges are the same for every row: work them out once.
+        std::vector<int> X0(ADest.width()), X1(ADest.width());
+        for (int X = 0; X < ADest.width(); ++X) {
+            X0[X] = int(X * Rx);
+            X1[X] = std::max(X0[X], std::min(int((X + 1) * Rx) - 1, ASource.width() - 1));
+        }
+        std::vector<const uint8_t*> Rows;
+        Rows.reserve(std::size_t(Ry) + 2);
+        for (int Y = 0; Y < ADest.height(); ++Y) {
+            const int Y0 = int(Y * Ry);
+            const int Y1 = std::max(Y0, std::min(int((Y + 1) * Ry) - 1, ASource.height() - 1));
+            Rows.clear();
+            for (int Row = Y0; Row <= Y1; ++Row)
+                Rows.push_back(ASource.constScanLine(Row));
+            uint8_t* Out = ADest.scanLine(Y);
+            for (int X = 0; X < ADest.width(); ++X) {
+                uint64_t Sum[4] = {0, 0, 0, 0};
+                for (const uint8_t* Row : Rows)
+                    for (int Col = X0[X]; Col <= X1[X]; ++Col)
+                        for (int B = 0; B < 4; ++B)
+                            Sum[B] += Row[4 * Col + B];
+                const uint64_t Count = uint64_t(Rows.size()) * uint64_t(X1[X] - X0[X] + 1);
+                for (int B = 0; B < 4; ++B)
+                    Out[4 * X + B] = uint8_t(Sum[B] / Count);
+            }
+        }
+    });
+}

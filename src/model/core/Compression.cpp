@@ -1,0 +1,160 @@
+#include "model/core/Compression.h"
+
+#include "model/core/ErrorLog.h"
+#include "model/app/MultiLanguage.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+#include <zlib.h>
+
+namespace {
+constexpr int DeflateBlock = 1 << 20;
+constexpr int InflateBlock = 1 << 16;
+
+class EZlibError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Owns one z_stream for the duration of a compression or decompression.
+class TZStream {
+public:
+    enum class TMode { Deflate, Inflate };
+
+    TZStream(TMode AMode, int ALevel = Z_DEFAULT_COMPRESSION) : FMode(AMode) {
+        const int Result = AMode == TMode::Deflate ? deflateInit(&Stream, ALevel) : inflateInit(&Stream);
+        if (Result != Z_OK)
+            throw EZlibError("zlib initialisation failed");
+    }
+    ~TZStream() {
+        if (FMode == TMode::Deflate)
+            deflateEnd(&Stream);
+        else
+            inflateEnd(&Stream);
+    }
+    TZStream(const TZStream&) = delete;
+    TZStream& operator=(const TZStream&) = delete;
+
+    z_stream Stream{};
+
+private:
+    TMode FMode;
+};
+
+void WriteAll(QIODevice& ADest, const char* AData, int64_t ACount) {
+    if (ACount > 0 && ADest.write(AData, ACount) != ACount)
+        throw EZlibError("Could not write: " + ADest.errorString().toStdString());
+}
+
+void Inflate(QIODevice& ASource, QIODevice& ADest, int64_t ALimit) {
+    TZStream Z(TZStream::TMode::Inflate);
+    std::vector<char> In(InflateBlock), Out(InflateBlock);
+    int64_t Total = 0;
+    int Result = Z_OK;
+    while (Result != Z_STREAM_END) {
+        const qint64 Got = ASource.read(In.data(), InflateBlock);
+        if (Got <= 0)
+            throw EZlibError("Compressed data ends early");
+        Z.Stream.next_in = reinterpret_cast<Bytef*>(In.data());
+        Z.Stream.avail_in = uInt(Got);
+        do {
+            Z.Stream.next_out = reinterpret_cast<Bytef*>(Out.data());
+            Z.Stream.avail_out = uInt(Out.size());
+            Result = inflate(&Z.Stream, Z_NO_FLUSH);
+            if (Result != Z_OK && Result != Z_STREAM_END && Result != Z_BUF_ERROR)
+                throw EZlibError("Compressed data is corrupt");
+            const int64_t Produced = int64_t(Out.size()) - Z.Stream.avail_out;
+            Total += Produced;
+            if (Total > ALimit)
+                throw EZlibError("Compressed data inflates beyond the allowed size");
+            WriteAll(ADest, Out.data(), Produced);
+        } while (Z.Stream.avail_out == 0 && Result != Z_STREAM_END);
+    }
+}
+} // namespace
+
+struct TDeflateDevice::TState {
+    explicit TState(int ALevel) : Z(TZStream::TMode::Deflate, ALevel) { In.reserve(DeflateBlock); }
+    TZStream Z;
+    std::vector<char> In;
+    std::vector<char> Out = std::vector<char>(DeflateBlock);
+    bool Failed = false;
+};
+
+TDeflateDevice::TDeflateDevice(QIODevice& ADest, int ALevel)
+    : FDest(ADest), FState(std::make_unique<TState>(ALevel)) {
+    open(QIODevice::WriteOnly);
+}
+
+TDeflateDevice::~TDeflateDevice() = default;
+
+void TDeflateDevice::Deflate(int AFlush) {
+    z_stream& S = FState->Z.Stream;
+    S.next_in = reinterpret_cast<Bytef*>(FState->In.data());
+    S.avail_in = uInt(FState->In.size());
+    do {
+        S.next_out = reinterpret_cast<Bytef*>(FState->Out.data());
+        S.avail_out = uInt(FState->Out.size());
+        if (deflate(&S, AFlush) == Z_STREAM_ERROR)
+            throw EZlibError("Compression failed");
+        WriteAll(FDest, FState->Out.data(), int64_t(FState->Out.size()) - S.avail_out);
+    } while (S.avail_out == 0);
+    FState->In.clear();
+}
+
+qint64 TDeflateDevice::writeData(const char* AData, qint64 ACount) {
+    if (FState->Failed)
+        return -1;
+    try {
+        for (qint64 Done = 0; Done < ACount;) {
+            const qint64 Take = std::min<qint64>(ACount - Done, DeflateBlock - qint64(FState->In.size()));
+            FState->In.insert(FState->In.end(), AData + Done, AData + Done + Take);
+            Done += Take;
+            if (FState->In.size() == std::size_t(DeflateBlock))
+                Deflate(Z_NO_FLUSH);
+        }
+        return ACount;
+    } catch (const std::exception& E) {
+        FState->Failed = true;
+        setErrorString(QString::fromStdString(E.what()));
+        return -1;
+    }
+}
+
+void TDeflateDevice::Finish() {
+    if (FState->Failed)
+        throw EZlibError(errorString().toStdString());
+    Deflate(Z_FINISH);
+}
+
+void CompressStream(QIODevice& ASource, QIODevice& ADest, int ALevel) {
+    Guarded("CompressStream", [&] {
+        if (!ASource.isSequential() && !ASource.seek(0))
+            throw EZlibError("Could not rewind the data to compress");
+        TDeflateDevice Deflater(ADest, ALevel);
+        std::vector<char> Block(DeflateBlock);
+        for (;;) {
+            const qint64 Got = ASource.read(Block.data(), DeflateBlock);
+            if (Got < 0)
+                throw EZlibError("Could not read the data to compress");
+            if (Got > 0 && Deflater.write(Block.data(), Got) != Got)
+                throw EZlibError(Deflater.errorString().toStdString());
+            if (Got < DeflateBlock)
+                break;
+        }
+        Deflater.Finish();
+    });
+}
+
+bool DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit) {
+    try {
+        Inflate(ASource, ADest, ALimit);
+        return true;
+    } catch (const std::exception&) {
+        ShowMessage(MultiLang().GetStr(TPhraseType::CorruptedFile));
+        return false;
+    }
+}

@@ -1,0 +1,36 @@
+#include "model/core/ImageIO.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+
+namespace {
+QImage Decode(QIODevice& ADevice, int AMaxWidth, int AMaxHeight) {
+    QImageReader Reader(&ADevice);
+    Reader.setAutoTransform(false);
+    const QSize Claimed = Reader.size();
+    if (Claimed.isValid() && (Claimed.width() > AMaxWidth || Claimed.height() > AMaxHeight))
+        throw EImageError("Image is too large (" + std::to_string(Claimed.width()) + " x " +
+                          std::to_string(Claimed.height()) + " pixels)");
+    QImage Image = Reader.read();
+    if (Image.isNull())
+        throw EImageError("Could not read the image: " + Reader.errorString().toStdString());
+    if (Image.width() > AMaxWidth || Image.height() > AMaxHeight)
+        throw EImageError("Image is too large");
+    return Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+} // namespace
+
+QImage DecodeImage(const QByteArray& AData, int AMaxWidth, int AMaxHeight) {
+    QByteArray Data = AData;
+    QBuffer Buffer(&Data);
+    Buffer.open(QIODevice::ReadOnly);
+    return Decode(Buffer, AMaxWidth, AMaxHeight);
+}
+
+QImage LoadImageFile(const QString& APath, int AMaxWidth, int AMaxHeight) {
+    QFile File(APath);
+    if (!File.open(QIODevice::ReadOnly))
+        throw EImageError("Could not open " + APath.toStdString() + ": " + File.errorString().toStdString());
+    return Decode(File, AMaxWidth, AMaxHeight);
+}

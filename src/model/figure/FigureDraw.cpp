@@ -1,0 +1,344 @@
+// Drawing of a posed figure: outline, segments and polygons in draw order,
+// whole-figure transparency, and the handles the user drags.
+
+#include "model/figure/FigureUnit.h"
+
+#include "model/core/Common.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/app/Settings.h"
+#include "model/app/WorkState.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+
+namespace {
+// Layers beyond this many pixels are freed after use rather than kept for the next figure.
+constexpr qint64 KeptLayerPixels = 4 * 1024 * 1024;
+
+TAlphaColor WithAlpha(TAlphaColor AColor, uint8_t ATransparency) {
+    return (AColor & 0x00FFFFFFu) | (uint32_t(255 - ATransparency) << 24);
+}
+
+// Draws ABody opaque into an offscreen layer covering AExtent on the device, then
+// lays the layer onto the canvas at the given transparency, so that overlapping
+// parts of the body do not show through each other.
+void DrawThroughLayer(QPainter& ACanvas, const TRectF& AExtent, uint8_t ATrans, QImage& ALayer,
+                      const std::function<void(QPainter&)>& ABody) {
+    const QTransform Matrix = ACanvas.worldTransform();
+    TRectF Device = TransformRectF(AExtent, Matrix);
+    const QSize CanvasSize(ACanvas.device()->width(), ACanvas.device()->height());
+    Device = {std::max(Device.Left, 0.0f), std::max(Device.Top, 0.0f),
+              std::min(Device.Right, float(CanvasSize.width())), std::min(Device.Bottom, float(CanvasSize.height()))};
+    if (Device.Right <= Device.Left || Device.Bottom <= Device.Top)
+        return;
+    const TRect Pixels = OuterRect(Device);
+    const QSize Size(Pixels.Width(), Pixels.Height());
+    if (ALayer.width() < Size.width() || ALayer.height() < Size.height())
+        ALayer = QImage(Size.expandedTo(ALayer.size()), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter Layer(&ALayer);
+        Layer.setCompositionMode(QPainter::CompositionMode_Source);
+        Layer.fillRect(QRect(QPoint(0, 0), Size), Qt::transparent);
+        Layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        Layer.setClipRect(QRect(QPoint(0, 0), Size));
+        Layer.setRenderHints(ACanvas.renderHints());
+        Layer.setWorldTransform(Matrix * QTransform::fromTranslate(-Pixels.Left, -Pixels.Top));
+        ABody(Layer);
+    }
+    ACanvas.save();
+    ACanvas.resetTransform();
+    ACanvas.setOpacity(ACanvas.opacity() * (255 - ATrans) * InvByte);
+    ACanvas.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    ACanvas.drawImage(QPointF(Pixels.Left, Pixels.Top), ALayer, QRectF(QPointF(0, 0), QSizeF(Size)));
+    ACanvas.restore();
+    if (qint64(ALayer.width()) * ALayer.height() > KeptLayerPixels)
+        ALayer = QImage();
+}
+
+// Strokes an arc leaving P1 in direction A, of length L and bend B.
+QPainterPath SegmentArc(TPointF P1, double L, double B, double A) {
+    TPathData Path;
+    Path.MoveTo(P1);
+    const double R = L / B;
+    AddArcPath(Path, ArcCentre(P1, L, B, A), {float(R), float(R)}, B, A - std::numbers::pi / 2);
+    return Path.ToPainterPath();
+}
+
+QPointF Q(TPointF P) { return {P.X, P.Y}; }
+} // namespace
+
+void TFigure::Draw(QPainter& ACanvas, uint8_t AGreyTrans) const {
+    Guarded("TFigure.Draw", [&] {
+        const uint8_t Trans = AGreyTrans != 0 ? AGreyTrans : FTrans;
+        if (Trans == 0)
+            DrawFigureBody(ACanvas);
+        else if (Trans != 255)
+            DrawThroughLayer(ACanvas, FExtentF, Trans, WorkState().FigureLayer,
+                             [this](QPainter& ALayer) { DrawFigureBody(ALayer); });
+        if (Settings().ShowFigBoxes) {
+            const double Scale = ACanvas.worldTransform().m11();
+            ACanvas.save();
+            ACanvas.setPen(QPen(QColor::fromRgba(0xFF008000), Scale != 0 ? 1 / Scale : 1));
+            ACanvas.setBrush(Qt::NoBrush);
+            ACanvas.drawRect(QRectF(FExtentF.Left, FExtentF.Top, FExtentF.Width(), FExtentF.Height()));
+            ACanvas.restore();
+        }
+    });
+}
+
+void TFigure::DrawFigureBody(QPainter& ACanvas) const {
+    const TFigureType& Type = this->Type();
+    if (Type.OutlineThickness > 0) {
+        if (Type.OutlineTransparency == 0)
+            DrawOutlinePass(ACanvas);
+        else if (Type.OutlineTransparency != 255)
+            DrawThroughLayer(ACanvas, FExtentF, Type.OutlineTransparency, WorkState().OutlineLayer,
+                             [this](QPainter& ALayer) { DrawOutlinePass(ALayer); });
+    }
+    const uint8_t Strength = GetColorTag(FColor);
+    for (const TObjectRef& Ref : Type.DrawOrder) {
+        if (Ref.Kind == TObjectKind::segment) {
+            DrawSegment(Ref.Idx, ACanvas, false);
+        } else {
+            const TIdxPolygon& Polygon = Type.Polygons.at(Ref.Idx);
+            Polygon.Draw(ACanvas, FigVertices, FigSegments, Type, FScale, BlendColor(FColor, Polygon.Color(), Strength),
+                         true, 0, 0);
+        }
+    }
+}
+
+void TFigure::DrawOutlinePass(QPainter& ACanvas) const {
+    const TFigureType& Type = this->Type();
+    for (const TObjectRef& Ref : Type.DrawOrder) {
+        if (Ref.Kind == TObjectKind::segment)
+            DrawSegment(Ref.Idx, ACanvas, true);
+        else
+            Type.Polygons.at(Ref.Idx).Draw(ACanvas, FigVertices, FigSegments, Type, FScale, 0, false,
+                                           2 * Type.OutlineThickness * FScale, Type.OutlineColor);
+    }
+}
+
+void TFigure::DrawSegment(uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const {
+    Guarded("TFigure.DrawSegment", [&] {
+        const TFigureType& Type = this->Type();
+        const TSegment& T = Type.Segments.at(ASeg);
+        const TFigSegment& F = FigSegments.at(ASeg);
+        if ((T.Thickness == 0 && T.Kind != TSegmentKind::image && T.Kind != TSegmentKind::circleFill &&
+             T.Kind != TSegmentKind::text) ||
+            FScale == 0)
+            return;
+        const TPointF P1 = FigVertices.at(T.Anchor).Point;
+        TPointF P2 = FigVertices.at(T.EndPoint).Point;
+        const bool Mirror = T.Mirror != Flipped;
+        if (T.Kind == TSegmentKind::image) {
+            if (!IsOutline && T.ImageIndex < Type.SegImages.size())
+                Type.SegImages[T.ImageIndex].Draw(ACanvas, P1, P2, F.Angle, T.Backwards, Mirror, T.Transparency);
+            return;
+        }
+        const uint8_t Strength = GetColorTag(FColor);
+        const bool Gradient = !IsOutline && T.HasGradient() && Strength < 255;
+        const TAlphaColor Main = IsOutline ? ColorToAlphaColor(Type.OutlineColor)
+                                           : WithAlpha(ColorToAlphaColor(BlendColor(FColor, T.Color, Strength)),
+                                                       T.Transparency);
+        const TAlphaColor End =
+            WithAlpha(ColorToAlphaColor(BlendColor(FColor, T.ColorGrad, Strength)), T.TransparencyGrad);
+        if (T.Kind == TSegmentKind::text) {
+            if (T.ImageIndex < Type.Text.size())
+                Type.Text[T.ImageIndex].Draw(ACanvas, P1, P2, F.Angle, FScale, T.Backwards, Mirror, Main,
+                                             IsOutline ? 2 * Type.OutlineThickness : -1, Gradient, End);
+            return;
+        }
+        const float Width = T.Thickness * FScale + (IsOutline ? 2 * Type.OutlineThickness * FScale : 0);
+        if (T.Kind == TSegmentKind::squareLine && P1 == P2)
+            P2 = EndOfArc(P1, F.Angle, F.Bend, 0.0051);
+        // A gradient runs from the anchor to the end vertex.
+        QLinearGradient Ramp(Q(P1), Q(P2));
+        Ramp.setColorAt(0, QColor::fromRgba(Main));
+        Ramp.setColorAt(1, QColor::fromRgba(End));
+        const QBrush Stroke = Gradient ? QBrush(Ramp) : QBrush(QColor::fromRgba(Main));
+        const Qt::PenCapStyle Cap = T.Kind == TSegmentKind::squareLine ? Qt::FlatCap : Qt::RoundCap;
+        const QPen Pen(Stroke, Width, Qt::SolidLine, Cap, Qt::RoundJoin);
+
+        if (T.Kind == TSegmentKind::line || T.Kind == TSegmentKind::squareLine) {
+            if (std::abs(F.Bend) < MinBend) {
+                ACanvas.setPen(Pen);
+                ACanvas.drawLine(Q(P1), Q(P2));
+            } else {
+                ACanvas.strokePath(SegmentArc(P1, double(F.Length) * FScale, F.Bend, F.Angle), Pen);
+            }
+            return;
+        }
+        TSegmentKind Kind = T.Kind;
+        double Diameter = double(F.Length) * FScale;
+        if (Kind != TSegmentKind::circleFill && std::abs(Diameter) < 0.0001)
+            Kind = TSegmentKind::circleFill;
+        if (Kind == TSegmentKind::circleFill)
+            Diameter += Width;
+        const QPointF Centre = (Q(P1) + Q(P2)) / 2;
+        const QRectF Square(Centre.x() - Diameter / 2, Centre.y() - Diameter / 2, Diameter, Diameter);
+        ACanvas.setPen(Kind == TSegmentKind::circleFill ? QPen(Qt::NoPen) : Pen);
+        if (Kind == TSegmentKind::circle)
+            ACanvas.setBrush(QColor(255, 255, 255, qAlpha(Main)));
+        else if (Kind == TSegmentKind::circleFill)
+            ACanvas.setBrush(Stroke);
+        else
+            ACanvas.setBrush(Qt::NoBrush);
+        ACanvas.drawEllipse(Square);
+        ACanvas.setBrush(Qt::NoBrush);
+    });
+}
+
+void TFigure::DrawBranch(uint16_t ASeg, TPointF APoint, QPainter& ACanvas, float AScale, bool WholeBranch,
+                         bool Flip) {
+    Guarded("TFigure.DrawBranch", [&] {
+        TFigureType& Type = FigureTypes()[FFigureType];
+        const int Count = Type.AddSegmentToQueue(ASeg, WholeBranch, true, true);
+        const std::vector<uint16_t> Queue(WorkState().SegQueue.begin(), WorkState().SegQueue.begin() + Count);
+        const std::vector<bool> PolyFlags = WorkState().PolyFlags;
+        const TPointF P = FigVertices.at(Type.Segments.at(ASeg).Anchor).Point;
+        const auto ToggleImageMirrors = [&] {
+            for (const uint16_t S : Queue)
+                if (Type.Segments[S].Kind == TSegmentKind::image)
+                    Type.Segments[S].Mirror = !Type.Segments[S].Mirror;
+        };
+        // The pose is put back from copies, so that it returns exactly, also when drawing fails half-way.
+        const TFigVertices SavedVertices = FigVertices;
+        const TFigSegments SavedSegments = FigSegments;
+        struct TRestore {
+            std::function<void()> Undo;
+            ~TRestore() { Undo(); }
+        };
+        ACanvas.save();
+        const TRestore Restore{[&] {
+            ACanvas.restore();
+            if (Flip) {
+                FigVertices = SavedVertices;
+                FigSegments = SavedSegments;
+                ToggleImageMirrors();
+            }
+        }};
+        ACanvas.setWorldTransform(QTransform::fromTranslate(APoint.X - P.X, APoint.Y - P.Y) * ACanvas.worldTransform());
+        if (Flip) {
+            for (const uint16_t S : Queue) {
+                TFigVertex& End = FigVertices[Type.Segments[S].EndPoint];
+                End.Point.X = 2 * P.X - End.Point.X;
+                FigSegments[S].Angle = FlipAngle(false, FigSegments[S].Angle);
+                FigSegments[S].Bend = -FigSegments[S].Bend;
+            }
+            ToggleImageMirrors();
+        }
+        std::vector<bool> Marked(Type.NumSegments(), false);
+        for (const uint16_t S : Queue)
+            Marked[S] = true;
+        for (const TObjectRef& Ref : Type.DrawOrder) {
+            if (Ref.Kind == TObjectKind::polygon) {
+                if (PolyFlags.at(Ref.Idx))
+                    Type.Polygons[Ref.Idx].Draw(ACanvas, FigVertices, FigSegments, Type, FScale, 0, false, 0, 0);
+                continue;
+            }
+            if (!Marked[Ref.Idx])
+                continue;
+            TSegment& Seg = Type.Segments[Ref.Idx];
+            if (Seg.Thickness == 0 && Seg.Kind != TSegmentKind::image) {
+                // Invisible segments show faintly in the preview.
+                const TSegment Saved = Seg;
+                Seg.Thickness = AScale != 0 ? 1 / AScale : 1;
+                Seg.Color = 0x00DDDDDD;
+                DrawSegment(Ref.Idx, ACanvas, false);
+                Seg.Thickness = Saved.Thickness;
+                Seg.Color = Saved.Color;
+            } else {
+                DrawSegment(Ref.Idx, ACanvas, false);
+            }
+        }
+        WorkState().SegFlags.clear();
+        WorkState().PolyFlags.clear();
+    });
+}
+
+float TFigure::GetHandleRadius(uint16_t AVertex) const {
+    const TFigureType& Type = this->Type();
+    constexpr float NoLimit = 1e38f;
+    float Length = NoLimit;
+    float Thickness = NoLimit;
+    const int16_t Incoming = Type.Vertices.at(AVertex).SegmentsEndPoint;
+    if (Incoming >= 0) {
+        const int16_t Parent = Type.SegmentBelow(uint16_t(Incoming));
+        if (Parent < 0 || !Type.Segments[Parent].Static) {
+            Length = FigSegments.at(Incoming).Length;
+            Thickness = Type.Segments[Incoming].Thickness;
+        }
+    }
+    for (const uint16_t S : Type.Vertices[AVertex].SegmentsAnchor) {
+        Length = std::min(Length, FigSegments.at(S).Length);
+        Thickness = std::min(Thickness, Type.Segments[S].Thickness);
+    }
+    const float Reach = 0.7f * Length;
+    const float Size = (Settings().ShrinkHandlesClose ? Reach : std::max(Reach, 1.4f * Thickness)) * FScale;
+    return std::clamp(Size, float(Settings().HandleMinSize), float(Settings().HandleMaxSize)) / 2;
+}
+
+void TFigure::DrawHandleCircle(QPainter& ACanvas, uint16_t AVertex, TAlphaColor AFill) const {
+    const float Zoom = WorkState().HandleZoom;
+    float R = GetHandleRadius(AVertex);
+    if (R * Zoom > Settings().HandleMaxRadius)
+        R = Settings().HandleMaxRadius / Zoom;
+    else if (R * Zoom < Settings().HandleMinRadius)
+        R = Settings().HandleMinRadius / Zoom;
+    ACanvas.setPen(Settings().OutlineHandles ? QPen(Qt::black, 1 / Zoom) : QPen(Qt::NoPen));
+    ACanvas.setBrush(QColor::fromRgba(AFill));
+    ACanvas.drawEllipse(Q(FigVertices.at(AVertex).Point), R, R);
+    ACanvas.setBrush(Qt::NoBrush);
+}
+
+void TFigure::DrawOriginHandle(QPainter& ACanvas, TColor AColor) const {
+    if (Attachment.Attached)
+        return;
+    DrawHandleCircle(ACanvas, 0, ColorToAlphaColor(AColor));
+    if (!Settings().ShowIDs)
+        return;
+    const auto Link = [](uint16_t AIndex) {
+        return AIndex == NoIndex ? QStringLiteral("-") : QString::number(AIndex);
+    };
+    const TPointF At = FigVertices[0].Point;
+    ACanvas.setPen(QColor::fromRgba(0xFFE0E0E0));
+    ACanvas.drawText(QRectF(At.X, At.Y, 50, 20), Qt::AlignLeft | Qt::AlignTop,
+                     QString::number(ID) + ' ' + Link(Prev) + ' ' + Link(Next));
+}
+
+void TFigure::DrawSegmentHandle(QPainter& ACanvas, uint16_t ASeg, TColor AColor) const {
+    const uint16_t End = Type().Segments.at(ASeg).EndPoint;
+    TAlphaColor Fill = ColorToAlphaColor(AColor);
+    if (FigVertices.at(End).NumAttach() > 0)
+        Fill = Selected < 0 ? 0xFFD3D3D3 : 0xFFFFFFFF;
+    DrawHandleCircle(ACanvas, End, Fill);
+}
+
+void TFigure::DrawHandles(QPainter& ACanvas, TColor AColor, TColor AMoveColor, bool DrawStatic,
+                          bool DrawRotHandles) const {
+    const QTransform M = ACanvas.worldTransform();
+    struct TZoom {
+        explicit TZoom(float AZoom) { WorkState().HandleZoom = AZoom; }
+        ~TZoom() { WorkState().HandleZoom = 1; }
+    } Zoom(float(M.m21() == 0 ? M.m11() : std::hypot(M.m11(), M.m21())));
+    Guarded("TFigure.DrawHandles", [&] {
+        ACanvas.save();
+        ACanvas.setRenderHint(QPainter::Antialiasing, true);
+        DrawOriginHandle(ACanvas, AMoveColor);
+        const TFigureType& Type = this->Type();
+        for (const TObjectRef& Ref : Type.DrawOrder) {
+            if (Ref.Kind != TObjectKind::segment)
+                continue;
+            const TSegment& Seg = Type.Segments[Ref.Idx];
+            const bool Joined = FigVertices.at(Seg.EndPoint).NumAttach() > 0;
+            if ((DrawRotHandles || Joined) && (DrawStatic || !Seg.Static))
+                DrawSegmentHandle(ACanvas, Ref.Idx, AColor);
+        }
+        ACanvas.restore();
+    });
+}

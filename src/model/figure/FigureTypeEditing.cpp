@@ -1,0 +1,113 @@
+// Structural edits of a figure type.
+
+#include "model/figure/FigureTypeUnit.h"
+
+#include "model/core/ErrorLog.h"
+#include "model/app/MultiLanguage.h"
+
+#include <deque>
+
+namespace {
+// Index of an equal object in AList, searching from the last, or -1.
+template <typename T>
+int FindEqual(const std::vector<T>& AList, const T& AObject) {
+    for (int I = int(AList.size()) - 1; I >= 0; --I)
+        if (AList[I].IsEqual(AObject))
+            return I;
+    return -1;
+}
+
+// Maps each object of ASource to an equal one in ATarget, appending copies of those without one.
+template <typename T>
+std::vector<uint16_t> MergeObjects(std::vector<T>& ATarget, const std::vector<T>& ASource) {
+    std::vector<uint16_t> Map;
+    for (const T& Object : ASource) {
+        int Index = FindEqual(ATarget, Object);
+        if (Index < 0) {
+            ATarget.emplace_back();
+            ATarget.back().Assign(Object);
+            Index = int(ATarget.size()) - 1;
+        }
+        Map.push_back(uint16_t(Index));
+    }
+    return Map;
+}
+} // namespace
+
+bool TFigureType::AddFigure(const TFigureType& AFigType, uint16_t AVertex, uint16_t AOrderOffset, TArrayOfWord& ACor) {
+    ACor.clear();
+    return Guarded("TFigureType.AddFigure", false, [&] {
+        if (int(FNumSegments) + AFigType.NumSegments() > MaxSegments - 1 ||
+            int(FNumPolygons) + AFigType.NumPolygons() > MaxSegments - 1) {
+            ShowMessage(MultiLang().GetStr(TPhraseType::BNoMoreSeg));
+            return false;
+        }
+        const auto StartsWithText = [](const TFigureType& AType) {
+            return AType.NumSegments() > 0 && AType.Segments[0].Kind == TSegmentKind::text;
+        };
+        if (StartsWithText(*this) || StartsWithText(AFigType)) {
+            ShowMessage(MultiLang().GetStr(TPhraseType::TNoMergeText));
+            return false;
+        }
+        if (AVertex > FNumSegments)
+            throw std::out_of_range("join vertex out of range");
+        const std::vector<uint16_t> ImageMap = MergeObjects(SegImages, AFigType.SegImages);
+        const std::vector<uint16_t> TextMap = MergeObjects(Text, AFigType.Text);
+        if (Text.size() > 1)
+            throw std::length_error("Can only have 1 text object per figure type");
+
+        ACor.assign(AFigType.Vertices.size(), 0);
+        ACor[0] = AVertex;
+        std::deque<uint16_t> Pending{0};
+        while (!Pending.empty()) {
+            const uint16_t Vertex = Pending.front();
+            Pending.pop_front();
+            for (const uint16_t S : AFigType.Vertices[Vertex].SegmentsAnchor) {
+                const TSegment& Source = AFigType.Segments[S];
+                uint16_t Image = Source.ImageIndex;
+                if (Source.Kind == TSegmentKind::image)
+                    Image = ImageMap.at(Image);
+                else if (Source.Kind == TSegmentKind::text)
+                    Image = TextMap.at(Image);
+                AddSegment(ACor[Source.Anchor], Source.Len, Source.Thickness, Source.Angle, Source.Kind,
+                           Source.Static, Image, Source.Color, Source.Transparency);
+                TSegment& Added = Segments[FNumSegments - 1];
+                if (Source.Kind == TSegmentKind::image || Source.Kind == TSegmentKind::text) {
+                    Added.Backwards = Source.Backwards;
+                    Added.Mirror = Source.Mirror;
+                }
+                Added.Bend = Source.Bend;
+                Added.ColorGrad = Source.ColorGrad;
+                Added.TransparencyGrad = Source.TransparencyGrad;
+                Added.DrawOrderIdx = uint16_t(AOrderOffset + Source.DrawOrderIdx);
+                ACor[Source.EndPoint] = Added.EndPoint;
+                Pending.push_back(Source.EndPoint);
+            }
+        }
+        const uint16_t First = FNumPolygons;
+        SetNumPolygons(uint16_t(FNumPolygons + AFigType.NumPolygons()));
+        for (uint16_t P = 0; P < AFigType.NumPolygons(); ++P) {
+            TIdxPolygon& Copy = Polygons[First + P];
+            Copy.Assign(AFigType.Polygons[P]);
+            for (uint16_t& V : Copy.VertexIdx)
+                V = ACor.at(V);
+            Copy.DrawOrderIdx = uint16_t(AOrderOffset + AFigType.Polygons[P].DrawOrderIdx);
+        }
+        return true;
+    });
+}
+
+void TFigureType::DeletePolygon(uint16_t APoly) {
+    if (APoly >= FNumPolygons)
+        return;
+    Guarded("TFigureType.DeletePolygon", [&] {
+        const uint16_t Slot = Polygons[APoly].DrawOrderIdx;
+        Polygons.erase(Polygons.begin() + APoly);
+        DrawOrder.erase(DrawOrder.begin() + Slot);
+        for (TObjectRef& Ref : DrawOrder)
+            if (Ref.Kind == TObjectKind::polygon && Ref.Idx > APoly)
+                --Ref.Idx;
+        --FNumPolygons;
+        SetDrawOrderIdx(-1);
+    });
+}

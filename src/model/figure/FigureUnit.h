@@ -1,0 +1,106 @@
+#pragma once
+
+// A figure: one posed instance of a figure type in one frame. The pose is an
+// absolute direction, bend and length per segment; vertex positions follow from
+// vertex 0 by walking the segments in index order.
+
+#include "model/figure/FigurePose.h"
+#include "model/core/GlobalTypes.h"
+
+class QPainter;
+class TFigureType;
+struct TObjectRef;
+
+// The type's colour c under a figure colour of strength w (the top byte of AFigColor).
+TColor BlendColor(TColor AFigColor, TColor C, uint8_t W);
+
+// Centre of the circle an arc of length L and bend b leaving S in direction a lies on.
+TPointF ArcCentre(TPointF S, double L, double B, double A);
+// The box covered by such an arc from S to E, widened by AMargin.
+TRectF ArcExtent(TPointF S, TPointF E, float AMargin, double L, double B, double A);
+
+class TFigure {
+public:
+    TRect Extent() const { return FExtent; }
+    TRectF ExtentF() const { return FExtentF; }
+    uint32_t Color() const { return FColor; }
+    uint8_t Transparency() const { return FTrans; }
+    void SetTransparency(uint8_t ATrans) { FTrans = ATrans; }
+    float Scale() const { return FScale; }
+    void SetScale(float AScale);
+    uint16_t FigType() const { return FFigureType; }
+    // Gives the figure a type: default pose at (0, 0), every join removed.
+    void SetFigType(uint16_t AType);
+    const TFigureType& Type() const;
+
+    void Assign(const TFigure& ASource);
+    void AssignPose(const TFigure& ASource);
+    void AssignSegments(const TFigure& ASource);
+    void AssignProperties(const TFigure& ASource);
+
+    void ResetFigureTypePose();
+    // Places vertex 0 at AVertex0 and computes every other vertex. Allocates nothing.
+    void CalcPointsFromAngles(TPointF AVertex0);
+    void Rotate(double AAngle, bool DoVerticesAndExtent);
+    void Move(TPointF ADisp);
+    // Recovers one segment's pose from where its two vertices now are.
+    void SetSegmentFromVertices(uint16_t ASeg, bool DoBend, bool SwapEnds);
+    void Flip(bool DoVertical);
+    bool CheckFlipped() const;
+    void ComputeExtent(bool ExcludeInvisible);
+    TRectF SegmentExtent(uint16_t ASeg) const;
+    double GetAngleAtAnchor(uint16_t ASeg) const;
+    double GetRelativeAngle(uint16_t ASeg) const;
+    void SetRelativeAngle(uint16_t ASeg, double ARelAngle);
+    // Fills AFigTypeOut with this figure's type in this figure's pose and look.
+    void GetFigureTypeAsFigure(TFigureType& AFigTypeOut) const;
+    void SetFigureColor(uint32_t ACol, uint8_t ATrans, bool DoTrans, bool DoNotDefault);
+
+    // Drawing. A nonzero AGreyTrans replaces the figure's own transparency for this call.
+    void Draw(QPainter& ACanvas, uint8_t AGreyTrans = 0) const;
+    void DrawSegment(uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;
+    // The figure builder's preview of a segment or branch moved to APoint, optionally mirrored.
+    void DrawBranch(uint16_t ASeg, TPointF APoint, QPainter& ACanvas, float AScale, bool WholeBranch, bool Flip);
+    void DrawHandles(QPainter& ACanvas, TColor AColor, TColor AMoveColor, bool DrawStatic, bool DrawRotHandles) const;
+    void DrawOriginHandle(QPainter& ACanvas, TColor AColor) const;
+    void DrawSegmentHandle(QPainter& ACanvas, uint16_t ASeg, TColor AColor) const;
+    float GetHandleRadius(uint16_t AVertex) const;
+
+    // Hit testing, in canvas coordinates.
+    // The segment whose end handle is under APoint; -1 for the origin; -2 for none.
+    int16_t HandleAtPosition(TPointF APoint, bool CheckStatic, bool CheckRotHandles, float AScale) const;
+    bool AtPosition(TPointF APoint, TObjectRef& ARef) const;
+    uint16_t PolygonAtPosition(TPointF APoint) const;
+    // Vertex 0 lies strictly inside the rectangle.
+    bool InRect(const TRectF& ARect) const;
+
+    TFigVertices FigVertices;
+    TFigSegments FigSegments;
+    bool Flipped = false;
+    uint16_t NumSegVarLen = 0;
+    uint16_t NumSegVarBend = 0;
+    TAttachment Attachment;
+    uint16_t NumSegAttach = 0;
+    bool CanAttach = false;
+    uint16_t DrawOrderIdx = 0;
+    int32_t Selected = -1;
+    bool InSelectBox = false;
+    bool Moved = false;
+    int32_t ID = -1;
+    uint16_t Next = NoIndex;
+    uint16_t Prev = NoIndex;
+
+private:
+    void PlaceEndVertex(const TFigureType& AType, uint16_t ASeg);
+    void DrawFigureBody(QPainter& ACanvas) const;
+    void DrawOutlinePass(QPainter& ACanvas) const;
+    void DrawHandleCircle(QPainter& ACanvas, uint16_t AVertex, TAlphaColor AFill) const;
+    bool SegmentAtPosition(uint16_t ASeg, TPointF APoint) const;
+
+    TRect FExtent;
+    TRectF FExtentF;
+    uint32_t FColor = 0;
+    uint8_t FTrans = 0;
+    float FScale = 1.0f;
+    uint16_t FFigureType = 0;
+};
