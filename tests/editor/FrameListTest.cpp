@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 class FrameListTest : public TMainFormTest {
 protected:
@@ -442,4 +444,102 @@ TEST_F(FrameListTest, PlayingFitsTheZoomWhenAskedAndRestoresIt) {
     EXPECT_FALSE(Form->EditImage->View().StateEqual(Zoomed));
     Form->StopButtonClick();
     EXPECT_TRUE(Form->EditImage->View().StateEqual(Zoomed));
+}
+
+// Every way the open project gives way asks first, offers Cancel, and stops when
+// the save it asked for did not happen.
+TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {
+    QTemporaryDir Dir;
+    const QString Other = Dir.filePath("other.mvx");
+    AddFrames(1);
+    Asked->Files = {Other};
+    Form->SaveAs1Click();
+    Form->NewProject();
+    AddFrames(2);
+    ASSERT_FALSE(Form->Saved());
+    const std::pair<const char*, std::function<void()>> Commands[] = {
+        {"New", [&] { Form->NewProject(); }},
+        {"Open", [&] { Form->LoadProject(Other); }},
+        {"Close", [&] { Form->close(); }},
+    };
+    const std::pair<const char*, QMessageBox::StandardButton> Answers[] = {
+        {"cancelled", QMessageBox::Cancel},
+        {"save dialog cancelled", QMessageBox::Save}, // no file name comes back
+    };
+    for (const auto& [Command, Run] : Commands)
+        for (const auto& [What, Answer] : Answers) {
+            SCOPED_TRACE(std::string(Command) + ", " + What);
+            Asked->Questions.clear();
+            Asked->Offered.clear();
+            Asked->Answers = {Answer};
+            Run();
+            ASSERT_EQ(Asked->Questions, QStringList{"Would you like to save the current project first?"});
+            EXPECT_EQ(Asked->Offered[0], QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            EXPECT_EQ(Document().NumFrames(), 2);
+            EXPECT_FALSE(Form->Saved());
+            EXPECT_TRUE(Form->isVisible());
+        }
+    // Don't Save lets it go.
+    Asked->Answers = {QMessageBox::Discard};
+    Form->LoadProject(Other);
+    EXPECT_EQ(Document().NumFrames(), 1);
+    EXPECT_TRUE(Form->Saved());
+}
+
+TEST_F(FrameListTest, PlayingLeavesTheEditFrameTheUndoAndTheSavedStateAlone) {
+    QTemporaryDir Dir;
+    AddFrames(2);
+    Asked->Files = {Dir.filePath("walk.mvx")};
+    Form->SaveAs1Click();
+    Form->SelectFrame(0, false);
+    Form->EditFrame.Figures[0].Move({5, 0});
+    Form->AssignUndo(TPhraseType::BUndoMove);
+    ASSERT_TRUE(Form->Saved());
+    ASSERT_EQ(Form->UndoRing.UndoableSteps(), 1);
+
+    Form->PlayButtonClick();
+    Form->PlayTimer->Timer();
+    Form->StopButtonClick();
+    EXPECT_TRUE(Form->Saved());
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("walk - Movra Animator"));
+    EXPECT_EQ(Form->UndoRing.UndoableSteps(), 1);
+    EXPECT_EQ(EditX(), 326);
+    EXPECT_EQ(StoredX(0), 321);
+    EXPECT_EQ(Form->FEditingFrame, 0);
+}
+
+TEST_F(FrameListTest, DuringPlaybackOnlyPlaybackActs) {
+    AddFrames(3);
+    Form->SetFrameTween(0, 3, false, true);
+    Form->RepeatCheckBox->setChecked(true);
+    Form->EditFrame.SelectAll();
+    Form->AssignUndo(TPhraseType::BUndoMove);
+    Form->PlayButtonClick();
+    const float FirstX = Form->Player->Frame->Figures[0].FigVertices[0].Point.X;
+
+    // The edit commands are off, and their shortcuts with them.
+    for (QAction* Action : Form->EditActions)
+        EXPECT_FALSE(Action->isEnabled()) << Action->text().toStdString();
+    QTest::keyClick(Form.get(), Qt::Key_Delete);
+    QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form->EditFrame.NumFigures(), 1);
+    EXPECT_EQ(Form->UndoRing.UndoableSteps(), 1);
+    // The timeline stays usable: a new tween count starts the key frame over.
+    Form->PlayTimer->Timer();
+    EXPECT_GT(Form->Player->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
+    Form->SetFrameTween(0, 4, false, true);
+    Form->PlayTimer->Timer();
+    EXPECT_EQ(Form->Player->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
+
+    // A drag on the canvas moves nothing; the click stops playback.
+    QWidget* Surface = Form->EditImage->Surface();
+    const float Before = EditX();
+    const QPoint Centre = Surface->rect().center();
+    QTest::mousePress(Surface, Qt::LeftButton, {}, Centre);
+    QTest::mouseMove(Surface, Centre + QPoint(40, 0));
+    EXPECT_TRUE(Form->Playing());
+    QTest::mouseRelease(Surface, Qt::LeftButton, {}, Centre + QPoint(40, 0));
+    EXPECT_FALSE(Form->Playing());
+    EXPECT_EQ(EditX(), Before);
+    EXPECT_TRUE(Form->UndoAction->isEnabled());
 }

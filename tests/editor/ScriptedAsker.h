@@ -5,19 +5,23 @@
 #include <QStringList>
 
 #include <deque>
+#include <vector>
 
 // Answers questions from a script and records everything it was told.
 class TScriptedAsker : public TAsker {
 public:
     std::deque<QMessageBox::StandardButton> Answers;
     QStringList Questions;
+    // The buttons each question offered.
+    std::vector<QMessageBox::StandardButtons> Offered;
     QStringList Told;
     // File names the "dialogs" answer, in order; empty when used up.
     std::deque<QString> Files;
 
-    QMessageBox::StandardButton Ask(const QString& AText, QMessageBox::StandardButtons,
+    QMessageBox::StandardButton Ask(const QString& AText, QMessageBox::StandardButtons AButtons,
                                     QMessageBox::Icon) override {
         Questions << AText;
+        Offered.push_back(AButtons);
         if (Answers.empty())
             return QMessageBox::No;
         const auto Answer = Answers.front();

@@ -3,6 +3,7 @@
 #include "model/core/ErrorLog.h"
 #include "model/app/MultiLanguage.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 
 namespace {
@@ -15,6 +16,11 @@ std::unique_ptr<TAsker>& Installed() {
 QMessageBox::StandardButton TMessageBoxAsker::Ask(const QString& AText, QMessageBox::StandardButtons AButtons,
                                                   QMessageBox::Icon AIcon) {
     QMessageBox Box(AIcon, MultiLang().GetStr(TPhraseType::MFormCap), AText, AButtons, FParent);
+    // The save question reads Save, Don't Save, Cancel, and Escape cancels it.
+    if (QAbstractButton* Discard = Box.button(QMessageBox::Discard))
+        Discard->setText(QStringLiteral("Don't Save"));
+    if (AButtons.testFlag(QMessageBox::Save))
+        Box.setDefaultButton(QMessageBox::Save);
     return QMessageBox::StandardButton(Box.exec());
 }
 

@@ -115,18 +115,19 @@ void TMainForm::BatchLoadSaveStkClick() {
     }
 }
 
-bool TMainForm::SaveProjectAsMvx(bool AskCancel) {
-    const QMessageBox::StandardButtons Buttons =
-        QMessageBox::Yes | QMessageBox::No | (AskCancel ? QMessageBox::Cancel : QMessageBox::NoButton);
-    const auto Answer = Asker().Ask(Phrase(TPhraseType::MSaveProj), Buttons, QMessageBox::Warning);
-    if (Answer == QMessageBox::Cancel)
+bool TMainForm::ConfirmDiscardProject() {
+    Interaction->EndDrag();
+    if (Saved())
         return true;
-    if (Answer == QMessageBox::Yes) {
+    const auto Answer = Asker().Ask(Phrase(TPhraseType::MSaveProj),
+                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                    QMessageBox::Warning);
+    if (Answer == QMessageBox::Save) {
         Save1Click();
-        // A save that did not happen (no frames, dialog cancelled, failure) keeps the window open.
-        return AskCancel && !Saved();
+        // A save that did not happen (no frames, dialog cancelled, failure) keeps the project.
+        return Saved();
     }
-    return false;
+    return Answer == QMessageBox::Discard || Answer == QMessageBox::No;
 }
 
 void TMainForm::OpenAnimation1Click() {
@@ -154,9 +155,8 @@ void TMainForm::LoadProject(const QString& APath) {
         }
         // The file was read whole: only now does the open project give way.
         StopButtonClick();
-        if (!Saved() && SaveProjectAsMvx(true))
+        if (!ConfirmDiscardProject())
             return;
-        FSaved = true;
         DestroyProject();
         ApplyLoadedAnimation(std::move(*Load.Animation), FigureTypeNames, BackgroundNames);
         SetAnimationDimensions(Document().AnimWidth, Document().AnimHeight);
@@ -201,8 +201,8 @@ void TMainForm::UpdateRecentMenu() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* AEvent) {
-    Interaction->EndDrag();
-    if (!Saved() && SaveProjectAsMvx(true)) {
+    StopButtonClick();
+    if (!ConfirmDiscardProject()) {
         AEvent->ignore();
         return;
     }

@@ -30,10 +30,12 @@ bool Confirm(TPhraseType APhrase) {
 
 void TMainForm::BuildFramePopup() {
     FramePopupMenu = new QMenu(this);
-    FramePopupMenu->addAction(Phrase(TPhraseType::MTLInsert), this, &TMainForm::Insert1Click);
-    FramePopupMenu->addAction(Phrase(TPhraseType::MTLDelete), this, &TMainForm::Delete1Click);
+    QAction* Insert = FramePopupMenu->addAction(Phrase(TPhraseType::MTLInsert), this, &TMainForm::Insert1Click);
+    QAction* Delete = FramePopupMenu->addAction(Phrase(TPhraseType::MTLDelete), this, &TMainForm::Delete1Click);
     QAction* Multi = FramePopupMenu->addAction(Phrase(TPhraseType::MTLMultiSel), this, &TMainForm::MultiSelect1Click);
-    connect(FramePopupMenu, &QMenu::aboutToShow, this, [this, Multi] {
+    connect(FramePopupMenu, &QMenu::aboutToShow, this, [this, Insert, Delete, Multi] {
+        Insert->setEnabled(!Playing());
+        Delete->setEnabled(!Playing());
         const int Frame = Timeline->PopupFrame();
         Multi->setEnabled(FEditingFrame >= 0 && Frame != FEditingFrame && Frame != TLLastFrameClicked);
     });
@@ -230,6 +232,8 @@ void TMainForm::MultiSelect1Click() {
 
 void TMainForm::Insert1Click() {
     Guarded("TMainForm.Insert1Click", [&] {
+        if (Playing())
+            return;
         TDocument& Doc = Document();
         if (Doc.NumFrames() >= MaxFrames) {
             Asker().Inform(Phrase(TPhraseType::MNoMoreFrames));
@@ -253,6 +257,8 @@ void TMainForm::Insert1Click() {
 
 void TMainForm::Delete1Click() {
     Guarded("TMainForm.Delete1Click", [&] {
+        if (Playing())
+            return;
         TDocument& Doc = Document();
         const int F = Timeline->PopupFrame();
         if (F < 0 || F >= Doc.NumFrames() || !Confirm(TPhraseType::MDel1FrameCheck))
@@ -301,6 +307,8 @@ void TMainForm::SetFrameTween(int AFrame, int ATweenCount, bool SetSelected, boo
         if (AFrame < 0 || AFrame >= Doc.NumFrames())
             return;
         SetSaved(false);
+        if (Player && !Previewing())
+            Player->ForceTweenRestart();
         TFigures& Frame = *Doc.Frames[AFrame];
         const bool Changed = Frame.FrameTween() != std::min(ATweenCount, 0xFFFF);
         Frame.SetFrameTween(ATweenCount);

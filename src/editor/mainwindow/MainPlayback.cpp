@@ -88,9 +88,10 @@ void TMainForm::PlayButtonClick() {
         PreviewFrames.back()->SetFrameTween(1);
         Player = std::make_unique<TPlayer>(PreviewFrames);
     } else {
+        // Playing shows the stored frames; the edit frame, the undo history and
+        // the saved state stay as they are.
         if (Document().NumFrames() == 0)
             return;
-        StoreEditedFrame(false, false);
         Player = std::make_unique<TPlayer>();
         Player->SetForceLinear(Document().TweenLinear);
         Player->SetFrameNumber(FEditingFrame >= 0 ? FEditingFrame : 0);
@@ -152,10 +153,12 @@ void TMainForm::EnableControlsPlaying(bool AEnable) {
     AddFrameButton->setEnabled(AEnable);
     TweenSpinEdit->setEnabled(AEnable);
     AddFigureButton->setEnabled(AEnable);
-    Timeline->setEnabled(AEnable);
-    EditImage->Surface()->setEnabled(AEnable);
+    for (QAction* Action : EditActions)
+        Action->setEnabled(AEnable);
     DeleteSelFrameButton->setEnabled(AEnable && !Document().SelectedFrames.empty());
     PlayButton->setEnabled(AEnable);
+    if (AEnable)
+        UpdateUndoMenu();
 }
 
 void TMainForm::TweenToTimelineClick() {

@@ -112,9 +112,13 @@ QWidget* TMainForm::BuildLeftPanel() {
     TweenSpinEdit->setRange(-1, 65535);
     TweenSpinEdit->setToolTip(Phrase(TPhraseType::MTLTweenHint));
     connect(TweenSpinEdit, &QSpinBox::editingFinished, this, [this] {
-        // The box edits the frame being edited when it is the only one selected.
-        if (FEditingFrame >= 0 && Document().SelectedFrames.size() <= 1)
-            SetFrameTween(FEditingFrame, TweenFromBox(CommitTweenBox()), false, true);
+        // The box edits the frame being edited when it is the only one selected. It
+        // also finishes when it loses focus or is disabled, changing nothing.
+        if (FEditingFrame < 0 || Document().SelectedFrames.size() > 1)
+            return;
+        const uint16_t Tween = TweenFromBox(CommitTweenBox());
+        if (Tween != Document().Frames.at(FEditingFrame)->FrameTween())
+            SetFrameTween(FEditingFrame, Tween, false, true);
     });
     FrameColumn->addWidget(TweenSpinEdit);
     DeleteSelFrameButton = new QPushButton(Phrase(TPhraseType::MTLDeleteSel), FrameGroup);
@@ -196,12 +200,13 @@ void TMainForm::BuildMenus() {
     UndoAction = Add(Edit, TPhraseType::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z), &TMainForm::Undo1Click);
     RedoAction = Add(Edit, TPhraseType::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y), &TMainForm::Redo1Click);
     Edit->addSeparator();
-    Add(Edit, TPhraseType::MSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A), &TMainForm::SelectAll1Click);
+    QAction* SelectAll =
+        Add(Edit, TPhraseType::MSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A), &TMainForm::SelectAll1Click);
     TweenToTimelineAction = Add(Edit, TPhraseType::MTweenToAnim, QKeySequence(), &TMainForm::TweenToTimelineClick);
     // Whether there is anything to turn into frames is judged as the menu opens.
     connect(Edit, &QMenu::aboutToShow, this,
             [this] { TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames()); });
-    Add(Edit, TPhraseType::BUndoDuplicate, QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
+    QAction* Duplicate = Add(Edit, TPhraseType::BUndoDuplicate, QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
         EndDragAndStop();
         if (EditFrame.DuplicateSelected(20 / EditImage->View().Scale())) {
             AssignUndo(TPhraseType::BUndoDuplicate);
@@ -209,7 +214,7 @@ void TMainForm::BuildMenus() {
             DrawFigures();
         }
     });
-    Add(Edit, TPhraseType::MUndoDelete, QKeySequence(Qt::Key_Delete), [this] {
+    QAction* Delete = Add(Edit, TPhraseType::MUndoDelete, QKeySequence(Qt::Key_Delete), [this] {
         EndDragAndStop();
         if (EditFrame.NumSelected() == 0)
             return;
@@ -219,12 +224,14 @@ void TMainForm::BuildMenus() {
         SetSegmentStatus(-1);
         DrawFigures();
     });
-    Add(Edit, TPhraseType::MResetFigPose, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), [this] {
+    QAction* ResetPose = Add(Edit, TPhraseType::MResetFigPose, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), [this] {
         EndDragAndStop();
         EditFrame.ResetSelectedPose();
         AssignUndo(TPhraseType::BUndoMove);
         DrawFigures();
     });
+
+    EditActions = {UndoAction, RedoAction, SelectAll, Duplicate, Delete, ResetPose};
 
     QMenu* View = menuBar()->addMenu(Phrase(TPhraseType::MView));
     Add(View, TPhraseType::MVZoomIn, QKeySequence(), [this] { ZoomIn(KeyState().IsShiftDown()); })
@@ -300,7 +307,7 @@ void TMainForm::ConnectCanvas() {
     Host.FrameStatus = [this] { SetFrameStatus(); };
     Host.AssignUndo = [this](TPhraseType APhrase) { AssignUndo(APhrase); };
     Host.CameraMoved = [this] { UpdateCanvasDim(true); };
-    Host.Playing = [] { return false; };
+    Host.Playing = [this] { return Playing(); };
     Interaction = new TCanvasInteraction(EditFrame, EditImage->View(), std::move(Host), this);
     EditImage->PaintSurface = [this](QPainter& APainter) { PaintCanvas(APainter); };
     connect(EditImage, &TZoomImage::ImMousePress, this, [this](QMouseEvent* AEvent) {
@@ -309,6 +316,11 @@ void TMainForm::ConnectCanvas() {
     connect(EditImage, &TZoomImage::ImMouseMove, this,
             [this](QMouseEvent* AEvent) { Interaction->MouseMove(AEvent->position().toPoint()); });
     connect(EditImage, &TZoomImage::ImMouseRelease, this, [this](QMouseEvent* AEvent) {
+        // A click on the canvas stops playback; the press did nothing.
+        if (Playing()) {
+            StopButtonClick();
+            return;
+        }
         if (AEvent->button() != Qt::MiddleButton)
             Interaction->MouseUp(AEvent->button(), AEvent->modifiers(), AEvent->position().toPoint());
     });
@@ -357,6 +369,8 @@ void TMainForm::FitZoom() {
 void TMainForm::NewProject() {
     Guarded("TMainForm.NewProject", [&] {
         StopButtonClick();
+        if (!ConfirmDiscardProject())
+            return;
         DestroyProject();
         EditFrame.SetNumFigures(0);
         EditFrame.SetNumFigures(1);
@@ -384,8 +398,6 @@ void TMainForm::NewProject() {
 
 void TMainForm::DestroyProject() {
     Interaction->EndDrag();
-    if (!Saved())
-        SaveProjectAsMvx(false);
     TDocument& Doc = Document();
     const int32_t Width = Doc.AnimWidth, Height = Doc.AnimHeight, Rate = Doc.FrameRate;
     const QString DataDir = Doc.AppDataDir;
@@ -447,6 +459,8 @@ void TMainForm::UpdateCanvasDim(bool ARedraw) {
 }
 
 void TMainForm::DrawGhostEdit() {
+    if (Playing()) // the canvas shows the played frame
+        return;
     Renderer.SetView(EditImage->View().Transform());
     const TFrameSequence& Frames = Document().Frames;
     const TFigures* Before = nullptr;
@@ -458,6 +472,8 @@ void TMainForm::DrawGhostEdit() {
 }
 
 void TMainForm::DrawFigures() {
+    if (Playing()) // the canvas shows the played frame
+        return;
     Renderer.SetView(EditImage->View().Transform());
     UpdateOnions();
     Renderer.DrawFigures(EditFrame);
@@ -465,15 +481,26 @@ void TMainForm::DrawFigures() {
 }
 
 void TMainForm::ReDrawFigure(uint16_t AFig, const TRect& AOldExtent) {
+    if (Playing()) // the canvas shows the played frame
+        return;
     Renderer.SetView(EditImage->View().Transform());
     Renderer.ReDrawFigure(EditFrame, AFig, AOldExtent);
     EditImage->Surface()->update();
 }
 
 void TMainForm::ZoomChange() {
+    ZoomLabel->setText(QString::number(std::lround(EditImage->View().Scale() * 100)) + '%');
+    if (Playing()) {
+        // The played frame is drawn again at the new zoom, never the edit frame.
+        PlayClearBackground = true;
+        if (Previewing()) {
+            Player->SetFrameNumber(0);
+            PlayTimerTimer();
+        }
+        return;
+    }
     DrawGhostEdit();
     DrawFigures();
-    ZoomLabel->setText(QString::number(std::lround(EditImage->View().Scale() * 100)) + '%');
 }
 
 void TMainForm::ZoomIn(bool Fine) {

@@ -34,7 +34,7 @@ public:
     explicit TMainForm(QWidget* AParent = nullptr);
     ~TMainForm() override;
 
-    // Project lifecycle
+    // Project lifecycle. New asks about unsaved work first; Destroy drops the project as it is.
     void NewProject();
     void DestroyProject();
     bool Saved() const { return FSaved; }
@@ -80,8 +80,9 @@ public:
     void OpenAnimation1Click();
     void Save1Click();
     void SaveAs1Click();
-    // Asks whether to save first; true when the user cancelled.
-    bool SaveProjectAsMvx(bool AskCancel);
+    // Offers to save unsaved work first (Save, Don't Save, Cancel); false when the
+    // project must stay: the user cancelled, or the save did not happen.
+    bool ConfirmDiscardProject();
     bool AddRecentFile(const QString& APath);
     // Adds the figure types of the files, one figure of each at APos (page coordinates).
     void LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos);
@@ -145,6 +146,8 @@ public:
     QAction* TweenToTimelineAction = nullptr;
     QAction* SaveV4Action = nullptr; // checked: saves write version 4
     std::vector<QAction*> HiddenActions;
+    // Commands that change the edit frame or the frame list, off while playing.
+    std::vector<QAction*> EditActions;
     QAction* RedoAction = nullptr;
     // Names of the figure types and backgrounds, by registry index, as the selectors show them.
     QStringList FigureTypeNames{QString(), QStringLiteral("Default")};
