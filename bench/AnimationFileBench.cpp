@@ -27,8 +27,6 @@
 #include <cmath>
 
 namespace {
-const QStringList TypeNames{QString(), QStringLiteral("Default")};
-const QStringList BackNames{QStringLiteral("White Back")};
 
 void BuildDocument() {
     TDocument& Doc = Document();
@@ -62,7 +60,7 @@ QByteArray Payload() {
     QBuffer Buffer;
     Buffer.open(QIODevice::WriteOnly);
     TStreamWriter Writer(Buffer);
-    WriteAnimationV5(Writer, TypeNames, BackNames);
+    WriteAnimationV5(Writer);
     return Buffer.data();
 }
 
@@ -88,7 +86,7 @@ struct TFixture {
         // MOVRA_BENCH_KEEP keeps the file, for measuring other tools on it.
         Dir.setAutoRemove(qEnvironmentVariableIsEmpty("MOVRA_BENCH_KEEP"));
         Path = Dir.filePath(QStringLiteral("big.mvx"));
-        WriteAnimationFile(Path, TypeNames, BackNames);
+        WriteAnimationFile(Path);
     }
     QTemporaryDir Dir;
     QString Path;
@@ -103,7 +101,7 @@ void BM_SaveAnimation(benchmark::State& AState) {
     TFixture& F = Fixture();
     AState.SetLabel(F.Path.toStdString());
     for (auto _ : AState)
-        WriteAnimationFile(F.Path, TypeNames, BackNames);
+        WriteAnimationFile(F.Path);
 }
 
 void BM_ZlibDeflatePayload(benchmark::State& AState) {
@@ -197,7 +195,7 @@ int main(int argc, char** argv) {
     QApplication App(argc, argv);
     if (argc == 3 && std::string(argv[1]) == WriteFixtureOption) {
         BuildDocument();
-        WriteAnimationFile(QString::fromLocal8Bit(argv[2]), TypeNames, BackNames);
+        WriteAnimationFile(QString::fromLocal8Bit(argv[2]));
         return 0;
     }
     SelfPath = QCoreApplication::applicationFilePath().toStdString();

@@ -25,8 +25,6 @@ struct TDocument {
     int32_t LastFigureID = 0;
     double ProjectStamp = 0;
     std::vector<int32_t> SelectedFrames;
-    // The per-user data folder, ending in a separator.
-    QString AppDataDir;
 
     int32_t NumFrames() const { return int32_t(Frames.size()); }
     // Grows with empty frames or frees frames from ANumFrames on.

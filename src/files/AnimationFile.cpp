@@ -492,24 +492,18 @@ TLoadedAnimation ReadAnimationPayload(TStreamReader& AStream, int AVersion) {
 
 namespace {
 // Everything but the frames: the document's settings and the registries.
-void ApplyHeader(TLoadedAnimation& A, QStringList& AFigureTypeNames, QStringList& ABackgroundNames) {
+void ApplyHeader(TLoadedAnimation& A) {
     TDocument& Doc = Document();
-    const QString DataDir = Doc.AppDataDir;
     const bool KeepTween = Doc.TweenLinear;
     Doc.Reset();
-    Doc.AppDataDir = DataDir;
     Doc.AnimWidth = A.AnimWidth;
     Doc.AnimHeight = A.AnimHeight;
     Doc.FrameRate = A.FrameRate > 0 ? A.FrameRate : 13;
     Doc.TweenLinear = A.TweenLinear.value_or(KeepTween);
-    AFigureTypeNames = AFigureTypeNames.mid(0, 2);
-    ABackgroundNames = ABackgroundNames.mid(0, 1);
-    for (auto& Image : A.Backgrounds)
-        Backgrounds().Add(std::move(Image));
-    ABackgroundNames << A.BackgroundNames;
-    for (auto& Type : A.FigureTypes)
-        FigureTypes().Add(std::move(Type));
-    AFigureTypeNames << A.FigureTypeNames;
+    for (std::size_t I = 0; I < A.Backgrounds.size(); ++I)
+        Backgrounds().Add(std::move(A.Backgrounds[I]), A.BackgroundNames.value(qsizetype(I)));
+    for (std::size_t I = 0; I < A.FigureTypes.size(); ++I)
+        FigureTypes().Add(std::move(A.FigureTypes[I]), A.FigureTypeNames.value(qsizetype(I)));
 }
 
 // Poses a frame from its record, which is used up: it is let go, so that the
@@ -536,8 +530,7 @@ void BuildFrame(TFigures& AFrame, TFrameRecord& R) {
 
 // Writes the header with the backgrounds and figure types given by registry
 // index (from 1 and 2 on), or with all of them.
-void WriteHeaderV5(TStreamWriter& AStream, const QStringList& AFigureTypeNames, const QStringList& ABackgroundNames,
-                   const TIndexMaps& AMaps = {}) {
+void WriteHeaderV5(TStreamWriter& AStream, const TIndexMaps& AMaps = {}) {
     const TDocument& Doc = Document();
     AStream.WriteUInt8(5);
     AStream.WriteInt32(Doc.AnimWidth);
@@ -553,13 +546,13 @@ void WriteHeaderV5(TStreamWriter& AStream, const QStringList& AFigureTypeNames, 
     AStream.WriteUInt16(uint16_t(1 + Backs.size()));
     for (const uint16_t I : Backs) {
         SaveToStream(Backgrounds()[I], AStream);
-        AStream.WriteShortString(ABackgroundNames.value(I));
+        AStream.WriteShortString(Backgrounds().Name(I));
     }
     const std::vector<uint16_t> Types = Written(AMaps.Types, NumFigureTypes(), 2);
     AStream.WriteUInt16(uint16_t(2 + Types.size()));
     for (const uint16_t I : Types) {
         SaveToStream(FigureTypes()[I], AStream);
-        AStream.WriteShortString(AFigureTypeNames.value(I));
+        AStream.WriteShortString(FigureTypes().Name(I));
     }
 }
 
@@ -578,8 +571,8 @@ bool NeedsCompactIDs(const TLoadedAnimation& A) {
 }
 } // namespace
 
-void ApplyLoadedAnimation(TLoadedAnimation&& A, QStringList& AFigureTypeNames, QStringList& ABackgroundNames) {
-    ApplyHeader(A, AFigureTypeNames, ABackgroundNames);
+void ApplyLoadedAnimation(TLoadedAnimation&& A) {
+    ApplyHeader(A);
     TDocument& Doc = Document();
     Doc.SetNumFrames(int32_t(A.Frames.size()));
     for (std::size_t F = 0; F < A.Frames.size(); ++F) {
@@ -592,18 +585,16 @@ void ApplyLoadedAnimation(TLoadedAnimation&& A, QStringList& AFigureTypeNames, Q
         CompactFigureIDs();
 }
 
-void WriteAnimationV5(TStreamWriter& AStream, const QStringList& AFigureTypeNames,
-                      const QStringList& ABackgroundNames) {
+void WriteAnimationV5(TStreamWriter& AStream) {
     const TDocument& Doc = Document();
-    WriteHeaderV5(AStream, AFigureTypeNames, ABackgroundNames);
+    WriteHeaderV5(AStream);
     AStream.WriteInt32(Doc.NumFrames());
     for (const auto& Frame : Doc.Frames)
         WriteFrameRecord(AStream, *Frame);
     WriteTrailerV5(AStream);
 }
 
-void WriteSelectedFrames(TStreamWriter& AStream, const QStringList& AFigureTypeNames,
-                         const QStringList& ABackgroundNames, const std::vector<int32_t>& AFrames) {
+void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFrames) {
     const TDocument& Doc = Document();
     // Only the types and backgrounds the frames use go in, numbered in registry order.
     TIndexMaps Maps;
@@ -624,14 +615,14 @@ void WriteSelectedFrames(TStreamWriter& AStream, const QStringList& AFigureTypeN
         for (std::size_t I = std::size_t(First); I < Map->size(); ++I)
             (*Map)[I] = (*Map)[I] != 0 ? Next++ : 0;
     }
-    WriteHeaderV5(AStream, AFigureTypeNames, ABackgroundNames, Maps);
+    WriteHeaderV5(AStream, Maps);
     AStream.WriteInt32(int32_t(AFrames.size()));
     for (const int32_t F : AFrames)
         WriteFrameRecord(AStream, *Doc.Frames[std::size_t(F)], Maps);
     AStream.WriteInt32(Doc.FrameRate);
 }
 
-bool WriteAnimationV4(TStreamWriter& AStream, const QStringList& AFigureTypeNames) {
+bool WriteAnimationV4(TStreamWriter& AStream) {
     const TDocument& Doc = Document();
     bool Lost = NumBackgrounds() > 1;
     AStream.WriteUInt8(4);
@@ -641,7 +632,7 @@ bool WriteAnimationV4(TStreamWriter& AStream, const QStringList& AFigureTypeName
     AStream.WriteUInt16(NumFigureTypes());
     for (uint16_t I = 2; I < NumFigureTypes(); ++I) {
         Lost = SaveToStreamOld(FigureTypes()[I], AStream, 121) || Lost;
-        AStream.WriteShortString(AFigureTypeNames.value(I));
+        AStream.WriteShortString(FigureTypes().Name(I));
     }
     AStream.WriteInt32(Doc.NumFrames());
     for (const auto& FramePtr : Doc.Frames) {
@@ -751,37 +742,33 @@ void WriteCompressedFile(const QString& APath, const std::function<void(TStreamW
 }
 } // namespace
 
-bool WriteAnimationFile(const QString& APath, const QStringList& AFigureTypeNames,
-                        const QStringList& ABackgroundNames, bool AsV4) {
+bool WriteAnimationFile(const QString& APath, bool AsV4) {
     bool Lost = false;
     WriteCompressedFile(APath, [&](TStreamWriter& AWriter) {
         if (AsV4)
-            Lost = WriteAnimationV4(AWriter, AFigureTypeNames);
+            Lost = WriteAnimationV4(AWriter);
         else
-            WriteAnimationV5(AWriter, AFigureTypeNames, ABackgroundNames);
+            WriteAnimationV5(AWriter);
     });
     return Lost;
 }
 
-void WriteSelectedFramesFile(const QString& APath, const QStringList& AFigureTypeNames,
-                             const QStringList& ABackgroundNames, const std::vector<int32_t>& AFrames) {
+void WriteSelectedFramesFile(const QString& APath, const std::vector<int32_t>& AFrames) {
     WriteCompressedFile(APath, [&](TStreamWriter& AWriter) {
-        WriteSelectedFrames(AWriter, AFigureTypeNames, ABackgroundNames, AFrames);
+        WriteSelectedFrames(AWriter, AFrames);
     });
 }
 
 bool ConvertAnimationFile(TLoadedAnimation&& A, const QString& APath, bool AsV4) {
-    QStringList Types{QString(), QStringLiteral("Default")};
-    QStringList Backs{QStringLiteral("White Back")};
     if (AsV4 || NeedsCompactIDs(A)) {
-        ApplyLoadedAnimation(std::move(A), Types, Backs);
-        return WriteAnimationFile(APath, Types, Backs, AsV4);
+        ApplyLoadedAnimation(std::move(A));
+        return WriteAnimationFile(APath, AsV4);
     }
     // Each frame is posed, written and let go in turn, as the editor would save
     // it after opening the file, without ever holding the posed animation.
-    ApplyHeader(A, Types, Backs);
+    ApplyHeader(A);
     WriteCompressedFile(APath, [&](TStreamWriter& AWriter) {
-        WriteHeaderV5(AWriter, Types, Backs);
+        WriteHeaderV5(AWriter);
         AWriter.WriteInt32(int32_t(A.Frames.size()));
         for (TFrameRecord& R : A.Frames) {
             TFigures Frame;

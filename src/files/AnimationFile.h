@@ -62,19 +62,16 @@ struct TLoadedAnimation {
 
 // Reads a payload whose version byte has been read already. Throws EStreamError on damage.
 TLoadedAnimation ReadAnimationPayload(TStreamReader& AStream, int AVersion);
-// Replaces the document with the animation. The names are the selectors' lists,
-// indexed like the registries; their fixed entries are kept.
-void ApplyLoadedAnimation(TLoadedAnimation&& AAnimation, QStringList& AFigureTypeNames,
-                          QStringList& ABackgroundNames);
+// Replaces the document, and the project's entries of the registries with their
+// names, with the animation.
+void ApplyLoadedAnimation(TLoadedAnimation&& AAnimation);
 
-void WriteAnimationV5(TStreamWriter& AStream, const QStringList& AFigureTypeNames,
-                      const QStringList& ABackgroundNames);
+void WriteAnimationV5(TStreamWriter& AStream);
 // The frames given, in that order, with only the types and backgrounds they use,
 // and no TweenLinear byte.
-void WriteSelectedFrames(TStreamWriter& AStream, const QStringList& AFigureTypeNames,
-                         const QStringList& ABackgroundNames, const std::vector<int32_t>& AFrames);
+void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFrames);
 // The layout of the earlier edition; answers whether anything had to be left out.
-bool WriteAnimationV4(TStreamWriter& AStream, const QStringList& AFigureTypeNames);
+bool WriteAnimationV4(TStreamWriter& AStream);
 
 // Opens and reads an animation file; the message for the user on failure.
 struct TAnimationLoad {
@@ -85,12 +82,10 @@ TAnimationLoad LoadAnimationFile(const QString& APath);
 
 // Writes APath (ending in .mvx) safely, in version 5 or, with AsV4, version 4;
 // answers whether data was lost. Throws std::runtime_error with a message on failure.
-bool WriteAnimationFile(const QString& APath, const QStringList& AFigureTypeNames,
-                        const QStringList& ABackgroundNames, bool AsV4 = false);
+bool WriteAnimationFile(const QString& APath, bool AsV4 = false);
 
 // Writes the frames given, as WriteSelectedFrames, safely to APath.
-void WriteSelectedFramesFile(const QString& APath, const QStringList& AFigureTypeNames,
-                             const QStringList& ABackgroundNames, const std::vector<int32_t>& AFrames);
+void WriteSelectedFramesFile(const QString& APath, const std::vector<int32_t>& AFrames);
 
 // Writes what was read from a file as APath, as the editor would save it after
 // opening it, a frame at a time; answers whether data was lost. Replaces the

@@ -302,7 +302,7 @@ TEST_F(FrameListTest, LoadingFigureTypeFiles) {
     Asked->Files = {Path, Dir.filePath("missing.stk"), Dir.filePath("picture.png")};
     Form->LoadFigure1Click();
     ASSERT_EQ(NumFigureTypes(), 3);
-    EXPECT_EQ(Form->FigureTypeNames.value(2), QStringLiteral("stick"));
+    EXPECT_EQ(FigureTypes().Name(2), QStringLiteral("stick"));
     ASSERT_EQ(Form->EditFrame.NumFigures(), 2);
     EXPECT_EQ(Form->EditFrame.Figures[1].FigType(), 2);
     EXPECT_EQ(Asked->Told, QStringList{"That file does not exist"});

@@ -160,10 +160,9 @@ TEST_F(MainWindowTest, StatusFollowsTheDocument) {
     Form->SetFrameStatus();
     EXPECT_EQ(Form->FrameStatus->text(),
               QStringLiteral("Background: White Back       Camera: x 330, y 160, angle 45, scale 1.5"));
-    Form->FigureTypeNames << QStringLiteral("Thirteen char");
     auto Type = std::make_unique<TFigureType>();
     Type->AddSegment(0, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
-    FigureTypes().Add(std::move(Type));
+    FigureTypes().Add(std::move(Type), QStringLiteral("Thirteen char"));
     Form->AddFigure(2, {100.25f, 50}, false, 1);
     EXPECT_EQ(Form->FigureStatus->text(), QStringLiteral("Figure: Thirteen c..,  id 1,  z-order 2,  x 100.3, y 50"));
     Form->SetSegmentStatus(0);

@@ -45,15 +45,14 @@ protected:
         Image.fill(qRgba(10, 20, 30, 255));
         Image.setPixel(3, 3, qRgba(0, 0, 0, 0));
         Picture->SetBitmap(Image);
-        Backgrounds().Add(std::move(Picture));
+        Backgrounds().Add(std::move(Picture), "Picture");
         auto Radial = std::make_unique<TImageGeneral>();
         Radial->SetFormat(TImageFormat::ifRadial);
         Radial->SetColor1(0xFF112233);
         Radial->SetColor2(0x80445566);
         Radial->Point1 = {0.5f, 0.25f};
         Radial->Point2 = {0.1f, 0.9f};
-        Backgrounds().Add(std::move(Radial));
-        BackNames = {"White Back", "Picture", "Glow"};
+        Backgrounds().Add(std::move(Radial), "Glow");
 
         auto Type = std::make_unique<TFigureType>();
         Type->Assign(FigureTypes()[1]);
@@ -81,8 +80,7 @@ protected:
         Type->Text[0].CreatePaths();
         Type->AddSegment(2, 50, 1, -1, TSegmentKind::text, false, 0, 0x000080, 0);
         Type->ComputeIsSingleColor();
-        FigureTypes().Add(std::move(Type));
-        TypeNames = {"", "Default", "Fancy"};
+        FigureTypes().Add(std::move(Type), "Fancy");
 
         Doc.SetNumFrames(3);
         for (int F = 0; F < 3; ++F) {
@@ -123,7 +121,7 @@ protected:
         QBuffer Buffer;
         Buffer.open(QIODevice::WriteOnly);
         TStreamWriter Writer(Buffer);
-        WriteAnimationV5(Writer, TypeNames, BackNames);
+        WriteAnimationV5(Writer);
         return Buffer.data();
     }
 
@@ -132,8 +130,6 @@ protected:
     }
 
     QTemporaryDir Dir;
-    QStringList TypeNames{"", "Default"};
-    QStringList BackNames{"White Back"};
 };
 } // namespace
 
@@ -141,15 +137,14 @@ TEST_F(AnimationFileTest, RichDocumentSurvivesARoundTrip) {
     BuildRichDocument();
     const QByteArray First = Payload();
     const QString Path = Dir.filePath("rich.mvx");
-    WriteAnimationFile(Path, TypeNames, BackNames);
+    WriteAnimationFile(Path);
     Document().Reset();
 
     TAnimationLoad Load = LoadAnimationFile(Path);
     ASSERT_TRUE(Load.Animation) << Load.Error.toStdString();
-    QStringList Types{"", "Default"}, Backs{"White Back"};
-    ApplyLoadedAnimation(std::move(*Load.Animation), Types, Backs);
-    EXPECT_EQ(Types, TypeNames);
-    EXPECT_EQ(Backs, BackNames);
+    ApplyLoadedAnimation(std::move(*Load.Animation));
+    EXPECT_EQ(FigureTypes().Names(), (QStringList{"", "Default", "Fancy"}));
+    EXPECT_EQ(Backgrounds().Names(), (QStringList{"White Back", "Picture", "Glow"}));
     const TDocument& Doc = Document();
     EXPECT_EQ(Doc.AnimWidth, 320);
     EXPECT_EQ(Doc.FrameRate, 24);
@@ -180,8 +175,6 @@ TEST_F(AnimationFileTest, RichDocumentSurvivesARoundTrip) {
     EXPECT_EQ(Doc.Frames[0]->Figures[0].Next, 0);
     EXPECT_EQ(Doc.LastFigureID, 3);
     // Written again, the payload is the same, byte for byte.
-    BackNames = Backs;
-    TypeNames = Types;
     EXPECT_EQ(Payload(), First);
 }
 
@@ -220,8 +213,7 @@ TEST_F(AnimationFileTest, HandWrittenMinimalFile) {
     TAnimationLoad Load = LoadAnimationFile(Path);
     ASSERT_TRUE(Load.Animation) << Load.Error.toStdString();
     EXPECT_FALSE(Load.Animation->TweenLinear.has_value());
-    QStringList Types{"", "Default"}, Backs{"White Back"};
-    ApplyLoadedAnimation(std::move(*Load.Animation), Types, Backs);
+    ApplyLoadedAnimation(std::move(*Load.Animation));
     EXPECT_TRUE(Document().TweenLinear); // kept
     const TFigure& Figure = Document().Frames[0]->Figures[0];
     EXPECT_EQ(Figure.ID, 42);
@@ -256,18 +248,18 @@ TEST_F(AnimationFileTest, FigureTypeFlagsForPlainTypes) {
 TEST_F(AnimationFileTest, SavingKeepsOneBackupAndFailuresKeepTheOldFile) {
     BuildRichDocument();
     const QString Path = Dir.filePath("walk.mvx");
-    WriteAnimationFile(Path, TypeNames, BackNames);
+    WriteAnimationFile(Path);
     const QByteArray First = ReadWholeFile(Path);
     ASSERT_FALSE(First.isEmpty());
     Document().FrameRate = 7;
-    WriteAnimationFile(Path, TypeNames, BackNames);
+    WriteAnimationFile(Path);
     EXPECT_EQ(ReadWholeFile(Path + ".bak"), First);
     Document().FrameRate = 9;
-    WriteAnimationFile(Path, TypeNames, BackNames);
+    WriteAnimationFile(Path);
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 2); // the file and one backup, no leftovers
 
     // A folder that cannot be written: the save fails and says so.
-    EXPECT_THROW(WriteAnimationFile(Dir.filePath("missing/folder/x.mvx"), TypeNames, BackNames),
+    EXPECT_THROW(WriteAnimationFile(Dir.filePath("missing/folder/x.mvx")),
                  std::runtime_error);
 }
 
@@ -368,7 +360,7 @@ TEST(AnimationFilePaths, RemoveExtention) {
 TEST_F(AnimationFileTest, InfoAndConvertFromTheCommandLine) {
     BuildRichDocument();
     const QString Path = Dir.filePath("rich.mvx");
-    WriteAnimationFile(Path, TypeNames, BackNames);
+    WriteAnimationFile(Path);
     QString Out, Err;
     QTextStream OutStream(&Out), ErrStream(&Err);
     ASSERT_EQ(RunCommandLineTool({"--info", Path}, OutStream, ErrStream), 0);
@@ -403,8 +395,8 @@ TEST_F(AnimationFileTest, InfoAndConvertFromTheCommandLine) {
     EXPECT_EQ(QJsonDocument::fromJson(Again.toUtf8()).object(), Info);
     // It writes a frame at a time, yet the same bytes as opening and saving.
     const QString Resaved = Dir.filePath("resaved.mvx");
-    ApplyLoadedAnimation(std::move(*LoadAnimationFile(Path).Animation), TypeNames, BackNames);
-    WriteAnimationFile(Resaved, TypeNames, BackNames);
+    ApplyLoadedAnimation(std::move(*LoadAnimationFile(Path).Animation));
+    WriteAnimationFile(Resaved);
     EXPECT_EQ(ReadWholeFile(Copy), ReadWholeFile(Resaved));
 
     EXPECT_EQ(RunCommandLineTool({"--info"}, OutStream, ErrStream), 2);
@@ -437,7 +429,7 @@ TEST_F(AnimationFileTest, SelectedFramesCarryOnlyWhatTheyUse) {
     QBuffer Buffer;
     Buffer.open(QIODevice::WriteOnly);
     TStreamWriter Writer(Buffer);
-    WriteSelectedFrames(Writer, TypeNames, BackNames, {2, 0});
+    WriteSelectedFrames(Writer, {2, 0});
     TStreamReader Reader(Buffer.data().constData(), Buffer.data().size());
     ASSERT_EQ(Reader.ReadUInt8(), 5);
     const TLoadedAnimation A = ReadAnimationPayload(Reader, 5);

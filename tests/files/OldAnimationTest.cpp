@@ -28,7 +28,7 @@ protected:
         const int Version = Reader.ReadUInt8();
         TLoadedAnimation A = ReadAnimationPayload(Reader, Version);
         Version4Rate = A.FrameRate;
-        ApplyLoadedAnimation(std::move(A), Types, Backs);
+        ApplyLoadedAnimation(std::move(A));
     }
 
     // A stick figure record of the old layouts.
@@ -53,8 +53,6 @@ protected:
         }
     }
 
-    QStringList Types{"", "Default"};
-    QStringList Backs{"White Back"};
     int Version4Rate = 0;
 };
 } // namespace
@@ -84,7 +82,7 @@ TEST_F(OldAnimationTest, Version4HeldFramesAndPlayInterval) {
     Reader.ReadUInt8();
     ConvertAnimationFile(ReadAnimationPayload(Reader, 4), Converted, false);
     Open(Buffer.data());
-    WriteAnimationFile(Saved, Types, Backs);
+    WriteAnimationFile(Saved);
     EXPECT_EQ(ReadWholeFile(Converted), ReadWholeFile(Saved));
 
     const TDocument& Doc = Document();
@@ -117,7 +115,7 @@ TEST_F(OldAnimationTest, Version2DefaultTwoType) {
     };
     Open(File(1));
     ASSERT_EQ(NumFigureTypes(), 3);
-    EXPECT_EQ(Types.value(2), QStringLiteral("Default 2"));
+    EXPECT_EQ(FigureTypes().Name(2), QStringLiteral("Default 2"));
     EXPECT_EQ(FigureTypes()[2].NumSegments(), 10);
     const TDocument& Doc = Document();
     ASSERT_EQ(Doc.NumFrames(), 2);
@@ -171,7 +169,7 @@ TEST_F(OldAnimationTest, Version3WithAJpegBackground) {
     EXPECT_EQ(Doc.Frames[0]->Background(), 1);
     EXPECT_EQ(Doc.Frames[2]->Background(), 0);
     ASSERT_EQ(NumBackgrounds(), 2);
-    EXPECT_EQ(Backs.value(1), QStringLiteral("Sky"));
+    EXPECT_EQ(Backgrounds().Name(1), QStringLiteral("Sky"));
     EXPECT_EQ(Backgrounds()[1].Format(), TImageFormat::ifJPG);
     EXPECT_EQ(Backgrounds()[1].Width(), 8);
     EXPECT_EQ(Backgrounds()[1].JPeg, Jpeg.data());
@@ -190,8 +188,7 @@ TEST_F(OldAnimationTest, SavingAsVersion4ReportsLossesAndReadsBack) {
     Sprite.fill(Qt::red);
     Type->SegImages[0].AssignFromBitmap(Sprite);
     Type->AddSegment(1, 20, 0, 0, TSegmentKind::image, false, 0, 0, 0);
-    FigureTypes().Add(std::move(Type));
-    Types << "Sprite";
+    FigureTypes().Add(std::move(Type), "Sprite");
     Doc.SetNumFrames(1);
     TFigures& Frame = *Doc.Frames[0];
     Frame.SetNumFigures(2);
@@ -206,14 +203,14 @@ TEST_F(OldAnimationTest, SavingAsVersion4ReportsLossesAndReadsBack) {
     QBuffer Plain;
     Plain.open(QIODevice::WriteOnly);
     TStreamWriter PlainWriter(Plain);
-    EXPECT_TRUE(WriteAnimationV4(PlainWriter, Types)); // the image segment cannot be kept
+    EXPECT_TRUE(WriteAnimationV4(PlainWriter)); // the image segment cannot be kept
 
     Frame.Figures[1].SetFigType(1);
     Frame.Figures[1].ID = 1;
     QBuffer Clean;
     Clean.open(QIODevice::WriteOnly);
     TStreamWriter CleanWriter(Clean);
-    EXPECT_TRUE(WriteAnimationV4(CleanWriter, Types)); // the sprite type still is in the registry
+    EXPECT_TRUE(WriteAnimationV4(CleanWriter)); // the sprite type still is in the registry
     Frame.Camera.Pos = {3, 3};
     Frame.Figures[0].FigSegments[2].Bend = 0.5;
     Frame.Figures[0].NumSegVarBend = 1;

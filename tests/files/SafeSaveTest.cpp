@@ -12,8 +12,6 @@
 #include <sys/resource.h>
 
 namespace {
-const QStringList TypeNames{QString(), QStringLiteral("Default")};
-const QStringList BackNames{QStringLiteral("White Back")};
 
 // AFrames frames of a few walking stick figures.
 void BuildWalk(int AFrames, float AShift) {
@@ -65,9 +63,9 @@ protected:
 TEST_F(SafeSaveTest, AFullDiskFailsTheSaveAndKeepsFileAndBackup) {
     const QString Path = Dir.filePath("walk.mvx");
     BuildWalk(10, 0);
-    WriteAnimationFile(Path, TypeNames, BackNames);
+    WriteAnimationFile(Path);
     BuildWalk(20, 5);
-    WriteAnimationFile(Path, TypeNames, BackNames);
+    WriteAnimationFile(Path);
     const QByteArray File = ReadWholeFile(Path), Backup = ReadWholeFile(Path + ".bak");
     ASSERT_FALSE(File.isEmpty());
     ASSERT_FALSE(Backup.isEmpty());
@@ -75,7 +73,7 @@ TEST_F(SafeSaveTest, AFullDiskFailsTheSaveAndKeepsFileAndBackup) {
     BuildWalk(400, 9);
     {
         const TFileSizeLimit Full(rlim_t(File.size()));
-        EXPECT_THROW(WriteAnimationFile(Path, TypeNames, BackNames), std::runtime_error);
+        EXPECT_THROW(WriteAnimationFile(Path), std::runtime_error);
     }
     EXPECT_EQ(ReadWholeFile(Path), File);
     EXPECT_EQ(ReadWholeFile(Path + ".bak"), Backup);
@@ -85,7 +83,7 @@ TEST_F(SafeSaveTest, AFullDiskFailsTheSaveAndKeepsFileAndBackup) {
 TEST_F(SafeSaveTest, KillingASaveNeverDamagesTheFile) {
     const QString In = Dir.filePath("long.mvx"), Out = Dir.filePath("out.mvx");
     BuildWalk(3000, 0);
-    WriteAnimationFile(In, TypeNames, BackNames);
+    WriteAnimationFile(In);
     const auto Convert = [&] {
         auto Process = std::make_unique<QProcess>();
         Process->start(QStringLiteral(MOVRA_EXECUTABLE), {"--convert", In, Out});

@@ -32,7 +32,7 @@ QString MvxFilter() { return Phrase(TPhraseType::MMovraFile) + QStringLiteral(" 
 bool TMainForm::WriteAnimation(const QString& APath) {
     StoreEditedFrame(false, false);
     try {
-        if (WriteAnimationFile(APath, FigureTypeNames, BackgroundNames, SaveV4Action->isChecked()))
+        if (WriteAnimationFile(APath, SaveV4Action->isChecked()))
             Asker().Inform(QStringLiteral("Some data was lost when converting to a v4 MVX file"));
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), QMessageBox::Warning);
@@ -85,7 +85,7 @@ void TMainForm::SaveSelected1Click() {
     // nor bound to it.
     StoreEditedFrame(false, false);
     try {
-        WriteSelectedFramesFile(Path, FigureTypeNames, BackgroundNames, Document().SelectedFrames);
+        WriteSelectedFramesFile(Path, Document().SelectedFrames);
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), QMessageBox::Warning);
     }
@@ -105,7 +105,7 @@ void TMainForm::BatchLoadSaveStkClick() {
     const uint16_t Before = NumFigureTypes();
     LoadFigure1Click();
     for (uint16_t I = Before; I < NumFigureTypes(); ++I) {
-        const QString Path = QDir(Settings().StkDir).filePath(FigureTypeNames.value(I) + QStringLiteral(".stk"));
+        const QString Path = QDir(Settings().StkDir).filePath(FigureTypes().Name(I) + QStringLiteral(".stk"));
         try {
             SaveFigureTypeFile(Path, FigureTypes()[I]);
         } catch (const std::exception& E) {
@@ -158,7 +158,7 @@ void TMainForm::LoadProject(const QString& APath) {
         if (!ConfirmDiscardProject())
             return;
         DestroyProject();
-        ApplyLoadedAnimation(std::move(*Load.Animation), FigureTypeNames, BackgroundNames);
+        ApplyLoadedAnimation(std::move(*Load.Animation));
         SetAnimationDimensions(Document().AnimWidth, Document().AnimHeight);
         Timeline->SetNumFrames(Document().NumFrames());
         MvxPath = APath;
@@ -237,7 +237,7 @@ void TMainForm::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {
                 continue;
             AnyStk = true;
             const QString Name = QFileInfo(Path).completeBaseName();
-            int Index = int(FigureTypeNames.indexOf(Name, 1));
+            int Index = FigureTypes().IndexOfName(Name, 1);
             if (Index >= 1) {
                 Existing = true;
             } else {
@@ -247,10 +247,7 @@ void TMainForm::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {
                     Asker().Inform(Error, QMessageBox::Warning);
                     continue;
                 }
-                Index = FigureTypes().Add(std::move(Type));
-                while (FigureTypeNames.size() < Index)
-                    FigureTypeNames << QString();
-                FigureTypeNames.insert(Index, Name);
+                Index = FigureTypes().Add(std::move(Type), Name);
             }
             AddFigure(uint16_t(Index), APos, Added, 1);
             Added = true;

@@ -347,8 +347,8 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
     Guarded("TMainForm.FormActivate", [&] {
         TDocument& Doc = Document();
         const QString Data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-        Doc.AppDataDir = QDir(Data).filePath(QStringLiteral("Movra Animator")) + QDir::separator();
-        QDir().mkpath(Doc.AppDataDir);
+        Settings().AppDataDir = QDir(Data).filePath(QStringLiteral("Movra Animator")) + QDir::separator();
+        QDir().mkpath(Settings().AppDataDir);
         QDir().mkpath(Settings().MvxDir);
         QDir().mkpath(Settings().StkDir);
         Interaction->SetDragInterval(Settings().DragIntervalMs);
@@ -400,14 +400,10 @@ void TMainForm::DestroyProject() {
     Interaction->EndDrag();
     TDocument& Doc = Document();
     const int32_t Width = Doc.AnimWidth, Height = Doc.AnimHeight, Rate = Doc.FrameRate;
-    const QString DataDir = Doc.AppDataDir;
     Doc.Reset();
     Doc.AnimWidth = Width;
     Doc.AnimHeight = Height;
     Doc.FrameRate = Rate;
-    Doc.AppDataDir = DataDir;
-    FigureTypeNames = FigureTypeNames.mid(0, 2);
-    BackgroundNames = BackgroundNames.mid(0, 1);
     SetEditingFrame(-1);
     Timeline->SetNumFrames(0);
     Timeline->Reset();
@@ -604,13 +600,13 @@ void TMainForm::SelectAll1Click() {
     DrawFigures();
 }
 
-QString TMainForm::TypeName(uint16_t AType) const { return FigureTypeNames.value(AType); }
+QString TMainForm::TypeName(uint16_t AType) const { return FigureTypes().Name(AType); }
 
 void TMainForm::SetFrameStatus() {
     const TFigures& F = EditFrame;
     QString Text = Phrase(TPhraseType::MBackCap) + ": " +
                    (F.BackgroundRatio() > 0 ? Phrase(TPhraseType::MBackBlended)
-                                            : Shortened(BackgroundNames.value(F.Background())));
+                                            : Shortened(Backgrounds().Name(F.Background())));
     const TCamera& Camera = F.Camera;
     if (Settings().ShowCamera || !Camera.IsDefault()) {
         Text += "       " + Phrase(TPhraseType::MStatusCamera) + ": ";

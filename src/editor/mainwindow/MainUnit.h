@@ -149,9 +149,6 @@ public:
     // Commands that change the edit frame or the frame list, off while playing.
     std::vector<QAction*> EditActions;
     QAction* RedoAction = nullptr;
-    // Names of the figure types and backgrounds, by registry index, as the selectors show them.
-    QStringList FigureTypeNames{QString(), QStringLiteral("Default")};
-    QStringList BackgroundNames{QStringLiteral("White Back")};
 
 protected:
     void showEvent(QShowEvent* AEvent) override;

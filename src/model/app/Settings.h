@@ -32,6 +32,8 @@ struct TSettings {
     int FrameRate = 13;
     bool LoopPlay = true;
     bool TweenLinear = false;
+    // The per-user data folder, ending in a separator.
+    QString AppDataDir;
     QString MvxDir;
     QString StkDir;
     QString SpriteDir;

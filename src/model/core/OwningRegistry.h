@@ -2,6 +2,10 @@
 
 // A registry that owns its entries, keeps them at stable addresses, and holds a
 // few fixed entries at the front that belong to the program, not the project.
+// Every entry has the name that the selectors show and the files store.
+
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -23,22 +27,36 @@ public:
     const T& operator[](std::size_t AIndex) const { return *FEntries.at(AIndex); }
 
     // Appends an entry and answers its index; refuses to grow past the limit.
-    uint16_t Add(std::unique_ptr<T> AEntry) {
+    uint16_t Add(std::unique_ptr<T> AEntry, const QString& AName = {}) {
         if (FEntries.size() >= FMaxCount)
             throw std::length_error("registry is full");
         FEntries.push_back(std::move(AEntry));
+        FNames << AName;
         return uint16_t(FEntries.size() - 1);
     }
     void Delete(std::size_t AIndex) {
         if (AIndex < FFixedCount || AIndex >= FEntries.size())
             throw std::out_of_range("registry entry cannot be deleted");
         FEntries.erase(FEntries.begin() + std::ptrdiff_t(AIndex));
+        FNames.removeAt(qsizetype(AIndex));
     }
     // Frees the project's entries, keeping the fixed ones.
-    void FreeProjectEntries() { FEntries.resize(FFixedCount); }
+    void FreeProjectEntries() {
+        FEntries.resize(FFixedCount);
+        FNames.resize(qsizetype(FFixedCount));
+    }
+
+    const QString& Name(std::size_t AIndex) const { return FNames.at(qsizetype(AIndex)); }
+    void SetName(std::size_t AIndex, const QString& AName) { FNames[qsizetype(AIndex)] = AName; }
+    const QStringList& Names() const { return FNames; }
+    // The first entry from AFrom on with that name, or -1.
+    int IndexOfName(const QString& AName, std::size_t AFrom) const {
+        return int(FNames.indexOf(AName, qsizetype(AFrom)));
+    }
     // Back to the fixed entries, freshly built.
     void Reset() {
         FEntries.clear();
+        FNames.clear();
         FMakeFixed(*this);
         FFixedCount = FEntries.size();
     }
@@ -48,5 +66,6 @@ private:
     uint16_t FMaxCount;
     std::function<void(TOwningRegistry&)> FMakeFixed;
     std::vector<std::unique_ptr<T>> FEntries;
+    QStringList FNames;
     std::size_t FFixedCount = 0;
 };

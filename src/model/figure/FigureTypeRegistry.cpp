@@ -5,7 +5,7 @@ TFigureTypeRegistry& FigureTypes() {
         ARegistry.Add(std::make_unique<TFigureType>());
         auto Stickman = std::make_unique<TFigureType>();
         CreateStickmanType(*Stickman);
-        ARegistry.Add(std::move(Stickman));
+        ARegistry.Add(std::move(Stickman), QStringLiteral("Default"));
     });
     return Registry;
 }

@@ -7,7 +7,7 @@ TBackgroundRegistry& Backgrounds() {
         auto White = std::make_unique<TImageGeneral>();
         White->SetFormat(TImageFormat::ifSolid);
         White->SetColor1(0xFFFFFFFF);
-        ARegistry.Add(std::move(White));
+        ARegistry.Add(std::move(White), QStringLiteral("White Back"));
     });
     return Registry;
 }
