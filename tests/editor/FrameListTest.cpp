@@ -84,20 +84,20 @@ TEST_F(FrameListTest, UnstoredEditsAreGuarded) {
     AddFrames(2);
     Form->EditFrame.Figures[0].Move({50, 0});
     Form->AssignUndo(TPhraseType::BUndoMove);
-    Asked->Answers = {QMessageBox::No};
+    Asked->Answers = {TAnswer::No};
     Form->SelectFrame(0, false);
     EXPECT_EQ(Form->FEditingFrame, -1);
     EXPECT_EQ(Asked->Questions, QStringList{"Are you sure you want to lose changes to the current frame?"});
-    Asked->Answers = {QMessageBox::Yes};
+    Asked->Answers = {TAnswer::Yes};
     Form->SelectFrame(0, false);
     EXPECT_EQ(Form->FEditingFrame, 0);
     // Editing a stored frame and clicking it again asks before reloading it.
     Form->EditFrame.Figures[0].Move({7, 0});
     Form->AssignUndo(TPhraseType::BUndoMove);
-    Asked->Answers = {QMessageBox::No};
+    Asked->Answers = {TAnswer::No};
     Form->SelectFrame(0, false);
     EXPECT_EQ(EditX(), 328);
-    Asked->Answers = {QMessageBox::Yes};
+    Asked->Answers = {TAnswer::Yes};
     Form->SelectFrame(0, false);
     EXPECT_EQ(EditX(), 321);
 }
@@ -147,7 +147,7 @@ TEST_F(FrameListTest, InsertDeleteAndShift) {
     EXPECT_EQ(Document().SelectedFrames, std::vector<int32_t>{0});
 
     // Deleting the frame being edited returns to the new frame.
-    Asked->Answers = {QMessageBox::Yes};
+    Asked->Answers = {TAnswer::Yes};
     Form->Delete1Click();
     EXPECT_EQ(Document().NumFrames(), 4);
     EXPECT_EQ(Form->FEditingFrame, -1);
@@ -159,7 +159,7 @@ TEST_F(FrameListTest, InsertDeleteAndShift) {
     KeyState().KeyPressed(Qt::Key_Shift);
     Form->SelectFrame(3, true);
     KeyState().KeyReleased(Qt::Key_Shift);
-    Asked->Answers = {QMessageBox::Yes};
+    Asked->Answers = {TAnswer::Yes};
     Form->DeleteSelFrameButtonClick();
     EXPECT_EQ(Document().NumFrames(), 0);
     EXPECT_TRUE(Form->Saved());
@@ -462,9 +462,9 @@ TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {
         {"Open", [&] { Form->LoadProject(Other); }},
         {"Close", [&] { Form->close(); }},
     };
-    const std::pair<const char*, QMessageBox::StandardButton> Answers[] = {
-        {"cancelled", QMessageBox::Cancel},
-        {"save dialog cancelled", QMessageBox::Save}, // no file name comes back
+    const std::pair<const char*, TAnswer> Answers[] = {
+        {"cancelled", TAnswer::Cancel},
+        {"save dialog cancelled", TAnswer::Yes}, // no file name comes back
     };
     for (const auto& [Command, Run] : Commands)
         for (const auto& [What, Answer] : Answers) {
@@ -474,13 +474,13 @@ TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {
             Asked->Answers = {Answer};
             Run();
             ASSERT_EQ(Asked->Questions, QStringList{"Would you like to save the current project first?"});
-            EXPECT_EQ(Asked->Offered[0], QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            EXPECT_EQ(Asked->Offered[0], TQuestion::SaveDiscardCancel);
             EXPECT_EQ(Document().NumFrames(), 2);
             EXPECT_FALSE(Form->Saved());
             EXPECT_TRUE(Form->isVisible());
         }
     // Don't Save lets it go.
-    Asked->Answers = {QMessageBox::Discard};
+    Asked->Answers = {TAnswer::No};
     Form->LoadProject(Other);
     EXPECT_EQ(Document().NumFrames(), 1);
     EXPECT_TRUE(Form->Saved());

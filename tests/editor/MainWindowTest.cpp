@@ -192,11 +192,11 @@ TEST_F(MainWindowTest, NewProjectAsksBeforeDroppingFigures) {
         if (Action->text() == QStringLiteral("New"))
             New = Action;
     ASSERT_NE(New, nullptr);
-    Asked->Answers = {QMessageBox::No};
+    Asked->Answers = {TAnswer::No};
     New->trigger();
     EXPECT_EQ(Asked->Questions, QStringList{"There are unsaved changes. Are you sure?"});
     EXPECT_EQ(Form->EditFrame.NumFigures(), 2);
-    Asked->Answers = {QMessageBox::Yes};
+    Asked->Answers = {TAnswer::Yes};
     New->trigger();
     EXPECT_EQ(Form->EditFrame.NumFigures(), 1);
     EXPECT_EQ(Form->UndoRing.UndoableSteps(), 0);

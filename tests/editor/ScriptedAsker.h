@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/dialogs/AskerUnit.h"
+#include "model/app/Asker.h"
 
 #include <QStringList>
 
@@ -10,25 +10,24 @@
 // Answers questions from a script and records everything it was told.
 class TScriptedAsker : public TAsker {
 public:
-    std::deque<QMessageBox::StandardButton> Answers;
+    std::deque<TAnswer> Answers;
     QStringList Questions;
     // The buttons each question offered.
-    std::vector<QMessageBox::StandardButtons> Offered;
+    std::vector<TQuestion> Offered;
     QStringList Told;
     // File names the "dialogs" answer, in order; empty when used up.
     std::deque<QString> Files;
 
-    QMessageBox::StandardButton Ask(const QString& AText, QMessageBox::StandardButtons AButtons,
-                                    QMessageBox::Icon) override {
+    TAnswer Ask(const QString& AText, TQuestion AButtons, TTone) override {
         Questions << AText;
         Offered.push_back(AButtons);
         if (Answers.empty())
-            return QMessageBox::No;
-        const auto Answer = Answers.front();
+            return TAnswer::No;
+        const TAnswer Answer = Answers.front();
         Answers.pop_front();
         return Answer;
     }
-    void Inform(const QString& AText, QMessageBox::Icon) override { Told << AText; }
+    void Inform(const QString& AText, TTone) override { Told << AText; }
     QString OpenFileName(const QString&, const QString&) override { return NextFile(); }
     QString SaveFileName(const QString&, const QString&) override { return NextFile(); }
     QStringList OpenFileNames(const QString&, const QString&) override {

@@ -1,31 +1,48 @@
 #include "editor/dialogs/AskerUnit.h"
 
-#include "model/core/ErrorLog.h"
 #include "model/app/MultiLanguage.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QMessageBox>
 
 namespace {
-std::unique_ptr<TAsker>& Installed() {
-    static std::unique_ptr<TAsker> Current;
-    return Current;
+QMessageBox::Icon IconOf(TTone ATone) {
+    switch (ATone) {
+    case TTone::Information:
+        return QMessageBox::Information;
+    case TTone::Question:
+        return QMessageBox::Question;
+    case TTone::Warning:
+        return QMessageBox::Warning;
+    }
+    return QMessageBox::NoIcon;
 }
 } // namespace
 
-QMessageBox::StandardButton TMessageBoxAsker::Ask(const QString& AText, QMessageBox::StandardButtons AButtons,
-                                                  QMessageBox::Icon AIcon) {
-    QMessageBox Box(AIcon, MultiLang().GetStr(TPhraseType::MFormCap), AText, AButtons, FParent);
-    // The save question reads Save, Don't Save, Cancel, and Escape cancels it.
-    if (QAbstractButton* Discard = Box.button(QMessageBox::Discard))
-        Discard->setText(QStringLiteral("Don't Save"));
-    if (AButtons.testFlag(QMessageBox::Save))
-        Box.setDefaultButton(QMessageBox::Save);
-    return QMessageBox::StandardButton(Box.exec());
+TAnswer TMessageBoxAsker::Ask(const QString& AText, TQuestion AButtons, TTone ATone) {
+    const QString Caption = MultiLang().GetStr(TPhraseType::MFormCap);
+    if (AButtons == TQuestion::YesNo) {
+        QMessageBox Box(IconOf(ATone), Caption, AText, QMessageBox::Yes | QMessageBox::No, FParent);
+        return Box.exec() == QMessageBox::Yes ? TAnswer::Yes : TAnswer::No;
+    }
+    // Escape cancels: the Cancel button has the reject role.
+    QMessageBox Box(IconOf(ATone), Caption, AText, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    FParent);
+    Box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
+    Box.setDefaultButton(QMessageBox::Save);
+    switch (Box.exec()) {
+    case QMessageBox::Save:
+        return TAnswer::Yes;
+    case QMessageBox::Discard:
+        return TAnswer::No;
+    default:
+        return TAnswer::Cancel;
+    }
 }
 
-void TMessageBoxAsker::Inform(const QString& AText, QMessageBox::Icon AIcon) {
-    QMessageBox Box(AIcon, MultiLang().GetStr(TPhraseType::MFormCap), AText, QMessageBox::Ok, FParent);
+void TMessageBoxAsker::Inform(const QString& AText, TTone ATone) {
+    QMessageBox Box(IconOf(ATone), MultiLang().GetStr(TPhraseType::MFormCap), AText, QMessageBox::Ok, FParent);
     Box.exec();
 }
 
@@ -41,16 +58,4 @@ QString TMessageBoxAsker::SaveFileName(const QString& ADir, const QString& AFilt
     // The overwrite question is the program's own.
     return QFileDialog::getSaveFileName(FParent, QString(), ADir, AFilter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
-}
-
-TAsker& Asker() {
-    std::unique_ptr<TAsker>& Current = Installed();
-    if (!Current)
-        throw std::logic_error("no asker installed");
-    return *Current;
-}
-
-void InstallAsker(std::unique_ptr<TAsker> AAsker) {
-    Installed() = std::move(AAsker);
-    ErrorLog().MessageSink = [](const QString& AText) { Asker().Inform(AText, QMessageBox::Warning); };
 }

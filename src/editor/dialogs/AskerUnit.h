@@ -1,31 +1,16 @@
 #pragma once
 
-// Everything the editor asks or tells the user goes through one asker: message
-// boxes in the program, scripted answers in tests.
+// The asker of the program: message boxes and file dialogs over a parent window.
 
-#include <QMessageBox>
-#include <QString>
+#include "model/app/Asker.h"
 
-#include <memory>
-
-class TAsker {
-public:
-    virtual ~TAsker() = default;
-    virtual QMessageBox::StandardButton Ask(const QString& AText, QMessageBox::StandardButtons AButtons,
-                                            QMessageBox::Icon AIcon = QMessageBox::Question) = 0;
-    virtual void Inform(const QString& AText, QMessageBox::Icon AIcon = QMessageBox::Information) = 0;
-    // A file to open or to save; empty when the user cancelled.
-    virtual QString OpenFileName(const QString& ADir, const QString& AFilter) = 0;
-    virtual QStringList OpenFileNames(const QString& ADir, const QString& AFilter) = 0;
-    virtual QString SaveFileName(const QString& ADir, const QString& AFilter) = 0;
-};
+class QWidget;
 
 class TMessageBoxAsker : public TAsker {
 public:
     explicit TMessageBoxAsker(QWidget* AParent) : FParent(AParent) {}
-    QMessageBox::StandardButton Ask(const QString& AText, QMessageBox::StandardButtons AButtons,
-                                    QMessageBox::Icon AIcon) override;
-    void Inform(const QString& AText, QMessageBox::Icon AIcon) override;
+    TAnswer Ask(const QString& AText, TQuestion AButtons, TTone ATone) override;
+    void Inform(const QString& AText, TTone ATone) override;
     QString OpenFileName(const QString& ADir, const QString& AFilter) override;
     QStringList OpenFileNames(const QString& ADir, const QString& AFilter) override;
     QString SaveFileName(const QString& ADir, const QString& AFilter) override;
@@ -33,7 +18,3 @@ public:
 private:
     QWidget* FParent;
 };
-
-TAsker& Asker();
-// Installs the asker and routes the error log's messages to it.
-void InstallAsker(std::unique_ptr<TAsker> AAsker);

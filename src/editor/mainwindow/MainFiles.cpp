@@ -4,7 +4,7 @@
 #include "editor/mainwindow/MainUnit.h"
 
 #include "files/AnimationFile.h"
-#include "editor/dialogs/AskerUnit.h"
+#include "model/app/Asker.h"
 #include "animation/Document.h"
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
@@ -35,7 +35,7 @@ bool TMainForm::WriteAnimation(const QString& APath) {
         if (WriteAnimationFile(APath, SaveV4Action->isChecked()))
             Asker().Inform(QStringLiteral("Some data was lost when converting to a v4 MVX file"));
     } catch (const std::exception& E) {
-        Asker().Inform(QString::fromUtf8(E.what()), QMessageBox::Warning);
+        Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
         return false;
     }
     MvxPath = APath;
@@ -50,8 +50,7 @@ QString TMainForm::AskSavePath() {
         return {};
     const QString Path = RemoveExtention(Chosen) + QStringLiteral(".mvx");
     if (QFileInfo::exists(Path) &&
-        Asker().Ask(Phrase(TPhraseType::ReplaceFile), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) !=
-            QMessageBox::Yes)
+        !Confirm(Phrase(TPhraseType::ReplaceFile), TTone::Warning))
         return {};
     Settings().MvxDir = QFileInfo(Path).absolutePath();
     return Path;
@@ -87,7 +86,7 @@ void TMainForm::SaveSelected1Click() {
     try {
         WriteSelectedFramesFile(Path, Document().SelectedFrames);
     } catch (const std::exception& E) {
-        Asker().Inform(QString::fromUtf8(E.what()), QMessageBox::Warning);
+        Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
     }
 }
 
@@ -109,7 +108,7 @@ void TMainForm::BatchLoadSaveStkClick() {
         try {
             SaveFigureTypeFile(Path, FigureTypes()[I]);
         } catch (const std::exception& E) {
-            Asker().Inform(QString::fromUtf8(E.what()), QMessageBox::Warning);
+            Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
             return;
         }
     }
@@ -119,15 +118,13 @@ bool TMainForm::ConfirmDiscardProject() {
     Interaction->EndDrag();
     if (Saved())
         return true;
-    const auto Answer = Asker().Ask(Phrase(TPhraseType::MSaveProj),
-                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                    QMessageBox::Warning);
-    if (Answer == QMessageBox::Save) {
+    const TAnswer Answer = Asker().Ask(Phrase(TPhraseType::MSaveProj), TQuestion::SaveDiscardCancel, TTone::Warning);
+    if (Answer == TAnswer::Yes) {
         Save1Click();
         // A save that did not happen (no frames, dialog cancelled, failure) keeps the project.
         return Saved();
     }
-    return Answer == QMessageBox::Discard || Answer == QMessageBox::No;
+    return Answer == TAnswer::No;
 }
 
 void TMainForm::OpenAnimation1Click() {
@@ -150,7 +147,7 @@ void TMainForm::LoadProject(const QString& APath) {
     Guarded("TMainForm.LoadProject", [&] {
         TAnimationLoad Load = LoadAnimationFile(APath);
         if (!Load.Animation) {
-            Asker().Inform(Load.Error, QMessageBox::Warning);
+            Asker().Inform(Load.Error, TTone::Warning);
             return;
         }
         // The file was read whole: only now does the open project give way.
@@ -244,7 +241,7 @@ void TMainForm::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {
                 auto Type = std::make_unique<TFigureType>();
                 QString Error;
                 if (LoadFigureTypeFile(Path, *Type, Error) < 0) {
-                    Asker().Inform(Error, QMessageBox::Warning);
+                    Asker().Inform(Error, TTone::Warning);
                     continue;
                 }
                 Index = FigureTypes().Add(std::move(Type), Name);

@@ -3,7 +3,7 @@
 
 #include "editor/mainwindow/MainUnit.h"
 
-#include "editor/dialogs/AskerUnit.h"
+#include "model/app/Asker.h"
 #include "animation/Document.h"
 #include "model/core/ErrorLog.h"
 #include "animation/FrameDraw.h"
@@ -23,9 +23,7 @@
 namespace {
 QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
 
-bool Confirm(TPhraseType APhrase) {
-    return Asker().Ask(Phrase(APhrase), QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
+bool Confirm(TPhraseType APhrase) { return Confirm(Phrase(APhrase)); }
 } // namespace
 
 void TMainForm::BuildFramePopup() {

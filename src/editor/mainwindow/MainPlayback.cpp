@@ -4,7 +4,7 @@
 #include "editor/mainwindow/MainUnit.h"
 
 #include "editor/canvas/CanvasRenderer.h"
-#include "editor/dialogs/AskerUnit.h"
+#include "model/app/Asker.h"
 #include "animation/Document.h"
 #include "animation/FrameListOps.h"
 #include "model/app/KeyState.h"

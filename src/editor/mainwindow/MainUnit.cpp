@@ -1,6 +1,6 @@
 #include "editor/mainwindow/MainUnit.h"
 
-#include "editor/dialogs/AskerUnit.h"
+#include "model/app/Asker.h"
 #include "model/objects/BackgroundRegistry.h"
 #include "model/core/Common.h"
 #include "animation/Document.h"
@@ -169,8 +169,7 @@ void TMainForm::BuildMenus() {
     QMenu* File = menuBar()->addMenu(Phrase(TPhraseType::MFile));
     Add(File, TPhraseType::MFNew, QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
         if (Document().NumFrames() == 0 && (EditFrame.NumFigures() > 1 || NumFigureTypes() > 2) &&
-            Asker().Ask(Phrase(TPhraseType::MUnsaved), QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning) !=
-                QMessageBox::Yes)
+            !Confirm(Phrase(TPhraseType::MUnsaved), TTone::Warning))
             return;
         NewProject();
     });

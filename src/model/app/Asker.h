@@ -1,0 +1,38 @@
+#pragma once
+
+// Everything the program asks or tells the user goes through one asker: message
+// boxes in the program, scripted answers in tests.
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+enum class TAnswer { Yes, No, Cancel };
+
+// The buttons a question offers: Yes and No, or Save, Don't Save and Cancel
+// (answered Yes, No and Cancel), where Escape cancels.
+enum class TQuestion { YesNo, SaveDiscardCancel };
+
+enum class TTone { Information, Question, Warning };
+
+class TAsker {
+public:
+    virtual ~TAsker() = default;
+    virtual TAnswer Ask(const QString& AText, TQuestion AButtons = TQuestion::YesNo,
+                        TTone ATone = TTone::Question) = 0;
+    virtual void Inform(const QString& AText, TTone ATone = TTone::Information) = 0;
+    // A file to open or to save; empty when the user cancelled.
+    virtual QString OpenFileName(const QString& ADir, const QString& AFilter) = 0;
+    virtual QStringList OpenFileNames(const QString& ADir, const QString& AFilter) = 0;
+    virtual QString SaveFileName(const QString& ADir, const QString& AFilter) = 0;
+};
+
+TAsker& Asker();
+// Installs the asker and routes the error log's messages to it.
+void InstallAsker(std::unique_ptr<TAsker> AAsker);
+
+// Asks a yes-or-no question; true for yes.
+inline bool Confirm(const QString& AText, TTone ATone = TTone::Question) {
+    return Asker().Ask(AText, TQuestion::YesNo, ATone) == TAnswer::Yes;
+}
