@@ -34,12 +34,12 @@ protected:
     // Stores AFrames frames, the figure moved one pixel further right in each.
     void AddFrames(int ACount) {
         for (int I = 0; I < ACount; ++I) {
-            Form->EditFrame.Figures[0].Move({1, 0});
+            Form->Session.EditFrame.Figures[0].Move({1, 0});
             Form->NextFrameButtonClick();
         }
     }
     float StoredX(int AFrame) const { return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X; }
-    float EditX() const { return Form->EditFrame.Figures[0].FigVertices[0].Point.X; }
+    float EditX() const { return Form->Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
 
 };
 } // namespace
@@ -62,38 +62,38 @@ TEST_F(FrameListTest, AddFrameStoresCopiesAndKeepsThePose) {
 TEST_F(FrameListTest, SelectingAndUpdatingAFrame) {
     AddFrames(5);
     Form->SelectFrame(1, false);
-    EXPECT_EQ(Form->FEditingFrame, 1);
+    EXPECT_EQ(Form->Session.EditingFrame(), 1);
     EXPECT_EQ(EditX(), 322);
     EXPECT_EQ(Form->AddFrameButton->text(), QStringLiteral("Update Frame"));
     EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 2"));
-    Form->EditFrame.Figures[0].Move({100, 0});
-    Form->AssignUndo(TPhraseType::BUndoMove);
+    Form->Session.EditFrame.Figures[0].Move({100, 0});
+    Form->Session.AssignUndo(TPhraseType::BUndoMove);
     // Moving to another frame stores the edited one first.
     Form->SelectFrame(4, false);
     EXPECT_EQ(StoredX(1), 422);
     // Update Frame stores and returns to the new frame.
-    Form->EditFrame.Figures[0].Move({-5, 0});
+    Form->Session.EditFrame.Figures[0].Move({-5, 0});
     Form->NextFrameButtonClick();
     EXPECT_EQ(StoredX(4), 320);
-    EXPECT_EQ(Form->FEditingFrame, -1);
+    EXPECT_EQ(Form->Session.EditingFrame(), -1);
     EXPECT_EQ(Document().NumFrames(), 5);
     EXPECT_TRUE(Document().SelectedFrames.empty());
 }
 
 TEST_F(FrameListTest, UnstoredEditsAreGuarded) {
     AddFrames(2);
-    Form->EditFrame.Figures[0].Move({50, 0});
-    Form->AssignUndo(TPhraseType::BUndoMove);
+    Form->Session.EditFrame.Figures[0].Move({50, 0});
+    Form->Session.AssignUndo(TPhraseType::BUndoMove);
     Asked->Answers = {TAnswer::No};
     Form->SelectFrame(0, false);
-    EXPECT_EQ(Form->FEditingFrame, -1);
+    EXPECT_EQ(Form->Session.EditingFrame(), -1);
     EXPECT_EQ(Asked->Questions, QStringList{"Are you sure you want to lose changes to the current frame?"});
     Asked->Answers = {TAnswer::Yes};
     Form->SelectFrame(0, false);
-    EXPECT_EQ(Form->FEditingFrame, 0);
+    EXPECT_EQ(Form->Session.EditingFrame(), 0);
     // Editing a stored frame and clicking it again asks before reloading it.
-    Form->EditFrame.Figures[0].Move({7, 0});
-    Form->AssignUndo(TPhraseType::BUndoMove);
+    Form->Session.EditFrame.Figures[0].Move({7, 0});
+    Form->Session.AssignUndo(TPhraseType::BUndoMove);
     Asked->Answers = {TAnswer::No};
     Form->SelectFrame(0, false);
     EXPECT_EQ(EditX(), 328);
@@ -143,14 +143,14 @@ TEST_F(FrameListTest, InsertDeleteAndShift) {
     ASSERT_EQ(Document().NumFrames(), 5);
     EXPECT_EQ(StoredX(0), 321);
     EXPECT_EQ(StoredX(1), 321);
-    EXPECT_EQ(Form->FEditingFrame, 0);
+    EXPECT_EQ(Form->Session.EditingFrame(), 0);
     EXPECT_EQ(Document().SelectedFrames, std::vector<int32_t>{0});
 
     // Deleting the frame being edited returns to the new frame.
     Asked->Answers = {TAnswer::Yes};
     Form->Delete1Click();
     EXPECT_EQ(Document().NumFrames(), 4);
-    EXPECT_EQ(Form->FEditingFrame, -1);
+    EXPECT_EQ(Form->Session.EditingFrame(), -1);
     EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 5"));
 
     // Deleting every selected frame leaves an empty, saved project.
@@ -162,8 +162,8 @@ TEST_F(FrameListTest, InsertDeleteAndShift) {
     Asked->Answers = {TAnswer::Yes};
     Form->DeleteSelFrameButtonClick();
     EXPECT_EQ(Document().NumFrames(), 0);
-    EXPECT_TRUE(Form->Saved());
-    EXPECT_EQ(Form->FEditingFrame, -1);
+    EXPECT_TRUE(Form->Session.Saved());
+    EXPECT_EQ(Form->Session.EditingFrame(), -1);
 
     // ShiftFrames opens a gap of duplicates and moves the editing index with it.
     AddFrames(3);
@@ -234,22 +234,22 @@ TEST_F(FrameListTest, OnionSkinsFollowTheFigure) {
     Doc.Frames[4]->SetNumFigures(0);
     LinkAllFrames();
     Form->SelectFrame(6, false);
-    const TOnions Onions = FindOnions(Form->EditFrame, 6, 3, false);
+    const TOnions Onions = FindOnions(Form->Session.EditFrame, 6, 3, false);
     EXPECT_EQ(Onions.Prev[0], 0);  // frame 5, by ID
     EXPECT_EQ(Onions.Prev[1], -1); // frame 4: gone
     EXPECT_EQ(Onions.Prev[2], 0);  // frame 3, searched by ID again
     // Ahead, only while a stored frame is edited.
     Form->SelectFrame(1, false);
-    const TOnions Ahead = FindOnions(Form->EditFrame, 1, 3, true);
+    const TOnions Ahead = FindOnions(Form->Session.EditFrame, 1, 3, true);
     EXPECT_EQ(Ahead.Prev[0], 0);
     EXPECT_EQ(Ahead.Prev[1], -1);
     EXPECT_EQ(Ahead.Next[0], 0);
     EXPECT_EQ(Ahead.Next[2], -1);
-    EXPECT_EQ(FindOnions(Form->EditFrame, -1, 3, true).Next[0], -1);
-    Form->EditFrame.SelectAll();
+    EXPECT_EQ(FindOnions(Form->Session.EditFrame, -1, 3, true).Next[0], -1);
+    Form->Session.EditFrame.SelectAll();
     Form->AddFigure(1, {10, 10}, false, 1);
-    Form->EditFrame.SelectAll();
-    EXPECT_EQ(FindOnions(Form->EditFrame, 1, 3, true).Prev[0], -1); // two selected: none
+    Form->Session.EditFrame.SelectAll();
+    EXPECT_EQ(FindOnions(Form->Session.EditFrame, 1, 3, true).Prev[0], -1); // two selected: none
 }
 
 TEST_F(FrameListTest, SaveAndOpenThroughTheWindow) {
@@ -262,7 +262,7 @@ TEST_F(FrameListTest, SaveAndOpenThroughTheWindow) {
     Asked->Files = {Dir.filePath("walk")};
     Form->SaveAs1Click();
     ASSERT_TRUE(QFile::exists(Path));
-    EXPECT_TRUE(Form->Saved());
+    EXPECT_TRUE(Form->Session.Saved());
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("walk - Movra Animator"));
     EXPECT_EQ(Settings().RecentFiles.value(0), Path);
 
@@ -282,15 +282,15 @@ TEST_F(FrameListTest, SaveAndOpenThroughTheWindow) {
     Form->LoadProject(Path);
     ASSERT_EQ(Document().NumFrames(), 4);
     EXPECT_EQ(StoredX(3), 324);
-    EXPECT_EQ(Form->FEditingFrame, -1);
+    EXPECT_EQ(Form->Session.EditingFrame(), -1);
     EXPECT_EQ(Form->Timeline->SlotFrame(3), 3);
-    EXPECT_TRUE(Form->Saved());
+    EXPECT_TRUE(Form->Session.Saved());
     // Saving again keeps the first save as the backup.
-    Form->EditFrame.Figures[0].Move({1, 0});
+    Form->Session.EditFrame.Figures[0].Move({1, 0});
     Form->NextFrameButtonClick();
     Form->Save1Click();
     EXPECT_TRUE(QFile::exists(Path + ".bak"));
-    EXPECT_TRUE(Form->Saved());
+    EXPECT_TRUE(Form->Session.Saved());
 }
 
 TEST_F(FrameListTest, LoadingFigureTypeFiles) {
@@ -303,14 +303,14 @@ TEST_F(FrameListTest, LoadingFigureTypeFiles) {
     Form->LoadFigure1Click();
     ASSERT_EQ(NumFigureTypes(), 3);
     EXPECT_EQ(FigureTypes().Name(2), QStringLiteral("stick"));
-    ASSERT_EQ(Form->EditFrame.NumFigures(), 2);
-    EXPECT_EQ(Form->EditFrame.Figures[1].FigType(), 2);
+    ASSERT_EQ(Form->Session.EditFrame.NumFigures(), 2);
+    EXPECT_EQ(Form->Session.EditFrame.Figures[1].FigType(), 2);
     EXPECT_EQ(Asked->Told, QStringList{"That file does not exist"});
     // The same name again adds a figure of the type already there, without reading the file.
     Asked->Told.clear();
     Form->LoadFigureTypeFiles({Path}, {100, 100});
     EXPECT_EQ(NumFigureTypes(), 3);
-    EXPECT_EQ(Form->EditFrame.NumFigures(), 3);
+    EXPECT_EQ(Form->Session.EditFrame.NumFigures(), 3);
     EXPECT_EQ(Asked->Told, QStringList{"A figure you tried to load already exists"});
 }
 
@@ -335,15 +335,15 @@ TEST_F(FrameListTest, HiddenFileCommands) {
     Form->SelectFrame(3, true);
     KeyState().Reset();
     EXPECT_TRUE(Form->SaveSelectedAction->isEnabled());
-    const bool WasSaved = Form->Saved();
+    const bool WasSaved = Form->Session.Saved();
     Asked->Files = {Dir.filePath("part")};
     Form->SaveSelected1Click();
     const TAnimationLoad Part = LoadAnimationFile(Dir.filePath("part.mvx"));
     ASSERT_TRUE(Part.Animation.has_value());
     ASSERT_EQ(Part.Animation->Frames.size(), 2u);
     EXPECT_EQ(Part.Animation->Frames[1].Figures[0].Origin.X, 324);
-    EXPECT_EQ(Form->Saved(), WasSaved);
-    EXPECT_TRUE(Form->MvxPath.isEmpty());
+    EXPECT_EQ(Form->Session.Saved(), WasSaved);
+    EXPECT_TRUE(Form->Session.MvxPath().isEmpty());
 
     // With "Save As V4 MVX" ticked, saves write the earlier edition's version.
     Form->SaveV4Action->setChecked(true);
@@ -372,7 +372,7 @@ TEST_F(FrameListTest, HiddenFileCommands) {
 
 TEST_F(FrameListTest, PlaybackTicksByHand) {
     AddFrames(3);
-    Form->SetFrameTween(0, 3, false, true);
+    Form->SetFrameTween(0, 3, false);
     Form->RepeatCheckBox->setChecked(false);
     Form->RateScrollBar->setValue(33);
     EXPECT_EQ(Form->PlayTimer->Interval(), 30);
@@ -410,7 +410,7 @@ TEST_F(FrameListTest, PlaybackTicksByHand) {
     Form->PlayButtonClick();
     KeyState().Reset();
     ASSERT_TRUE(Form->Previewing());
-    EXPECT_EQ(Form->Player->Frame->NumFigures(), Form->EditFrame.NumFigures());
+    EXPECT_EQ(Form->Player->Frame->NumFigures(), Form->Session.EditFrame.NumFigures());
     for (int Tick = 0; Tick < 3; ++Tick)
         Form->PlayTimer->Timer();
     EXPECT_TRUE(Form->Playing());
@@ -422,15 +422,15 @@ TEST_F(FrameListTest, PlaybackTicksByHand) {
 
 TEST_F(FrameListTest, InBetweensBecomeFramesFromTheMenu) {
     AddFrames(3);
-    Form->SetFrameTween(0, 3, false, true);
+    Form->SetFrameTween(0, 3, false);
     Form->SelectFrame(0, false);
     Form->TweenToTimelineClick();
     const TDocument& Doc = Document();
     ASSERT_EQ(Doc.NumFrames(), 5);
     EXPECT_NEAR(StoredX(1) - StoredX(0), 1.0 / 3, 1e-4);
     EXPECT_EQ(Doc.Frames[0]->FrameTween(), 1);
-    EXPECT_EQ(Form->FEditingFrame, 0);
-    EXPECT_FALSE(Form->Saved());
+    EXPECT_EQ(Form->Session.EditingFrame(), 0);
+    EXPECT_FALSE(Form->Session.Saved());
     EXPECT_EQ(Form->Timeline->SlotFrame(4), 4);
 }
 
@@ -456,7 +456,7 @@ TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {
     Form->SaveAs1Click();
     Form->NewProject();
     AddFrames(2);
-    ASSERT_FALSE(Form->Saved());
+    ASSERT_FALSE(Form->Session.Saved());
     const std::pair<const char*, std::function<void()>> Commands[] = {
         {"New", [&] { Form->NewProject(); }},
         {"Open", [&] { Form->LoadProject(Other); }},
@@ -476,14 +476,14 @@ TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {
             ASSERT_EQ(Asked->Questions, QStringList{"Would you like to save the current project first?"});
             EXPECT_EQ(Asked->Offered[0], TQuestion::SaveDiscardCancel);
             EXPECT_EQ(Document().NumFrames(), 2);
-            EXPECT_FALSE(Form->Saved());
+            EXPECT_FALSE(Form->Session.Saved());
             EXPECT_TRUE(Form->isVisible());
         }
     // Don't Save lets it go.
     Asked->Answers = {TAnswer::No};
     Form->LoadProject(Other);
     EXPECT_EQ(Document().NumFrames(), 1);
-    EXPECT_TRUE(Form->Saved());
+    EXPECT_TRUE(Form->Session.Saved());
 }
 
 TEST_F(FrameListTest, PlayingLeavesTheEditFrameTheUndoAndTheSavedStateAlone) {
@@ -492,28 +492,28 @@ TEST_F(FrameListTest, PlayingLeavesTheEditFrameTheUndoAndTheSavedStateAlone) {
     Asked->Files = {Dir.filePath("walk.mvx")};
     Form->SaveAs1Click();
     Form->SelectFrame(0, false);
-    Form->EditFrame.Figures[0].Move({5, 0});
-    Form->AssignUndo(TPhraseType::BUndoMove);
-    ASSERT_TRUE(Form->Saved());
-    ASSERT_EQ(Form->UndoRing.UndoableSteps(), 1);
+    Form->Session.EditFrame.Figures[0].Move({5, 0});
+    Form->Session.AssignUndo(TPhraseType::BUndoMove);
+    ASSERT_TRUE(Form->Session.Saved());
+    ASSERT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
 
     Form->PlayButtonClick();
     Form->PlayTimer->Timer();
     Form->StopButtonClick();
-    EXPECT_TRUE(Form->Saved());
+    EXPECT_TRUE(Form->Session.Saved());
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("walk - Movra Animator"));
-    EXPECT_EQ(Form->UndoRing.UndoableSteps(), 1);
+    EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
     EXPECT_EQ(EditX(), 326);
     EXPECT_EQ(StoredX(0), 321);
-    EXPECT_EQ(Form->FEditingFrame, 0);
+    EXPECT_EQ(Form->Session.EditingFrame(), 0);
 }
 
 TEST_F(FrameListTest, DuringPlaybackOnlyPlaybackActs) {
     AddFrames(3);
-    Form->SetFrameTween(0, 3, false, true);
+    Form->SetFrameTween(0, 3, false);
     Form->RepeatCheckBox->setChecked(true);
-    Form->EditFrame.SelectAll();
-    Form->AssignUndo(TPhraseType::BUndoMove);
+    Form->Session.EditFrame.SelectAll();
+    Form->Session.AssignUndo(TPhraseType::BUndoMove);
     Form->PlayButtonClick();
     const float FirstX = Form->Player->Frame->Figures[0].FigVertices[0].Point.X;
 
@@ -522,12 +522,12 @@ TEST_F(FrameListTest, DuringPlaybackOnlyPlaybackActs) {
         EXPECT_FALSE(Action->isEnabled()) << Action->text().toStdString();
     QTest::keyClick(Form.get(), Qt::Key_Delete);
     QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Form->EditFrame.NumFigures(), 1);
-    EXPECT_EQ(Form->UndoRing.UndoableSteps(), 1);
+    EXPECT_EQ(Form->Session.EditFrame.NumFigures(), 1);
+    EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
     // The timeline stays usable: a new tween count starts the key frame over.
     Form->PlayTimer->Timer();
     EXPECT_GT(Form->Player->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
-    Form->SetFrameTween(0, 4, false, true);
+    Form->SetFrameTween(0, 4, false);
     Form->PlayTimer->Timer();
     EXPECT_EQ(Form->Player->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
 

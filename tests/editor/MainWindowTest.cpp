@@ -28,7 +28,7 @@ protected:
         const TPointF P = Form->EditImage->View().PageToImage(APage);
         return QPoint(int(std::floor(P.X)), int(std::floor(P.Y)));
     }
-    TFigure& Figure(int AIndex) { return Form->EditFrame.Figures[AIndex]; }
+    TFigure& Figure(int AIndex) { return Form->Session.EditFrame.Figures[AIndex]; }
 
     // Presses at one page point, moves through the others with a drag tick each, and releases.
     void Drag(std::initializer_list<TPointF> APath, Qt::MouseButton AButton = Qt::LeftButton,
@@ -52,10 +52,10 @@ constexpr double Pi = std::numbers::pi;
 
 TEST_F(MainWindowTest, StartsWithOneSelectedStickFigureInTheMiddle) {
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Untitled - Movra Animator"));
-    ASSERT_EQ(Form->EditFrame.NumFigures(), 1);
+    ASSERT_EQ(Form->Session.EditFrame.NumFigures(), 1);
     EXPECT_EQ(Figure(0).FigVertices[0].Point, (TPointF{320, 180}));
     EXPECT_EQ(Figure(0).ID, 0);
-    EXPECT_EQ(Form->EditFrame.EditSelected, TArrayOfWord{0});
+    EXPECT_EQ(Form->Session.EditFrame.EditSelected, TArrayOfWord{0});
     EXPECT_EQ(Form->FigureStatus->text(), QStringLiteral("Figure: Default,  id 0,  z-order 1,  x 320, y 180"));
     EXPECT_EQ(Form->FrameStatus->text(), QStringLiteral("Background: White Back"));
     EXPECT_EQ(Form->ZoomLabel->text(), QStringLiteral("100%"));
@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, StartsWithOneSelectedStickFigureInTheMiddle) {
     EXPECT_EQ(Figure(1).ID, 1);
     EXPECT_EQ(Form->UndoAction->text(), QStringLiteral("Undo Add Figure"));
     EXPECT_TRUE(Form->UndoAction->isEnabled());
-    Form->SetSaved(false);
+    Form->Session.SetSaved(false);
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("*Untitled - Movra Animator"));
 }
 
@@ -97,14 +97,14 @@ TEST_F(MainWindowTest, CtrlLocksTheAxisForTheWholeDrag) {
 TEST_F(MainWindowTest, RubberBandSelectsAndDeselects) {
     Form->AddFigure(1, {150, 180}, false, 1);
     Form->AddFigure(1, {500, 180}, false, 1);
-    Form->EditFrame.SelectFigure(2, true);
+    Form->Session.EditFrame.SelectFigure(2, true);
     // From empty canvas above the first two figures' hips, over them, then back.
     Drag({{100, 60}, {350, 250}, {200, 250}, {120, 70}});
-    EXPECT_EQ(Form->EditFrame.EditSelected, TArrayOfWord{2});
+    EXPECT_EQ(Form->Session.EditFrame.EditSelected, TArrayOfWord{2});
     QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, At({100, 60}));
     QTest::mouseMove(Surface(), At({350, 250}));
     Form->Interaction->SelectBoxTick();
-    EXPECT_EQ(Form->EditFrame.NumSelected(), 3);
+    EXPECT_EQ(Form->Session.EditFrame.NumSelected(), 3);
     EXPECT_TRUE(Form->Interaction->SelectBoxShown());
     QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, At({350, 250}));
     EXPECT_FALSE(Form->Interaction->SelectBoxShown());
@@ -112,18 +112,18 @@ TEST_F(MainWindowTest, RubberBandSelectsAndDeselects) {
 
 TEST_F(MainWindowTest, ClicksSelectAndDoubleClicksSelectTheGroup) {
     Form->AddFigure(1, {150, 180}, false, 1);
-    Form->EditFrame.StartAttaching(1);
-    ASSERT_TRUE(Form->EditFrame.AttachFigure(1, 0, 7, false));
-    Form->EditFrame.SelectFigure(0, true);
+    Form->Session.EditFrame.StartAttaching(1);
+    ASSERT_TRUE(Form->Session.EditFrame.AttachFigure(1, 0, 7, false));
+    Form->Session.EditFrame.SelectFigure(0, true);
     const TPointF Head = Figure(0).FigVertices[3].Point + TPointF{0, 12};
     QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
-    EXPECT_EQ(Form->EditFrame.EditSelected, TArrayOfWord{0});
+    EXPECT_EQ(Form->Session.EditFrame.EditSelected, TArrayOfWord{0});
     QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
-    EXPECT_EQ(Form->EditFrame.EditSelected, (TArrayOfWord{0, 1}));
+    EXPECT_EQ(Form->Session.EditFrame.EditSelected, (TArrayOfWord{0, 1}));
     // Once the double-click window has closed, a click selects the figure alone again.
     Form->Interaction->DoubleClickTimeout();
     QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
-    EXPECT_EQ(Form->EditFrame.EditSelected, TArrayOfWord{0});
+    EXPECT_EQ(Form->Session.EditFrame.EditSelected, TArrayOfWord{0});
 }
 
 TEST_F(MainWindowTest, UndoAndRedoThroughTheMenu) {
@@ -147,16 +147,16 @@ TEST_F(MainWindowTest, UndoAndRedoThroughTheMenu) {
 TEST_F(MainWindowTest, ThreeScaleChangesOfOneFigureAreOneStep) {
     for (const float Scale : {1.0f, 1.2f, 1.5f}) {
         Figure(0).SetScale(Scale);
-        Form->AssignUndo(TPhraseType::MUndoScale);
+        Form->Session.AssignUndo(TPhraseType::MUndoScale);
     }
-    EXPECT_EQ(Form->UndoRing.UndoableSteps(), 1);
+    EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
     EXPECT_EQ(Form->UndoAction->text(), QStringLiteral("Undo Scale"));
 }
 
 TEST_F(MainWindowTest, StatusFollowsTheDocument) {
-    Form->EditFrame.Camera.Pos = {10, -20};
-    Form->EditFrame.Camera.Angle = Pi / 4;
-    Form->EditFrame.Camera.Scale = 1.5f;
+    Form->Session.EditFrame.Camera.Pos = {10, -20};
+    Form->Session.EditFrame.Camera.Angle = Pi / 4;
+    Form->Session.EditFrame.Camera.Scale = 1.5f;
     Form->SetFrameStatus();
     EXPECT_EQ(Form->FrameStatus->text(),
               QStringLiteral("Background: White Back       Camera: x 330, y 160, angle 45, scale 1.5"));
@@ -167,7 +167,7 @@ TEST_F(MainWindowTest, StatusFollowsTheDocument) {
     EXPECT_EQ(Form->FigureStatus->text(), QStringLiteral("Figure: Thirteen c..,  id 1,  z-order 2,  x 100.3, y 50"));
     Form->SetSegmentStatus(0);
     EXPECT_EQ(Form->SegmentStatus->text(), QStringLiteral("Segment: Angle 0,  Bend 0,  Length 10"));
-    Form->EditFrame.SelectAll();
+    Form->Session.EditFrame.SelectAll();
     Form->SetFigureStatus();
     EXPECT_EQ(Form->FigureStatus->text(), QStringLiteral("Figure: 2 selected"));
 }
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, ZoomFromTheViewMenuAndKeys) {
     EXPECT_EQ(Form->ZoomLabel->text(), QStringLiteral("13%"));
     // The handle under the mouse is still found at the new zoom.
     const TPointF Foot = Figure(0).FigVertices[12].Point;
-    EXPECT_EQ(Form->EditFrame.HandleAtPosition(Foot, Form->EditImage->View().Scale()).Handle, 11);
+    EXPECT_EQ(Form->Session.EditFrame.HandleAtPosition(Foot, Form->EditImage->View().Scale()).Handle, 11);
 }
 
 TEST_F(MainWindowTest, NewProjectAsksBeforeDroppingFigures) {
@@ -195,11 +195,11 @@ TEST_F(MainWindowTest, NewProjectAsksBeforeDroppingFigures) {
     Asked->Answers = {TAnswer::No};
     New->trigger();
     EXPECT_EQ(Asked->Questions, QStringList{"There are unsaved changes. Are you sure?"});
-    EXPECT_EQ(Form->EditFrame.NumFigures(), 2);
+    EXPECT_EQ(Form->Session.EditFrame.NumFigures(), 2);
     Asked->Answers = {TAnswer::Yes};
     New->trigger();
-    EXPECT_EQ(Form->EditFrame.NumFigures(), 1);
-    EXPECT_EQ(Form->UndoRing.UndoableSteps(), 0);
+    EXPECT_EQ(Form->Session.EditFrame.NumFigures(), 1);
+    EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 0);
 }
 
 TEST_F(MainWindowTest, SanitiseSpinBoxCleansTypedText) {

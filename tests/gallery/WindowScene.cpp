@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     Form.AddFigure(1, {200, 200}, false, 0.8f);
     for (int Step = 0; Step < 12; ++Step) {
-        for (uint16_t F = 0; F < Form.EditFrame.NumFigures(); ++F) {
-            TFigure& Figure = Form.EditFrame.Figures[F];
+        for (uint16_t F = 0; F < Form.Session.EditFrame.NumFigures(); ++F) {
+            TFigure& Figure = Form.Session.EditFrame.Figures[F];
             const double Swing = 0.5 * std::sin(Step * 0.9 + F);
             Figure.FigSegments[8].Angle = 1.96 + Swing;
             Figure.FigSegments[9].Angle = 1.18 - Swing;
@@ -38,18 +38,18 @@ int main(int argc, char** argv) {
         }
         Form.NextFrameButtonClick();
     }
-    Form.EditFrame.SelectFigure(0, true);
+    Form.Session.EditFrame.SelectFigure(0, true);
     Form.DrawFigures();
     if (argc > 2 && QByteArray(argv[2]) == "play") {
         for (int F = 0; F < Document().NumFrames(); ++F)
-            Form.SetFrameTween(F, 4, false, true);
+            Form.SetFrameTween(F, 4, false);
         Form.RepeatCheckBox->setChecked(true);
         Form.PlayButtonClick();
     }
     const double Seconds = argc > 1 ? std::atof(argv[1]) : 3;
     // Nothing here is worth keeping: no question about saving on the way out.
     QTimer::singleShot(int(Seconds * 1000), &App, [&Form] {
-        Form.SetSaved(true);
+        Form.Session.SetSaved(true);
         QApplication::quit();
     });
     return App.exec();

@@ -1,135 +1,40 @@
-// The main window's animation file commands: open, save, save as, the save
-// question, and the recent animations.
+// The main window's file commands, forwarded to the session, the recent
+// animations menu, and files dropped on the canvas.
 
 #include "editor/mainwindow/MainUnit.h"
 
-#include "files/AnimationFile.h"
-#include "model/app/Asker.h"
 #include "animation/Document.h"
-#include "model/core/ErrorLog.h"
-#include "model/figure/FigureTypeRegistry.h"
-#include "model/app/MultiLanguage.h"
-#include "files/StkFile.h"
-#include "model/app/Settings.h"
-#include "editor/timeline/TimelineUnit.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
-#include <QDir>
-#include <QFileInfo>
-#include <QMenu>
 
 namespace {
 QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
-
-QString MvxFilter() { return Phrase(TPhraseType::MMovraFile) + QStringLiteral(" (*.mvx)"); }
 } // namespace
 
-bool TMainForm::WriteAnimation(const QString& APath) {
-    StoreEditedFrame(false, false);
-    try {
-        if (WriteAnimationFile(APath, SaveV4Action->isChecked()))
-            Asker().Inform(QStringLiteral("Some data was lost when converting to a v4 MVX file"));
-    } catch (const std::exception& E) {
-        Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
-        return false;
-    }
-    MvxPath = APath;
-    FSaved = false;
-    SetSaved(true);
-    return true;
+void TMainForm::NewProject() {
+    EndDragAndStop();
+    Session.NewProject();
 }
 
-QString TMainForm::AskSavePath() {
-    const QString Chosen = Asker().SaveFileName(Settings().MvxDir, MvxFilter());
-    if (Chosen.isEmpty())
-        return {};
-    const QString Path = RemoveExtention(Chosen) + QStringLiteral(".mvx");
-    if (QFileInfo::exists(Path) &&
-        !Confirm(Phrase(TPhraseType::ReplaceFile), TTone::Warning))
-        return {};
-    Settings().MvxDir = QFileInfo(Path).absolutePath();
-    return Path;
-}
-
-void TMainForm::Save1Click() {
-    const QString Base = RemoveExtention(MvxPath);
-    if (!Base.isEmpty() && QFileInfo::exists(Base + QStringLiteral(".mvx")))
-        WriteAnimation(Base + QStringLiteral(".mvx"));
-    else
-        SaveAs1Click();
-}
-
-void TMainForm::SaveAs1Click() {
-    if (Document().NumFrames() == 0) {
-        Asker().Inform(Phrase(TPhraseType::MNoFrames));
-        return;
-    }
-    const QString Path = AskSavePath();
-    if (!Path.isEmpty() && WriteAnimation(Path))
-        AddRecentFile(Path);
-}
-
-void TMainForm::SaveSelected1Click() {
-    if (Document().SelectedFrames.empty())
-        return;
-    const QString Path = AskSavePath();
-    if (Path.isEmpty())
-        return;
-    // Part of the animation went to that file: the project is neither saved
-    // nor bound to it.
-    StoreEditedFrame(false, false);
-    try {
-        WriteSelectedFramesFile(Path, Document().SelectedFrames);
-    } catch (const std::exception& E) {
-        Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
-    }
-}
-
-void TMainForm::BatchLoadSave1Click() {
-    const QStringList Files = Asker().OpenFileNames(Settings().MvxDir, MvxFilter());
-    for (const QString& Path : Files) {
-        LoadProject(Path);
-        // Only a file that opened is written back, in the current version.
-        if (MvxPath == Path && !WriteAnimation(Path))
-            return;
-    }
-}
-
-void TMainForm::BatchLoadSaveStkClick() {
-    const uint16_t Before = NumFigureTypes();
-    LoadFigure1Click();
-    for (uint16_t I = Before; I < NumFigureTypes(); ++I) {
-        const QString Path = QDir(Settings().StkDir).filePath(FigureTypes().Name(I) + QStringLiteral(".stk"));
-        try {
-            SaveFigureTypeFile(Path, FigureTypes()[I]);
-        } catch (const std::exception& E) {
-            Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
-            return;
-        }
-    }
-}
-
-bool TMainForm::ConfirmDiscardProject() {
-    Interaction->EndDrag();
-    if (Saved())
-        return true;
-    const TAnswer Answer = Asker().Ask(Phrase(TPhraseType::MSaveProj), TQuestion::SaveDiscardCancel, TTone::Warning);
-    if (Answer == TAnswer::Yes) {
-        Save1Click();
-        // A save that did not happen (no frames, dialog cancelled, failure) keeps the project.
-        return Saved();
-    }
-    return Answer == TAnswer::No;
+void TMainForm::LoadProject(const QString& APath) {
+    EndDragAndStop();
+    Session.OpenProject(APath);
 }
 
 void TMainForm::OpenAnimation1Click() {
     const QString Chosen = Asker().OpenFileName(
-        Settings().MvxDir, MvxFilter() + QStringLiteral(";;Backup (*.mvx.bak)"));
+        Settings().MvxDir, Phrase(TPhraseType::MMovraFile) + QStringLiteral(" (*.mvx);;Backup (*.mvx.bak)"));
     if (Chosen.isEmpty())
         return;
     QString Judged = Chosen;
@@ -143,43 +48,33 @@ void TMainForm::OpenAnimation1Click() {
     LoadProject(Chosen);
 }
 
-void TMainForm::LoadProject(const QString& APath) {
-    Guarded("TMainForm.LoadProject", [&] {
-        TAnimationLoad Load = LoadAnimationFile(APath);
-        if (!Load.Animation) {
-            Asker().Inform(Load.Error, TTone::Warning);
-            return;
-        }
-        // The file was read whole: only now does the open project give way.
-        StopButtonClick();
-        if (!ConfirmDiscardProject())
-            return;
-        DestroyProject();
-        ApplyLoadedAnimation(std::move(*Load.Animation));
-        SetAnimationDimensions(Document().AnimWidth, Document().AnimHeight);
-        Timeline->SetNumFrames(Document().NumFrames());
-        MvxPath = APath;
-        AddRecentFile(APath);
-        FSaved = false;
-        SetSaved(Document().LastFigureID <= 0x3FFFFFFF);
-        FitZoom();
-        EditFrame.SetNumFigures(0);
-        SetEditFrame(-1);
-        SyncRateControl();
-        Timeline->GoToEnd();
-    });
+void TMainForm::Save1Click() {
+    Interaction->EndDrag();
+    CommitTweenBox();
+    Session.Save();
 }
 
-bool TMainForm::AddRecentFile(const QString& APath) {
-    if (!APath.toLower().endsWith(QLatin1String(".mvx")))
-        return false;
-    QStringList& Recent = Settings().RecentFiles;
-    Recent.removeAll(APath);
-    Recent.prepend(APath);
-    while (Recent.size() > TSettings::MaxRecentFiles)
-        Recent.removeLast();
-    UpdateRecentMenu();
-    return true;
+void TMainForm::SaveAs1Click() {
+    Interaction->EndDrag();
+    CommitTweenBox();
+    Session.SaveAs();
+}
+
+void TMainForm::SaveSelected1Click() {
+    CommitTweenBox();
+    Session.SaveSelected();
+}
+
+void TMainForm::BatchLoadSave1Click() {
+    EndDragAndStop();
+    Session.BatchLoadSave(Asker().OpenFileNames(
+        Settings().MvxDir, Phrase(TPhraseType::MMovraFile) + QStringLiteral(" (*.mvx)")));
+}
+
+void TMainForm::BatchLoadSaveStkClick() {
+    const uint16_t Before = NumFigureTypes();
+    LoadFigure1Click();
+    Session.SaveFigureTypes(Before);
 }
 
 void TMainForm::UpdateRecentMenu() {
@@ -198,8 +93,9 @@ void TMainForm::UpdateRecentMenu() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* AEvent) {
-    StopButtonClick();
-    if (!ConfirmDiscardProject()) {
+    EndDragAndStop();
+    CommitTweenBox();
+    if (!Session.ConfirmDiscardProject()) {
         AEvent->ignore();
         return;
     }
@@ -211,8 +107,8 @@ void TMainForm::LoadFigure1Click() {
         Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
         return;
     }
-    const QStringList Files = Asker().OpenFileNames(
-        Settings().StkDir, Phrase(TPhraseType::MStkFile) + QStringLiteral(" (*.stk)"));
+    const QStringList Files =
+        Asker().OpenFileNames(Settings().StkDir, Phrase(TPhraseType::MStkFile) + QStringLiteral(" (*.stk)"));
     if (Files.isEmpty())
         return;
     Settings().StkDir = QFileInfo(Files.first()).absolutePath();
@@ -221,41 +117,8 @@ void TMainForm::LoadFigure1Click() {
 }
 
 void TMainForm::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {
-    StopButtonClick();
-    Guarded("TMainForm.LoadFigureTypeFiles", [&] {
-        bool AnyStk = false, Missing = false, Existing = false, Added = false;
-        const int Room = std::max(0xFFFD - int(NumFigureTypes()), 0);
-        for (const QString& Path : AFiles.mid(0, Room)) {
-            if (!QFileInfo::exists(Path)) {
-                Missing = true;
-                continue;
-            }
-            if (QFileInfo(Path).suffix().toLower() != QLatin1String("stk"))
-                continue;
-            AnyStk = true;
-            const QString Name = QFileInfo(Path).completeBaseName();
-            int Index = FigureTypes().IndexOfName(Name, 1);
-            if (Index >= 1) {
-                Existing = true;
-            } else {
-                auto Type = std::make_unique<TFigureType>();
-                QString Error;
-                if (LoadFigureTypeFile(Path, *Type, Error) < 0) {
-                    Asker().Inform(Error, TTone::Warning);
-                    continue;
-                }
-                Index = FigureTypes().Add(std::move(Type), Name);
-            }
-            AddFigure(uint16_t(Index), APos, Added, 1);
-            Added = true;
-        }
-        if (!AnyStk)
-            Asker().Inform(Phrase(TPhraseType::MFileTypeWrong));
-        if (Missing)
-            Asker().Inform(Phrase(TPhraseType::MFileNotExist));
-        if (Existing)
-            Asker().Inform(Phrase(TPhraseType::MFigExists));
-    });
+    EndDragAndStop();
+    Session.LoadFigureTypeFiles(AFiles, APos);
 }
 
 bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {

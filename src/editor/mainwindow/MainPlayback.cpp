@@ -84,7 +84,7 @@ void TMainForm::PlayButtonClick() {
         // A preview: the edit frame once, through its camera, until stopped.
         PreviewFrames.clear();
         PreviewFrames.push_back(std::make_unique<TFigures>());
-        PreviewFrames.back()->Assign(EditFrame, false);
+        PreviewFrames.back()->Assign(Session.EditFrame, false);
         PreviewFrames.back()->SetFrameTween(1);
         Player = std::make_unique<TPlayer>(PreviewFrames);
     } else {
@@ -94,7 +94,7 @@ void TMainForm::PlayButtonClick() {
             return;
         Player = std::make_unique<TPlayer>();
         Player->SetForceLinear(Document().TweenLinear);
-        Player->SetFrameNumber(FEditingFrame >= 0 ? FEditingFrame : 0);
+        Player->SetFrameNumber(std::max(Session.EditingFrame(), 0));
     }
     PlayClearBackground = true;
     PlayTimer->SetInterval(PlayInterval(Document().FrameRate));
@@ -135,7 +135,6 @@ void TMainForm::StopButtonClick() {
         ZoomChange();
     }
     EnableControlsPlaying(true);
-    FrameNumberText = QString::number(FEditingFrame >= 0 ? FEditingFrame + 1 : Document().NumFrames() + 1);
     SetFrameNumber();
     DrawGhostEdit();
     DrawFigures();
@@ -159,24 +158,4 @@ void TMainForm::EnableControlsPlaying(bool AEnable) {
     PlayButton->setEnabled(AEnable);
     if (AEnable)
         UpdateUndoMenu();
-}
-
-void TMainForm::TweenToTimelineClick() {
-    if (Playing())
-        return;
-    StoreEditedFrame(false, false);
-    int32_t Editing = FEditingFrame;
-    if (!TweenSelectedToFrames(Document().TweenLinear, Editing)) {
-        if (CanTweenSelectedToFrames())
-            Asker().Inform(Phrase(TPhraseType::MNoMoreFrames));
-        return;
-    }
-    FEditingFrame = Editing;
-    if (FEditingFrame >= 0)
-        TweenSpinEdit->setValue(Document().Frames[FEditingFrame]->FrameTween() - 1);
-    FrameNumberText = QString::number(FEditingFrame >= 0 ? FEditingFrame + 1 : Document().NumFrames() + 1);
-    SetFrameNumber();
-    Timeline->SetNumFrames(Document().NumFrames());
-    Timeline->Draw();
-    SetSaved(false);
 }

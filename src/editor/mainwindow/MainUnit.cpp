@@ -68,8 +68,8 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
         const TDocument& Doc = Document();
         return AFrame >= 0 && AFrame < Doc.NumFrames() ? int(Doc.Frames[AFrame]->FrameTween()) : 1;
     };
-    Timeline->OnSetValue = [this](int AFrame, int AValue, bool ASetSelected, bool ADraw) {
-        SetFrameTween(AFrame, AValue, ASetSelected, ADraw);
+    Timeline->OnSetValue = [this](int AFrame, int AValue, bool ASetSelected, bool) {
+        SetFrameTween(AFrame, AValue, ASetSelected);
     };
     Right->addWidget(Timeline);
     EditImage = new TZoomImage(Central);
@@ -81,8 +81,9 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     BuildMenus();
     BuildStatusBar();
     ConnectCanvas();
+    ConnectSession();
     resize(828 + 140, 572 + 60);
-    SetSaved(true);
+    UpdateTitle();
 }
 
 // The child widgets outlive this part of the window: one losing focus as they go
@@ -114,11 +115,13 @@ QWidget* TMainForm::BuildLeftPanel() {
     connect(TweenSpinEdit, &QSpinBox::editingFinished, this, [this] {
         // The box edits the frame being edited when it is the only one selected. It
         // also finishes when it loses focus or is disabled, changing nothing.
-        if (FEditingFrame < 0 || Document().SelectedFrames.size() > 1)
+        CommitTweenBox();
+        const int Editing = Session.EditingFrame();
+        if (Editing < 0 || Document().SelectedFrames.size() > 1)
             return;
-        const uint16_t Tween = TweenFromBox(CommitTweenBox());
-        if (Tween != Document().Frames.at(FEditingFrame)->FrameTween())
-            SetFrameTween(FEditingFrame, Tween, false, true);
+        const uint16_t Tween = TweenFromBox(Session.TweenBox());
+        if (Tween != Document().Frames.at(Editing)->FrameTween())
+            SetFrameTween(Editing, Tween, false);
     });
     FrameColumn->addWidget(TweenSpinEdit);
     DeleteSelFrameButton = new QPushButton(Phrase(TPhraseType::MTLDeleteSel), FrameGroup);
@@ -168,7 +171,7 @@ void TMainForm::BuildMenus() {
     };
     QMenu* File = menuBar()->addMenu(Phrase(TPhraseType::MFile));
     Add(File, TPhraseType::MFNew, QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
-        if (Document().NumFrames() == 0 && (EditFrame.NumFigures() > 1 || NumFigureTypes() > 2) &&
+        if (Document().NumFrames() == 0 && (Session.EditFrame.NumFigures() > 1 || NumFigureTypes() > 2) &&
             !Confirm(Phrase(TPhraseType::MUnsaved), TTone::Warning))
             return;
         NewProject();
@@ -192,6 +195,7 @@ void TMainForm::BuildMenus() {
     Hidden(QStringLiteral("Batch Load / Save Stk"), &TMainForm::BatchLoadSaveStkClick);
     SaveV4Action = Hidden(QStringLiteral("Save As V4 MVX"), [] {});
     SaveV4Action->setCheckable(true);
+    connect(SaveV4Action, &QAction::toggled, this, [this](bool AOn) { Session.SaveAsV4 = AOn; });
     File->addSeparator();
     Add(File, TPhraseType::MFExit, QKeySequence(), [this] { close(); });
 
@@ -207,26 +211,26 @@ void TMainForm::BuildMenus() {
             [this] { TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames()); });
     QAction* Duplicate = Add(Edit, TPhraseType::BUndoDuplicate, QKeySequence(Qt::CTRL | Qt::Key_D), [this] {
         EndDragAndStop();
-        if (EditFrame.DuplicateSelected(20 / EditImage->View().Scale())) {
-            AssignUndo(TPhraseType::BUndoDuplicate);
+        if (Session.EditFrame.DuplicateSelected(20 / EditImage->View().Scale())) {
+            Session.AssignUndo(TPhraseType::BUndoDuplicate);
             SetFigureStatus();
             DrawFigures();
         }
     });
     QAction* Delete = Add(Edit, TPhraseType::MUndoDelete, QKeySequence(Qt::Key_Delete), [this] {
         EndDragAndStop();
-        if (EditFrame.NumSelected() == 0)
+        if (Session.EditFrame.NumSelected() == 0)
             return;
-        EditFrame.DeleteSelected();
-        AssignUndo(TPhraseType::MUndoDelete);
+        Session.EditFrame.DeleteSelected();
+        Session.AssignUndo(TPhraseType::MUndoDelete);
         SetFigureStatus();
         SetSegmentStatus(-1);
         DrawFigures();
     });
     QAction* ResetPose = Add(Edit, TPhraseType::MResetFigPose, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), [this] {
         EndDragAndStop();
-        EditFrame.ResetSelectedPose();
-        AssignUndo(TPhraseType::BUndoMove);
+        Session.EditFrame.ResetSelectedPose();
+        Session.AssignUndo(TPhraseType::BUndoMove);
         DrawFigures();
     });
 
@@ -245,14 +249,14 @@ void TMainForm::BuildMenus() {
     Add(View, TPhraseType::MVZoom200, QKeySequence(Qt::Key_F2), [ZoomTo] { ZoomTo(2); });
     Add(View, TPhraseType::MVZoom50, QKeySequence(Qt::Key_F5), [ZoomTo] { ZoomTo(0.5f); });
     Add(View, TPhraseType::MVZoomSelected, QKeySequence(Qt::Key_F3), [this] {
-        if (EditFrame.NumSelected() > 0)
-            ZoomRect(EditFrame.SelectedRectMinimal(), 5);
+        if (Session.EditFrame.NumSelected() > 0)
+            ZoomRect(Session.EditFrame.SelectedRectMinimal(), 5);
     });
     Add(View, TPhraseType::MVZoomAnimation, QKeySequence(Qt::Key_F4), [this] {
         ZoomRect({0, 0, float(Document().AnimWidth), float(Document().AnimHeight)}, 5);
     });
     Add(View, TPhraseType::MVZoomCamera, QKeySequence(Qt::Key_F6),
-        [this] { ZoomRect(EditFrame.Camera.ViewRect(), 0); });
+        [this] { ZoomRect(Session.EditFrame.Camera.ViewRect(), 0); });
     View->addSeparator();
     QAction* Handles = Add(View, TPhraseType::MVShowHandles, QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
         Settings().ShowHandles = !Settings().ShowHandles;
@@ -304,10 +308,10 @@ void TMainForm::ConnectCanvas() {
     Host.SegmentStatus = [this](int16_t ASeg) { SetSegmentStatus(ASeg); };
     Host.FigureStatus = [this] { SetFigureStatus(); };
     Host.FrameStatus = [this] { SetFrameStatus(); };
-    Host.AssignUndo = [this](TPhraseType APhrase) { AssignUndo(APhrase); };
+    Host.AssignUndo = [this](TPhraseType APhrase) { Session.AssignUndo(APhrase); };
     Host.CameraMoved = [this] { UpdateCanvasDim(true); };
     Host.Playing = [this] { return Playing(); };
-    Interaction = new TCanvasInteraction(EditFrame, EditImage->View(), std::move(Host), this);
+    Interaction = new TCanvasInteraction(Session.EditFrame, EditImage->View(), std::move(Host), this);
     EditImage->PaintSurface = [this](QPainter& APainter) { PaintCanvas(APainter); };
     connect(EditImage, &TZoomImage::ImMousePress, this, [this](QMouseEvent* AEvent) {
         Interaction->MouseDown(AEvent->button(), AEvent->modifiers(), AEvent->position().toPoint());
@@ -354,7 +358,7 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
         Doc.AnimWidth = Settings().DimX;
         Doc.AnimHeight = Settings().DimY;
         Doc.FrameRate = Settings().FrameRate;
-        NewProject();
+        Session.NewProject();
     });
     FFirstActivate = false;
 }
@@ -365,75 +369,54 @@ void TMainForm::FitZoom() {
     ZoomChange();
 }
 
-void TMainForm::NewProject() {
-    Guarded("TMainForm.NewProject", [&] {
-        StopButtonClick();
-        if (!ConfirmDiscardProject())
-            return;
-        DestroyProject();
-        EditFrame.SetNumFigures(0);
-        EditFrame.SetNumFigures(1);
-        EditFrame.SetBackground(0);
-        TFigure& Figure = EditFrame.Figures[0];
-        Figure.SetFigType(1);
-        Figure.Move({float(unsigned(Document().AnimWidth) / 2), float(unsigned(Document().AnimHeight) / 2)});
-        Figure.ID = Document().LastFigureID;
-        EditFrame.SetSelectedRect();
-        SetAnimationDimensions(Document().AnimWidth, Document().AnimHeight);
-        EditImage->View().Reset();
-        EditImage->SyncScrollBars();
-        SetFrameStatus();
-        SetFigureStatus();
-        SetSegmentStatus(-1);
-        FrameNumberText = QStringLiteral("1");
-        SyncRateControl();
-        ZoomChange();
-        InitUndo();
-        MvxPath.clear();
-        FSaved = false;
-        SetSaved(true);
-    });
+void TMainForm::ConnectSession() {
+    connect(&Session, &TEditSession::EditFrameChanged, this, &TMainForm::EditFrameChanged);
+    connect(&Session, &TEditSession::EditingFrameChanged, this, &TMainForm::EditingFrameChanged);
+    connect(&Session, &TEditSession::FramesChanged, this, &TMainForm::FramesChanged);
+    connect(&Session, &TEditSession::ProjectReplaced, this, &TMainForm::ProjectReplaced);
+    connect(&Session, &TEditSession::SavedChanged, this, &TMainForm::UpdateTitle);
+    connect(&Session, &TEditSession::UndoChanged, this, &TMainForm::UpdateUndoMenu);
+    connect(&Session, &TEditSession::RecentFilesChanged, this, &TMainForm::UpdateRecentMenu);
 }
 
-void TMainForm::DestroyProject() {
-    Interaction->EndDrag();
-    TDocument& Doc = Document();
-    const int32_t Width = Doc.AnimWidth, Height = Doc.AnimHeight, Rate = Doc.FrameRate;
-    Doc.Reset();
-    Doc.AnimWidth = Width;
-    Doc.AnimHeight = Height;
-    Doc.FrameRate = Rate;
-    SetEditingFrame(-1);
-    Timeline->SetNumFrames(0);
+void TMainForm::EditFrameChanged() {
+    DrawGhostEdit();
+    UpdateCanvasDim(false);
+    DrawFigures();
+    SetFrameStatus();
+    SetFigureStatus();
+    SetSegmentStatus(Interaction->HandleDrag().Handle);
+}
+
+void TMainForm::ProjectReplaced() {
     Timeline->Reset();
-    TLLastFrameClicked = -1;
-    RefreshFrameButtons();
-    EditFrame.SetNumFigures(0);
-    EditFrame.SetBackground(0);
-    EditFrame.SetBackgroundRatio(0);
-    EditFrame.Camera.Reset();
-    CameraState().Reset();
-    DragLatches().Reset();
+    ApplyAnimationSize();
+    FitZoom();
+    SyncRateControl();
+    Timeline->SetNumFrames(Document().NumFrames());
+    Timeline->GoToEnd();
 }
 
-void TMainForm::SetSaved(bool AValue) {
-    if (AValue == FSaved)
-        return;
-    FSaved = AValue;
-    const QString Name =
-        MvxPath.isEmpty() ? Phrase(TPhraseType::MFileUntitled) : QFileInfo(MvxPath).completeBaseName();
-    setWindowTitle((FSaved ? QString() : QStringLiteral("*")) + Name + " - " + Phrase(TPhraseType::MFormCap));
+void TMainForm::UpdateTitle() {
+    const QString& Path = Session.MvxPath();
+    const QString Name = Path.isEmpty() ? Phrase(TPhraseType::MFileUntitled) : QFileInfo(Path).completeBaseName();
+    setWindowTitle((Session.Saved() ? QString() : QStringLiteral("*")) + Name + " - " + Phrase(TPhraseType::MFormCap));
 }
 
 void TMainForm::SetAnimationDimensions(int AX, int AY) {
     Document().AnimWidth = AX;
     Document().AnimHeight = AY;
-    EditImage->View().SetPageSize(AX, AY);
-    Timeline->SetAspectRatio(double(AX) / std::max(AY, 1));
+    ApplyAnimationSize();
+    if (Document().NumFrames() > 0)
+        Session.SetSaved(false);
+}
+
+void TMainForm::ApplyAnimationSize() {
+    const TDocument& Doc = Document();
+    EditImage->View().SetPageSize(Doc.AnimWidth, Doc.AnimHeight);
+    Timeline->SetAspectRatio(double(Doc.AnimWidth) / std::max(Doc.AnimHeight, 1));
     UpdateCanvasDim(false);
     SetEditingArea();
-    if (Document().NumFrames() > 0)
-        SetSaved(false);
 }
 
 void TMainForm::SetEditingArea() {
@@ -443,7 +426,7 @@ void TMainForm::SetEditingArea() {
 }
 
 void TMainForm::UpdateCanvasDim(bool ARedraw) {
-    const int Dim = CanvasDimFor(EditFrame.Camera.ViewRect(), Document().AnimWidth, Document().AnimHeight);
+    const int Dim = CanvasDimFor(Session.EditFrame.Camera.ViewRect(), Document().AnimWidth, Document().AnimHeight);
     if (Dim == EditImage->View().CanvasDim())
         return;
     EditImage->View().SetCanvasDim(Dim);
@@ -458,12 +441,13 @@ void TMainForm::DrawGhostEdit() {
         return;
     Renderer.SetView(EditImage->View().Transform());
     const TFrameSequence& Frames = Document().Frames;
+    const int Editing = Session.EditingFrame();
     const TFigures* Before = nullptr;
-    if (FEditingFrame == -1 && !Frames.empty())
+    if (Editing == -1 && !Frames.empty())
         Before = Frames.back().get();
-    else if (FEditingFrame > 0 && FEditingFrame <= int(Frames.size()))
-        Before = Frames[FEditingFrame - 1].get();
-    Renderer.DrawGhost(EditFrame, Before);
+    else if (Editing > 0 && Editing <= int(Frames.size()))
+        Before = Frames[Editing - 1].get();
+    Renderer.DrawGhost(Session.EditFrame, Before);
 }
 
 void TMainForm::DrawFigures() {
@@ -471,7 +455,7 @@ void TMainForm::DrawFigures() {
         return;
     Renderer.SetView(EditImage->View().Transform());
     UpdateOnions();
-    Renderer.DrawFigures(EditFrame);
+    Renderer.DrawFigures(Session.EditFrame);
     EditImage->Surface()->update();
 }
 
@@ -479,7 +463,7 @@ void TMainForm::ReDrawFigure(uint16_t AFig, const TRect& AOldExtent) {
     if (Playing()) // the canvas shows the played frame
         return;
     Renderer.SetView(EditImage->View().Transform());
-    Renderer.ReDrawFigure(EditFrame, AFig, AOldExtent);
+    Renderer.ReDrawFigure(Session.EditFrame, AFig, AOldExtent);
     EditImage->Surface()->update();
 }
 
@@ -527,82 +511,43 @@ void TMainForm::AddFigureButtonClick() {
 }
 
 void TMainForm::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMultiple, float AScale) {
-    Guarded("TMainForm.AddFigure", [&] {
-        if (EditFrame.NumFigures() >= 0xFFFE) {
-            Asker().Inform(Phrase(TPhraseType::MNoMoreFig));
-            return;
-        }
-        const uint16_t Index = EditFrame.NumFigures();
-        EditFrame.SetNumFigures(Index + 1);
-        TFigure& Figure = EditFrame.Figures[Index];
-        Figure.SetFigType(AFigureType);
-        Figure.SetScale(AScale);
-        Figure.Move(APos - Figure.FigVertices[0].Point);
-        Figure.ID = Document().NewFigureID();
-        EditFrame.SelectFigure(Index, true);
-        SetFigureStatus();
-        if (!AddingMultiple)
-            AssignUndo(TPhraseType::MUndoAddFig);
-        DrawFigures();
-    });
+    Session.AddFigure(AFigureType, APos, AddingMultiple, AScale);
 }
 
-void TMainForm::EndDragAndStop() { Interaction->EndDrag(); }
-
-void TMainForm::InitUndo() {
-    UndoRing.InitUndo(EditFrame);
-    UpdateUndoMenu();
-}
-
-void TMainForm::AssignUndo(TPhraseType APhrase) {
-    UndoRing.AssignUndo(EditFrame, APhrase);
-    if (APhrase != TPhraseType::Undo)
-        FFrameEditedSinceSelected = true;
-    UpdateUndoMenu();
+void TMainForm::EndDragAndStop() {
+    Interaction->EndDrag();
+    StopButtonClick();
 }
 
 void TMainForm::UpdateUndoMenu() {
-    UndoAction->setText(UndoRing.UndoCaption());
-    UndoAction->setEnabled(UndoRing.CanUndo());
-    RedoAction->setText(UndoRing.RedoCaption());
-    RedoAction->setEnabled(UndoRing.CanRedo());
-}
-
-void TMainForm::AfterUndoRedo() {
-    UpdateUndoMenu();
-    DrawGhostEdit();
-    UpdateCanvasDim(false);
-    DrawFigures();
-    SetFrameStatus();
-    SetFigureStatus();
-    SetSegmentStatus(Interaction->HandleDrag().Handle);
+    const TUndoRing& Ring = Session.UndoRing();
+    UndoAction->setText(Ring.UndoCaption());
+    UndoAction->setEnabled(Ring.CanUndo() && !Playing());
+    RedoAction->setText(Ring.RedoCaption());
+    RedoAction->setEnabled(Ring.CanRedo() && !Playing());
 }
 
 void TMainForm::Undo1Click() {
     EndDragAndStop();
-    if (UndoRing.Undo(EditFrame))
-        AfterUndoRedo();
+    Session.Undo();
 }
 
 void TMainForm::Redo1Click() {
     EndDragAndStop();
-    if (UndoRing.Redo(EditFrame))
-        AfterUndoRedo();
+    Session.Redo();
 }
 
 void TMainForm::SelectAll1Click() {
     if (KeyState().IsShiftDown())
-        EditFrame.SelectSameType();
+        Session.EditFrame.SelectSameType();
     else
-        EditFrame.SelectAll();
+        Session.EditFrame.SelectAll();
     SetFigureStatus();
     DrawFigures();
 }
 
-QString TMainForm::TypeName(uint16_t AType) const { return FigureTypes().Name(AType); }
-
 void TMainForm::SetFrameStatus() {
-    const TFigures& F = EditFrame;
+    const TFigures& F = Session.EditFrame;
     QString Text = Phrase(TPhraseType::MBackCap) + ": " +
                    (F.BackgroundRatio() > 0 ? Phrase(TPhraseType::MBackBlended)
                                             : Shortened(Backgrounds().Name(F.Background())));
@@ -623,12 +568,13 @@ void TMainForm::SetFrameStatus() {
 
 void TMainForm::SetFigureStatus() {
     const int Precision = std::clamp<int>(Settings().InfoBarPrecision, 1, 4);
+    const TFigures& EditFrame = Session.EditFrame;
     if (EditFrame.NumSelected() == 0) {
         FigureStatus->clear();
         FigureStatus->setToolTip(QString());
     } else if (EditFrame.NumSelected() == 1) {
         const TFigure& Figure = EditFrame.Figures[EditFrame.EditSelected[0]];
-        const QString Name = TypeName(Figure.FigType());
+        const QString& Name = FigureTypes().Name(Figure.FigType());
         FigureStatus->setToolTip(Name);
         FigureStatus->setText(Phrase(TPhraseType::MStatusFigure) + ": " + Shortened(Name) + ",  id " +
                               QString::number(Figure.ID) + ",  " + Phrase(TPhraseType::BZOrder) + ' ' +
@@ -642,6 +588,7 @@ void TMainForm::SetFigureStatus() {
 }
 
 void TMainForm::SetSegmentStatus(int16_t ASeg) {
+    const TFigures& EditFrame = Session.EditFrame;
     if (EditFrame.NumSelected() != 1 || ASeg < 0) {
         SegmentStatus->clear();
         return;
@@ -662,10 +609,11 @@ void TMainForm::SetSegmentStatus(int16_t ASeg) {
 }
 
 void TMainForm::SetFrameNumber() {
-    FrameLabel->setText(Phrase(TPhraseType::MFrameNum) + ' ' + FrameNumberText);
+    const int Shown = Session.EditingFrameNumber();
+    FrameLabel->setText(Phrase(TPhraseType::MFrameNum) + ' ' + QString::number(Shown));
     const TFrameSequence& Frames = Document().Frames;
     int64_t Total = 0;
-    const int Upto = std::min<int>(FrameNumberText.toInt(), int(Frames.size()));
+    const int Upto = std::min<int>(Shown, int(Frames.size()));
     for (int F = 0; F < Upto; ++F)
         Total += Frames[F]->FrameTween();
     const int64_t Ms = Total * 1000 / std::max(Document().FrameRate, 1);

@@ -1,15 +1,15 @@
 #pragma once
 
 // The editor's main window: menus, the frame and control panels, the place of the
-// timeline, the canvas and the status bar. It holds the edit frame, the working
-// copy of the frame on the canvas, and the open project's identity.
+// timeline, the canvas and the status bar. What is edited lives in its session;
+// the window forwards commands to it and shows what it signals.
 
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasRenderer.h"
 #include "animation/FrameListOps.h"
 #include "animation/FiguresUnit.h"
 #include "animation/Player.h"
-#include "animation/UndoRing.h"
+#include "session/EditSession.h"
 #include "editor/canvas/ZoomView.h"
 
 #include <QMainWindow>
@@ -34,11 +34,23 @@ public:
     explicit TMainForm(QWidget* AParent = nullptr);
     ~TMainForm() override;
 
-    // Project lifecycle. New asks about unsaved work first; Destroy drops the project as it is.
+    // What is being edited, and every operation on it.
+    TEditSession Session;
+
+    // Project commands: each ends a drag and stops playback first.
     void NewProject();
-    void DestroyProject();
-    bool Saved() const { return FSaved; }
-    void SetSaved(bool AValue);
+    void LoadProject(const QString& APath);
+    void OpenAnimation1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void SaveSelected1Click();
+    void BatchLoadSave1Click();
+    void BatchLoadSaveStkClick();
+    void LoadFigure1Click();
+    // Adds the figure types of the files, one figure of each at APos (page coordinates).
+    void LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos);
+    void ShowHiddenCommands();
+    // The user's new animation size; a project with frames becomes unsaved.
     void SetAnimationDimensions(int AX, int AY);
 
     void AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMultiple, float AScale);
@@ -55,42 +67,18 @@ public:
     void SetSegmentStatus(int16_t ASeg);
     void SetFrameNumber();
 
-    void AssignUndo(TPhraseType APhrase);
-    void InitUndo();
-
-    // Frame list editing
-    void SetEditingFrame(int AValue);
-    void SetEditFrame(int AFrame);
+    // Frame list commands
     void NextFrameButtonClick();
-    void StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited);
-    // Asks before unstored edits are lost; true cancels the caller.
-    bool CheckUnstoredFrame(int AFrame);
     void SelectFrame(int AFrame, bool MultiSelect);
     void Insert1Click();
     void Delete1Click();
     void DeleteSelFrameButtonClick();
     void MultiSelect1Click();
-    void SetFrameTween(int AFrame, int ATweenCount, bool SetSelected, bool DrawTimeline);
+    // A frame's tween count; a running playback starts the key frame over.
+    void SetFrameTween(int AFrame, int ATweenCount, bool SetSelected);
     void DrawFrameNumber(QImage& ABitmap, int AFrame);
-    // The in-between box's value after cleaning what was typed.
-    int CommitTweenBox();
-
-    // Animation files
-    void LoadProject(const QString& APath);
-    void OpenAnimation1Click();
-    void Save1Click();
-    void SaveAs1Click();
-    // Offers to save unsaved work first (Save, Don't Save, Cancel); false when the
-    // project must stay: the user cancelled, or the save did not happen.
-    bool ConfirmDiscardProject();
-    bool AddRecentFile(const QString& APath);
-    // Adds the figure types of the files, one figure of each at APos (page coordinates).
-    void LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos);
-    void LoadFigure1Click();
-    void SaveSelected1Click();
-    void BatchLoadSave1Click();
-    void BatchLoadSaveStkClick();
-    void ShowHiddenCommands();
+    // "Turn Inbetweens into Frames": the selected frames' in-betweens become frames.
+    void TweenToTimelineClick();
 
     // Playback
     void PlayButtonClick();
@@ -98,8 +86,6 @@ public:
     void StopButtonClick();
     void RateScrollBarChange(int AValue);
     void EnableControlsPlaying(bool AEnable);
-    // "Turn Inbetweens into Frames": the selected frames' in-betweens become frames.
-    void TweenToTimelineClick();
     bool Playing() const { return Player != nullptr; }
     // Ctrl+Play shows the edit frame through its camera until stopped.
     bool Previewing() const { return !PreviewFrames.empty(); }
@@ -112,13 +98,8 @@ public:
     void ZoomOut(bool Fine);
     void ZoomChange();
 
-    TFigures EditFrame;
-    int FEditingFrame = -1;
-    QString MvxPath;
-    QString FrameNumberText = QStringLiteral("1");
     TZoomImage* EditImage = nullptr;
     TCanvasRenderer Renderer;
-    TUndoRing UndoRing;
     TCanvasInteraction* Interaction = nullptr;
     QLabel* FrameStatus = nullptr;
     QLabel* FigureStatus = nullptr;
@@ -130,9 +111,8 @@ public:
     QPushButton* AddFrameButton = nullptr;
     QPushButton* DeleteSelFrameButton = nullptr;
     QMenu* FramePopupMenu = nullptr;
-    int TLLastFrameClicked = -1;
-    bool ForceMultiSelect = false;
     QAction* UndoAction = nullptr;
+    QAction* RedoAction = nullptr;
     QPushButton* AddFigureButton = nullptr;
     QPushButton* PlayButton = nullptr;
     QPushButton* StopButton = nullptr;
@@ -148,7 +128,6 @@ public:
     std::vector<QAction*> HiddenActions;
     // Commands that change the edit frame or the frame list, off while playing.
     std::vector<QAction*> EditActions;
-    QAction* RedoAction = nullptr;
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
@@ -159,36 +138,37 @@ protected:
 
 private:
     void BuildMenus();
+    QWidget* BuildLeftPanel();
     QWidget* BuildPlaybackControls(QWidget* AParent);
+    void BuildStatusBar();
+    void BuildFramePopup();
+    void ConnectCanvas();
+    void ConnectSession();
+    // The window follows the session.
+    void EditFrameChanged();
+    void EditingFrameChanged();
+    void FramesChanged();
+    void ProjectReplaced();
+    void UpdateTitle();
+    void UpdateUndoMenu();
+    void UpdateRecentMenu();
     // The rate bar shows the document's frame rate.
     void SyncRateControl();
-    bool PlayClearBackground = false;
-    TZoomState PlayZoomState; // the zoom to go back to after playing
+    // The view takes the document's animation size.
+    void ApplyAnimationSize();
     // The whole animation area in view.
     void FitZoom();
-    QWidget* BuildLeftPanel();
-    void BuildStatusBar();
-    void ConnectCanvas();
     void SetEditingArea();
     void EndDragAndStop();
-    void UpdateUndoMenu();
-    void AfterUndoRedo();
     void UpdateCanvasDim(bool ARedraw);
     void ZoomRect(const TRectF& ARect, float APadding);
     void PaintCanvas(QPainter& APainter);
-    QString TypeName(uint16_t AType) const;
-    void BuildFramePopup();
-    void RefreshFrameButtons();
     void UpdateOnions();
-    // Saves to APath (ending in .mvx); false when it failed and was reported.
-    bool WriteAnimation(const QString& APath);
-    // The save dialog and the replace question; the .mvx path, or empty.
-    QString AskSavePath();
-    void UpdateRecentMenu();
-    QMenu* RecentMenu = nullptr;
+    // The in-between box's value after cleaning what was typed, handed to the session.
+    void CommitTweenBox();
 
-    bool FSaved = false;
+    QMenu* RecentMenu = nullptr;
+    bool PlayClearBackground = false;
+    TZoomState PlayZoomState; // the zoom to go back to after playing
     bool FFirstActivate = true;
-public:
-    bool FFrameEditedSinceSelected = false;
 };

@@ -1,0 +1,117 @@
+#pragma once
+
+// The editing session behind a main window: the edit frame on the canvas, the
+// stored frame it stands for, the undo history, and whether and where the project
+// is saved, with every operation on them. It asks the user through the asker and
+// never touches a widget; windows forward commands here and redraw when it signals.
+
+#include "animation/FiguresUnit.h"
+#include "animation/UndoRing.h"
+#include "model/app/PhraseType.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// How a click picks frames: alone, added or taken away, or a run from the last one clicked.
+enum class TFrameSelect { Single, Toggle, Range };
+
+class TEditSession : public QObject {
+    Q_OBJECT
+public:
+    explicit TEditSession(QObject* AParent = nullptr);
+
+    // The frame on the canvas. Edits to it are the window's (through the canvas
+    // interaction); each ends with AssignUndo.
+    TFigures EditFrame;
+    const TUndoRing& UndoRing() const { return FUndoRing; }
+
+    // The stored frame the edit frame stands for; -1 for the new frame after the last.
+    int EditingFrame() const { return FEditingFrame; }
+    // The frame number the window shows for it, from 1.
+    int EditingFrameNumber() const;
+    bool FrameEditedSinceSelected() const { return FFrameEditedSinceSelected; }
+    // The frame a range selection starts from, or -1.
+    int LastFrameClicked() const { return FLastFrameClicked; }
+    // The in-between box: the edit frame's tween count less one, -1 to 65535.
+    int TweenBox() const { return FTweenBox; }
+    void SetTweenBox(int AValue) { FTweenBox = AValue; }
+
+    bool Saved() const { return FSaved; }
+    const QString& MvxPath() const { return FMvxPath; }
+    void SetSaved(bool AValue);
+    // "Save As V4 MVX": saves write version 4.
+    bool SaveAsV4 = false;
+
+    // Frames. Each stores the edit frame first where the user would expect it.
+    void SetEditFrame(int AFrame);
+    // Add Frame: stores the edit frame back, or appends a copy of it. True when a frame was appended.
+    bool AddFrame();
+    void StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited);
+    // Asks before unstored edits are lost; true cancels the caller.
+    bool CheckUnstoredFrame(int AFrame);
+    void SelectFrame(int AFrame, TFrameSelect AHow);
+    void InsertFrame(int AFrame);
+    // Both ask first.
+    void DeleteFrame(int AFrame);
+    void DeleteSelectedFrames();
+    void SetFrameTween(int AFrame, int ATweenCount, bool SetSelected);
+    // "Turn Inbetweens into Frames" for the selected frames.
+    void TweenToTimeline();
+
+    // The edit frame.
+    void AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMultiple, float AScale);
+    void InitUndo();
+    void AssignUndo(TPhraseType APhrase);
+    bool Undo();
+    bool Redo();
+
+    // The project. New and Open ask about unsaved work first and answer whether
+    // the project was replaced.
+    bool NewProject();
+    bool OpenProject(const QString& APath);
+    // Offers to save unsaved work (Save, Don't Save, Cancel); false when the
+    // project must stay: the user cancelled, or the save did not happen.
+    bool ConfirmDiscardProject();
+    void Save();
+    void SaveAs();
+    // The selected frames to a file of their own; the project stays as it is.
+    void SaveSelected();
+    // Opens each animation and saves it back in the current version.
+    void BatchLoadSave(const QStringList& AFiles);
+    // Adds the figure types of the files, one figure of each at APos (page coordinates).
+    void LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos);
+    // Saves every figure type added from AFirst on as a file of its own in the figure folder.
+    void SaveFigureTypes(uint16_t AFirst);
+    // Adds a path to the recent animations; false for anything but an .mvx.
+    bool AddRecentFile(const QString& APath);
+
+signals:
+    // The edit frame was replaced as a whole (another frame, undo, a new project).
+    void EditFrameChanged();
+    // The frame list changed: its length, the selection or a tween count.
+    void FramesChanged();
+    // Another frame is edited, or the edit frame's tween count changed.
+    void EditingFrameChanged();
+    void SavedChanged();
+    void UndoChanged();
+    // A new or opened project replaced the old one: its size and rate are new.
+    void ProjectReplaced();
+    void RecentFilesChanged();
+
+private:
+    void SetEditingFrame(int AValue);
+    void DestroyProject();
+    // Saves to APath (ending in .mvx); false when it failed and was reported.
+    bool WriteAnimation(const QString& APath);
+    // The save dialog and the replace question; the .mvx path, or empty.
+    QString AskSavePath();
+
+    TUndoRing FUndoRing;
+    int FEditingFrame = -1;
+    bool FFrameEditedSinceSelected = false;
+    int FLastFrameClicked = -1;
+    int FTweenBox = 0;
+    bool FSaved = true;
+    QString FMvxPath;
+};

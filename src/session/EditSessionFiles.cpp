@@ -1,0 +1,235 @@
+// The session's project commands: new, open, save, the save question, the
+// recent animations and figure type files.
+
+#include "session/EditSession.h"
+
+#include "animation/CameraUnit.h"
+#include "animation/Document.h"
+#include "files/AnimationFile.h"
+#include "files/StkFile.h"
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
+
+QString MvxFilter() { return Phrase(TPhraseType::MMovraFile) + QStringLiteral(" (*.mvx)"); }
+
+// Figure IDs above this are renumbered when an animation is opened, which is a change to save.
+constexpr int32_t MaxKeptFigureID = 0x3FFFFFFF;
+} // namespace
+
+bool TEditSession::ConfirmDiscardProject() {
+    if (FSaved)
+        return true;
+    switch (Asker().Ask(Phrase(TPhraseType::MSaveProj), TQuestion::SaveDiscardCancel, TTone::Warning)) {
+    case TAnswer::Yes:
+        Save();
+        // A save that did not happen (no frames, dialog cancelled, failure) keeps the project.
+        return FSaved;
+    case TAnswer::No:
+        return true;
+    case TAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TEditSession::DestroyProject() {
+    TDocument& Doc = Document();
+    const int32_t Width = Doc.AnimWidth, Height = Doc.AnimHeight, Rate = Doc.FrameRate;
+    Doc.Reset();
+    Doc.AnimWidth = Width;
+    Doc.AnimHeight = Height;
+    Doc.FrameRate = Rate;
+    SetEditingFrame(-1);
+    FLastFrameClicked = -1;
+    EditFrame.SetNumFigures(0);
+    EditFrame.SetBackground(0);
+    EditFrame.SetBackgroundRatio(0);
+    EditFrame.Camera.Reset();
+    CameraState().Reset();
+    DragLatches().Reset();
+}
+
+bool TEditSession::NewProject() {
+    return Guarded("TEditSession.NewProject", false, [&] {
+        if (!ConfirmDiscardProject())
+            return false;
+        DestroyProject();
+        // A new project starts with one stick figure in the middle.
+        EditFrame.SetNumFigures(1);
+        TFigure& Figure = EditFrame.Figures[0];
+        Figure.SetFigType(1);
+        Figure.Move({float(unsigned(Document().AnimWidth) / 2), float(unsigned(Document().AnimHeight) / 2)});
+        Figure.ID = Document().LastFigureID;
+        EditFrame.SetSelectedRect();
+        FTweenBox = 0;
+        FMvxPath.clear();
+        FSaved = true;
+        InitUndo();
+        emit ProjectReplaced();
+        emit SavedChanged();
+        emit EditingFrameChanged();
+        emit FramesChanged();
+        emit EditFrameChanged();
+        return true;
+    });
+}
+
+bool TEditSession::OpenProject(const QString& APath) {
+    return Guarded("TEditSession.OpenProject", false, [&] {
+        TAnimationLoad Load = LoadAnimationFile(APath);
+        if (!Load.Animation) {
+            Asker().Inform(Load.Error, TTone::Warning);
+            return false;
+        }
+        // The file was read whole: only now does the open project give way.
+        if (!ConfirmDiscardProject())
+            return false;
+        DestroyProject();
+        ApplyLoadedAnimation(std::move(*Load.Animation));
+        FMvxPath = APath;
+        AddRecentFile(APath);
+        FSaved = Document().LastFigureID <= MaxKeptFigureID;
+        emit ProjectReplaced();
+        emit SavedChanged();
+        SetEditFrame(-1);
+        emit FramesChanged();
+        return true;
+    });
+}
+
+bool TEditSession::WriteAnimation(const QString& APath) {
+    StoreEditedFrame(false, false);
+    try {
+        if (WriteAnimationFile(APath, SaveAsV4))
+            Asker().Inform(QStringLiteral("Some data was lost when converting to a v4 MVX file"));
+    } catch (const std::exception& E) {
+        Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
+        return false;
+    }
+    FMvxPath = APath;
+    FSaved = true;
+    emit SavedChanged();
+    return true;
+}
+
+QString TEditSession::AskSavePath() {
+    const QString Chosen = Asker().SaveFileName(Settings().MvxDir, MvxFilter());
+    if (Chosen.isEmpty())
+        return {};
+    const QString Path = RemoveExtention(Chosen) + QStringLiteral(".mvx");
+    if (QFileInfo::exists(Path) && !Confirm(Phrase(TPhraseType::ReplaceFile), TTone::Warning))
+        return {};
+    Settings().MvxDir = QFileInfo(Path).absolutePath();
+    return Path;
+}
+
+void TEditSession::Save() {
+    const QString Base = RemoveExtention(FMvxPath);
+    if (!Base.isEmpty() && QFileInfo::exists(Base + QStringLiteral(".mvx")))
+        WriteAnimation(Base + QStringLiteral(".mvx"));
+    else
+        SaveAs();
+}
+
+void TEditSession::SaveAs() {
+    if (Document().NumFrames() == 0) {
+        Asker().Inform(Phrase(TPhraseType::MNoFrames));
+        return;
+    }
+    const QString Path = AskSavePath();
+    if (!Path.isEmpty() && WriteAnimation(Path))
+        AddRecentFile(Path);
+}
+
+void TEditSession::SaveSelected() {
+    if (Document().SelectedFrames.empty())
+        return;
+    const QString Path = AskSavePath();
+    if (Path.isEmpty())
+        return;
+    // Part of the animation went to that file: the project is neither saved nor bound to it.
+    StoreEditedFrame(false, false);
+    try {
+        WriteSelectedFramesFile(Path, Document().SelectedFrames);
+    } catch (const std::exception& E) {
+        Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
+    }
+}
+
+void TEditSession::BatchLoadSave(const QStringList& AFiles) {
+    for (const QString& Path : AFiles) {
+        // Only a file that opened is written back, in the current version.
+        if (OpenProject(Path) && !WriteAnimation(Path))
+            return;
+    }
+}
+
+bool TEditSession::AddRecentFile(const QString& APath) {
+    if (!APath.toLower().endsWith(QLatin1String(".mvx")))
+        return false;
+    QStringList& Recent = Settings().RecentFiles;
+    Recent.removeAll(APath);
+    Recent.prepend(APath);
+    while (Recent.size() > TSettings::MaxRecentFiles)
+        Recent.removeLast();
+    emit RecentFilesChanged();
+    return true;
+}
+
+void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {
+    Guarded("TEditSession.LoadFigureTypeFiles", [&] {
+        bool AnyStk = false, Missing = false, Existing = false, Added = false;
+        const int Room = std::max(0xFFFD - int(NumFigureTypes()), 0);
+        for (const QString& Path : AFiles.mid(0, Room)) {
+            if (!QFileInfo::exists(Path)) {
+                Missing = true;
+                continue;
+            }
+            if (QFileInfo(Path).suffix().toLower() != QLatin1String("stk"))
+                continue;
+            AnyStk = true;
+            const QString Name = QFileInfo(Path).completeBaseName();
+            int Index = FigureTypes().IndexOfName(Name, 1);
+            if (Index >= 1) {
+                Existing = true;
+            } else {
+                auto Type = std::make_unique<TFigureType>();
+                QString Error;
+                if (LoadFigureTypeFile(Path, *Type, Error) < 0) {
+                    Asker().Inform(Error, TTone::Warning);
+                    continue;
+                }
+                Index = FigureTypes().Add(std::move(Type), Name);
+            }
+            AddFigure(uint16_t(Index), APos, Added, 1);
+            Added = true;
+        }
+        if (!AnyStk)
+            Asker().Inform(Phrase(TPhraseType::MFileTypeWrong));
+        if (Missing)
+            Asker().Inform(Phrase(TPhraseType::MFileNotExist));
+        if (Existing)
+            Asker().Inform(Phrase(TPhraseType::MFigExists));
+    });
+}
+
+void TEditSession::SaveFigureTypes(uint16_t AFirst) {
+    for (uint16_t I = AFirst; I < NumFigureTypes(); ++I) {
+        const QString Path = QDir(Settings().StkDir).filePath(FigureTypes().Name(I) + QStringLiteral(".stk"));
+        try {
+            SaveFigureTypeFile(Path, FigureTypes()[I]);
+        } catch (const std::exception& E) {
+            Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
+            return;
+        }
+    }
+}
