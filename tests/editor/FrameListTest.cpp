@@ -29,19 +29,7 @@
 #include <functional>
 
 namespace {
-class FrameListTest : public TMainFormTest {
-protected:
-    // Stores AFrames frames, the figure moved one pixel further right in each.
-    void AddFrames(int ACount) {
-        for (int I = 0; I < ACount; ++I) {
-            Form->Session.EditFrame.Figures[0].Move({1, 0});
-            Form->NextFrameButtonClick();
-        }
-    }
-    float StoredX(int AFrame) const { return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X; }
-    float EditX() const { return Form->Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
-
-};
+class FrameListTest : public TMainFormTest {};
 } // namespace
 
 TEST_F(FrameListTest, AddFrameStoresCopiesAndKeepsThePose) {
@@ -174,55 +162,6 @@ TEST_F(FrameListTest, InsertDeleteAndShift) {
     EXPECT_EQ(Editing, 4);
     EXPECT_EQ(StoredX(1), StoredX(3));
     EXPECT_EQ(StoredX(2), StoredX(4));
-}
-
-TEST(Timeline, SliderMaps) {
-    const std::pair<int, int> ToTween[] = {{1, 1}, {16, 9}, {17, 9}, {34, 26}, {35, 27}, {49, 55}, {50, 57}, {58, 81}};
-    for (const auto& [Slider, Tween] : ToTween)
-        EXPECT_EQ(SliderToTween(Slider), Tween) << Slider;
-    const std::pair<int, int> ToSlider[] = {{0, -2}, {1, 0}, {2, 2}, {9, 17}, {27, 35}, {56, 49}, {57, 50}, {81, 58}};
-    for (const auto& [Tween, Slider] : ToSlider)
-        EXPECT_EQ(TweenToSlider(Tween), Slider) << Tween;
-}
-
-TEST(Timeline, SlotsAndScrolling) {
-    EXPECT_EQ(SlotCount(3 + 72 + 6, 72), 0);
-    EXPECT_EQ(SlotCount(3 + 72 + 7, 72), 1);
-    EXPECT_EQ(SlotSpacing(82, 72, 1), 7);
-    EXPECT_EQ(ScrollExcess(10, 6), 4);
-    EXPECT_EQ(ScrollExcess(6, 6), 0);
-    EXPECT_EQ(ScrollToShow(12, 0, 6), 7);
-    EXPECT_EQ(ScrollToShow(3, 0, 6), -1);
-}
-
-TEST_F(FrameListTest, TimelineShowsOnlyWhatFits) {
-    TTimeline Strip;
-    int Drawn = 0;
-    Strip.OnDrawFrame = [&Drawn](QImage&, int) { ++Drawn; };
-    Strip.GetFrameTween = [](int) { return 1; };
-    Strip.IsFrameSelected = [](int AFrame) { return AFrame == 12; };
-    Strip.resize(3 + 6 * 79, 81); // six slots of 72 with gaps of 7
-    Strip.show();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(Strip.NumSlots(), 6);
-    Strip.SetNumFrames(10);
-    Strip.Draw();
-    EXPECT_EQ(Strip.ScrollBar()->minimum(), 0);
-    EXPECT_EQ(Strip.ScrollBar()->maximum(), 4);
-    EXPECT_TRUE(Strip.ScrollBar()->isVisible());
-    Strip.SetNumFrames(20);
-    Strip.Draw();
-    Strip.PositionFrameBevels(12);
-    EXPECT_EQ(Strip.ScrollBar()->value(), 7);
-    EXPECT_EQ(Strip.StartFrame(), 7);
-    EXPECT_TRUE(Strip.SlotBevel(5));
-    // One step to the right draws one new thumbnail and shifts the others.
-    Drawn = 0;
-    Strip.ScrollBar()->setValue(8);
-    EXPECT_EQ(Drawn, 1);
-    EXPECT_EQ(Strip.SlotFrame(0), 8);
-    Strip.ScrollBar()->setValue(2);
-    EXPECT_EQ(Drawn, 7);
 }
 
 TEST_F(FrameListTest, OnionSkinsFollowTheFigure) {
@@ -370,84 +309,6 @@ TEST_F(FrameListTest, HiddenFileCommands) {
     EXPECT_EQ(LoadFigureTypeFile(Stk, Read, Error), StkCurrentVersion);
 }
 
-TEST_F(FrameListTest, PlaybackTicksByHand) {
-    AddFrames(3);
-    Form->SetFrameTween(0, 3, false);
-    Form->RepeatCheckBox->setChecked(false);
-    Form->RateScrollBar->setValue(33);
-    EXPECT_EQ(Form->PlayTimer->Interval(), 30);
-
-    // Frame 1 shows for its three ticks (itself and two in-betweens), then 2, then 3.
-    Form->PlayButtonClick(); // the first tick comes at once
-    QStringList Shown{Form->FrameLabel->text()};
-    EXPECT_FALSE(Form->AddFrameButton->isEnabled());
-    std::vector<float> Xs{Form->Player->Frame->Figures[0].FigVertices[0].Point.X};
-    for (int Tick = 0; Tick < 3; ++Tick) {
-        Form->PlayTimer->Timer();
-        Shown << Form->FrameLabel->text();
-        Xs.push_back(Form->Player->Frame->Figures[0].FigVertices[0].Point.X);
-    }
-    EXPECT_EQ(Shown, (QStringList{"Frame 1", "Frame 1", "Frame 1", "Frame 2"}));
-    // The in-betweens move a third of the way each (the frames are one pixel apart).
-    EXPECT_NEAR(Xs[1] - Xs[0], 1.0 / 3, 1e-4);
-    EXPECT_NEAR(Xs[2] - Xs[0], 2.0 / 3, 1e-4);
-    Form->PlayTimer->Timer(); // the last frame, then the end
-    EXPECT_FALSE(Form->Playing());
-    EXPECT_TRUE(Form->AddFrameButton->isEnabled());
-
-    // Looping starts over instead of stopping.
-    Form->RepeatCheckBox->setChecked(true);
-    Form->PlayButtonClick();
-    for (int Tick = 0; Tick < 5; ++Tick)
-        Form->PlayTimer->Timer();
-    EXPECT_TRUE(Form->Playing());
-    EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 1"));
-    QTest::keyClick(Form.get(), Qt::Key_P);
-    EXPECT_FALSE(Form->Playing());
-
-    // Ctrl+Play previews the edit frame once and waits for Stop, leaving the frames alone.
-    KeyState().KeyPressed(Qt::Key_Control);
-    Form->PlayButtonClick();
-    KeyState().Reset();
-    ASSERT_TRUE(Form->Previewing());
-    EXPECT_EQ(Form->Player->Frame->NumFigures(), Form->Session.EditFrame.NumFigures());
-    for (int Tick = 0; Tick < 3; ++Tick)
-        Form->PlayTimer->Timer();
-    EXPECT_TRUE(Form->Playing());
-    EXPECT_EQ(Document().NumFrames(), 3);
-    Form->StopButtonClick();
-    EXPECT_FALSE(Form->Previewing());
-    EXPECT_FALSE(Form->Playing());
-}
-
-TEST_F(FrameListTest, InBetweensBecomeFramesFromTheMenu) {
-    AddFrames(3);
-    Form->SetFrameTween(0, 3, false);
-    Form->SelectFrame(0, false);
-    Form->TweenToTimelineClick();
-    const TDocument& Doc = Document();
-    ASSERT_EQ(Doc.NumFrames(), 5);
-    EXPECT_NEAR(StoredX(1) - StoredX(0), 1.0 / 3, 1e-4);
-    EXPECT_EQ(Doc.Frames[0]->FrameTween(), 1);
-    EXPECT_EQ(Form->Session.EditingFrame(), 0);
-    EXPECT_FALSE(Form->Session.Saved());
-    EXPECT_EQ(Form->Timeline->SlotFrame(4), 4);
-}
-
-TEST_F(FrameListTest, PlayingFitsTheZoomWhenAskedAndRestoresIt) {
-    AddFrames(2);
-    Settings().PlayFitZoom = true;
-    Form->ZoomIn(false);
-    Form->ZoomIn(false);
-    const TZoomState Zoomed = Form->EditImage->View().GetState();
-    Form->PlayButtonClick();
-    EXPECT_FALSE(Form->EditImage->View().StateEqual(Zoomed));
-    Form->StopButtonClick();
-    EXPECT_TRUE(Form->EditImage->View().StateEqual(Zoomed));
-}
-
-// Every way the open project gives way asks first, offers Cancel, and stops when
-// the save it asked for did not happen.
 TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {
     QTemporaryDir Dir;
     const QString Other = Dir.filePath("other.mvx");
@@ -486,60 +347,3 @@ TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {
     EXPECT_TRUE(Form->Session.Saved());
 }
 
-TEST_F(FrameListTest, PlayingLeavesTheEditFrameTheUndoAndTheSavedStateAlone) {
-    QTemporaryDir Dir;
-    AddFrames(2);
-    Asked->Files = {Dir.filePath("walk.mvx")};
-    Form->SaveAs1Click();
-    Form->SelectFrame(0, false);
-    Form->Session.EditFrame.Figures[0].Move({5, 0});
-    Form->Session.AssignUndo(TPhraseType::BUndoMove);
-    ASSERT_TRUE(Form->Session.Saved());
-    ASSERT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
-
-    Form->PlayButtonClick();
-    Form->PlayTimer->Timer();
-    Form->StopButtonClick();
-    EXPECT_TRUE(Form->Session.Saved());
-    EXPECT_EQ(Form->windowTitle(), QStringLiteral("walk - Movra Animator"));
-    EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
-    EXPECT_EQ(EditX(), 326);
-    EXPECT_EQ(StoredX(0), 321);
-    EXPECT_EQ(Form->Session.EditingFrame(), 0);
-}
-
-TEST_F(FrameListTest, DuringPlaybackOnlyPlaybackActs) {
-    AddFrames(3);
-    Form->SetFrameTween(0, 3, false);
-    Form->RepeatCheckBox->setChecked(true);
-    Form->Session.EditFrame.SelectAll();
-    Form->Session.AssignUndo(TPhraseType::BUndoMove);
-    Form->PlayButtonClick();
-    const float FirstX = Form->Player->Frame->Figures[0].FigVertices[0].Point.X;
-
-    // The edit commands are off, and their shortcuts with them.
-    for (QAction* Action : Form->EditActions)
-        EXPECT_FALSE(Action->isEnabled()) << Action->text().toStdString();
-    QTest::keyClick(Form.get(), Qt::Key_Delete);
-    QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Form->Session.EditFrame.NumFigures(), 1);
-    EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
-    // The timeline stays usable: a new tween count starts the key frame over.
-    Form->PlayTimer->Timer();
-    EXPECT_GT(Form->Player->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
-    Form->SetFrameTween(0, 4, false);
-    Form->PlayTimer->Timer();
-    EXPECT_EQ(Form->Player->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
-
-    // A drag on the canvas moves nothing; the click stops playback.
-    QWidget* Surface = Form->EditImage->Surface();
-    const float Before = EditX();
-    const QPoint Centre = Surface->rect().center();
-    QTest::mousePress(Surface, Qt::LeftButton, {}, Centre);
-    QTest::mouseMove(Surface, Centre + QPoint(40, 0));
-    EXPECT_TRUE(Form->Playing());
-    QTest::mouseRelease(Surface, Qt::LeftButton, {}, Centre + QPoint(40, 0));
-    EXPECT_FALSE(Form->Playing());
-    EXPECT_EQ(EditX(), Before);
-    EXPECT_TRUE(Form->UndoAction->isEnabled());
-}

@@ -31,6 +31,16 @@ protected:
         TModelTest::TearDown();
     }
 
+    // Stores ACount frames, the figure moved one pixel further right in each.
+    void AddFrames(int ACount) {
+        for (int I = 0; I < ACount; ++I) {
+            Form->Session.EditFrame.Figures[0].Move({1, 0});
+            Form->NextFrameButtonClick();
+        }
+    }
+    float StoredX(int AFrame) const { return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X; }
+    float EditX() const { return Form->Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
+
     std::unique_ptr<TMainForm> Form;
     TScriptedAsker* Asked = nullptr;
 };

@@ -1,0 +1,169 @@
+#include "files/AnimationFile.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "animation/FrameListOps.h"
+#include "files/StkFile.h"
+#include "MainFormTest.h"
+#include "editor/mainwindow/MainUnit.h"
+#include "ScriptedAsker.h"
+#include "editor/timeline/TimelineLogic.h"
+#include "editor/mainwindow/ThreadedTimer.h"
+#include "editor/timeline/TimelineUnit.h"
+#include "editor/canvas/ZoomImageUnit.h"
+
+#include "animation/Document.h"
+#include "model/app/KeyState.h"
+#include "model/app/Settings.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QSlider>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+class PlaybackTest : public TMainFormTest {};
+} // namespace
+
+TEST_F(PlaybackTest, PlaybackTicksByHand) {
+    AddFrames(3);
+    Form->SetFrameTween(0, 3, false);
+    Form->RepeatCheckBox->setChecked(false);
+    Form->RateScrollBar->setValue(33);
+    EXPECT_EQ(Form->PlayTimer->Interval(), 30);
+
+    // Frame 1 shows for its three ticks (itself and two in-betweens), then 2, then 3.
+    Form->PlayButtonClick(); // the first tick comes at once
+    QStringList Shown{Form->FrameLabel->text()};
+    EXPECT_FALSE(Form->AddFrameButton->isEnabled());
+    std::vector<float> Xs{Form->Player->Frame->Figures[0].FigVertices[0].Point.X};
+    for (int Tick = 0; Tick < 3; ++Tick) {
+        Form->PlayTimer->Timer();
+        Shown << Form->FrameLabel->text();
+        Xs.push_back(Form->Player->Frame->Figures[0].FigVertices[0].Point.X);
+    }
+    EXPECT_EQ(Shown, (QStringList{"Frame 1", "Frame 1", "Frame 1", "Frame 2"}));
+    // The in-betweens move a third of the way each (the frames are one pixel apart).
+    EXPECT_NEAR(Xs[1] - Xs[0], 1.0 / 3, 1e-4);
+    EXPECT_NEAR(Xs[2] - Xs[0], 2.0 / 3, 1e-4);
+    Form->PlayTimer->Timer(); // the last frame, then the end
+    EXPECT_FALSE(Form->Playing());
+    EXPECT_TRUE(Form->AddFrameButton->isEnabled());
+
+    // Looping starts over instead of stopping.
+    Form->RepeatCheckBox->setChecked(true);
+    Form->PlayButtonClick();
+    for (int Tick = 0; Tick < 5; ++Tick)
+        Form->PlayTimer->Timer();
+    EXPECT_TRUE(Form->Playing());
+    EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 1"));
+    QTest::keyClick(Form.get(), Qt::Key_P);
+    EXPECT_FALSE(Form->Playing());
+
+    // Ctrl+Play previews the edit frame once and waits for Stop, leaving the frames alone.
+    KeyState().KeyPressed(Qt::Key_Control);
+    Form->PlayButtonClick();
+    KeyState().Reset();
+    ASSERT_TRUE(Form->Previewing());
+    EXPECT_EQ(Form->Player->Frame->NumFigures(), Form->Session.EditFrame.NumFigures());
+    for (int Tick = 0; Tick < 3; ++Tick)
+        Form->PlayTimer->Timer();
+    EXPECT_TRUE(Form->Playing());
+    EXPECT_EQ(Document().NumFrames(), 3);
+    Form->StopButtonClick();
+    EXPECT_FALSE(Form->Previewing());
+    EXPECT_FALSE(Form->Playing());
+}
+
+TEST_F(PlaybackTest, InBetweensBecomeFramesFromTheMenu) {
+    AddFrames(3);
+    Form->SetFrameTween(0, 3, false);
+    Form->SelectFrame(0, false);
+    Form->TweenToTimelineClick();
+    const TDocument& Doc = Document();
+    ASSERT_EQ(Doc.NumFrames(), 5);
+    EXPECT_NEAR(StoredX(1) - StoredX(0), 1.0 / 3, 1e-4);
+    EXPECT_EQ(Doc.Frames[0]->FrameTween(), 1);
+    EXPECT_EQ(Form->Session.EditingFrame(), 0);
+    EXPECT_FALSE(Form->Session.Saved());
+    EXPECT_EQ(Form->Timeline->SlotFrame(4), 4);
+}
+
+TEST_F(PlaybackTest, PlayingFitsTheZoomWhenAskedAndRestoresIt) {
+    AddFrames(2);
+    Settings().PlayFitZoom = true;
+    Form->ZoomIn(false);
+    Form->ZoomIn(false);
+    const TZoomState Zoomed = Form->EditImage->View().GetState();
+    Form->PlayButtonClick();
+    EXPECT_FALSE(Form->EditImage->View().StateEqual(Zoomed));
+    Form->StopButtonClick();
+    EXPECT_TRUE(Form->EditImage->View().StateEqual(Zoomed));
+}
+
+// Every way the open project gives way asks first, offers Cancel, and stops when
+// the save it asked for did not happen.
+TEST_F(PlaybackTest, PlayingLeavesTheEditFrameTheUndoAndTheSavedStateAlone) {
+    QTemporaryDir Dir;
+    AddFrames(2);
+    Asked->Files = {Dir.filePath("walk.mvx")};
+    Form->SaveAs1Click();
+    Form->SelectFrame(0, false);
+    Form->Session.EditFrame.Figures[0].Move({5, 0});
+    Form->Session.AssignUndo(TPhraseType::BUndoMove);
+    ASSERT_TRUE(Form->Session.Saved());
+    ASSERT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
+
+    Form->PlayButtonClick();
+    Form->PlayTimer->Timer();
+    Form->StopButtonClick();
+    EXPECT_TRUE(Form->Session.Saved());
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("walk - Movra Animator"));
+    EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
+    EXPECT_EQ(EditX(), 326);
+    EXPECT_EQ(StoredX(0), 321);
+    EXPECT_EQ(Form->Session.EditingFrame(), 0);
+}
+
+TEST_F(PlaybackTest, DuringPlaybackOnlyPlaybackActs) {
+    AddFrames(3);
+    Form->SetFrameTween(0, 3, false);
+    Form->RepeatCheckBox->setChecked(true);
+    Form->Session.EditFrame.SelectAll();
+    Form->Session.AssignUndo(TPhraseType::BUndoMove);
+    Form->PlayButtonClick();
+    const float FirstX = Form->Player->Frame->Figures[0].FigVertices[0].Point.X;
+
+    // The edit commands are off, and their shortcuts with them.
+    for (QAction* Action : Form->EditActions)
+        EXPECT_FALSE(Action->isEnabled()) << Action->text().toStdString();
+    QTest::keyClick(Form.get(), Qt::Key_Delete);
+    QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form->Session.EditFrame.NumFigures(), 1);
+    EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
+    // The timeline stays usable: a new tween count starts the key frame over.
+    Form->PlayTimer->Timer();
+    EXPECT_GT(Form->Player->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
+    Form->SetFrameTween(0, 4, false);
+    Form->PlayTimer->Timer();
+    EXPECT_EQ(Form->Player->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
+
+    // A drag on the canvas moves nothing; the click stops playback.
+    QWidget* Surface = Form->EditImage->Surface();
+    const float Before = EditX();
+    const QPoint Centre = Surface->rect().center();
+    QTest::mousePress(Surface, Qt::LeftButton, {}, Centre);
+    QTest::mouseMove(Surface, Centre + QPoint(40, 0));
+    EXPECT_TRUE(Form->Playing());
+    QTest::mouseRelease(Surface, Qt::LeftButton, {}, Centre + QPoint(40, 0));
+    EXPECT_FALSE(Form->Playing());
+    EXPECT_EQ(EditX(), Before);
+    EXPECT_TRUE(Form->UndoAction->isEnabled());
+}

@@ -1,0 +1,178 @@
+// The editing session without any window: frames, the save question and the
+// project commands, answered by a script.
+
+#include "session/EditSession.h"
+
+#include "ScriptedAsker.h"
+#include "TestSupport.h"
+#include "animation/Document.h"
+#include "files/StkFile.h"
+#include "model/app/Settings.h"
+#include "model/figure/FigureTypeRegistry.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+class EditSessionTest : public TModelTest {
+protected:
+    void SetUp() override {
+        TModelTest::SetUp();
+        Document().Reset();
+        auto Script = std::make_unique<TScriptedAsker>();
+        Asked = Script.get();
+        InstallAsker(std::move(Script));
+        ASSERT_TRUE(Dir.isValid());
+        ASSERT_TRUE(Session.NewProject());
+    }
+
+    // Stores ACount frames, the figure moved one pixel further right in each.
+    void AddFrames(int ACount) {
+        for (int I = 0; I < ACount; ++I) {
+            Session.EditFrame.Figures[0].Move({1, 0});
+            Session.AssignUndo(TPhraseType::BUndoMove);
+            Session.AddFrame();
+        }
+    }
+    float StoredX(int AFrame) const { return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X; }
+    float EditX() const { return Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
+    // Saves the project as a file of the temporary folder.
+    void SaveAs(const QString& AName) {
+        Asked->Files = {Dir.filePath(AName)};
+        Session.SaveAs();
+        ASSERT_TRUE(Session.Saved());
+    }
+
+    QTemporaryDir Dir;
+    TEditSession Session;
+    TScriptedAsker* Asked = nullptr;
+};
+} // namespace
+
+TEST_F(EditSessionTest, StoringAndSelectingFrames) {
+    QSignalSpy Replaced(&Session, &TEditSession::EditFrameChanged);
+    AddFrames(3);
+    EXPECT_EQ(Document().NumFrames(), 3);
+    EXPECT_EQ(Session.EditingFrameNumber(), 4);
+    EXPECT_FALSE(Session.Saved());
+    // Moving to another frame stores the edited one first.
+    Session.SelectFrame(1, TFrameSelect::Single);
+    EXPECT_EQ(Session.EditingFrame(), 1);
+    EXPECT_EQ(Session.EditingFrameNumber(), 2);
+    EXPECT_EQ(EditX(), 322);
+    EXPECT_FALSE(Session.UndoRing().CanUndo());
+    Session.EditFrame.Figures[0].Move({100, 0});
+    Session.AssignUndo(TPhraseType::BUndoMove);
+    Session.SelectFrame(2, TFrameSelect::Single);
+    EXPECT_EQ(StoredX(1), 422);
+    // Add Frame while editing stores it and returns to the new frame.
+    Session.SetTweenBox(4);
+    EXPECT_FALSE(Session.AddFrame());
+    EXPECT_EQ(Document().Frames[2]->FrameTween(), 5);
+    EXPECT_EQ(Session.EditingFrame(), -1);
+    EXPECT_TRUE(Document().SelectedFrames.empty());
+    EXPECT_GE(Replaced.count(), 3);
+}
+
+TEST_F(EditSessionTest, RangeAndToggleSelection) {
+    AddFrames(10);
+    Session.SelectFrame(7, TFrameSelect::Single);
+    Session.SelectFrame(3, TFrameSelect::Range);
+    EXPECT_EQ(Document().SelectedFrames, (std::vector<int32_t>{3, 4, 5, 6, 7}));
+    Session.SelectFrame(5, TFrameSelect::Toggle);
+    EXPECT_EQ(Document().SelectedFrames, (std::vector<int32_t>{3, 4, 6, 7}));
+    EXPECT_EQ(Session.LastFrameClicked(), 5);
+    Session.SelectFrame(-1, TFrameSelect::Single);
+    EXPECT_TRUE(Document().SelectedFrames.empty());
+}
+
+TEST_F(EditSessionTest, InsertingAndDeletingFramesMovesTheEditingIndex) {
+    AddFrames(4);
+    Session.SelectFrame(2, TFrameSelect::Single);
+    Session.InsertFrame(0);
+    ASSERT_EQ(Document().NumFrames(), 5);
+    EXPECT_EQ(StoredX(0), StoredX(1));
+    EXPECT_EQ(Session.EditingFrame(), 0);
+    Session.SelectFrame(3, TFrameSelect::Single);
+    Asked->Answers = {TAnswer::Yes};
+    Session.DeleteFrame(1);
+    EXPECT_EQ(Session.EditingFrame(), 2);
+    EXPECT_EQ(EditX(), 323);
+    Asked->Answers = {TAnswer::No};
+    Session.DeleteFrame(0);
+    EXPECT_EQ(Document().NumFrames(), 4);
+    Asked->Answers = {TAnswer::Yes};
+    Session.DeleteFrame(2);
+    EXPECT_EQ(Session.EditingFrame(), -1);
+}
+
+// The project gives way only when it was saved or the user let it go.
+TEST_F(EditSessionTest, NewAndOpenKeepTheWorkWhenTheSaveDoesNotHappen) {
+    AddFrames(1);
+    SaveAs("other.mvx");
+    const QString Other = Dir.filePath("other.mvx");
+    Session.NewProject();
+    AddFrames(2);
+    // A folder that does not exist makes the save fail.
+    QDir(Dir.path()).mkdir("gone");
+    const QString Gone = Dir.filePath("gone/walk.mvx");
+    const std::pair<const char*, std::function<bool()>> Commands[] = {
+        {"New", [&] { return Session.NewProject(); }},
+        {"Open", [&] { return Session.OpenProject(Other); }},
+        {"Discard", [&] { return Session.ConfirmDiscardProject(); }},
+    };
+    const struct {
+        const char* What;
+        TAnswer Answer;
+        QString File;
+    } Cases[] = {
+        {"cancelled", TAnswer::Cancel, {}},
+        {"save dialog cancelled", TAnswer::Yes, {}},
+        {"save failed", TAnswer::Yes, Gone},
+    };
+    for (const auto& [Command, Run] : Commands)
+        for (const auto& C : Cases) {
+            SCOPED_TRACE(std::string(Command) + ", " + C.What);
+            if (!C.File.isEmpty())
+                QDir(Dir.filePath("gone")).removeRecursively();
+            Asked->Questions.clear();
+            Asked->Answers = {C.Answer};
+            Asked->Files = {C.File};
+            EXPECT_FALSE(Run());
+            ASSERT_EQ(Asked->Offered.back(), TQuestion::SaveDiscardCancel);
+            EXPECT_EQ(Document().NumFrames(), 2);
+            EXPECT_FALSE(Session.Saved());
+        }
+    Asked->Answers = {TAnswer::No};
+    EXPECT_TRUE(Session.OpenProject(Other));
+    EXPECT_EQ(Document().NumFrames(), 1);
+    EXPECT_TRUE(Session.Saved());
+    EXPECT_EQ(Session.MvxPath(), Other);
+    EXPECT_EQ(Settings().RecentFiles.value(0), Other);
+}
+
+TEST_F(EditSessionTest, ADamagedFileLeavesTheProjectAsItIs) {
+    AddFrames(3);
+    const QString Broken = WriteWholeFile(Dir.filePath("broken.mvx"), "not an animation");
+    EXPECT_FALSE(Session.OpenProject(Broken));
+    EXPECT_EQ(Document().NumFrames(), 3);
+    EXPECT_TRUE(Asked->Questions.isEmpty()); // refused before the save question
+    EXPECT_EQ(Asked->Told.size(), 1);
+}
+
+TEST_F(EditSessionTest, FigureTypeFilesAddOneFigureOfEachType) {
+    TFigureType Type;
+    Type.AddSegment(0, 40, 5, 0, TSegmentKind::line, false, 0, 0, 0);
+    const QString Path = Dir.filePath("stick.stk");
+    SaveFigureTypeFile(Path, Type);
+    Session.LoadFigureTypeFiles({Path, Dir.filePath("missing.stk")}, {100, 100});
+    ASSERT_EQ(NumFigureTypes(), 3);
+    EXPECT_EQ(FigureTypes().Name(2), QStringLiteral("stick"));
+    ASSERT_EQ(Session.EditFrame.NumFigures(), 2);
+    EXPECT_EQ(Session.EditFrame.Figures[1].FigType(), 2);
+    EXPECT_EQ(Asked->Told, QStringList{"That file does not exist"});
+    EXPECT_EQ(Session.UndoRing().UndoCaption(), QStringLiteral("Undo Add Figure"));
+}
