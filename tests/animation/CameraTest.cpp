@@ -2,6 +2,7 @@
 #include "model/core/Common.h"
 #include "animation/Document.h"
 #include "FrameConsistency.h"
+#include "TestSupport.h"
 #include "animation/FrameDraw.h"
 #include "model/app/KeyState.h"
 
@@ -13,7 +14,7 @@
 namespace {
 constexpr double Pi = std::numbers::pi;
 
-class CameraTest : public TAnimationTest {};
+class CameraTest : public TModelTest {};
 } // namespace
 
 TEST_F(CameraTest, DefaultAndEquality) {

@@ -86,10 +86,3 @@ void FillFrame(TFigures& AFrame, std::initializer_list<int32_t> AIDs) {
         ++I;
     }
 }
-
-void TAnimationTest::SetUp() {
-    TModelTest::SetUp();
-    Document().Reset();
-    CameraState().Reset();
-    DragLatches().Reset();
-}

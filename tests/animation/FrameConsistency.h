@@ -11,11 +11,3 @@ testing::AssertionResult FrameConsistent(const TFigures& AFrame);
 
 // A frame of stick figures with the given IDs, spread out along a line.
 void FillFrame(TFigures& AFrame, std::initializer_list<int32_t> AIDs);
-
-#include "TestSupport.h"
-
-// A clean document, camera state and drag latches on top of the model's clean state.
-class TAnimationTest : public TModelTest {
-protected:
-    void SetUp() override;
-};

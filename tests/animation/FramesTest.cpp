@@ -1,12 +1,13 @@
 #include "animation/Document.h"
 #include "animation/FiguresUnit.h"
 #include "FrameConsistency.h"
+#include "TestSupport.h"
 
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/app/Settings.h"
 
 namespace {
-class FramesTest : public TAnimationTest {
+class FramesTest : public TModelTest {
 protected:
     // Three figures with a join tree 0 <- 1 <- 2 (1 hangs on 0's hand, 2 on 1's foot).
     void Chain(TFigures& AFrame) {

@@ -2,6 +2,7 @@
 #include "animation/Document.h"
 #include "animation/FiguresUnit.h"
 #include "FrameConsistency.h"
+#include "TestSupport.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/app/KeyState.h"
 
@@ -10,10 +11,10 @@
 namespace {
 constexpr double Pi = std::numbers::pi;
 
-class ManipulationTest : public TAnimationTest {
+class ManipulationTest : public TModelTest {
 protected:
     void SetUp() override {
-        TAnimationTest::SetUp();
+        TModelTest::SetUp();
         FillFrame(Frame, {1, 2, 3});
     }
 

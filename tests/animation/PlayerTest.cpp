@@ -2,12 +2,13 @@
 
 #include "animation/Document.h"
 #include "FrameConsistency.h"
+#include "TestSupport.h"
 #include "animation/FrameListOps.h"
 
 #include <QImage>
 
 namespace {
-class PlayerTest : public TAnimationTest {
+class PlayerTest : public TModelTest {
 protected:
     // A frame per tween count, each with one stick figure further right.
     void Frames(std::initializer_list<int> ATweens) {

@@ -3,6 +3,7 @@
 #include "model/core/Common.h"
 #include "animation/Document.h"
 #include "FrameConsistency.h"
+#include "TestSupport.h"
 
 #include <cmath>
 #include <numbers>
@@ -16,7 +17,7 @@ struct TKey {
     double Angle = 0; // relative angle of segment 4
 };
 
-class TweenerTest : public TAnimationTest {
+class TweenerTest : public TModelTest {
 protected:
     // One stick figure per key frame, linked from frame to frame.
     void Keys(std::initializer_list<TKey> AKeys) {

@@ -10,7 +10,6 @@ class CanvasRendererTest : public TModelTest {
 protected:
     void SetUp() override {
         TModelTest::SetUp();
-        Document().Reset();
         Renderer.SetSize(QSize(500, 400));
         Renderer.SetView(QTransform(1.5, 0, 0, 1.5, -40, 10));
     }

@@ -17,7 +17,6 @@ class TMainFormTest : public TModelTest {
 protected:
     void SetUp() override {
         TModelTest::SetUp();
-        Document().Reset();
         auto Script = std::make_unique<TScriptedAsker>();
         Asked = Script.get();
         InstallAsker(std::move(Script));

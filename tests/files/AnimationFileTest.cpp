@@ -27,7 +27,6 @@ class AnimationFileTest : public TModelTest {
 protected:
     void SetUp() override {
         TModelTest::SetUp();
-        Document().Reset();
         ASSERT_TRUE(Dir.isValid());
     }
 

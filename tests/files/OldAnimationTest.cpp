@@ -19,7 +19,6 @@ class OldAnimationTest : public TModelTest {
 protected:
     void SetUp() override {
         TModelTest::SetUp();
-        Document().Reset();
     }
 
     // Reads a payload (version byte first) and puts it into the document.

@@ -21,7 +21,6 @@ class EditSessionTest : public TModelTest {
 protected:
     void SetUp() override {
         TModelTest::SetUp();
-        Document().Reset();
         auto Script = std::make_unique<TScriptedAsker>();
         Asked = Script.get();
         InstallAsker(std::move(Script));

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "animation/ProcessState.h"
+
 #include "model/core/Compression.h"
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
@@ -14,12 +16,7 @@
 #include <cmath>
 
 void TModelTest::SetUp() {
-    ErrorLog().Reset();
-    Settings().Reset();
-    MultiLang().Reset();
-    WorkState().Reset();
-    KeyState().Reset();
-    FigureTypes().Reset();
+    ResetProcessState();
     ErrorLog().MessageSink = [this](const QString& AText) { Messages << AText; };
 }
 

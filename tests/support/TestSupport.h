@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-// Resets the error log, settings, phrase table, work state and figure type
-// registry, and records every message instead of showing it.
+// Starts every test from a clean process state and records every message
+// instead of showing it.
 class TModelTest : public testing::Test {
 protected:
     void SetUp() override;
