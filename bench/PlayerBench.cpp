@@ -4,6 +4,7 @@
 
 #include "animation/Document.h"
 #include "animation/FrameDraw.h"
+#include "animation/FrameRenderer.h"
 #include "animation/Player.h"
 
 #include <QImage>
@@ -61,12 +62,14 @@ void BM_DrawStoredFrame(benchmark::State& AState) {
 void PlayFrames(benchmark::State& AState, int ASuperSample) {
     BuildDocument();
     TPlayer Player;
-    Player.SuperSample = ASuperSample;
+    TFrameRenderer Renderer;
+    Renderer.SuperSample = ASuperSample;
     // Start inside the first interval, so every timed frame is an in-between.
-    Player.NextFrame(&Canvas());
+    Player.NextFrame();
     for (auto _ : AState) {
-        if (!Player.NextFrame(&Canvas()))
+        if (!Player.NextFrame())
             Player.SetFrameNumber(0);
+        Renderer.Render(Canvas(), *Player.Frame);
         benchmark::DoNotOptimize(Canvas().constBits());
     }
 }

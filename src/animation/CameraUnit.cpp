@@ -148,7 +148,7 @@ void TCamera::SetMouseAtHandle(float AScale) {
     State.LastPos = {float(P.x()), float(P.y())};
 }
 
-bool TCamera::MouseMove(TPointF APos, float AScale, bool DoLock) {
+bool TCamera::MouseMove(TPointF APos, float AScale, bool DoLock, bool ACtrlDown) {
     return Guarded("TCamera.MouseMove", false, [&] {
         TCameraState& State = CameraState();
         if (State.Handle == TCameraHandle::none || APos == State.LastPos)
@@ -160,7 +160,7 @@ bool TCamera::MouseMove(TPointF APos, float AScale, bool DoLock) {
             TPointF D = APos - State.LastPos;
             if (DoLock) {
                 if (!State.CameraMoved)
-                    State.Lock = !KeyState().IsCtrlDown()           ? TAxisLock::none
+                    State.Lock = !ACtrlDown                         ? TAxisLock::none
                                  : std::abs(D.X) >= std::abs(D.Y) ? TAxisLock::horizontal
                                                                   : TAxisLock::vertical;
                 if (State.Lock == TAxisLock::horizontal)

@@ -41,7 +41,8 @@ struct TCamera {
     TCameraHandle HandleAtPosition(TPointF APos, float AScale) const;
     bool MouseDown(TPointF APos, float AScale);
     void SetMouseAtHandle(float AScale);
-    bool MouseMove(TPointF APos, float AScale, bool DoLock);
+    // With DoLock, a move drag begun with Ctrl held (ACtrlDown) keeps to its first axis.
+    bool MouseMove(TPointF APos, float AScale, bool DoLock, bool ACtrlDown = false);
     void MouseUp();
 
     void Draw(QPainter& ACanvas, float AOpacity, bool IsGrey) const;

@@ -7,7 +7,6 @@
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/app/KeyState.h"
-#include "model/app/WorkState.h"
 
 #include <cmath>
 #include <numbers>
@@ -135,8 +134,8 @@ bool TFigures::RotateFigureSegmentAlt(uint16_t AFig, uint16_t ASeg, TPointF APos
     return Guarded("TFigures.RotateFigureSegmentAlt", false, [&] {
         ClearMoved();
         TFigure& Figure = Figures.at(AFig);
-        const bool ZHeld = KeyState().IsKeyDown(Qt::Key_Z);
-        const bool XHeld = KeyState().IsKeyDown(Qt::Key_X);
+        const bool ZHeld = AKeys & rkZ;
+        const bool XHeld = AKeys & rkX;
         const bool Group = NumSelected() >= 2;
         const TPointF Centre = !Group || ZHeld ? Figure.FigVertices[0].Point
                                                : TPointF{(SelectedRect.Left + SelectedRect.Right) / 2,
@@ -183,18 +182,11 @@ TPointF TFigures::RotateSingleSegmentPos(uint16_t AFig, uint16_t ASeg, TPointF A
         // A trial drag on a copy of the frame's figures, so that nothing of it stays.
         std::vector<TFigure> Saved = Figures;
         const TSegment& Seg = Figures.at(AFig).Type().Segments.at(ASeg);
-        TWorkState& Work = WorkState();
-        const bool WasSuspended = Work.ExtentSuspended;
         struct TRestore {
             TFigures& Frame;
             std::vector<TFigure>& Figures;
-            bool Suspended;
-            ~TRestore() {
-                Frame.Figures = std::move(Figures);
-                WorkState().ExtentSuspended = Suspended;
-            }
-        } Restore{*this, Saved, WasSuspended};
-        Work.ExtentSuspended = true;
+            ~TRestore() { Frame.Figures = std::move(Figures); }
+        } Restore{*this, Saved};
         RotateFigureSegment(AFig, ASeg, APos, false, false, 1.0f, DoBend ? rkBend : 0);
         return Figures[AFig].FigVertices.at(Seg.EndPoint).Point;
     });

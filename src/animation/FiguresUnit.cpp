@@ -3,7 +3,6 @@
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
-#include "model/app/Settings.h"
 
 #include <QPainter>
 
@@ -98,40 +97,39 @@ void TFigures::Assign(const TFigures& ASource, bool AssignSelected) {
     });
 }
 
-void TFigures::Draw(QPainter& ACanvas, bool IsGrey) const {
+void TFigures::Draw(QPainter& ACanvas, bool IsGrey, const TDrawOptions& AOptions) const {
     for (const uint16_t F : DrawOrder) {
         const TFigure& Figure = Figures[F];
         const uint8_t Grey = IsGrey ? uint8_t(255 - (((255 - Figure.Transparency()) * 75) >> 8)) : 0;
-        Figure.Draw(ACanvas, Grey);
+        Figure.Draw(ACanvas, AOptions, Grey);
     }
 }
 
-void TFigures::DrawHandles(QPainter& ACanvas, const std::vector<bool>* AOnly) const {
-    const TSettings& S = Settings();
+void TFigures::DrawHandles(QPainter& ACanvas, const TDrawOptions& S, const std::vector<bool>* AOnly) const {
     for (const uint16_t F : DrawOrder) {
         if (AOnly && !(*AOnly)[F])
             continue;
         const TFigure& Figure = Figures[F];
         if (StartedAttaching) {
             if (Figure.CanAttach)
-                Figure.DrawHandles(ACanvas, 0xFFFFFF, 0xFFFFFF, true, true);
+                Figure.DrawHandles(ACanvas, S, 0xFFFFFF, 0xFFFFFF, true, true);
         } else if (Figure.Selected >= 0) {
-            Figure.DrawHandles(ACanvas, S.HandleColSeg, S.HandleColOrigin, false, true);
+            Figure.DrawHandles(ACanvas, S, S.HandleColSeg, S.HandleColOrigin, false, true);
         } else {
-            Figure.DrawHandles(ACanvas, S.HandleColSegU, S.HandleColOriginU, false,
+            Figure.DrawHandles(ACanvas, S, S.HandleColSegU, S.HandleColOriginU, false,
                                S.ShowHandles || Figure.Attachment.Attached);
         }
     }
 }
 
-THandleRef TFigures::HandleAtPosition(TPointF APoint, float AScale) const {
+THandleRef TFigures::HandleAtPosition(TPointF APoint, float AScale, const TDrawOptions& AOptions) const {
     for (auto It = DrawOrder.rbegin(); It != DrawOrder.rend(); ++It) {
         const TFigure& Figure = Figures[*It];
         if (StartedAttaching && !Figure.CanAttach)
             continue;
         const bool RotHandles =
-            Figure.Selected >= 0 || Settings().ShowHandles || StartedAttaching || Figure.Attachment.Attached;
-        const int16_t Handle = Figure.HandleAtPosition(APoint, StartedAttaching, RotHandles, AScale);
+            Figure.Selected >= 0 || AOptions.ShowHandles || StartedAttaching || Figure.Attachment.Attached;
+        const int16_t Handle = Figure.HandleAtPosition(APoint, StartedAttaching, RotHandles, AScale, AOptions);
         if (Handle > -2)
             return {*It, Handle};
     }

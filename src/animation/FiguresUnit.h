@@ -21,7 +21,8 @@ struct THandleRef {
     int16_t Handle = -2;
 };
 
-enum TRotateKey : uint8_t { rkCtrl = 1, rkAlt = 2, rkShift = 4, rkBend = 8, rkIsolate = 16 };
+// The modifier keys and tools of a drag. Z and X held choose the centre of a turn.
+enum TRotateKey : uint8_t { rkCtrl = 1, rkAlt = 2, rkShift = 4, rkBend = 8, rkIsolate = 16, rkZ = 32, rkX = 64 };
 using TRotateKeys = uint8_t;
 
 class TFigures {
@@ -47,10 +48,10 @@ public:
     void Assign(const TFigures& ASource, bool AssignSelected);
 
     // Drawing and hit-testing
-    void Draw(QPainter& ACanvas, bool IsGrey) const;
+    void Draw(QPainter& ACanvas, bool IsGrey, const TDrawOptions& AOptions = {}) const;
     // With AOnly, the handles of the figures it marks alone.
-    void DrawHandles(QPainter& ACanvas, const std::vector<bool>* AOnly = nullptr) const;
-    THandleRef HandleAtPosition(TPointF APoint, float AScale) const;
+    void DrawHandles(QPainter& ACanvas, const TDrawOptions& AOptions, const std::vector<bool>* AOnly = nullptr) const;
+    THandleRef HandleAtPosition(TPointF APoint, float AScale, const TDrawOptions& AOptions) const;
     int FigureAtPosition(TPointF APoint) const;
 
     // Selection

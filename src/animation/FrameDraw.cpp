@@ -4,20 +4,19 @@
 #include "animation/Document.h"
 #include "model/core/ErrorLog.h"
 #include "animation/FiguresUnit.h"
-#include "model/app/Settings.h"
 
 #include <QPainter>
 
-void DrawFrame(QPainter& ACanvas, const TFigures& AFrame, bool UseCamera) {
+void DrawFrame(QPainter& ACanvas, const TFigures& AFrame, bool UseCamera, const TDrawOptions& AOptions) {
     Guarded("DrawFrame", [&] {
         if (UseCamera)
             ACanvas.setWorldTransform(AFrame.Camera.Inverse() * ACanvas.worldTransform());
-        DrawFrameBackground(ACanvas, AFrame, UseCamera);
-        AFrame.Draw(ACanvas, false);
+        DrawFrameBackground(ACanvas, AFrame, UseCamera, AOptions);
+        AFrame.Draw(ACanvas, false, AOptions);
     });
 }
 
-void DrawFrameBackground(QPainter& ACanvas, const TFigures& AFrame, bool UseCamera) {
+void DrawFrameBackground(QPainter& ACanvas, const TFigures& AFrame, bool UseCamera, const TDrawOptions& AOptions) {
     Guarded("DrawFrameBackground", [&] {
         const TDocument& Doc = Document();
         const TRectF Area{0, 0, float(Doc.AnimWidth), float(Doc.AnimHeight)};
@@ -30,7 +29,7 @@ void DrawFrameBackground(QPainter& ACanvas, const TFigures& AFrame, bool UseCame
             ACanvas.resetTransform();
             ACanvas.setCompositionMode(QPainter::CompositionMode_Source);
             const QRect Whole(0, 0, ACanvas.device()->width(), ACanvas.device()->height());
-            ACanvas.fillRect(Whole, ACanvas.hasClipping() ? QColor::fromRgba(Settings().OutsideColor)
+            ACanvas.fillRect(Whole, ACanvas.hasClipping() ? QColor::fromRgba(AOptions.OutsideColor)
                                                           : QColor(Qt::transparent));
             ACanvas.restore();
         }

@@ -109,7 +109,7 @@ bool TweenSelectedToFrames(bool ALinear, int32_t& AEditingFrame) {
         Player.SetFrameNumber(Key);
         auto& Frames = Made.emplace_back();
         for (int Tick = 0; Tick < Doc.Frames[Key]->FrameTween(); ++Tick) {
-            Player.NextFrame(nullptr);
+            Player.NextFrame();
             Frames.push_back(std::make_unique<TFigures>());
             Frames.back()->Assign(*Player.Frame, false);
             Frames.back()->SetFrameTween(1);

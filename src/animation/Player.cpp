@@ -1,10 +1,6 @@
 #include "animation/Player.h"
 
-#include "model/core/Bitmaps.h"
 #include "model/core/ErrorLog.h"
-#include "animation/FrameDraw.h"
-
-#include <QPainter>
 
 #include <cmath>
 
@@ -17,7 +13,8 @@ bool TPlayer::SkipUnshown() {
     return FFrameNum < N;
 }
 
-bool TPlayer::NextFrame(QImage* ACanvas) {
+bool TPlayer::NextFrame() {
+    Frame = nullptr;
     const int N = int(FFrames.size());
     if (FFrameNum >= N || (FTweenNum == 0 && !SkipUnshown()))
         return false;
@@ -37,8 +34,6 @@ bool TPlayer::NextFrame(QImage* ACanvas) {
             Frame = &FTweener.TweenFrame;
             ++FTweenNum;
         }
-        if (DoDraw && ACanvas)
-            Draw(*ACanvas);
         if (Finished) {
             ++FFrameNum;
             FTweenNum = 0;
@@ -46,37 +41,6 @@ bool TPlayer::NextFrame(QImage* ACanvas) {
         }
         return FFrameNum < N;
     });
-}
-
-void TPlayer::Paint(QPainter& APainter, const QTransform& ATransform) const {
-    APainter.setRenderHint(QPainter::Antialiasing);
-    APainter.setTransform(ATransform);
-    if (ClipRect)
-        APainter.setClipRect(QRectF(ClipRect->Left, ClipRect->Top, ClipRect->Width(), ClipRect->Height()),
-                             Qt::IntersectClip);
-    DrawFrame(APainter, *Frame, true);
-}
-
-void TPlayer::Draw(QImage& ACanvas) {
-    if (SuperSample < 2) {
-        FBmp = QImage();
-        FShrinkBmp = QImage();
-        QPainter Painter(&ACanvas);
-        Paint(Painter, Transform);
-        return;
-    }
-    // Drawn larger and shrunk, for smoother edges in exported pictures.
-    if (FBmp.size() != ACanvas.size() * SuperSample)
-        FBmp = QImage(ACanvas.size() * SuperSample, QImage::Format_ARGB32_Premultiplied);
-    if (FShrinkBmp.size() != ACanvas.size())
-        FShrinkBmp = QImage(ACanvas.size(), QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter Painter(&FBmp);
-        Painter.drawImage(QRect(QPoint(), FBmp.size()), ACanvas);
-        Paint(Painter, Transform * QTransform::fromScale(SuperSample, SuperSample));
-    }
-    ResampleBitmap(FBmp, FShrinkBmp);
-    QPainter(&ACanvas).drawImage(0, 0, FShrinkBmp);
 }
 
 int64_t TPlayer::TotalFrameCount(int AFrame) const {

@@ -7,7 +7,6 @@
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
-#include "model/app/WorkState.h"
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/objects/BackgroundRegistry.h"
@@ -17,7 +16,6 @@ void ResetProcessState() {
     ErrorLog().Reset();
     Settings().Reset();
     MultiLang().Reset();
-    WorkState().Reset();
     KeyState().Reset();
     FigureTypes().Reset();
     Backgrounds().Reset();

@@ -5,7 +5,6 @@
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/FigureUnit.h"
 #include "files/StkFile.h"
-#include "model/app/WorkState.h"
 
 #include <QDir>
 #include <QPainter>

@@ -93,11 +93,10 @@ TEST_F(CameraTest, CornerHandlesAndDrags) {
     EXPECT_EQ(Camera.HandleAtPosition({8, 8}, 0.25f), TCameraHandle::mov); // handles grow when zoomed out
 
     // A move drag that starts mostly sideways with Ctrl held stays horizontal.
-    KeyState().KeyPressed(Qt::Key_Control);
     ASSERT_TRUE(Camera.MouseDown({2, 2}, 1));
-    EXPECT_TRUE(Camera.MouseMove({12, 5}, 1, true));
+    EXPECT_TRUE(Camera.MouseMove({12, 5}, 1, true, true));
     CameraState().CameraMoved = true;
-    Camera.MouseMove({20, 60}, 1, true);
+    Camera.MouseMove({20, 60}, 1, true, false);
     EXPECT_EQ(Camera.Pos, (TPointF{18, 0}));
     Camera.MouseUp();
     EXPECT_FALSE(Camera.MouseMove({40, 40}, 1, true));

@@ -102,15 +102,15 @@ TEST_F(FramesTest, HandleOfTheFrontmostFigureWins) {
     TFigures Frame;
     FillFrame(Frame, {1, 2});
     Frame.Figures[1].Move(Frame.Figures[0].FigVertices[0].Point - Frame.Figures[1].FigVertices[0].Point);
-    const THandleRef Hit = Frame.HandleAtPosition(Frame.Figures[0].FigVertices[12].Point, 1);
+    const THandleRef Hit = Frame.HandleAtPosition(Frame.Figures[0].FigVertices[12].Point, 1, TDrawOptions{});
     EXPECT_EQ(Hit.Figure, 1);
     EXPECT_EQ(Hit.Handle, 11);
     std::swap(Frame.DrawOrder[0], Frame.DrawOrder[1]);
     Frame.Figures[0].DrawOrderIdx = 1;
     Frame.Figures[1].DrawOrderIdx = 0;
-    EXPECT_EQ(Frame.HandleAtPosition(Frame.Figures[0].FigVertices[12].Point, 1).Figure, 0);
+    EXPECT_EQ(Frame.HandleAtPosition(Frame.Figures[0].FigVertices[12].Point, 1, TDrawOptions{}).Figure, 0);
     EXPECT_EQ(Frame.FigureAtPosition(Frame.Figures[0].FigVertices[3].Point + TPointF{0, 10}), 0);
-    EXPECT_EQ(Frame.HandleAtPosition({-500, -500}, 1).Handle, -2);
+    EXPECT_EQ(Frame.HandleAtPosition({-500, -500}, 1, TDrawOptions{}).Handle, -2);
 }
 
 TEST_F(FramesTest, IdentityAcrossFrames) {

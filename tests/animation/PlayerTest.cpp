@@ -4,6 +4,7 @@
 #include "FrameConsistency.h"
 #include "TestSupport.h"
 #include "animation/FrameListOps.h"
+#include "animation/FrameRenderer.h"
 
 #include <QImage>
 
@@ -32,7 +33,7 @@ protected:
         std::vector<int> Shown;
         bool More = true;
         while (More && Shown.size() < 100) {
-            More = APlayer.NextFrame(nullptr);
+            More = APlayer.NextFrame();
             int Key = -1;
             for (std::size_t F = 0; F < Document().Frames.size(); ++F)
                 if (APlayer.Frame == Document().Frames[F].get())
@@ -52,7 +53,7 @@ TEST_F(PlayerTest, EachKeyFrameLastsItsTweenCount) {
     EXPECT_EQ(Ticks(Player), (std::vector<int>{0, -1, -1, -1, -1, -1, -1, 4}));
     EXPECT_EQ(Player.TotalFrameCount(-1), 8);
     EXPECT_EQ(Player.TotalFrameCount(3), 6); // frames 0 to 2, and one tick for the last
-    EXPECT_FALSE(Player.NextFrame(nullptr));
+    EXPECT_FALSE(Player.NextFrame());
 
     // Playing again from the start, as a loop does.
     Player.SetFrameNumber(0);
@@ -65,7 +66,7 @@ TEST_F(PlayerTest, OneFrameAndNoFrames) {
     EXPECT_EQ(Ticks(Player), std::vector<int>{0});
     Frames({});
     TPlayer Empty;
-    EXPECT_FALSE(Empty.NextFrame(nullptr));
+    EXPECT_FALSE(Empty.NextFrame());
     EXPECT_EQ(Empty.TotalFrameCount(-1), 0);
 }
 
@@ -75,14 +76,17 @@ TEST_F(PlayerTest, RatesBecomeIntervals) {
         EXPECT_EQ(PlayInterval(Rate), Interval) << Rate;
 }
 
-TEST_F(PlayerTest, DrawsPlainAndSuperSampled) {
+TEST_F(PlayerTest, FramesRenderPlainAndSuperSampled) {
     Frames({2, 1});
     for (const int Sample : {1, 2}) {
         TPlayer Player;
-        Player.SuperSample = Sample;
+        TFrameRenderer Renderer;
+        Renderer.SuperSample = Sample;
         QImage Canvas(320, 240, QImage::Format_ARGB32_Premultiplied);
         Canvas.fill(Qt::white);
-        Player.NextFrame(&Canvas);
+        Player.NextFrame();
+        ASSERT_NE(Player.Frame, nullptr);
+        Renderer.Render(Canvas, *Player.Frame);
         int Dark = 0;
         for (int Y = 0; Y < Canvas.height(); ++Y)
             for (int X = 0; X < Canvas.width(); ++X)
@@ -105,7 +109,7 @@ TEST_F(PlayerTest, InBetweensMadeIntoFramesPlayTheSame) {
         std::vector<std::pair<TPointF, double>> Seen;
         bool More = true;
         while (More) {
-            More = Player.NextFrame(nullptr);
+            More = Player.NextFrame();
             Seen.emplace_back(Player.Frame->Figures[0].FigVertices[5].Point, Player.Frame->Figures[0].GetRelativeAngle(4));
         }
         return Seen;

@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, ZoomFromTheViewMenuAndKeys) {
     EXPECT_EQ(Form->ZoomLabel->text(), QStringLiteral("13%"));
     // The handle under the mouse is still found at the new zoom.
     const TPointF Foot = Figure(0).FigVertices[12].Point;
-    EXPECT_EQ(Form->Session.EditFrame.HandleAtPosition(Foot, Form->EditImage->View().Scale()).Handle, 11);
+    EXPECT_EQ(Form->Session.EditFrame.HandleAtPosition(Foot, Form->EditImage->View().Scale(), Form->Renderer.Options).Handle, 11);
 }
 
 TEST_F(MainWindowTest, NewProjectAsksBeforeDroppingFigures) {

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     Write(Folder, "stick-figures", [&](QPainter& P) {
         TFigure Plain = Place(1, {60, 140});
         Plain.Draw(P);
-        Plain.DrawHandles(P, 0x0000FF, 0x0088FF, false, true);
+        Plain.DrawHandles(P, TDrawOptions{}, 0x0000FF, 0x0088FF, false, true);
         TFigure Bent = Place(1, {160, 140});
         Bent.FigSegments[4].Bend = 1.5;
         Bent.FigSegments[9].Bend = -1;

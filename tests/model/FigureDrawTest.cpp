@@ -23,7 +23,7 @@ protected:
         Canvas.fill(White);
         QPainter Painter(&Canvas);
         Painter.setRenderHint(QPainter::Antialiasing);
-        AFigure.Draw(Painter, AGreyTrans);
+        AFigure.Draw(Painter, {}, AGreyTrans);
         return Canvas;
     }
 
@@ -155,7 +155,7 @@ TEST_F(FigureDrawTest, HandlesKeepTheirScreenSizeWhenZoomed) {
     {
         QPainter Painter(&Canvas);
         Painter.scale(4, 4);
-        Stick.DrawHandles(Painter, 0x0000FF, 0x0088FF, false, true);
+        Stick.DrawHandles(Painter, TDrawOptions{}, 0x0000FF, 0x0088FF, false, true);
     }
     // The knee handle of vertex 11 would be 5 canvas units across; at zoom 4 it stays 5 pixels in radius.
     const TPointF Knee = Stick.FigVertices[11].Point * 4;
@@ -163,14 +163,16 @@ TEST_F(FigureDrawTest, HandlesKeepTheirScreenSizeWhenZoomed) {
     EXPECT_EQ(Canvas.pixel(Centre), 0xFFFF0000u);
     EXPECT_NE(Canvas.pixel(Centre + QPoint(3, 0)), White);
     EXPECT_EQ(Canvas.pixel(Centre + QPoint(8, 0)), White);
-    EXPECT_NEAR(Stick.GetHandleRadius(11), 5, 1e-6);
+    EXPECT_NEAR(Stick.GetHandleRadius(11, TDrawOptions{}), 5, 1e-6);
 }
 
-TEST_F(FigureDrawTest, HandleRadiusFollowsTheSettings) {
-    EXPECT_FLOAT_EQ(Stick.GetHandleRadius(3), 5); // 0.7 * 20 = 14, limited to 10, halved
-    Settings().ShrinkHandlesClose = true;
+TEST_F(FigureDrawTest, HandleRadiusFollowsTheOptions) {
+    TDrawOptions Options;
+    EXPECT_FLOAT_EQ(Stick.GetHandleRadius(3, Options), 5); // 0.7 * 20 = 14, limited to 10, halved
+    Options.HandleMaxRadius = 4;
+    EXPECT_FLOAT_EQ(Stick.GetHandleRadius(3, Options), 4);
     Stick.SetScale(0.1f);
-    EXPECT_FLOAT_EQ(Stick.GetHandleRadius(4), 2); // raised to the smallest size
+    EXPECT_FLOAT_EQ(Stick.GetHandleRadius(4, Options), 2); // raised to the smallest size
 }
 
 TEST_F(FigureDrawTest, MirroredBranchPreviewLeavesEverythingAsItWas) {

@@ -3,7 +3,6 @@
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 #include "TestSupport.h"
-#include "model/app/WorkState.h"
 
 #include <numbers>
 
@@ -18,8 +17,7 @@ protected:
     }
 
     std::vector<uint16_t> Queued(uint16_t ASeg, bool AWholeBranch) {
-        const int Count = Stick.AddSegmentToQueue(ASeg, AWholeBranch, false, false);
-        return {WorkState().SegQueue.begin(), WorkState().SegQueue.begin() + Count};
+        return Stick.AddSegmentToQueue(ASeg, AWholeBranch, false, false).Segments;
     }
 
     TFigureType Stick;
@@ -92,11 +90,11 @@ TEST_F(FigureTypeTest, QueueFlagsPolygonsInsideTheBranch) {
     Stick.Polygons[0].VertexIdx = {2, 5, 7};  // inside the branch of segment 4 (anchor 2)
     Stick.Polygons[1].VertexIdx = {0, 9, 11}; // the legs
     ExpectConsistent(Stick);
-    Stick.AddSegmentToQueue(4, true, true, true);
-    EXPECT_TRUE(WorkState().PolyFlags[0]);
-    EXPECT_FALSE(WorkState().PolyFlags[1]);
-    EXPECT_TRUE(WorkState().SegFlags[6]);
-    EXPECT_FALSE(WorkState().SegFlags[5]);
+    const TSegmentQueue Branch = Stick.AddSegmentToQueue(4, true, true, true);
+    EXPECT_TRUE(Branch.PolyFlags[0]);
+    EXPECT_FALSE(Branch.PolyFlags[1]);
+    EXPECT_TRUE(Branch.SegFlags[6]);
+    EXPECT_FALSE(Branch.SegFlags[5]);
 }
 
 TEST_F(FigureTypeTest, CircleKindCyclesAndLineCapToggles) {

@@ -7,6 +7,7 @@
 #include <numbers>
 
 namespace {
+const TDrawOptions Options;
 constexpr double Pi = std::numbers::pi;
 
 class HitTestTest : public TStickFigureTest {
@@ -34,26 +35,26 @@ protected:
 TEST_F(HitTestTest, HandleSquaresHaveStrictEdges) {
     // Vertex 12, the right foot: radius 5, a square of half-size 5 around it.
     const TPointF Foot = Stick.FigVertices[12].Point;
-    EXPECT_EQ(Stick.HandleAtPosition(Foot, false, true, 1), 11);
-    EXPECT_EQ(Stick.HandleAtPosition(Foot + TPointF{4.9f, 0}, false, true, 1), 11);
-    EXPECT_EQ(Stick.HandleAtPosition(Foot + TPointF{5, 0}, false, true, 1), -2);
-    EXPECT_EQ(Stick.HandleAtPosition(Foot + TPointF{0, -5}, false, true, 1), -2);
+    EXPECT_EQ(Stick.HandleAtPosition(Foot, false, true, 1, Options), 11);
+    EXPECT_EQ(Stick.HandleAtPosition(Foot + TPointF{4.9f, 0}, false, true, 1, Options), 11);
+    EXPECT_EQ(Stick.HandleAtPosition(Foot + TPointF{5, 0}, false, true, 1, Options), -2);
+    EXPECT_EQ(Stick.HandleAtPosition(Foot + TPointF{0, -5}, false, true, 1, Options), -2);
 }
 
 TEST_F(HitTestTest, WhichHandlesCount) {
     const TPointF Foot = Stick.FigVertices[12].Point;
     // Without rotation handles only the origin answers.
-    EXPECT_EQ(Stick.HandleAtPosition(Foot, false, false, 1), -2);
-    EXPECT_EQ(Stick.HandleAtPosition(Stick.FigVertices[0].Point, false, false, 1), -1);
+    EXPECT_EQ(Stick.HandleAtPosition(Foot, false, false, 1, Options), -2);
+    EXPECT_EQ(Stick.HandleAtPosition(Stick.FigVertices[0].Point, false, false, 1, Options), -1);
     // The head is static: found only when static handles are asked for.
     const TPointF Head = Stick.FigVertices[4].Point;
-    EXPECT_EQ(Stick.HandleAtPosition(Head, false, true, 1), -2);
-    EXPECT_EQ(Stick.HandleAtPosition(Head + TPointF{0, 3}, true, true, 1), 3);
+    EXPECT_EQ(Stick.HandleAtPosition(Head, false, true, 1, Options), -2);
+    EXPECT_EQ(Stick.HandleAtPosition(Head + TPointF{0, 3}, true, true, 1, Options), 3);
     // A joined figure's origin is never hit.
     Stick.Attachment.Attached = true;
-    EXPECT_EQ(Stick.HandleAtPosition(Stick.FigVertices[0].Point, false, false, 1), -2);
+    EXPECT_EQ(Stick.HandleAtPosition(Stick.FigVertices[0].Point, false, false, 1, Options), -2);
     // A point outside the figure's extent costs one test and finds nothing.
-    EXPECT_EQ(Stick.HandleAtPosition({0, 0}, true, true, 1), -2);
+    EXPECT_EQ(Stick.HandleAtPosition({0, 0}, true, true, 1, Options), -2);
 }
 
 TEST_F(HitTestTest, TopmostHandleWins) {
@@ -62,19 +63,19 @@ TEST_F(HitTestTest, TopmostHandleWins) {
     Stick.CalcPointsFromAngles(Stick.FigVertices[0].Point);
     Stick.ComputeExtent(false);
     const TPointF Neck = Stick.FigVertices[3].Point + TPointF{0, 1}; // within both handles
-    EXPECT_EQ(Stick.HandleAtPosition(Neck, true, true, 1), 3);
+    EXPECT_EQ(Stick.HandleAtPosition(Neck, true, true, 1, Options), 3);
     // Put segment 2 on top of the draw order: now it wins.
     TFigureType& Type = FigureTypes()[1];
     std::swap(Type.DrawOrder[2], Type.DrawOrder[11]);
     Type.SetDrawOrderIdx(-1);
-    EXPECT_EQ(Stick.HandleAtPosition(Neck, true, true, 1), 2);
+    EXPECT_EQ(Stick.HandleAtPosition(Neck, true, true, 1, Options), 2);
 }
 
 TEST_F(HitTestTest, ZoomScalesHandleTests) {
     const TPointF Foot = Stick.FigVertices[12].Point;
     // At zoom 4 the handle is HandleMaxRadius device pixels: 1.25 canvas units.
-    EXPECT_EQ(Stick.HandleAtPosition(Foot + TPointF{1.2f, 0}, false, true, 4), 11);
-    EXPECT_EQ(Stick.HandleAtPosition(Foot + TPointF{1.3f, 0}, false, true, 4), -2);
+    EXPECT_EQ(Stick.HandleAtPosition(Foot + TPointF{1.2f, 0}, false, true, 4, Options), 11);
+    EXPECT_EQ(Stick.HandleAtPosition(Foot + TPointF{1.3f, 0}, false, true, 4, Options), -2);
 }
 
 TEST_F(HitTestTest, InvisibleSegmentKeepsItsHandle) {
@@ -82,7 +83,7 @@ TEST_F(HitTestTest, InvisibleSegmentKeepsItsHandle) {
     const TPointF Shin = (Stick.FigVertices[10].Point + Stick.FigVertices[12].Point) * 0.5f;
     TObjectRef Ref;
     EXPECT_FALSE(Stick.AtPosition(Shin, Ref));
-    EXPECT_EQ(Stick.HandleAtPosition(Stick.FigVertices[12].Point, false, true, 1), 11);
+    EXPECT_EQ(Stick.HandleAtPosition(Stick.FigVertices[12].Point, false, true, 1, Options), 11);
 }
 
 TEST_F(HitTestTest, SegmentShapes) {

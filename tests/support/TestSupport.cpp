@@ -8,7 +8,6 @@
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
-#include "model/app/WorkState.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -10,9 +10,9 @@
 
 #include <cmath>
 
-TCanvasInteraction::TCanvasInteraction(TFigures& AEditFrame, const TZoomView& AView, TCanvasHost AHost,
-                                       QObject* AParent)
-    : QObject(AParent), FEditFrame(AEditFrame), FView(AView), FHost(std::move(AHost)) {
+TCanvasInteraction::TCanvasInteraction(TFigures& AEditFrame, const TZoomView& AView, const TDrawOptions& AOptions,
+                                       TCanvasHost AHost, QObject* AParent)
+    : QObject(AParent), FEditFrame(AEditFrame), FView(AView), FOptions(AOptions), FHost(std::move(AHost)) {
     FDragTimer.setTimerType(Qt::PreciseTimer);
     FDragTimer.setInterval(Settings().DragIntervalMs);
     FSelectBoxTimer.setInterval(50);
@@ -46,7 +46,7 @@ void TCanvasInteraction::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifier
             SetLastDragged({0, -3});
             StartDrag = true;
         } else {
-            FHandleDrag = FEditFrame.HandleAtPosition(P, FView.Scale());
+            FHandleDrag = FEditFrame.HandleAtPosition(P, FView.Scale(), FOptions);
             if (FHandleDrag.Handle <= -2) {
                 FSelectBoxShown = true;
                 for (TFigure& Figure : FEditFrame.Figures)
@@ -106,7 +106,7 @@ void TCanvasInteraction::DragTick() {
     Guarded("TMainForm.DragTimerTimer", [&] {
         const TPointF P = PagePoint(FMousePos);
         if (FCameraGrabbed) {
-            if (FEditFrame.Camera.MouseMove(P, FView.Scale(), true)) {
+            if (FEditFrame.Camera.MouseMove(P, FView.Scale(), true, KeyState().IsCtrlDown())) {
                 CameraState().CameraMoved = true;
                 FDragCamMoved = true;
                 FHost.DrawFigures();

@@ -37,7 +37,9 @@ enum class TMoveLock : uint8_t { mlNone, mlHorz, mlVert };
 class TCanvasInteraction : public QObject {
     Q_OBJECT
 public:
-    TCanvasInteraction(TFigures& AEditFrame, const TZoomView& AView, TCanvasHost AHost, QObject* AParent = nullptr);
+    // AOptions: the handles as the canvas draws them, for finding the one under the mouse.
+    TCanvasInteraction(TFigures& AEditFrame, const TZoomView& AView, const TDrawOptions& AOptions, TCanvasHost AHost,
+                       QObject* AParent = nullptr);
 
     void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APos);
     void MouseMove(QPoint APos);
@@ -68,6 +70,7 @@ private:
 
     TFigures& FEditFrame;
     const TZoomView& FView;
+    const TDrawOptions& FOptions;
     TCanvasHost FHost;
     QTimer FDragTimer;
     QTimer FSelectBoxTimer;

@@ -5,7 +5,6 @@
 #include "animation/Document.h"
 #include "animation/FrameDraw.h"
 #include "animation/Player.h"
-#include "model/app/Settings.h"
 
 #include <QPainter>
 
@@ -28,31 +27,43 @@ void TCanvasRenderer::SetSize(QSize ASize) {
         return;
     FCanvas = QImage(ASize, QImage::Format_ARGB32_Premultiplied);
     FGhost = QImage(ASize, QImage::Format_ARGB32_Premultiplied);
-    FCanvas.fill(Settings().OutsideColor);
-    FGhost.fill(Settings().OutsideColor);
+    FCanvas.fill(Options.OutsideColor);
+    FGhost.fill(Options.OutsideColor);
+}
+
+TDrawOptions TCanvasRenderer::Drawing() {
+    TDrawOptions Result = Options;
+    Result.Layers = &FLayers;
+    return Result;
 }
 
 bool TCanvasRenderer::PlayTick(TPlayer& APlayer, bool AClear) {
     if (AClear)
-        FCanvas.fill(Settings().OutsideColor);
+        FCanvas.fill(Options.OutsideColor);
     const TDocument& Doc = Document();
-    APlayer.ClipRect = TRectF{0, 0, float(Doc.AnimWidth), float(Doc.AnimHeight)};
-    APlayer.Transform = FView;
-    return APlayer.NextFrame(&FCanvas);
+    const bool More = APlayer.NextFrame();
+    if (APlayer.Frame) {
+        FPlayback.Options = Options;
+        FPlayback.ClipRect = TRectF{0, 0, float(Doc.AnimWidth), float(Doc.AnimHeight)};
+        FPlayback.Transform = FView;
+        FPlayback.Render(FCanvas, *APlayer.Frame);
+    }
+    return More;
 }
 
 void TCanvasRenderer::DrawGhostBackground(const TFigures& AEditFrame) { DrawGhost(AEditFrame, nullptr); }
 
 void TCanvasRenderer::DrawGhost(const TFigures& AEditFrame, const TFigures* AGhostFrame) {
-    FGhost.fill(Settings().OutsideColor);
+    FGhost.fill(Options.OutsideColor);
     QPainter Painter(&FGhost);
     StartPainter(Painter);
     Painter.setWorldTransform(FView);
-    DrawFrameBackground(Painter, AEditFrame, false);
+    const TDrawOptions Drawn = Drawing();
+    DrawFrameBackground(Painter, AEditFrame, false, Drawn);
     // Shade what a picture background lays outside the animation area.
     const TDocument& Doc = Document();
     const TRectF Area{0, 0, float(Doc.AnimWidth), float(Doc.AnimHeight)};
-    const QColor Shade = QColor::fromRgba(Settings().OutsideColor);
+    const QColor Shade = QColor::fromRgba(Options.OutsideColor);
     const auto ShadeOutside = [&](uint16_t ABackground) {
         bool IsRight = false;
         const TRectF Outside = Backgrounds()[ABackground].AreaOutsideRect(Area, IsRight);
@@ -66,8 +77,8 @@ void TCanvasRenderer::DrawGhost(const TFigures& AEditFrame, const TFigures* AGho
     if (AEditFrame.BackgroundRatio() > 0 && AEditFrame.Background2() != AEditFrame.Background())
         ShadeOutside(AEditFrame.Background2());
     if (AGhostFrame) {
-        AGhostFrame->Draw(Painter, true);
-        if (Settings().ShowCamera)
+        AGhostFrame->Draw(Painter, true, Drawn);
+        if (ShowCamera)
             AGhostFrame->Camera.Draw(Painter, 0.4f, true);
     }
 }
@@ -107,7 +118,7 @@ void TCanvasRenderer::DrawAnimBorderLines(QPainter& APainter) const {
 void TCanvasRenderer::DrawOverlays(QPainter& APainter, const TFigures& AEditFrame, bool ABorders) const {
     if (ABorders)
         DrawAnimBorderLines(APainter);
-    if (Settings().ShowCamera)
+    if (ShowCamera)
         AEditFrame.Camera.Draw(APainter, 1, false);
     else if (!AEditFrame.Camera.IsDefault())
         AEditFrame.Camera.Draw(APainter, 0.4f, false);
@@ -123,13 +134,14 @@ void TCanvasRenderer::DrawFigures(const TFigures& AEditFrame) {
     }
     Painter.drawImage(0, 0, FGhost);
     Painter.setWorldTransform(FView);
+    const TDrawOptions Drawn = Drawing();
     for (const uint16_t F : AEditFrame.DrawOrder) {
         if (F == OnionFigure)
             for (const TOnion& Onion : Onions)
-                Onion.Figure->Draw(Painter, Onion.GreyTrans);
-        AEditFrame.Figures[F].Draw(Painter, 0);
+                Onion.Figure->Draw(Painter, Drawn, Onion.GreyTrans);
+        AEditFrame.Figures[F].Draw(Painter, Drawn);
     }
-    AEditFrame.DrawHandles(Painter);
+    AEditFrame.DrawHandles(Painter, Drawn);
     DrawOverlays(Painter, AEditFrame, true);
 }
 
@@ -160,7 +172,8 @@ bool TCanvasRenderer::RecursiveReDraw(const TFigures& AEditFrame, uint16_t AFig,
 bool TCanvasRenderer::ReDrawFigure(const TFigures& AEditFrame, uint16_t AFig, const TRect& AOldExtent) {
     const bool Joins = std::any_of(AEditFrame.Figures.begin(), AEditFrame.Figures.end(),
                                    [](const TFigure& F) { return F.NumSegAttach > 0; });
-    if (Settings().NumOnion > 0 || AEditFrame.NumSelected() > 1 || FView.m11() < 1 || Joins ||
+    if (!Onions.empty() || AEditFrame.NumSelected() > 1 || FView.m11() < 1 || Joins ||
+        Options.HandleMaxRadius > ExtentHandleRadius ||
         AFig >= AEditFrame.NumFigures()) {
         DrawFigures(AEditFrame);
         return false;
@@ -198,10 +211,11 @@ bool TCanvasRenderer::ReDrawFigure(const TFigures& AEditFrame, uint16_t AFig, co
     }
     Painter.drawImage(Clip.topLeft(), FGhost, Clip);
     Painter.setWorldTransform(FView);
+    const TDrawOptions Drawn = Drawing();
     for (const uint16_t F : AEditFrame.DrawOrder)
         if (Marked[F])
-            AEditFrame.Figures[F].Draw(Painter, 0);
-    AEditFrame.DrawHandles(Painter, &Marked);
+            AEditFrame.Figures[F].Draw(Painter, Drawn);
+    AEditFrame.DrawHandles(Painter, Drawn, &Marked);
     DrawOverlays(Painter, AEditFrame, Borders);
     return true;
 }

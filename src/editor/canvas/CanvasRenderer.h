@@ -6,6 +6,7 @@
 // repaints only the area one changed figure touched, and gives the same picture.
 
 #include "animation/FiguresUnit.h"
+#include "animation/FrameRenderer.h"
 
 #include <QImage>
 #include <QTransform>
@@ -16,6 +17,11 @@ class TCanvasRenderer {
 public:
     // Figures overlapping one another deeper than this make a partial redraw give up.
     static constexpr int MaxRecursion = 15;
+
+    // How figures and handles are drawn; the owner keeps them in step with the settings.
+    TDrawOptions Options;
+    // The camera's frame at full strength, and the ghost frame's camera too.
+    bool ShowCamera = false;
 
     void SetSize(QSize ASize);
     QSize Size() const { return FCanvas.size(); }
@@ -49,6 +55,8 @@ public:
     bool ReDrawFigure(const TFigures& AEditFrame, uint16_t AFig, const TRect& AOldExtent);
 
 private:
+    // Options with the renderer's own layers for semi-transparent figures.
+    TDrawOptions Drawing();
     void DrawOverlays(QPainter& APainter, const TFigures& AEditFrame, bool ABorders) const;
     void DrawAnimBorderLines(QPainter& APainter) const;
     bool RecursiveReDraw(const TFigures& AEditFrame, uint16_t AFig, const TRectF& ADirty, std::vector<bool>& AMarked,
@@ -58,4 +66,6 @@ private:
     QImage FCanvas;
     QImage FGhost;
     QTransform FView;
+    TDrawLayers FLayers;
+    TFrameRenderer FPlayback;
 };

@@ -7,6 +7,10 @@ TRotateKeys GetRotateKeys(bool DoBend, TTools ATools) {
     TRotateKeys Result = 0;
     if (DoBend)
         Result |= rkBend;
+    if (Keys.IsKeyDown(Qt::Key_Z))
+        Result |= rkZ;
+    if (Keys.IsKeyDown(Qt::Key_X))
+        Result |= rkX;
     if ((ATools & ttIsolate) || Keys.IsCapsLockDown())
         Result |= rkIsolate;
     if (Keys.IsCtrlDown() || (ATools & ttStretch))

@@ -4,7 +4,6 @@
 #include "editor/mainwindow/MainUnit.h"
 
 #include "animation/Document.h"
-#include "animation/FrameDraw.h"
 #include "animation/FrameListOps.h"
 #include "editor/mainwindow/SpinBoxUtils.h"
 #include "editor/timeline/TimelineUnit.h"
@@ -14,7 +13,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -152,9 +150,7 @@ void TMainForm::DrawFrameNumber(QImage& ABitmap, int AFrame) {
     const TDocument& Doc = Document();
     if (AFrame < 0 || AFrame >= Doc.NumFrames() || Doc.AnimHeight <= 0)
         return;
-    QPainter Painter(&ABitmap);
-    Painter.setRenderHint(QPainter::Antialiasing);
     const double Scale = double(ABitmap.height()) / Doc.AnimHeight;
-    Painter.scale(Scale, Scale);
-    DrawFrame(Painter, *Doc.Frames[AFrame], true);
+    Thumbnails.Transform = QTransform::fromScale(Scale, Scale);
+    Thumbnails.Render(ABitmap, *Doc.Frames[AFrame]);
 }

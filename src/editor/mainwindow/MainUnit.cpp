@@ -311,7 +311,7 @@ void TMainForm::ConnectCanvas() {
     Host.AssignUndo = [this](TPhraseType APhrase) { Session.AssignUndo(APhrase); };
     Host.CameraMoved = [this] { UpdateCanvasDim(true); };
     Host.Playing = [this] { return Playing(); };
-    Interaction = new TCanvasInteraction(Session.EditFrame, EditImage->View(), std::move(Host), this);
+    Interaction = new TCanvasInteraction(Session.EditFrame, EditImage->View(), Renderer.Options, std::move(Host), this);
     EditImage->PaintSurface = [this](QPainter& APainter) { PaintCanvas(APainter); };
     connect(EditImage, &TZoomImage::ImMousePress, this, [this](QMouseEvent* AEvent) {
         Interaction->MouseDown(AEvent->button(), AEvent->modifiers(), AEvent->position().toPoint());
@@ -436,9 +436,28 @@ void TMainForm::UpdateCanvasDim(bool ARedraw) {
         DrawFigures();
 }
 
+void TMainForm::SyncDrawOptions() {
+    const TSettings& S = Settings();
+    TDrawOptions& O = Renderer.Options;
+    O.ShowHandles = S.ShowHandles;
+    O.ShrinkHandlesClose = S.ShrinkHandlesClose;
+    O.OutlineHandles = S.OutlineHandles;
+    O.HandleMinRadius = S.HandleMinRadius;
+    O.HandleMaxRadius = S.HandleMaxRadius;
+    O.HandleColOrigin = S.HandleColOrigin;
+    O.HandleColSeg = S.HandleColSeg;
+    O.HandleColOriginU = S.HandleColOriginU;
+    O.HandleColSegU = S.HandleColSegU;
+    O.ShowIDs = S.ShowIDs;
+    O.ShowFigBoxes = S.ShowFigBoxes;
+    O.OutsideColor = S.OutsideColor;
+    Renderer.ShowCamera = S.ShowCamera;
+}
+
 void TMainForm::DrawGhostEdit() {
     if (Playing()) // the canvas shows the played frame
         return;
+    SyncDrawOptions();
     Renderer.SetView(EditImage->View().Transform());
     const TFrameSequence& Frames = Document().Frames;
     const int Editing = Session.EditingFrame();
@@ -453,6 +472,7 @@ void TMainForm::DrawGhostEdit() {
 void TMainForm::DrawFigures() {
     if (Playing()) // the canvas shows the played frame
         return;
+    SyncDrawOptions();
     Renderer.SetView(EditImage->View().Transform());
     UpdateOnions();
     Renderer.DrawFigures(Session.EditFrame);

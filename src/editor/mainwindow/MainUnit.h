@@ -100,6 +100,7 @@ public:
 
     TZoomImage* EditImage = nullptr;
     TCanvasRenderer Renderer;
+    TFrameRenderer Thumbnails; // the timeline's
     TCanvasInteraction* Interaction = nullptr;
     QLabel* FrameStatus = nullptr;
     QLabel* FigureStatus = nullptr;
@@ -164,6 +165,8 @@ private:
     void ZoomRect(const TRectF& ARect, float APadding);
     void PaintCanvas(QPainter& APainter);
     void UpdateOnions();
+    // The canvas draws as the settings say.
+    void SyncDrawOptions();
     // The in-between box's value after cleaning what was typed, handed to the session.
     void CommitTweenBox();
 

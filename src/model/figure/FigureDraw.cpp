@@ -5,9 +5,8 @@
 
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
+#include "model/figure/DrawOptions.h"
 #include "model/figure/FigureTypeRegistry.h"
-#include "model/app/Settings.h"
-#include "model/app/WorkState.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -27,8 +26,10 @@ TAlphaColor WithAlpha(TAlphaColor AColor, uint8_t ATransparency) {
 // Draws ABody opaque into an offscreen layer covering AExtent on the device, then
 // lays the layer onto the canvas at the given transparency, so that overlapping
 // parts of the body do not show through each other.
-void DrawThroughLayer(QPainter& ACanvas, const TRectF& AExtent, uint8_t ATrans, QImage& ALayer,
+void DrawThroughLayer(QPainter& ACanvas, const TRectF& AExtent, uint8_t ATrans, QImage* AKept,
                       const std::function<void(QPainter&)>& ABody) {
+    QImage Own;
+    QImage& ALayer = AKept ? *AKept : Own;
     const QTransform Matrix = ACanvas.worldTransform();
     TRectF Device = TransformRectF(AExtent, Matrix);
     const QSize CanvasSize(ACanvas.device()->width(), ACanvas.device()->height());
@@ -72,15 +73,16 @@ QPainterPath SegmentArc(TPointF P1, double L, double B, double A) {
 QPointF Q(TPointF P) { return {P.X, P.Y}; }
 } // namespace
 
-void TFigure::Draw(QPainter& ACanvas, uint8_t AGreyTrans) const {
+void TFigure::Draw(QPainter& ACanvas, const TDrawOptions& AOptions, uint8_t AGreyTrans) const {
     Guarded("TFigure.Draw", [&] {
+        TDrawLayers* Layers = AOptions.Layers;
         const uint8_t Trans = AGreyTrans != 0 ? AGreyTrans : FTrans;
         if (Trans == 0)
-            DrawFigureBody(ACanvas);
+            DrawFigureBody(ACanvas, Layers);
         else if (Trans != 255)
-            DrawThroughLayer(ACanvas, FExtentF, Trans, WorkState().FigureLayer,
-                             [this](QPainter& ALayer) { DrawFigureBody(ALayer); });
-        if (Settings().ShowFigBoxes) {
+            DrawThroughLayer(ACanvas, FExtentF, Trans, Layers ? &Layers->Figure : nullptr,
+                             [&](QPainter& ALayer) { DrawFigureBody(ALayer, Layers); });
+        if (AOptions.ShowFigBoxes) {
             const double Scale = ACanvas.worldTransform().m11();
             ACanvas.save();
             ACanvas.setPen(QPen(QColor::fromRgba(0xFF008000), Scale != 0 ? 1 / Scale : 1));
@@ -91,13 +93,13 @@ void TFigure::Draw(QPainter& ACanvas, uint8_t AGreyTrans) const {
     });
 }
 
-void TFigure::DrawFigureBody(QPainter& ACanvas) const {
+void TFigure::DrawFigureBody(QPainter& ACanvas, TDrawLayers* ALayers) const {
     const TFigureType& Type = this->Type();
     if (Type.OutlineThickness > 0) {
         if (Type.OutlineTransparency == 0)
             DrawOutlinePass(ACanvas);
         else if (Type.OutlineTransparency != 255)
-            DrawThroughLayer(ACanvas, FExtentF, Type.OutlineTransparency, WorkState().OutlineLayer,
+            DrawThroughLayer(ACanvas, FExtentF, Type.OutlineTransparency, ALayers ? &ALayers->Outline : nullptr,
                              [this](QPainter& ALayer) { DrawOutlinePass(ALayer); });
     }
     const uint8_t Strength = GetColorTag(FColor);
@@ -124,9 +126,12 @@ void TFigure::DrawOutlinePass(QPainter& ACanvas) const {
 }
 
 void TFigure::DrawSegment(uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const {
+    DrawSegmentAs(Type().Segments.at(ASeg), ASeg, ACanvas, IsOutline);
+}
+
+void TFigure::DrawSegmentAs(const TSegment& T, uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const {
     Guarded("TFigure.DrawSegment", [&] {
         const TFigureType& Type = this->Type();
-        const TSegment& T = Type.Segments.at(ASeg);
         const TFigSegment& F = FigSegments.at(ASeg);
         if ((T.Thickness == 0 && T.Kind != TSegmentKind::image && T.Kind != TSegmentKind::circleFill &&
              T.Kind != TSegmentKind::text) ||
@@ -194,74 +199,49 @@ void TFigure::DrawSegment(uint16_t ASeg, QPainter& ACanvas, bool IsOutline) cons
 }
 
 void TFigure::DrawBranch(uint16_t ASeg, TPointF APoint, QPainter& ACanvas, float AScale, bool WholeBranch,
-                         bool Flip) {
+                         bool Flip) const {
     Guarded("TFigure.DrawBranch", [&] {
-        TFigureType& Type = FigureTypes()[FFigureType];
-        const int Count = Type.AddSegmentToQueue(ASeg, WholeBranch, true, true);
-        const std::vector<uint16_t> Queue(WorkState().SegQueue.begin(), WorkState().SegQueue.begin() + Count);
-        const std::vector<bool> PolyFlags = WorkState().PolyFlags;
+        const TFigureType& Type = this->Type();
+        const TSegmentQueue Branch = Type.AddSegmentToQueue(ASeg, WholeBranch, true, true);
         const TPointF P = FigVertices.at(Type.Segments.at(ASeg).Anchor).Point;
-        const auto ToggleImageMirrors = [&] {
-            for (const uint16_t S : Queue)
-                if (Type.Segments[S].Kind == TSegmentKind::image)
-                    Type.Segments[S].Mirror = !Type.Segments[S].Mirror;
-        };
-        // The pose is put back from copies, so that it returns exactly, also when drawing fails half-way.
-        const TFigVertices SavedVertices = FigVertices;
-        const TFigSegments SavedSegments = FigSegments;
-        struct TRestore {
-            std::function<void()> Undo;
-            ~TRestore() { Undo(); }
-        };
-        ACanvas.save();
-        const TRestore Restore{[&] {
-            ACanvas.restore();
-            if (Flip) {
-                FigVertices = SavedVertices;
-                FigSegments = SavedSegments;
-                ToggleImageMirrors();
-            }
-        }};
-        ACanvas.setWorldTransform(QTransform::fromTranslate(APoint.X - P.X, APoint.Y - P.Y) * ACanvas.worldTransform());
+        // A mirrored preview poses a copy of the figure.
+        TFigure Mirrored;
         if (Flip) {
-            for (const uint16_t S : Queue) {
-                TFigVertex& End = FigVertices[Type.Segments[S].EndPoint];
+            Mirrored = *this;
+            for (const uint16_t S : Branch.Segments) {
+                TFigVertex& End = Mirrored.FigVertices[Type.Segments[S].EndPoint];
                 End.Point.X = 2 * P.X - End.Point.X;
-                FigSegments[S].Angle = FlipAngle(false, FigSegments[S].Angle);
-                FigSegments[S].Bend = -FigSegments[S].Bend;
+                Mirrored.FigSegments[S].Angle = FlipAngle(false, Mirrored.FigSegments[S].Angle);
+                Mirrored.FigSegments[S].Bend = -Mirrored.FigSegments[S].Bend;
             }
-            ToggleImageMirrors();
         }
-        std::vector<bool> Marked(Type.NumSegments(), false);
-        for (const uint16_t S : Queue)
-            Marked[S] = true;
+        const TFigure& Shown = Flip ? Mirrored : *this;
+        ACanvas.save();
+        ACanvas.setWorldTransform(QTransform::fromTranslate(APoint.X - P.X, APoint.Y - P.Y) * ACanvas.worldTransform());
         for (const TObjectRef& Ref : Type.DrawOrder) {
             if (Ref.Kind == TObjectKind::polygon) {
-                if (PolyFlags.at(Ref.Idx))
-                    Type.Polygons[Ref.Idx].Draw(ACanvas, FigVertices, FigSegments, Type, FScale, 0, false, 0, 0);
+                if (Branch.PolyFlags.at(Ref.Idx))
+                    Type.Polygons[Ref.Idx].Draw(ACanvas, Shown.FigVertices, Shown.FigSegments, Type, FScale, 0, false,
+                                                0, 0);
                 continue;
             }
-            if (!Marked[Ref.Idx])
+            if (!Branch.SegFlags.at(Ref.Idx))
                 continue;
-            TSegment& Seg = Type.Segments[Ref.Idx];
+            TSegment Seg = Type.Segments[Ref.Idx];
+            if (Flip && Seg.Kind == TSegmentKind::image)
+                Seg.Mirror = !Seg.Mirror;
             if (Seg.Thickness == 0 && Seg.Kind != TSegmentKind::image) {
                 // Invisible segments show faintly in the preview.
-                const TSegment Saved = Seg;
                 Seg.Thickness = AScale != 0 ? 1 / AScale : 1;
                 Seg.Color = 0x00DDDDDD;
-                DrawSegment(Ref.Idx, ACanvas, false);
-                Seg.Thickness = Saved.Thickness;
-                Seg.Color = Saved.Color;
-            } else {
-                DrawSegment(Ref.Idx, ACanvas, false);
             }
+            Shown.DrawSegmentAs(Seg, Ref.Idx, ACanvas, false);
         }
-        WorkState().SegFlags.clear();
-        WorkState().PolyFlags.clear();
+        ACanvas.restore();
     });
 }
 
-float TFigure::GetHandleRadius(uint16_t AVertex) const {
+float TFigure::GetHandleRadius(uint16_t AVertex, const TDrawOptions& AOptions) const {
     const TFigureType& Type = this->Type();
     constexpr float NoLimit = 1e38f;
     float Length = NoLimit;
@@ -279,28 +259,25 @@ float TFigure::GetHandleRadius(uint16_t AVertex) const {
         Thickness = std::min(Thickness, Type.Segments[S].Thickness);
     }
     const float Reach = 0.7f * Length;
-    const float Size = (Settings().ShrinkHandlesClose ? Reach : std::max(Reach, 1.4f * Thickness)) * FScale;
-    return std::clamp(Size, float(Settings().HandleMinSize), float(Settings().HandleMaxSize)) / 2;
+    const float Size = (AOptions.ShrinkHandlesClose ? Reach : std::max(Reach, 1.4f * Thickness)) * FScale;
+    return std::clamp(Size / 2, AOptions.HandleMinRadius, AOptions.HandleMaxRadius);
 }
 
-void TFigure::DrawHandleCircle(QPainter& ACanvas, uint16_t AVertex, TAlphaColor AFill) const {
-    const float Zoom = WorkState().HandleZoom;
-    float R = GetHandleRadius(AVertex);
-    if (R * Zoom > Settings().HandleMaxRadius)
-        R = Settings().HandleMaxRadius / Zoom;
-    else if (R * Zoom < Settings().HandleMinRadius)
-        R = Settings().HandleMinRadius / Zoom;
-    ACanvas.setPen(Settings().OutlineHandles ? QPen(Qt::black, 1 / Zoom) : QPen(Qt::NoPen));
+void TFigure::DrawHandleCircle(QPainter& ACanvas, uint16_t AVertex, TAlphaColor AFill, const TDrawOptions& AOptions,
+                               float AZoom) const {
+    const float R = std::clamp(GetHandleRadius(AVertex, AOptions) * AZoom, AOptions.HandleMinRadius,
+                               AOptions.HandleMaxRadius) / AZoom;
+    ACanvas.setPen(AOptions.OutlineHandles ? QPen(Qt::black, 1 / AZoom) : QPen(Qt::NoPen));
     ACanvas.setBrush(QColor::fromRgba(AFill));
     ACanvas.drawEllipse(Q(FigVertices.at(AVertex).Point), R, R);
     ACanvas.setBrush(Qt::NoBrush);
 }
 
-void TFigure::DrawOriginHandle(QPainter& ACanvas, TColor AColor) const {
+void TFigure::DrawOriginHandle(QPainter& ACanvas, TColor AColor, const TDrawOptions& AOptions, float AZoom) const {
     if (Attachment.Attached)
         return;
-    DrawHandleCircle(ACanvas, 0, ColorToAlphaColor(AColor));
-    if (!Settings().ShowIDs)
+    DrawHandleCircle(ACanvas, 0, ColorToAlphaColor(AColor), AOptions, AZoom);
+    if (!AOptions.ShowIDs)
         return;
     const auto Link = [](uint16_t AIndex) {
         return AIndex == NoIndex ? QStringLiteral("-") : QString::number(AIndex);
@@ -311,33 +288,26 @@ void TFigure::DrawOriginHandle(QPainter& ACanvas, TColor AColor) const {
                      QString::number(ID) + ' ' + Link(Prev) + ' ' + Link(Next));
 }
 
-void TFigure::DrawSegmentHandle(QPainter& ACanvas, uint16_t ASeg, TColor AColor) const {
-    const uint16_t End = Type().Segments.at(ASeg).EndPoint;
-    TAlphaColor Fill = ColorToAlphaColor(AColor);
-    if (FigVertices.at(End).NumAttach() > 0)
-        Fill = Selected < 0 ? 0xFFD3D3D3 : 0xFFFFFFFF;
-    DrawHandleCircle(ACanvas, End, Fill);
-}
-
-void TFigure::DrawHandles(QPainter& ACanvas, TColor AColor, TColor AMoveColor, bool DrawStatic,
-                          bool DrawRotHandles) const {
+void TFigure::DrawHandles(QPainter& ACanvas, const TDrawOptions& AOptions, TColor AColor, TColor AMoveColor,
+                          bool DrawStatic, bool DrawRotHandles) const {
     const QTransform M = ACanvas.worldTransform();
-    struct TZoom {
-        explicit TZoom(float AZoom) { WorkState().HandleZoom = AZoom; }
-        ~TZoom() { WorkState().HandleZoom = 1; }
-    } Zoom(float(M.m21() == 0 ? M.m11() : std::hypot(M.m11(), M.m21())));
+    const float Zoom = float(M.m21() == 0 ? M.m11() : std::hypot(M.m11(), M.m21()));
     Guarded("TFigure.DrawHandles", [&] {
         ACanvas.save();
         ACanvas.setRenderHint(QPainter::Antialiasing, true);
-        DrawOriginHandle(ACanvas, AMoveColor);
+        DrawOriginHandle(ACanvas, AMoveColor, AOptions, Zoom);
         const TFigureType& Type = this->Type();
         for (const TObjectRef& Ref : Type.DrawOrder) {
             if (Ref.Kind != TObjectKind::segment)
                 continue;
             const TSegment& Seg = Type.Segments[Ref.Idx];
             const bool Joined = FigVertices.at(Seg.EndPoint).NumAttach() > 0;
-            if ((DrawRotHandles || Joined) && (DrawStatic || !Seg.Static))
-                DrawSegmentHandle(ACanvas, Ref.Idx, AColor);
+            if (!(DrawRotHandles || Joined) || !(DrawStatic || !Seg.Static))
+                continue;
+            TAlphaColor Fill = ColorToAlphaColor(AColor);
+            if (Joined)
+                Fill = Selected < 0 ? 0xFFD3D3D3 : 0xFFFFFFFF;
+            DrawHandleCircle(ACanvas, Seg.EndPoint, Fill, AOptions, Zoom);
         }
         ACanvas.restore();
     });

@@ -5,7 +5,7 @@
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeUnit.h"
-#include "model/app/Settings.h"
+#include "model/figure/DrawOptions.h"
 
 #include <cmath>
 #include <numbers>
@@ -43,21 +43,22 @@ bool InQuad(TPointF P, TPointF A, TPointF B, TPointF C, TPointF D) {
 }
 } // namespace
 
-int16_t TFigure::HandleAtPosition(TPointF APoint, bool CheckStatic, bool CheckRotHandles, float AScale) const {
+int16_t TFigure::HandleAtPosition(TPointF APoint, bool CheckStatic, bool CheckRotHandles, float AScale,
+                                  const TDrawOptions& AOptions) const {
     return Guarded("TFigure.HandleAtPosition", int16_t(-2), [&]() -> int16_t {
         if (!InHalfOpen(APoint, float(FExtent.Left), float(FExtent.Top), float(FExtent.Right),
                         float(FExtent.Bottom)))
             return -2;
         const TFigureType& Type = this->Type();
         const TPointF Q = APoint * AScale;
-        const float MaxRadius = Settings().HandleMaxRadius;
+        const float MaxRadius = AOptions.HandleMaxRadius;
         const auto Hit = [&](uint16_t AVertex) {
             const TPointF V = FigVertices.at(AVertex).Point * AScale;
             if (std::abs(Q.X - V.X) > MaxRadius || std::abs(Q.Y - V.Y) > MaxRadius)
                 return false;
-            float R = GetHandleRadius(AVertex);
+            float R = GetHandleRadius(AVertex, AOptions);
             if (AScale != 1)
-                R = std::clamp(R * AScale, Settings().HandleMinRadius, MaxRadius);
+                R = std::clamp(R * AScale, AOptions.HandleMinRadius, MaxRadius);
             return V.X - R < Q.X && Q.X < V.X + R && V.Y - R < Q.Y && Q.Y < V.Y + R;
         };
         for (auto Slot = Type.DrawOrder.rbegin(); Slot != Type.DrawOrder.rend(); ++Slot) {

@@ -2,7 +2,6 @@
 
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
-#include "model/app/WorkState.h"
 
 #include <algorithm>
 #include <numbers>
@@ -125,35 +124,34 @@ void TFigureType::AddSegment(uint16_t AVertex, float ALen, float AThickness, dou
     });
 }
 
-int TFigureType::AddSegmentToQueue(uint16_t ASeg, bool WholeBranch, bool FlagSegs, bool FlagPolys) const {
-    TWorkState& Work = WorkState();
-    std::vector<uint16_t>& Queue = Work.SegQueue;
-    Queue[0] = ASeg;
-    int Count = 1;
+TSegmentQueue TFigureType::AddSegmentToQueue(uint16_t ASeg, bool WholeBranch, bool FlagSegs, bool FlagPolys) const {
+    TSegmentQueue Result;
+    std::vector<uint16_t>& Queue = Result.Segments;
+    Queue.push_back(ASeg);
     if (WholeBranch)
-        for (int K = 0; K < Count; ++K)
+        for (std::size_t K = 0; K < Queue.size(); ++K)
             for (const uint16_t Child : Vertices[Segments[Queue[K]].EndPoint].SegmentsAnchor)
-                Queue[Count++] = Child;
+                Queue.push_back(Child);
     if (FlagSegs) {
-        Work.SegFlags.assign(FNumSegments, false);
-        for (int K = 0; K < Count; ++K)
-            Work.SegFlags[Queue[K]] = true;
+        Result.SegFlags.assign(FNumSegments, false);
+        for (const uint16_t S : Queue)
+            Result.SegFlags[S] = true;
     }
     if (FlagPolys) {
-        Work.PolyFlags.assign(FNumPolygons, false);
+        Result.PolyFlags.assign(FNumPolygons, false);
         if (WholeBranch && FNumPolygons > 0) {
             std::vector<bool> Marked(Vertices.size(), false);
             Marked[Segments[ASeg].Anchor] = true;
-            for (int K = 0; K < Count; ++K)
-                Marked[Segments[Queue[K]].EndPoint] = true;
+            for (const uint16_t S : Queue)
+                Marked[Segments[S].EndPoint] = true;
             for (uint16_t P = 0; P < FNumPolygons; ++P) {
                 const TArrayOfWord& Ring = Polygons[P].VertexIdx;
-                Work.PolyFlags[P] = std::all_of(Ring.begin(), Ring.end(),
-                                                [&](uint16_t V) { return V < Marked.size() && Marked[V]; });
+                Result.PolyFlags[P] = std::all_of(Ring.begin(), Ring.end(),
+                                                  [&](uint16_t V) { return V < Marked.size() && Marked[V]; });
             }
         }
     }
-    return Count;
+    return Result;
 }
 
 bool TFigureType::ToggleLineCap(uint16_t ASeg, bool WholeBranch) {
@@ -163,10 +161,9 @@ bool TFigureType::ToggleLineCap(uint16_t ASeg, bool WholeBranch) {
         if (!WholeBranch && OldKind != TSegmentKind::line && OldKind != TSegmentKind::squareLine)
             return false;
         const TSegmentKind NewKind = OldKind == TSegmentKind::line ? TSegmentKind::squareLine : TSegmentKind::line;
-        const int Count = AddSegmentToQueue(ASeg, WholeBranch, false, false);
         bool Changed = false;
-        for (int K = 0; K < Count; ++K) {
-            TSegment& Seg = Segments[WorkState().SegQueue[K]];
+        for (const uint16_t S : AddSegmentToQueue(ASeg, WholeBranch, false, false).Segments) {
+            TSegment& Seg = Segments[S];
             if (Seg.Kind == OldKind) {
                 Seg.Kind = NewKind;
                 Changed = true;
@@ -180,9 +177,9 @@ void TFigureType::ToggleSegmentStatic(uint16_t ASeg, bool WholeBranch) {
     Guarded("TFigureType.ToggleSegmentStatic", [&] {
         CheckSegment(*this, ASeg);
         const bool NewStatic = !Segments[ASeg].Static;
-        const int Count = AddSegmentToQueue(ASeg, WholeBranch, false, false);
-        for (int K = 0; K < Count; ++K)
-            Segments[WorkState().SegQueue[K]].Static = NewStatic;
+        const TSegmentQueue Queue = AddSegmentToQueue(ASeg, WholeBranch, false, false);
+        for (const uint16_t S : Queue.Segments)
+            Segments[S].Static = NewStatic;
     });
 }
 
@@ -192,9 +189,9 @@ bool TFigureType::ToggleCircleKind(uint16_t ASeg, bool WholeBranch) {
         if (!Segments[ASeg].IsCircle())
             return false;
         const TSegmentKind NewKind = NextCircleKind(Segments[ASeg].Kind);
-        const int Count = AddSegmentToQueue(ASeg, WholeBranch, false, false);
-        for (int K = 0; K < Count; ++K) {
-            TSegment& Seg = Segments[WorkState().SegQueue[K]];
+        const TSegmentQueue Queue = AddSegmentToQueue(ASeg, WholeBranch, false, false);
+        for (const uint16_t S : Queue.Segments) {
+            TSegment& Seg = Segments[S];
             if (Seg.IsCircle())
                 Seg.Kind = NewKind;
         }
@@ -214,9 +211,9 @@ void TFigureType::SetSegmentColor(uint16_t ASeg, TColor AColor, uint8_t ATranspa
                                   bool DoGrad, bool DoTrans) {
     Guarded("TFigureType.SetSegmentColor", [&] {
         CheckSegment(*this, ASeg);
-        const int Count = AddSegmentToQueue(ASeg, WholeBranch, false, true);
-        for (int K = 0; K < Count; ++K) {
-            TSegment& Seg = Segments[WorkState().SegQueue[K]];
+        const TSegmentQueue Queue = AddSegmentToQueue(ASeg, WholeBranch, false, true);
+        for (const uint16_t S : Queue.Segments) {
+            TSegment& Seg = Segments[S];
             if (DoGrad) {
                 Seg.ColorGrad = AColor;
                 if (DoTrans)
@@ -230,7 +227,7 @@ void TFigureType::SetSegmentColor(uint16_t ASeg, TColor AColor, uint8_t ATranspa
         }
         if (!DoGrad && WholeBranch)
             for (uint16_t P = 0; P < FNumPolygons; ++P)
-                if (WorkState().PolyFlags[P]) {
+                if (Queue.PolyFlags[P]) {
                     Polygons[P].SetColor(AColor);
                     if (DoTrans)
                         Polygons[P].SetTransparency(ATransparency);
@@ -241,9 +238,9 @@ void TFigureType::SetSegmentColor(uint16_t ASeg, TColor AColor, uint8_t ATranspa
 void TFigureType::ChangeSegmentThickness(uint16_t ASeg, float ADif, bool WholeBranch) {
     Guarded("TFigureType.ChangeSegmentThickness", [&] {
         CheckSegment(*this, ASeg);
-        const int Count = AddSegmentToQueue(ASeg, WholeBranch, false, false);
-        for (int K = 0; K < Count; ++K) {
-            float& Thickness = Segments[WorkState().SegQueue[K]].Thickness;
+        const TSegmentQueue Queue = AddSegmentToQueue(ASeg, WholeBranch, false, false);
+        for (const uint16_t S : Queue.Segments) {
+            float& Thickness = Segments[S].Thickness;
             Thickness = std::clamp(Thickness + ADif, 0.0f, 1000.0f);
         }
     });
@@ -252,18 +249,18 @@ void TFigureType::ChangeSegmentThickness(uint16_t ASeg, float ADif, bool WholeBr
 void TFigureType::SetSegmentThickness(uint16_t ASeg, float AThickness, bool WholeBranch) {
     Guarded("TFigureType.SetSegmentThickness", [&] {
         CheckSegment(*this, ASeg);
-        const int Count = AddSegmentToQueue(ASeg, WholeBranch, false, false);
-        for (int K = 0; K < Count; ++K)
-            Segments[WorkState().SegQueue[K]].Thickness = AThickness;
+        const TSegmentQueue Queue = AddSegmentToQueue(ASeg, WholeBranch, false, false);
+        for (const uint16_t S : Queue.Segments)
+            Segments[S].Thickness = AThickness;
     });
 }
 
 void TFigureType::FlipSegment(uint16_t ASeg, bool WholeBranch, bool Vertical) {
     Guarded("TFigureType.FlipSegment", [&] {
         CheckSegment(*this, ASeg);
-        const int Count = AddSegmentToQueue(ASeg, WholeBranch, false, false);
-        for (int K = 0; K < Count; ++K) {
-            TSegment& Seg = Segments[WorkState().SegQueue[K]];
+        const TSegmentQueue Queue = AddSegmentToQueue(ASeg, WholeBranch, false, false);
+        for (const uint16_t S : Queue.Segments) {
+            TSegment& Seg = Segments[S];
             Seg.Angle = FlipAngle(Vertical, Seg.Angle);
             Seg.Bend = -Seg.Bend;
             if (Seg.Kind == TSegmentKind::image)

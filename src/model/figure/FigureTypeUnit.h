@@ -59,6 +59,14 @@ struct TVertex {
     uint16_t NumAttachments() const { return uint16_t(SegmentsAnchor.size()); }
 };
 
+// A branch of segments in breadth-first order, with flags (by index) for its
+// segments and for the polygons that lie wholly on it, each empty unless asked for.
+struct TSegmentQueue {
+    std::vector<uint16_t> Segments;
+    std::vector<bool> SegFlags;
+    std::vector<bool> PolyFlags;
+};
+
 class TFigureType {
 public:
     TFigureType();
@@ -79,7 +87,8 @@ public:
     // Building and per-segment editing
     void AddSegment(uint16_t AVertex, float ALen, float AThickness, double AAngle, TSegmentKind AKind, bool IsStatic,
                     uint16_t AImageIndex, TColor AColor, uint8_t ATransparency);
-    int AddSegmentToQueue(uint16_t ASeg, bool WholeBranch, bool FlagSegs, bool FlagPolys) const;
+    // ASeg and, with WholeBranch, every segment hanging from it, with the flags asked for.
+    TSegmentQueue AddSegmentToQueue(uint16_t ASeg, bool WholeBranch, bool FlagSegs, bool FlagPolys) const;
     bool ToggleLineCap(uint16_t ASeg, bool WholeBranch);
     void ToggleSegmentStatic(uint16_t ASeg, bool WholeBranch);
     bool ToggleCircleKind(uint16_t ASeg, bool WholeBranch);

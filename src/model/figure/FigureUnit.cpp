@@ -3,8 +3,7 @@
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
-#include "model/app/Settings.h"
-#include "model/app/WorkState.h"
+#include "model/figure/DrawOptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,8 +263,6 @@ bool TFigure::CheckFlipped() const {
 }
 
 void TFigure::ComputeExtent(bool ExcludeInvisible) {
-    if (WorkState().ExtentSuspended)
-        return;
     Guarded("TFigure.ComputeExtent", [&] {
         const TFigureType& Type = this->Type();
         FExtentF = InvertedBox();
@@ -290,7 +287,7 @@ void TFigure::ComputeExtent(bool ExcludeInvisible) {
             }
             UniteRect(FExtentF, R);
         }
-        UniteRect(FExtentF, SquareAround(FigVertices.at(0).Point, Settings().HandleMaxRadius + 1));
+        UniteRect(FExtentF, SquareAround(FigVertices.at(0).Point, ExtentHandleRadius + 1));
         if (ExcludeInvisible)
             for (const TIdxPolygon& Polygon : Type.Polygons) {
                 TPathData Path;
@@ -311,7 +308,7 @@ TRectF TFigure::SegmentExtent(uint16_t ASeg) const {
     TRectF R = InvertedBox();
     const float K = Seg.Kind == TSegmentKind::squareLine ? 0.7071068f : 0.5f;
     const float H = std::ceil(Seg.Thickness * FScale * K) + 1;
-    float M = Settings().HandleMaxRadius + 1;
+    float M = ExtentHandleRadius + 1;
     if (Seg.Kind != TSegmentKind::image && Seg.Kind != TSegmentKind::text)
         M = std::max(M, H);
     switch (Seg.Kind) {

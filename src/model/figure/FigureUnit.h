@@ -4,12 +4,14 @@
 // absolute direction, bend and length per segment; vertex positions follow from
 // vertex 0 by walking the segments in index order.
 
+#include "model/figure/DrawOptions.h"
 #include "model/figure/FigurePose.h"
 #include "model/core/GlobalTypes.h"
 
 class QPainter;
 class TFigureType;
 struct TObjectRef;
+struct TSegment;
 
 // The type's colour c under a figure colour of strength w (the top byte of AFigColor).
 TColor BlendColor(TColor AFigColor, TColor C, uint8_t W);
@@ -57,18 +59,20 @@ public:
     void SetFigureColor(uint32_t ACol, uint8_t ATrans, bool DoTrans, bool DoNotDefault);
 
     // Drawing. A nonzero AGreyTrans replaces the figure's own transparency for this call.
-    void Draw(QPainter& ACanvas, uint8_t AGreyTrans = 0) const;
+    void Draw(QPainter& ACanvas, const TDrawOptions& AOptions = {}, uint8_t AGreyTrans = 0) const;
     void DrawSegment(uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;
-    // The figure builder's preview of a segment or branch moved to APoint, optionally mirrored.
-    void DrawBranch(uint16_t ASeg, TPointF APoint, QPainter& ACanvas, float AScale, bool WholeBranch, bool Flip);
-    void DrawHandles(QPainter& ACanvas, TColor AColor, TColor AMoveColor, bool DrawStatic, bool DrawRotHandles) const;
-    void DrawOriginHandle(QPainter& ACanvas, TColor AColor) const;
-    void DrawSegmentHandle(QPainter& ACanvas, uint16_t ASeg, TColor AColor) const;
-    float GetHandleRadius(uint16_t AVertex) const;
+    // The figure builder's preview of a segment or branch moved to APoint, optionally
+    // mirrored; invisible segments show faintly. Neither the figure nor its type changes.
+    void DrawBranch(uint16_t ASeg, TPointF APoint, QPainter& ACanvas, float AScale, bool WholeBranch, bool Flip) const;
+    // The handles keep their size on screen whatever the canvas's scale.
+    void DrawHandles(QPainter& ACanvas, const TDrawOptions& AOptions, TColor AColor, TColor AMoveColor,
+                     bool DrawStatic, bool DrawRotHandles) const;
+    float GetHandleRadius(uint16_t AVertex, const TDrawOptions& AOptions) const;
 
     // Hit testing, in canvas coordinates.
     // The segment whose end handle is under APoint; -1 for the origin; -2 for none.
-    int16_t HandleAtPosition(TPointF APoint, bool CheckStatic, bool CheckRotHandles, float AScale) const;
+    int16_t HandleAtPosition(TPointF APoint, bool CheckStatic, bool CheckRotHandles, float AScale,
+                             const TDrawOptions& AOptions) const;
     bool AtPosition(TPointF APoint, TObjectRef& ARef) const;
     uint16_t PolygonAtPosition(TPointF APoint) const;
     // Vertex 0 lies strictly inside the rectangle.
@@ -92,9 +96,13 @@ public:
 
 private:
     void PlaceEndVertex(const TFigureType& AType, uint16_t ASeg);
-    void DrawFigureBody(QPainter& ACanvas) const;
+    void DrawFigureBody(QPainter& ACanvas, TDrawLayers* ALayers) const;
     void DrawOutlinePass(QPainter& ACanvas) const;
-    void DrawHandleCircle(QPainter& ACanvas, uint16_t AVertex, TAlphaColor AFill) const;
+    // Draws segment ASeg as described by T, which may differ from the type's own.
+    void DrawSegmentAs(const TSegment& T, uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;
+    void DrawHandleCircle(QPainter& ACanvas, uint16_t AVertex, TAlphaColor AFill, const TDrawOptions& AOptions,
+                          float AZoom) const;
+    void DrawOriginHandle(QPainter& ACanvas, TColor AColor, const TDrawOptions& AOptions, float AZoom) const;
     bool SegmentAtPosition(uint16_t ASeg, TPointF APoint) const;
 
     TRect FExtent;

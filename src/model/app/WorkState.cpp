@@ -1,6 +1,0 @@
-#include "model/app/WorkState.h"
-
-TWorkState& WorkState() {
-    static TWorkState State;
-    return State;
-}
