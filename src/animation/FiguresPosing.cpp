@@ -9,10 +9,8 @@
 #include "model/app/KeyState.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 constexpr double BendSnap = 0.12217304763960307; // 7 degrees
 constexpr float LengthSnap = 8;
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 TDragLatches& DragLatches() {
     static TDragLatches Latches;

@@ -5,10 +5,8 @@
 #include "model/figure/FigureTypeUnit.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 // The change from A to B the shorter way round.
 double AngleStep(double A, double B) {

@@ -21,7 +21,6 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <numeric>
 #include <stdexcept>
 
@@ -149,7 +148,7 @@ void BuildFigure(TFigure& AFigure, const TFigureRecord& R) {
         if (std::abs(R.Angles[S]) > 100)
             AFigure.SetRelativeAngle(S, Type.GetRelativeAngle(S));
         else
-            Pose.Angle = WrapAngle(std::fmod(R.Angles[S], 2 * std::numbers::pi));
+            Pose.Angle = WrapAngle(std::fmod(R.Angles[S], 2 * Pi));
     }
     // The counters are worked out afresh, whatever the file said.
     AFigure.NumSegVarLen = 0;
@@ -214,7 +213,6 @@ void WriteFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const TInd
     WriteCamera(AFrame.Camera, AStream);
 }
 
-QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
 } // namespace
 
 namespace {
@@ -405,7 +403,6 @@ TLoadedAnimation ReadAnimationOld(TStreamReader& AStream, int AVersion) {
 // The stick figure of the earliest edition, which its files call type 1.
 std::unique_ptr<TFigureType> MakeDefault2Type() {
     auto Type = std::make_unique<TFigureType>();
-    const double Pi = std::numbers::pi;
     struct TPart {
         uint16_t Anchor;
         float Len;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 void WriteColor3(TStreamWriter& AStream, TColor AColor) {
@@ -176,7 +175,7 @@ void LoadFromStream(TFigureType& AType, TStreamReader& AStream) {
         S.Anchor = AStream.ReadUInt16();
         S.EndPoint = (Flags & tfSequentialEnds) ? uint16_t(I + 1) : AStream.ReadUInt16();
         S.Len = AStream.ReadFiniteSingle();
-        S.Angle = WrapAngle(std::fmod(AStream.ReadFiniteDouble(), 2 * std::numbers::pi));
+        S.Angle = WrapAngle(std::fmod(AStream.ReadFiniteDouble(), 2 * Pi));
         S.Thickness = AStream.ReadFiniteSingle();
         if (!(Flags & tfAllLines)) {
             const uint8_t Kind = AStream.ReadUInt8();
@@ -401,7 +400,7 @@ TCamera ReadCamera(TStreamReader& AStream) {
     if (AStream.ReadBoolean())
         return Camera;
     Camera.Pos = AStream.ReadFinitePointF();
-    Camera.Angle = WrapAngle(std::fmod(AStream.ReadFiniteDouble(), 2 * std::numbers::pi));
+    Camera.Angle = WrapAngle(std::fmod(AStream.ReadFiniteDouble(), 2 * Pi));
     Camera.Scale = std::max(AStream.ReadFiniteSingle(), CameraMinScale);
     return Camera;
 }

@@ -15,13 +15,11 @@
 #include <QFileInfo>
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 constexpr int OldMaxSegments = 254;
 constexpr qint64 MaxStkSize = 256 * 1024 * 1024;
 
-QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
 
 void ReadOldSprite(TSprite& ASprite, TStreamReader& AStream, bool AVersion120) {
     if (AVersion120) {
@@ -56,7 +54,7 @@ void LoadFromStreamOld(TFigureType& AType, TStreamReader& AStream, bool AVersion
         S.EndPoint = AStream.ReadUInt8();
         AStream.Skip(2);
         S.Len = AStream.ReadFiniteSingle();
-        S.Angle = WrapAngle(std::fmod(AStream.ReadFiniteDouble(), 2 * std::numbers::pi));
+        S.Angle = WrapAngle(std::fmod(AStream.ReadFiniteDouble(), 2 * Pi));
         S.Thickness = AStream.ReadFiniteSingle();
         const uint8_t Kind = AStream.ReadUInt8();
         if (Kind > uint8_t(TSegmentKind::squareLine))

@@ -10,7 +10,6 @@
 #include "model/core/ErrorLog.h"
 
 namespace {
-QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
 
 bool Confirm(TPhraseType APhrase) { return Confirm(Phrase(APhrase)); }
 } // namespace

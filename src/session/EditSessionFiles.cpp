@@ -17,7 +17,6 @@
 #include <QFileInfo>
 
 namespace {
-QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
 
 QString MvxFilter() { return Phrase(TPhraseType::MMovraFile) + QStringLiteral(" (*.mvx)"); }
 

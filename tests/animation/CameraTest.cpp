@@ -9,10 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 class CameraTest : public TModelTest {};
 } // namespace

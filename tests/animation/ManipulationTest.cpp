@@ -6,10 +6,8 @@
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/app/KeyState.h"
 
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 class ManipulationTest : public TModelTest {
 protected:

@@ -6,10 +6,8 @@
 #include "TestSupport.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 struct TKey {
     int Tween;

@@ -17,7 +17,6 @@
 #include <QSpinBox>
 #include <QTest>
 
-#include <numbers>
 
 namespace {
 class MainWindowTest : public TMainFormTest {
@@ -47,7 +46,6 @@ protected:
 
 };
 
-constexpr double Pi = std::numbers::pi;
 } // namespace
 
 TEST_F(MainWindowTest, StartsWithOneSelectedStickFigureInTheMiddle) {

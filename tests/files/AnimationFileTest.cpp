@@ -18,10 +18,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 class AnimationFileTest : public TModelTest {
 protected:

@@ -6,14 +6,13 @@
 #include "animation/Document.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "TestSupport.h"
+#include "model/core/Common.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
 
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 class OldAnimationTest : public TModelTest {
 protected:

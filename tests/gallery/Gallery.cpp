@@ -14,10 +14,8 @@
 #include <cstdio>
 #include <functional>
 #include <vector>
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 // One single-segment type per kind, each 50 long, pointing down the screen.
 std::vector<uint16_t> OnePerKind(std::initializer_list<TSegmentKind> AKinds, float AThickness, TColor AColor) {

@@ -5,10 +5,8 @@
 #include <QLocale>
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 }
 
 TEST(Angles, WrapAngleCorrectsOnceAndKeepsTheBounds) {

@@ -8,10 +8,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb Black = 0xFF000000;
 

@@ -4,10 +4,8 @@
 #include "model/core/ErrorLog.h"
 #include "TestSupport.h"
 
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 class FigureTypeTest : public TModelTest {
 protected:

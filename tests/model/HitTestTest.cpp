@@ -3,12 +3,11 @@
 
 #include "model/app/Settings.h"
 #include "TestSupport.h"
+#include "model/core/Common.h"
 
-#include <numbers>
 
 namespace {
 const TDrawOptions Options;
-constexpr double Pi = std::numbers::pi;
 
 class HitTestTest : public TStickFigureTest {
 protected:

@@ -4,16 +4,15 @@
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/FigureUnit.h"
 #include "TestSupport.h"
+#include "model/core/Common.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
 #include <cstring>
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 TIdxPolygon Ring(std::initializer_list<uint16_t> AVertices) {
     TIdxPolygon Polygon;

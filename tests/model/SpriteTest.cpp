@@ -3,16 +3,15 @@
 #include "model/core/BinaryStream.h"
 #include "model/objects/ImageArrayUnit.h"
 #include "TestSupport.h"
+#include "model/core/Common.h"
 #include "model/objects/WinBitmap.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 QImage Filled(int AWidth, int AHeight, QRgb AColor) {
     QImage Image(AWidth, AHeight, QImage::Format_ARGB32);

@@ -2,14 +2,13 @@
 
 #include "model/app/MultiLanguage.h"
 #include "TestSupport.h"
+#include "model/core/Common.h"
 
 #include <QImage>
 #include <QPainter>
 
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 class TextTest : public TModelTest {
 protected:

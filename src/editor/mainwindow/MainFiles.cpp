@@ -18,9 +18,6 @@
 #include <QTimer>
 #include <QUrl>
 
-namespace {
-QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
-} // namespace
 
 void TMainForm::NewProject() {
     EndDragAndStop();

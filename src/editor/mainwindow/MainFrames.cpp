@@ -16,9 +16,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-namespace {
-QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
-} // namespace
 
 void TMainForm::BuildFramePopup() {
     FramePopupMenu = new QMenu(this);

@@ -24,9 +24,6 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
-} // namespace
 
 QWidget* TMainForm::BuildPlaybackControls(QWidget* AParent) {
     auto* Group = new QGroupBox(AParent);

@@ -9,6 +9,7 @@
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
 #include "editor/timeline/TimelineUnit.h"
+#include "session/StatusTexts.h"
 #include "model/app/Settings.h"
 #include "editor/canvas/ZoomImageUnit.h"
 
@@ -32,19 +33,9 @@
 #include <QWheelEvent>
 
 #include <cmath>
-#include <numbers>
 
 namespace {
 constexpr int LeftPanelWidth = 128;
-
-QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
-
-// A name cut to its first 10 characters and ".." when longer than 12.
-QString Shortened(const QString& AName) { return AName.size() > 12 ? AName.left(10) + ".." : AName; }
-
-QString Number(double AValue, int ADigits) { return FormatNumber(ADigits, AValue); }
-
-QString Degrees(double ARadians, int ADigits) { return Number(ARadians * 180 / std::numbers::pi, ADigits); }
 } // namespace
 
 TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
@@ -567,80 +558,24 @@ void TMainForm::SelectAll1Click() {
 }
 
 void TMainForm::SetFrameStatus() {
-    const TFigures& F = Session.EditFrame;
-    QString Text = Phrase(TPhraseType::MBackCap) + ": " +
-                   (F.BackgroundRatio() > 0 ? Phrase(TPhraseType::MBackBlended)
-                                            : Shortened(Backgrounds().Name(F.Background())));
-    const TCamera& Camera = F.Camera;
-    if (Settings().ShowCamera || !Camera.IsDefault()) {
-        Text += "       " + Phrase(TPhraseType::MStatusCamera) + ": ";
-        if (Camera.IsDefault())
-            Text += Phrase(TPhraseType::MStatusDefault);
-        else
-            Text += "x " + Number(Document().AnimWidth / 2.0 + Camera.Pos.X, 1) + ", y " +
-                    Number(Document().AnimHeight / 2.0 + Camera.Pos.Y, 1) + ", " +
-                    Phrase(TPhraseType::BSegAngle).toLower() + ' ' + Degrees(Camera.Angle, 1) + ", " +
-                    Phrase(TPhraseType::MUndoScale).toLower() + ' ' + Number(Camera.Scale, 2);
-    }
-    FrameStatus->setText(Text);
+    FrameStatus->setText(FrameStatusText(Session.EditFrame, Settings().ShowCamera));
     SegmentStatus->clear();
 }
 
 void TMainForm::SetFigureStatus() {
-    const int Precision = std::clamp<int>(Settings().InfoBarPrecision, 1, 4);
-    const TFigures& EditFrame = Session.EditFrame;
-    if (EditFrame.NumSelected() == 0) {
-        FigureStatus->clear();
-        FigureStatus->setToolTip(QString());
-    } else if (EditFrame.NumSelected() == 1) {
-        const TFigure& Figure = EditFrame.Figures[EditFrame.EditSelected[0]];
-        const QString& Name = FigureTypes().Name(Figure.FigType());
-        FigureStatus->setToolTip(Name);
-        FigureStatus->setText(Phrase(TPhraseType::MStatusFigure) + ": " + Shortened(Name) + ",  id " +
-                              QString::number(Figure.ID) + ",  " + Phrase(TPhraseType::BZOrder) + ' ' +
-                              QString::number(Figure.DrawOrderIdx + 1) + ",  x " +
-                              Number(Figure.FigVertices[0].Point.X, Precision) + ", y " +
-                              Number(Figure.FigVertices[0].Point.Y, Precision));
-    } else {
-        FigureStatus->setText(Phrase(TPhraseType::MStatusFigure) + ": " + QString::number(EditFrame.NumSelected()) +
-                              ' ' + Phrase(TPhraseType::MStatusSelected));
-    }
+    QString TypeName;
+    FigureStatus->setText(FigureStatusText(Session.EditFrame, Settings().InfoBarPrecision, &TypeName));
+    FigureStatus->setToolTip(TypeName);
 }
 
 void TMainForm::SetSegmentStatus(int16_t ASeg) {
-    const TFigures& EditFrame = Session.EditFrame;
-    if (EditFrame.NumSelected() != 1 || ASeg < 0) {
-        SegmentStatus->clear();
-        return;
-    }
-    const TFigure& Figure = EditFrame.Figures[EditFrame.EditSelected[0]];
-    if (ASeg >= int(Figure.FigSegments.size())) {
-        SegmentStatus->clear();
-        return;
-    }
-    const int Precision = std::clamp<int>(Settings().InfoBarPrecision, 1, 4);
-    const TFigSegment& Pose = Figure.FigSegments[ASeg];
-    const TSegmentKind Kind = Figure.Type().Segments[ASeg].Kind;
-    QString Text = "Segment: " + Phrase(TPhraseType::BSegAngle) + ' ' + Degrees(Pose.Angle, Precision);
-    if (Kind == TSegmentKind::line || Kind == TSegmentKind::squareLine)
-        Text += ",  " + Phrase(TPhraseType::BSegBend) + ' ' + Degrees(Pose.Bend, Precision);
-    Text += ",  " + Phrase(TPhraseType::BSegLength) + ' ' + Number(Pose.Length, Precision);
-    SegmentStatus->setText(Text);
+    SegmentStatus->setText(SegmentStatusText(Session.EditFrame, ASeg, Settings().InfoBarPrecision));
 }
 
 void TMainForm::SetFrameNumber() {
     const int Shown = Session.EditingFrameNumber();
     FrameLabel->setText(Phrase(TPhraseType::MFrameNum) + ' ' + QString::number(Shown));
-    const TFrameSequence& Frames = Document().Frames;
-    int64_t Total = 0;
-    const int Upto = std::min<int>(Shown, int(Frames.size()));
-    for (int F = 0; F < Upto; ++F)
-        Total += Frames[F]->FrameTween();
-    const int64_t Ms = Total * 1000 / std::max(Document().FrameRate, 1);
-    FrameLabel->setToolTip(QStringLiteral("min:sec.ms  %1:%2.%3")
-                               .arg(Ms / 60000, 2, 10, QLatin1Char('0'))
-                               .arg(Ms / 1000 % 60, 2, 10, QLatin1Char('0'))
-                               .arg(Ms % 1000, 3, 10, QLatin1Char('0')));
+    FrameLabel->setToolTip(FrameTimeText(Shown));
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* AEvent) {

@@ -25,3 +25,6 @@ public:
 };
 
 TMultiLang& MultiLang();
+
+// The text of a phrase in the current language.
+inline QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 template <typename T>
 bool SameWithin(T A, T B, T Resolution) {

@@ -8,12 +8,16 @@
 #include <QString>
 #include <QTransform>
 
+#include <numbers>
+
 // Comparisons within the floating tolerance used throughout the model:
 // relative 1e-4 (floor 1e-4) for singles, relative 1e-12 (floor 1e-12) for doubles.
 bool SameSingle(float A, float B);
 bool SameDouble(double A, double B);
 
 // Angles
+inline constexpr double Pi = std::numbers::pi;
+
 double WrapAngle(double A);
 void AlignAngles(double& A, double& B);
 double AngleDifference(double A, double B);

@@ -13,7 +13,6 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 
 namespace {
 // Layers beyond this many pixels are freed after use rather than kept for the next figure.
@@ -66,7 +65,7 @@ QPainterPath SegmentArc(TPointF P1, double L, double B, double A) {
     TPathData Path;
     Path.MoveTo(P1);
     const double R = L / B;
-    AddArcPath(Path, ArcCentre(P1, L, B, A), {float(R), float(R)}, B, A - std::numbers::pi / 2);
+    AddArcPath(Path, ArcCentre(P1, L, B, A), {float(R), float(R)}, B, A - Pi / 2);
     return Path.ToPainterPath();
 }
 

@@ -8,10 +8,8 @@
 #include "model/figure/DrawOptions.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 bool InHalfOpen(TPointF P, float ALeft, float ATop, float ARight, float ABottom) {
     return P.X >= ALeft && P.X < ARight && P.Y >= ATop && P.Y < ABottom;

@@ -4,11 +4,9 @@
 #include "model/core/ErrorLog.h"
 
 #include <algorithm>
-#include <numbers>
 #include <stdexcept>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 void CheckSegment(const TFigureType& AType, uint16_t ASeg) {
     if (ASeg >= AType.NumSegments())

@@ -7,11 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 constexpr float Huge = 2147483648.0f; // 2^31: an extent no real box fits inside
 
 constexpr TRectF InvertedBox() { return {Huge, Huge, -Huge, -Huge}; }

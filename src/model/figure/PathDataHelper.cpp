@@ -5,10 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 // Command nibbles of the stored form.
 enum TPathNibble : uint8_t {

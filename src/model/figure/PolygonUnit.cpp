@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 int TIdxPolygon::FindVertex(uint16_t AIdx) const {
     for (int I = int(VertexIdx.size()) - 1; I >= 0; --I)
@@ -76,14 +75,14 @@ void TIdxPolygon::CreatePath(TPathData& APath, const TFigVertices& AVertices, co
         }
         const TFigSegment& Pose = ASegments[Seg];
         const double B = Reversed ? -Pose.Bend : Pose.Bend;
-        const double A = Reversed ? Pose.Bend + Pose.Angle + std::numbers::pi : Pose.Angle;
+        const double A = Reversed ? Pose.Bend + Pose.Angle + Pi : Pose.Angle;
         const double R = AFigScale * Pose.Length / B;
         const TPointF Current = APath.LastPoint();
         const TPointF Centre{float(Current.X - R * std::sin(A)), float(Current.Y + R * std::cos(A))};
         if (ApproximateArcs > 0)
             AddArcAsLines(APath, Centre, Current, ApproximateArcs, B, Target);
         else
-            AddArcPath(APath, Centre, {float(R), float(R)}, B, A - std::numbers::pi / 2);
+            AddArcPath(APath, Centre, {float(R), float(R)}, B, A - Pi / 2);
     }
 }
 

@@ -10,11 +10,9 @@
 #include <QPainter>
 
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 bool IsLineBreak(QChar C) { return C == QLatin1Char('\n') || C == QLatin1Char('\r'); }
 

@@ -9,10 +9,8 @@
 #include <QPainter>
 
 #include <cmath>
-#include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
 
 // The smallest rectangle holding every pixel with alpha above 0; empty when none.
 QRect VisibleArea(const QImage& AImage) {

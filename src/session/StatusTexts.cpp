@@ -1,0 +1,79 @@
+#include "session/StatusTexts.h"
+
+#include "animation/Document.h"
+#include "model/app/MultiLanguage.h"
+#include "model/core/Common.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
+
+#include <algorithm>
+
+namespace {
+
+// A name cut to its first 10 characters and ".." when longer than 12.
+QString Shortened(const QString& AName) { return AName.size() > 12 ? AName.left(10) + ".." : AName; }
+
+QString Number(double AValue, int ADigits) { return FormatNumber(std::clamp(ADigits, 1, 4), AValue); }
+
+QString Degrees(double ARadians, int ADigits) { return Number(ARadians * 180 / Pi, ADigits); }
+} // namespace
+
+QString FrameStatusText(const TFigures& AEditFrame, bool AShowCamera) {
+    QString Text = Phrase(TPhraseType::MBackCap) + ": " +
+                   (AEditFrame.BackgroundRatio() > 0 ? Phrase(TPhraseType::MBackBlended)
+                                                     : Shortened(Backgrounds().Name(AEditFrame.Background())));
+    const TCamera& Camera = AEditFrame.Camera;
+    if (!AShowCamera && Camera.IsDefault())
+        return Text;
+    Text += "       " + Phrase(TPhraseType::MStatusCamera) + ": ";
+    if (Camera.IsDefault())
+        return Text + Phrase(TPhraseType::MStatusDefault);
+    return Text + "x " + Number(Document().AnimWidth / 2.0 + Camera.Pos.X, 1) + ", y " +
+           Number(Document().AnimHeight / 2.0 + Camera.Pos.Y, 1) + ", " +
+           Phrase(TPhraseType::BSegAngle).toLower() + ' ' + Degrees(Camera.Angle, 1) + ", " +
+           Phrase(TPhraseType::MUndoScale).toLower() + ' ' + Number(Camera.Scale, 2);
+}
+
+QString FigureStatusText(const TFigures& AEditFrame, int APrecision, QString* ATypeName) {
+    const int Selected = AEditFrame.NumSelected();
+    if (Selected == 0)
+        return {};
+    if (Selected > 1)
+        return Phrase(TPhraseType::MStatusFigure) + ": " + QString::number(Selected) + ' ' +
+               Phrase(TPhraseType::MStatusSelected);
+    const TFigure& Figure = AEditFrame.Figures[AEditFrame.EditSelected[0]];
+    const QString& Name = FigureTypes().Name(Figure.FigType());
+    if (ATypeName)
+        *ATypeName = Name;
+    return Phrase(TPhraseType::MStatusFigure) + ": " + Shortened(Name) + ",  id " + QString::number(Figure.ID) +
+           ",  " + Phrase(TPhraseType::BZOrder) + ' ' + QString::number(Figure.DrawOrderIdx + 1) + ",  x " +
+           Number(Figure.FigVertices[0].Point.X, APrecision) + ", y " +
+           Number(Figure.FigVertices[0].Point.Y, APrecision);
+}
+
+QString SegmentStatusText(const TFigures& AEditFrame, int16_t ASeg, int APrecision) {
+    if (AEditFrame.NumSelected() != 1 || ASeg < 0)
+        return {};
+    const TFigure& Figure = AEditFrame.Figures[AEditFrame.EditSelected[0]];
+    if (ASeg >= int(Figure.FigSegments.size()))
+        return {};
+    const TFigSegment& Pose = Figure.FigSegments[ASeg];
+    const TSegmentKind Kind = Figure.Type().Segments[ASeg].Kind;
+    QString Text = "Segment: " + Phrase(TPhraseType::BSegAngle) + ' ' + Degrees(Pose.Angle, APrecision);
+    if (Kind == TSegmentKind::line || Kind == TSegmentKind::squareLine)
+        Text += ",  " + Phrase(TPhraseType::BSegBend) + ' ' + Degrees(Pose.Bend, APrecision);
+    return Text + ",  " + Phrase(TPhraseType::BSegLength) + ' ' + Number(Pose.Length, APrecision);
+}
+
+QString FrameTimeText(int AFrameNumber) {
+    const TFrameSequence& Frames = Document().Frames;
+    int64_t Total = 0;
+    const int Upto = std::min<int>(AFrameNumber, int(Frames.size()));
+    for (int F = 0; F < Upto; ++F)
+        Total += Frames[F]->FrameTween();
+    const int64_t Ms = Total * 1000 / std::max(Document().FrameRate, 1);
+    return QStringLiteral("min:sec.ms  %1:%2.%3")
+        .arg(Ms / 60000, 2, 10, QLatin1Char('0'))
+        .arg(Ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+        .arg(Ms % 1000, 3, 10, QLatin1Char('0'));
+}

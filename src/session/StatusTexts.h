@@ -1,0 +1,18 @@
+#pragma once
+
+// The texts of the main window's status bar and frame label, from the edit
+// frame and the document.
+
+#include "animation/FiguresUnit.h"
+
+#include <QString>
+
+// "Background: ..." and, when the camera is shown or moved, "Camera: ...".
+QString FrameStatusText(const TFigures& AEditFrame, bool AShowCamera);
+// The single selected figure's type, ID, order and place, or how many are selected;
+// empty with none. ATypeName gets the full name of a single figure's type.
+QString FigureStatusText(const TFigures& AEditFrame, int APrecision, QString* ATypeName = nullptr);
+// The angle, bend and length of segment ASeg of the single selected figure; empty otherwise.
+QString SegmentStatusText(const TFigures& AEditFrame, int16_t ASeg, int APrecision);
+// "min:sec.ms  mm:ss.mmm": when frame AFrameNumber (from 1) starts playing.
+QString FrameTimeText(int AFrameNumber);
