@@ -4,13 +4,13 @@
 // movra --convert on that file against the inflated payload, above the program's
 // baseline (movra --version).
 
+#include "animation/Document.h"
 #include "files/AnimationFile.h"
 #include "model/core/BinaryStream.h"
 #include "model/core/Compression.h"
-#include "animation/Document.h"
 
-#include <QBuffer>
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 

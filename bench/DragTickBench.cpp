@@ -4,10 +4,9 @@
 // twenty columns and ten rows; at 100 every figure overlaps its neighbours, so
 // some ticks overlap more than fifteen deep and fall back to a full redraw.
 
-#include "editor/canvas/CanvasRenderer.h"
 #include "animation/Document.h"
 #include "animation/FiguresUnit.h"
-
+#include "editor/canvas/CanvasRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +45,8 @@ void BM_DragTick(benchmark::State& AState) {
     int64_t Partial = 0;
     for (auto _ : AState) {
         Angle += 0.05;
-        const TPointF Target{float(Shoulder.X + 38 * Scale * std::cos(Angle)), float(Shoulder.Y + 38 * Scale * std::sin(Angle))};
+        const TPointF Target{float(Shoulder.X + 38 * Scale * std::cos(Angle)),
+                             float(Shoulder.Y + 38 * Scale * std::sin(Angle))};
         const TRect Old = Scene.Frame.Figures[105].Extent();
         Scene.Frame.RotateFigureSegment(105, 4, Target, false, false, 1, 0);
         Partial += Scene.Renderer.ReDrawFigure(Scene.Frame, 105, Old);

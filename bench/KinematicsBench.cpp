@@ -30,7 +30,9 @@ TFigure PosedFigure(uint16_t AType) {
     return Figure;
 }
 
-uint16_t TypeFor(const benchmark::State& AState) { return AState.range(0) == 0 ? 1 : LargeType(); }
+uint16_t TypeFor(const benchmark::State& AState) {
+    return AState.range(0) == 0 ? 1 : LargeType();
+}
 
 void BM_CalcPointsFromAngles(benchmark::State& AState) {
     TFigure Figure = PosedFigure(TypeFor(AState));
@@ -53,8 +55,8 @@ void BM_EndOfArcBaseline(benchmark::State& AState) {
         for (std::size_t I = 0; I < Figure.FigSegments.size(); ++I) {
             const TSegment& S = Type.Segments[I];
             const TFigSegment& F = Figure.FigSegments[I];
-            Figure.FigVertices[S.EndPoint].Point =
-                EndOfArc(Figure.FigVertices[S.Anchor].Point, F.Angle, F.Bend, double(F.Length) * Figure.Scale());
+            Figure.FigVertices[S.EndPoint].Point = EndOfArc(Figure.FigVertices[S.Anchor].Point, F.Angle,
+                                                            F.Bend, double(F.Length) * Figure.Scale());
         }
         X += 0.5f;
         benchmark::DoNotOptimize(Figure.FigVertices.back().Point);

@@ -74,8 +74,12 @@ void PlayFrames(benchmark::State& AState, int ASuperSample) {
     }
 }
 
-void BM_PlayFrame(benchmark::State& AState) { PlayFrames(AState, 1); }
-void BM_PlayFrameSuperSampled(benchmark::State& AState) { PlayFrames(AState, 2); }
+void BM_PlayFrame(benchmark::State& AState) {
+    PlayFrames(AState, 1);
+}
+void BM_PlayFrameSuperSampled(benchmark::State& AState) {
+    PlayFrames(AState, 2);
+}
 } // namespace
 
 BENCHMARK(BM_DrawStoredFrame)->Unit(benchmark::kMillisecond);

@@ -32,7 +32,9 @@ std::vector<TFigure> Crowd(uint8_t ATransparency) {
     return Figures;
 }
 
-QImage Frame() { return QImage(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied); }
+QImage Frame() {
+    return QImage(FrameWidth, FrameHeight, QImage::Format_ARGB32_Premultiplied);
+}
 
 // Times ADraw drawing the crowd into a white, antialiased frame.
 template <typename F>

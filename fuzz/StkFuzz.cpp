@@ -1,8 +1,8 @@
 // Figure type files of every version: reading arbitrary bytes must answer a type
 // or a refusal, never crash, hang or exhaust memory.
 
-#include "model/core/ErrorLog.h"
 #include "files/StkFile.h"
+#include "model/core/ErrorLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     ErrorLog().MessagesEnabled = false;

@@ -1,9 +1,9 @@
 #include "animation/CameraUnit.h"
 
-#include "model/core/Common.h"
 #include "animation/Document.h"
-#include "model/core/ErrorLog.h"
 #include "model/app/KeyState.h"
+#include "model/core/Common.h"
+#include "model/core/ErrorLog.h"
 
 #include <QPainter>
 
@@ -18,10 +18,12 @@ TPointF Mapped(const QTransform& M, double X, double Y) {
 }
 
 // Uses the cached matrix when it was worked out for this camera on this animation size.
-QTransform Cached(TCameraState::TCached& ACache, const TCamera& ACamera, const std::function<QTransform()>& AMake) {
+QTransform Cached(TCameraState::TCached& ACache, const TCamera& ACamera,
+                  const std::function<QTransform()>& AMake) {
     const TDocument& Doc = Document();
     if (!ACache.Valid || !(ACache.Camera.Pos == ACamera.Pos) || ACache.Camera.Angle != ACamera.Angle ||
-        ACache.Camera.Scale != ACamera.Scale || ACache.Width != Doc.AnimWidth || ACache.Height != Doc.AnimHeight) {
+        ACache.Camera.Scale != ACamera.Scale || ACache.Width != Doc.AnimWidth ||
+        ACache.Height != Doc.AnimHeight) {
         ACache = {true, ACamera, Doc.AnimWidth, Doc.AnimHeight, AMake()};
     }
     return ACache.Matrix;
@@ -126,7 +128,8 @@ bool TCamera::MouseDown(TPointF APos, float AScale) {
 void TCamera::SetMouseAtHandle(float AScale) {
     TCameraState& State = CameraState();
     const double W = Document().AnimWidth, H = Document().AnimHeight;
-    const double S = CameraHandleSize * 0.5 / std::max(AScale, CameraMinScale) / std::max(Scale, CameraMinScale);
+    const double S =
+        CameraHandleSize * 0.5 / std::max(AScale, CameraMinScale) / std::max(Scale, CameraMinScale);
     QPointF Corner;
     switch (State.Handle) {
     case TCameraHandle::none:
@@ -160,7 +163,7 @@ bool TCamera::MouseMove(TPointF APos, float AScale, bool DoLock, bool ACtrlDown)
             TPointF D = APos - State.LastPos;
             if (DoLock) {
                 if (!State.CameraMoved)
-                    State.Lock = !ACtrlDown                         ? TAxisLock::none
+                    State.Lock = !ACtrlDown                       ? TAxisLock::none
                                  : std::abs(D.X) >= std::abs(D.Y) ? TAxisLock::horizontal
                                                                   : TAxisLock::vertical;
                 if (State.Lock == TAxisLock::horizontal)
@@ -172,12 +175,14 @@ bool TCamera::MouseMove(TPointF APos, float AScale, bool DoLock, bool ACtrlDown)
             break;
         }
         case TCameraHandle::rot:
-            Angle = WrapAngle(std::atan2(double(APos.Y) - Centre.Y, double(APos.X) - Centre.X) - std::atan2(H, W));
+            Angle = WrapAngle(std::atan2(double(APos.Y) - Centre.Y, double(APos.X) - Centre.X) -
+                              std::atan2(H, W));
             break;
         case TCameraHandle::sc1:
         case TCameraHandle::sc2: {
             const double Diagonal = std::hypot(W, H);
-            const double Handles = std::sqrt(2.0 * CameraHandleSize * CameraHandleSize) / std::max(AScale, CameraMinScale);
+            const double Handles =
+                std::sqrt(2.0 * CameraHandleSize * CameraHandleSize) / std::max(AScale, CameraMinScale);
             const double Span = Diagonal - Handles;
             const double Distance = std::hypot(double(APos.X) - Centre.X, double(APos.Y) - Centre.Y);
             Scale = Span > 0 ? std::max(float(2 * Distance / Span), CameraMinScale) : Scale;
@@ -191,7 +196,9 @@ bool TCamera::MouseMove(TPointF APos, float AScale, bool DoLock, bool ACtrlDown)
     });
 }
 
-void TCamera::MouseUp() { CameraState().Handle = TCameraHandle::none; }
+void TCamera::MouseUp() {
+    CameraState().Handle = TCameraHandle::none;
+}
 
 void TCamera::Draw(QPainter& ACanvas, float AOpacity, bool IsGrey) const {
     ACanvas.save();
@@ -201,7 +208,9 @@ void TCamera::Draw(QPainter& ACanvas, float AOpacity, bool IsGrey) const {
         const QTransform M = ACanvas.worldTransform();
         const double CanvasScale = M.m12() == 0 ? std::abs(M.m11()) : std::hypot(M.m11(), M.m12());
         const double Pixel = CanvasScale > 0 ? 1 / CanvasScale : 1;
-        const auto Colour = [IsGrey](TAlphaColor AColor) { return QColor::fromRgba(IsGrey ? 0xFF808080 : AColor); };
+        const auto Colour = [IsGrey](TAlphaColor AColor) {
+            return QColor::fromRgba(IsGrey ? 0xFF808080 : AColor);
+        };
         ACanvas.setBrush(Qt::NoBrush);
         ACanvas.setOpacity(AOpacity);
         ACanvas.setPen(QPen(Colour(0xA0FF0000), Pixel));
@@ -214,7 +223,8 @@ void TCamera::Draw(QPainter& ACanvas, float AOpacity, bool IsGrey) const {
         ACanvas.setOpacity(AOpacity / 2);
         ACanvas.setPen(QPen(Colour(0xFF000000), Pixel));
         const double Outline = Pixel / 2 + Size;
-        for (const QPointF Corner : {QPointF(0, 0), QPointF(W - Size, 0), QPointF(0, H - Size), QPointF(W - Size, H - Size)})
+        for (const QPointF Corner :
+             {QPointF(0, 0), QPointF(W - Size, 0), QPointF(0, H - Size), QPointF(W - Size, H - Size)})
             ACanvas.drawRect(QRectF(Corner, QSizeF(Outline, Outline)));
     });
     ACanvas.restore();

@@ -1,8 +1,8 @@
 #include "animation/Document.h"
 
-#include "model/objects/BackgroundRegistry.h"
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>

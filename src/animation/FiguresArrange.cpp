@@ -3,11 +3,11 @@
 
 #include "animation/FiguresUnit.h"
 
-#include "model/core/Common.h"
 #include "animation/Document.h"
+#include "model/app/MultiLanguage.h"
+#include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
-#include "model/app/MultiLanguage.h"
 
 #include <algorithm>
 #include <map>
@@ -43,7 +43,9 @@ void TFigures::FlipSelected(bool DoVertical) {
             Figure.Flip(DoVertical);
             if (Unjoined >= 2 && !Figure.Attachment.Attached) {
                 const TPointF O = Figure.FigVertices[0].Point;
-                MoveFigure(F, DoVertical ? TPointF{0, 2 * (Middle.Y - O.Y)} : TPointF{2 * (Middle.X - O.X), 0}, false);
+                MoveFigure(F,
+                           DoVertical ? TPointF{0, 2 * (Middle.Y - O.Y)} : TPointF{2 * (Middle.X - O.X), 0},
+                           false);
             }
             PositionAttachedFigure(F);
         }
@@ -226,9 +228,13 @@ bool TFigures::MoveSelectedToEnd(bool ToTop, bool OneStep) {
     return Moved;
 }
 
-bool TFigures::RaiseSelected(bool OneStep) { return MoveSelectedToEnd(true, OneStep); }
+bool TFigures::RaiseSelected(bool OneStep) {
+    return MoveSelectedToEnd(true, OneStep);
+}
 
-bool TFigures::LowerSelected(bool OneStep) { return MoveSelectedToEnd(false, OneStep); }
+bool TFigures::LowerSelected(bool OneStep) {
+    return MoveSelectedToEnd(false, OneStep);
+}
 
 bool TFigures::ShiftSelectedOrder(int N) {
     if (N == 0 || EditSelected.empty() || EditSelected.size() == Figures.size())
@@ -304,7 +310,8 @@ bool TFigures::TransformToCam() {
     return Guarded("TFigures.TransformToCam", false, [&] {
         const QTransform Inverse = Camera.Inverse();
         for (TFigure& Figure : Figures) {
-            const QPointF Origin = Inverse.map(QPointF(Figure.FigVertices[0].Point.X, Figure.FigVertices[0].Point.Y));
+            const QPointF Origin =
+                Inverse.map(QPointF(Figure.FigVertices[0].Point.X, Figure.FigVertices[0].Point.Y));
             Figure.SetScale(Figure.Scale() / Camera.Scale);
             Figure.CalcPointsFromAngles({float(Origin.x()), float(Origin.y())});
             Figure.Rotate(-Camera.Angle, true);

@@ -3,10 +3,10 @@
 
 #include "animation/FiguresUnit.h"
 
+#include "model/app/KeyState.h"
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
-#include "model/app/KeyState.h"
 
 #include <cmath>
 
@@ -33,7 +33,8 @@ private:
 
 TPointF Rotated(TPointF AVector, double AAngle, float AFactor) {
     const double C = std::cos(AAngle), S = std::sin(AAngle);
-    return {float(AFactor * (C * AVector.X - S * AVector.Y)), float(AFactor * (S * AVector.X + C * AVector.Y))};
+    return {float(AFactor * (C * AVector.X - S * AVector.Y)),
+            float(AFactor * (S * AVector.X + C * AVector.Y))};
 }
 } // namespace
 
@@ -67,7 +68,8 @@ bool TFigures::RotateFigureSegment(uint16_t AFig, uint16_t ASeg, TPointF APos, b
         }
         if ((AKeys & rkCtrl) && !Alt) {
             TVarCounter Counter(Figure.NumSegVarLen, SameSingle(F.Length, S.Len));
-            const double Chord = std::hypot(double(APos.X) - Start.X, double(APos.Y) - Start.Y) / Figure.Scale();
+            const double Chord =
+                std::hypot(double(APos.X) - Start.X, double(APos.Y) - Start.Y) / Figure.Scale();
             const double Half = F.Bend * 0.5;
             float Length = float(std::abs(WrapAngle(F.Bend)) > 0.01 ? Chord * Half / std::sin(Half) : Chord);
             if (SnapLength && std::abs(Length - S.Len) * Figure.Scale() * SnapScale < LengthSnap)
@@ -83,7 +85,8 @@ bool TFigures::RotateFigureSegment(uint16_t AFig, uint16_t ASeg, TPointF APos, b
     });
 }
 
-void TFigures::RotateSegments(uint16_t AFig, uint16_t ASeg, double AAngleDif, bool IsBending, bool Recursive) {
+void TFigures::RotateSegments(uint16_t AFig, uint16_t ASeg, double AAngleDif, bool IsBending,
+                              bool Recursive) {
     Guarded("TFigures.RotateSegments", [&] {
         TFigure& Figure = Figures.at(AFig);
         const TFigureType& Type = Figure.Type();
@@ -100,8 +103,9 @@ void TFigures::RotateSegments(uint16_t AFig, uint16_t ASeg, double AAngleDif, bo
             TFigSegment& Pose = Figure.FigSegments.at(A);
             if (Turning && !(K == 0 && IsBending))
                 Pose.Angle = WrapAngle(Pose.Angle + AAngleDif);
-            Figure.FigVertices[Seg.EndPoint].Point = EndOfArc(Figure.FigVertices[Seg.Anchor].Point, Pose.Angle,
-                                                              Pose.Bend, double(Pose.Length) * Figure.Scale());
+            Figure.FigVertices[Seg.EndPoint].Point =
+                EndOfArc(Figure.FigVertices[Seg.Anchor].Point, Pose.Angle, Pose.Bend,
+                         double(Pose.Length) * Figure.Scale());
             const TArrayOfWord Children = Figure.FigVertices[Seg.EndPoint].Attach;
             for (const uint16_t Child : Children) {
                 if (Turning && (Recursive || Figures.at(Child).Type().HasStaticOrigin()))

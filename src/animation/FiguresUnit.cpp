@@ -31,7 +31,9 @@ void TFigures::ClearMoved() {
         Figure.Moved = false;
 }
 
-void TFigures::RecomputeExtent(uint16_t AFig) { Figures.at(AFig).ComputeExtent(false); }
+void TFigures::RecomputeExtent(uint16_t AFig) {
+    Figures.at(AFig).ComputeExtent(false);
+}
 
 void TFigures::SetNumFigures(uint16_t AValue) {
     Guarded("TFigures.SetNumFigures", [&] {
@@ -69,7 +71,9 @@ void TFigures::SetDrawOrder(const TArrayOfWord& AOrder) {
     RefreshDrawOrderIdx();
 }
 
-void TFigures::SetFrameTween(int64_t AValue) { FFrameTween = uint16_t(std::clamp<int64_t>(AValue, 0, 0xFFFF)); }
+void TFigures::SetFrameTween(int64_t AValue) {
+    FFrameTween = uint16_t(std::clamp<int64_t>(AValue, 0, 0xFFFF));
+}
 
 void TFigures::Assign(const TFigures& ASource, bool AssignSelected) {
     Guarded("TFigures.Assign", [&] {
@@ -128,7 +132,8 @@ THandleRef TFigures::HandleAtPosition(TPointF APoint, float AScale, const TDrawO
             continue;
         const bool RotHandles =
             Figure.Selected >= 0 || AOptions.ShowHandles || StartedAttaching || Figure.Attachment.Attached;
-        const int16_t Handle = Figure.HandleAtPosition(APoint, StartedAttaching, RotHandles, AScale, AOptions);
+        const int16_t Handle =
+            Figure.HandleAtPosition(APoint, StartedAttaching, RotHandles, AScale, AOptions);
         if (Handle > -2)
             return {*It, Handle};
     }

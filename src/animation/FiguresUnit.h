@@ -5,8 +5,8 @@
 // count and the camera; and the operations that pose and arrange its figures.
 
 #include "animation/CameraUnit.h"
-#include "model/figure/FigureUnit.h"
 #include "model/core/GlobalTypes.h"
+#include "model/figure/FigureUnit.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,7 +22,15 @@ struct THandleRef {
 };
 
 // The modifier keys and tools of a drag. Z and X held choose the centre of a turn.
-enum TRotateKey : uint8_t { rkCtrl = 1, rkAlt = 2, rkShift = 4, rkBend = 8, rkIsolate = 16, rkZ = 32, rkX = 64 };
+enum TRotateKey : uint8_t {
+    rkCtrl = 1,
+    rkAlt = 2,
+    rkShift = 4,
+    rkBend = 8,
+    rkIsolate = 16,
+    rkZ = 32,
+    rkX = 64
+};
 using TRotateKeys = uint8_t;
 
 class TFigures {
@@ -50,7 +58,8 @@ public:
     // Drawing and hit-testing
     void Draw(QPainter& ACanvas, bool IsGrey, const TDrawOptions& AOptions = {}) const;
     // With AOnly, the handles of the figures it marks alone.
-    void DrawHandles(QPainter& ACanvas, const TDrawOptions& AOptions, const std::vector<bool>* AOnly = nullptr) const;
+    void DrawHandles(QPainter& ACanvas, const TDrawOptions& AOptions,
+                     const std::vector<bool>* AOnly = nullptr) const;
     THandleRef HandleAtPosition(TPointF APoint, float AScale, const TDrawOptions& AOptions) const;
     int FigureAtPosition(TPointF APoint) const;
 
@@ -88,8 +97,8 @@ public:
     void RotateSegments(uint16_t AFig, uint16_t ASeg, double AAngleDif, bool IsBending, bool Recursive);
     bool RotateFigureSegmentAlt(uint16_t AFig, uint16_t ASeg, TPointF APos, TRotateKeys AKeys);
     TPointF RotateSingleSegmentPos(uint16_t AFig, uint16_t ASeg, TPointF APos, bool DoBend);
-    void SetSegmentGeometry(uint16_t AFig, uint16_t ASeg, double AAngle, double ABend, float ALength, bool Recursive,
-                            bool IsEditMode);
+    void SetSegmentGeometry(uint16_t AFig, uint16_t ASeg, double AAngle, double ABend, float ALength,
+                            bool Recursive, bool IsEditMode);
     void MoveVertex(uint16_t AFig, uint16_t AVertex, TPointF APos, bool DoBend);
     void ResetSelectedPose();
 

@@ -1,9 +1,9 @@
 #include "animation/FrameDraw.h"
 
-#include "model/objects/BackgroundRegistry.h"
 #include "animation/Document.h"
-#include "model/core/ErrorLog.h"
 #include "animation/FiguresUnit.h"
+#include "model/core/ErrorLog.h"
+#include "model/objects/BackgroundRegistry.h"
 
 #include <QPainter>
 
@@ -16,7 +16,8 @@ void DrawFrame(QPainter& ACanvas, const TFigures& AFrame, bool UseCamera, const 
     });
 }
 
-void DrawFrameBackground(QPainter& ACanvas, const TFigures& AFrame, bool UseCamera, const TDrawOptions& AOptions) {
+void DrawFrameBackground(QPainter& ACanvas, const TFigures& AFrame, bool UseCamera,
+                         const TDrawOptions& AOptions) {
     Guarded("DrawFrameBackground", [&] {
         const TDocument& Doc = Document();
         const TRectF Area{0, 0, float(Doc.AnimWidth), float(Doc.AnimHeight)};
@@ -35,6 +36,7 @@ void DrawFrameBackground(QPainter& ACanvas, const TFigures& AFrame, bool UseCame
         }
         First.Draw(ACanvas, Area, 1, CamMat);
         if (AFrame.BackgroundRatio() > 0)
-            Backgrounds()[AFrame.Background2()].Draw(ACanvas, Area, AFrame.BackgroundRatio() * InvByte, CamMat);
+            Backgrounds()[AFrame.Background2()].Draw(ACanvas, Area, AFrame.BackgroundRatio() * InvByte,
+                                                     CamMat);
     });
 }

@@ -44,7 +44,9 @@ void SelectFrameRange(int32_t AFrom, int32_t ATo) {
     }
 }
 
-uint16_t TweenFromBox(int ABoxValue) { return uint16_t(std::clamp(ABoxValue + 1, 0, 0xFFFF)); }
+uint16_t TweenFromBox(int ABoxValue) {
+    return uint16_t(std::clamp(ABoxValue + 1, 0, 0xFFFF));
+}
 
 void AppendFrame(const TFigures& AFrame, uint16_t ATween) {
     TDocument& Doc = Document();
@@ -118,7 +120,8 @@ bool TweenSelectedToFrames(bool ALinear, int32_t& AEditingFrame) {
     // From the last key frame back, so that the earlier ones keep their places.
     std::vector<std::size_t> Order(Keys.size());
     std::iota(Order.begin(), Order.end(), 0);
-    std::sort(Order.begin(), Order.end(), [&Keys](std::size_t A, std::size_t B) { return Keys[A] > Keys[B]; });
+    std::sort(Order.begin(), Order.end(),
+              [&Keys](std::size_t A, std::size_t B) { return Keys[A] > Keys[B]; });
     for (const std::size_t K : Order) {
         const int32_t Key = Keys[K];
         const auto& Frames = Made[K];

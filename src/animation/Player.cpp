@@ -4,7 +4,9 @@
 
 #include <cmath>
 
-int PlayInterval(int AFrameRate) { return int(std::nearbyint(1000.0 / std::max(AFrameRate, 1))); }
+int PlayInterval(int AFrameRate) {
+    return int(std::nearbyint(1000.0 / std::max(AFrameRate, 1)));
+}
 
 bool TPlayer::SkipUnshown() {
     const int N = int(FFrames.size());

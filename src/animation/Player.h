@@ -7,13 +7,13 @@
 #include "animation/Document.h"
 #include "animation/Tweener.h"
 
-
 // The play timer's interval for a frame rate: 1000 / rate ms, halves to even.
 int PlayInterval(int AFrameRate);
 
 class TPlayer {
 public:
-    explicit TPlayer(const TFrameSequence& AFrames = Document().Frames) : FTweener(AFrames), FFrames(AFrames) {}
+    explicit TPlayer(const TFrameSequence& AFrames = Document().Frames)
+        : FTweener(AFrames), FFrames(AFrames) {}
 
     // Produces the next frame into Frame (null when there was none); false once no frames remain.
     bool NextFrame();

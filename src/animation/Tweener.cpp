@@ -20,7 +20,9 @@ double NormalAngle(double A) {
     return R <= -Pi ? R + 2 * Pi : R;
 }
 
-bool SameSign(double A, double B) { return (A > 0) == (B > 0); }
+bool SameSign(double A, double B) {
+    return (A > 0) == (B > 0);
+}
 
 // The slope at the first or last node, from the slope D1 of the interval touching
 // it (length H1) and D2 of the one beyond (length H2); no overshoot.
@@ -57,7 +59,9 @@ std::vector<double> FigureValues(const TFigure& F) {
     return V;
 }
 
-std::vector<double> CameraValues(const TCamera& C) { return {C.Scale, C.Pos.X, C.Pos.Y, C.Angle}; }
+std::vector<double> CameraValues(const TCamera& C) {
+    return {C.Scale, C.Pos.X, C.Pos.Y, C.Angle};
+}
 
 // Which values are angles.
 struct TAngleSlots {
@@ -65,7 +69,9 @@ struct TAngleSlots {
     bool operator()(std::size_t I) const { return I >= Start && I < End && (I - Start) % Stride == 0; }
 };
 
-TAngleSlots FigureAngles(const std::vector<double>& V) { return {2, V.size() - 1, 3}; }
+TAngleSlots FigureAngles(const std::vector<double>& V) {
+    return {2, V.size() - 1, 3};
+}
 constexpr TAngleSlots CameraAngles{3, 4, 1};
 
 std::vector<double> IntervalSlopes(const std::vector<double>& A, const std::vector<double>& B, int ACount,
@@ -82,8 +88,9 @@ struct TCounts {
 };
 
 // Values in key frames k-1 (if linked), k, k+1 and k+2 (if linked).
-TTweenChain MakeChain(const std::vector<double>* APrev, const std::vector<double>& A, const std::vector<double>& B,
-                      const std::vector<double>* ANext, TAngleSlots AAngles, TCounts ACounts, bool AForceLinear) {
+TTweenChain MakeChain(const std::vector<double>* APrev, const std::vector<double>& A,
+                      const std::vector<double>& B, const std::vector<double>* ANext, TAngleSlots AAngles,
+                      TCounts ACounts, bool AForceLinear) {
     TTweenChain C;
     C.A = A;
     C.B = B;
@@ -96,8 +103,10 @@ TTweenChain MakeChain(const std::vector<double>* APrev, const std::vector<double
     if (C.Linear)
         return C;
     const std::vector<double> Own = IntervalSlopes(A, B, ACounts.Own, AAngles);
-    const std::vector<double> Before = APrev ? IntervalSlopes(*APrev, A, ACounts.Prev, AAngles) : std::vector<double>();
-    const std::vector<double> After = ANext ? IntervalSlopes(B, *ANext, ACounts.Next, AAngles) : std::vector<double>();
+    const std::vector<double> Before =
+        APrev ? IntervalSlopes(*APrev, A, ACounts.Prev, AAngles) : std::vector<double>();
+    const std::vector<double> After =
+        ANext ? IntervalSlopes(B, *ANext, ACounts.Next, AAngles) : std::vector<double>();
     C.DStart.resize(A.size());
     C.DEnd.resize(A.size());
     for (std::size_t I = 0; I < A.size(); ++I) {
@@ -126,8 +135,9 @@ void TTweener::Prepare(int AFrameNum) {
         if (AFrameNum + 1 >= N || FTweenCount <= 1)
             return;
         const TFigures& Next = *FFrames[std::size_t(AFrameNum) + 1];
-        const TFigures* Before =
-            AFrameNum > 0 && FFrames[std::size_t(AFrameNum) - 1]->FrameTween() > 1 ? FFrames[AFrameNum - 1].get() : nullptr;
+        const TFigures* Before = AFrameNum > 0 && FFrames[std::size_t(AFrameNum) - 1]->FrameTween() > 1
+                                     ? FFrames[AFrameNum - 1].get()
+                                     : nullptr;
         const TFigures* After =
             AFrameNum < N - 2 && Next.FrameTween() > 1 ? FFrames[std::size_t(AFrameNum) + 2].get() : nullptr;
         const TCounts Counts{Before ? Before->FrameTween() : 0, FTweenCount, After ? Next.FrameTween() : 0};
@@ -142,13 +152,15 @@ void TTweener::Prepare(int AFrameNum) {
             if (After && G.Next < After->NumFigures() && After->Figures[G.Next].FigType() == F.FigType())
                 NextValues = FigureValues(After->Figures[G.Next]);
             const std::vector<double> A = FigureValues(F);
-            FChains[I] = MakeChain(PrevValues.empty() ? nullptr : &PrevValues, A, FigureValues(G),
-                                   NextValues.empty() ? nullptr : &NextValues, FigureAngles(A), Counts, ForceLinear);
+            FChains[I] =
+                MakeChain(PrevValues.empty() ? nullptr : &PrevValues, A, FigureValues(G),
+                          NextValues.empty() ? nullptr : &NextValues, FigureAngles(A), Counts, ForceLinear);
         }
         const std::vector<double> PrevCamera = Before ? CameraValues(Before->Camera) : std::vector<double>();
         const std::vector<double> NextCamera = After ? CameraValues(After->Camera) : std::vector<double>();
-        FCamera = MakeChain(Before ? &PrevCamera : nullptr, CameraValues(Key.Camera), CameraValues(Next.Camera),
-                            After ? &NextCamera : nullptr, CameraAngles, Counts, ForceLinear);
+        FCamera =
+            MakeChain(Before ? &PrevCamera : nullptr, CameraValues(Key.Camera), CameraValues(Next.Camera),
+                      After ? &NextCamera : nullptr, CameraAngles, Counts, ForceLinear);
     });
 }
 
@@ -161,7 +173,9 @@ double TTweener::Value(const TTweenChain& C, std::size_t I) const {
     return A * H00 + H10 * C.DStart[I] + B * H01 + H11 * C.DEnd[I];
 }
 
-int TTweener::TweenInt(int A, int B) const { return A == B ? A : A + (B - A) * FTweenNum / FTweenCount; }
+int TTweener::TweenInt(int A, int B) const {
+    return A == B ? A : A + (B - A) * FTweenNum / FTweenCount;
+}
 
 void TTweener::TweenFigure(uint16_t AIndex, const TFigure& AFrom, const TFigure& ATo, bool DoExtent) {
     const TTweenChain& Chain = FChains[AIndex];
@@ -294,4 +308,3 @@ void TTweener::TweenBackgrounds(const TFigures& A, const TFigures& B) {
     TweenFrame.SetBackground2(Back2);
     TweenFrame.SetBackgroundRatio(uint8_t(Ratio));
 }
-

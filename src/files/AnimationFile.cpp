@@ -1,18 +1,18 @@
 #include "files/AnimationFile.h"
 
-#include "model/objects/BackgroundRegistry.h"
-#include "model/core/BinaryStream.h"
-#include "model/core/Common.h"
-#include "model/core/Compression.h"
 #include "animation/Document.h"
-#include "model/core/ErrorLog.h"
-#include "model/figure/FigureTypeRegistry.h"
-#include "model/app/MultiLanguage.h"
 #include "files/MvxRecords.h"
 #include "files/SafeFile.h"
 #include "files/StkFile.h"
-#include "model/objects/WinBitmap.h"
+#include "model/app/MultiLanguage.h"
+#include "model/core/BinaryStream.h"
+#include "model/core/Common.h"
+#include "model/core/Compression.h"
+#include "model/core/ErrorLog.h"
 #include "model/core/ImageIO.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
+#include "model/objects/WinBitmap.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,6 @@
 #include <functional>
 #include <numeric>
 #include <stdexcept>
-
 
 namespace {
 constexpr int32_t MaxAnimationSide = 32767;
@@ -116,7 +115,8 @@ std::vector<uint16_t> ReadDrawOrder(TStreamReader& AStream, std::size_t ACount) 
     return Order;
 }
 
-TFrameRecord ReadFrameRecord(TStreamReader& AStream, const std::vector<TTypeShape>& ATypes, uint16_t ABackgrounds) {
+TFrameRecord ReadFrameRecord(TStreamReader& AStream, const std::vector<TTypeShape>& ATypes,
+                             uint16_t ABackgrounds) {
     TFrameRecord F;
     F.FrameTween = AStream.ReadUInt16();
     F.BackgroundRatio = AStream.ReadUInt8();
@@ -219,7 +219,8 @@ namespace {
 void ReadAnimationSize(TLoadedAnimation& A, TStreamReader& AStream) {
     A.AnimWidth = AStream.ReadInt32();
     A.AnimHeight = AStream.ReadInt32();
-    if (A.AnimWidth < 1 || A.AnimHeight < 1 || A.AnimWidth > MaxAnimationSide || A.AnimHeight > MaxAnimationSide)
+    if (A.AnimWidth < 1 || A.AnimHeight < 1 || A.AnimWidth > MaxAnimationSide ||
+        A.AnimHeight > MaxAnimationSide)
         throw EStreamError("Invalid animation size in file");
 }
 
@@ -409,11 +410,11 @@ std::unique_ptr<TFigureType> MakeDefault2Type() {
         double Angle;
         TSegmentKind Kind;
     };
-    const TPart Parts[] = {{0, 60, 3 * Pi / 2, TSegmentKind::line},  {1, 36, 3 * Pi / 2, TSegmentKind::circle},
-                           {1, 40, 3 * Pi / 4, TSegmentKind::line},  {1, 40, Pi / 4, TSegmentKind::line},
-                           {3, 40, 2 * Pi / 3, TSegmentKind::line},  {4, 40, Pi / 3, TSegmentKind::line},
-                           {0, 50, 5 * Pi / 8, TSegmentKind::line},  {0, 50, 3 * Pi / 8, TSegmentKind::line},
-                           {7, 50, 5 * Pi / 8, TSegmentKind::line},  {8, 50, 3 * Pi / 8, TSegmentKind::line}};
+    const TPart Parts[] = {{0, 60, 3 * Pi / 2, TSegmentKind::line}, {1, 36, 3 * Pi / 2, TSegmentKind::circle},
+                           {1, 40, 3 * Pi / 4, TSegmentKind::line}, {1, 40, Pi / 4, TSegmentKind::line},
+                           {3, 40, 2 * Pi / 3, TSegmentKind::line}, {4, 40, Pi / 3, TSegmentKind::line},
+                           {0, 50, 5 * Pi / 8, TSegmentKind::line}, {0, 50, 3 * Pi / 8, TSegmentKind::line},
+                           {7, 50, 5 * Pi / 8, TSegmentKind::line}, {8, 50, 3 * Pi / 8, TSegmentKind::line}};
     for (const TPart& P : Parts)
         Type->AddSegment(P.Anchor, P.Len, 7, P.Angle, P.Kind, false, 0, 0, 0);
     Type->IsSingleColor = true;
@@ -707,12 +708,13 @@ TAnimationLoad LoadAnimationFile(const QString& APath) {
         return Result;
     }
     try {
-        // The inflated payload is read through a mapping of its file: the pages come and go as the system needs.
+        // The inflated payload is read through a mapping of its file: the pages come and go as the system
+        // needs.
         const qint64 Size = Payload.size();
         const uchar* Mapped = Size > 0 ? Payload.map(0, Size) : nullptr;
         Payload.seek(0);
-        TStreamReader Reader = Mapped ? TStreamReader(reinterpret_cast<const char*>(Mapped), Size)
-                                      : TStreamReader(Payload);
+        TStreamReader Reader =
+            Mapped ? TStreamReader(reinterpret_cast<const char*>(Mapped), Size) : TStreamReader(Payload);
         const int Version = Reader.ReadUInt8();
         if (Version < 2 || Version > 5) {
             Result.Error = Phrase(TPhraseType::MvxWrongVer);
@@ -751,9 +753,7 @@ bool WriteAnimationFile(const QString& APath, bool AsV4) {
 }
 
 void WriteSelectedFramesFile(const QString& APath, const std::vector<int32_t>& AFrames) {
-    WriteCompressedFile(APath, [&](TStreamWriter& AWriter) {
-        WriteSelectedFrames(AWriter, AFrames);
-    });
+    WriteCompressedFile(APath, [&](TStreamWriter& AWriter) { WriteSelectedFrames(AWriter, AFrames); });
 }
 
 bool ConvertAnimationFile(TLoadedAnimation&& A, const QString& APath, bool AsV4) {

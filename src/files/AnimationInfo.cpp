@@ -25,8 +25,9 @@ QJsonObject FigureInfo(const TFigureRecord& R, const std::vector<uint16_t>& ADra
     Figure["color"] = double(R.Color);
     Figure["transparency"] = R.Transparency;
     Figure["flipped"] = R.Flipped;
-    Figure["parent"] =
-        R.Attached ? QJsonValue(QJsonObject{{"figure", R.ParentFigure}, {"vertex", R.ParentVertex}}) : QJsonValue();
+    Figure["parent"] = R.Attached
+                           ? QJsonValue(QJsonObject{{"figure", R.ParentFigure}, {"vertex", R.ParentVertex}})
+                           : QJsonValue();
     Figure["drawOrder"] = ADrawOrderIdx.at(AIndex);
     Figure["angles"] = Numbers(R.Angles);
     Figure["lengths"] = Numbers(R.Lengths.empty() ? ATypeLengths : R.Lengths);
@@ -108,7 +109,8 @@ void WriteAnimationInfo(const TLoadedAnimation& A, QTextStream& AOut) {
 }
 
 QJsonObject FigureTypeInfo(const TFigureType& AType, int AFileVersion) {
-    static const char* const KindNames[] = {"line", "circle", "image", "circleFill", "circleClear", "text", "squareLine"};
+    static const char* const KindNames[] = {"line",        "circle", "image",     "circleFill",
+                                            "circleClear", "text",   "squareLine"};
     QJsonArray Segments;
     for (const TSegment& S : AType.Segments)
         Segments.append(QJsonObject{{"anchor", S.Anchor},

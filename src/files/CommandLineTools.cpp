@@ -6,7 +6,6 @@
 
 #include <QJsonDocument>
 
-
 namespace {
 int Info(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
     TAnimationLoad Load = LoadAnimationFile(APath);
@@ -35,8 +34,12 @@ int Convert(const QString& AIn, const QString& AOut, bool AsV4, QTextStream& AEr
     return 0;
 }
 
-bool IsStk(const QString& APath) { return APath.endsWith(QLatin1String(".stk"), Qt::CaseInsensitive); }
-bool IsMvx(const QString& APath) { return APath.endsWith(QLatin1String(".mvx"), Qt::CaseInsensitive); }
+bool IsStk(const QString& APath) {
+    return APath.endsWith(QLatin1String(".stk"), Qt::CaseInsensitive);
+}
+bool IsMvx(const QString& APath) {
+    return APath.endsWith(QLatin1String(".mvx"), Qt::CaseInsensitive);
+}
 
 int StkInfo(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
     TFigureType Type;
@@ -59,7 +62,8 @@ int ConvertStk(const QString& AIn, const QString& AOut, int AVersion, QTextStrea
     }
     try {
         if (SaveFigureTypeFile(AOut, Type, AVersion))
-            AErr << "movra: Some data was lost when converting to a version " << AVersion << " figure type file\n";
+            AErr << "movra: Some data was lost when converting to a version " << AVersion
+                 << " figure type file\n";
     } catch (const std::exception& E) {
         AErr << "movra: " << E.what() << '\n';
         return 1;

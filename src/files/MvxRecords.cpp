@@ -46,7 +46,9 @@ QImage DecodeEmbedded(const QByteArray& ABytes) {
     }
 }
 
-QByteArray ReadEmbedded(TStreamReader& AStream) { return AStream.ReadBytesTo(AStream.ReadInt64()); }
+QByteArray ReadEmbedded(TStreamReader& AStream) {
+    return AStream.ReadBytesTo(AStream.ReadInt64());
+}
 
 bool HasKind(const TFigureType& AType, TSegmentKind AKind) {
     return std::any_of(AType.Segments.begin(), AType.Segments.end(),
@@ -326,7 +328,8 @@ void SaveToStream(const TIdxPolygon& APolygon, TStreamWriter& AStream) {
 }
 
 void LoadFromStream(TIdxPolygon& APolygon, TStreamReader& AStream) {
-    const uint16_t Count = uint16_t(AStream.CheckCount(AStream.ReadUInt16(), 2, MaxSegments + 1, "polygon vertex"));
+    const uint16_t Count =
+        uint16_t(AStream.CheckCount(AStream.ReadUInt16(), 2, MaxSegments + 1, "polygon vertex"));
     APolygon.SetColor(ReadColor3(AStream));
     APolygon.SetTransparency(AStream.ReadUInt8());
     APolygon.SetNumVertices(Count);

@@ -5,8 +5,8 @@
 // reads against the bytes left and the model's limits, and throws EStreamError on
 // damage; nothing it reads can leave an object inconsistent.
 
-#include "model/core/BinaryStream.h"
 #include "animation/CameraUnit.h"
+#include "model/core/BinaryStream.h"
 #include "model/figure/FigureTypeUnit.h"
 #include "model/objects/ImageGeneral.h"
 

@@ -30,8 +30,8 @@ void SafeWriteFile(const QString& APath, bool AKeepBackup, const std::function<v
                                  Temp.errorString().toStdString());
     // A temporary file is private to its owner; the saved file is not.
     Temp.setPermissions(Target.exists() ? Target.permissions()
-                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
-                                              QFile::ReadGroup | QFile::ReadOther);
+                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                              QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     AWrite(Temp);
     if (!Temp.flush() || ::fsync(Temp.handle()) != 0)
         throw std::runtime_error("Could not write " + APath.toStdString());
@@ -42,7 +42,8 @@ void SafeWriteFile(const QString& APath, bool AKeepBackup, const std::function<v
         // has no such names), so the target itself never goes missing.
         const QString Backup = APath + QStringLiteral(".bak");
         QFile::remove(Backup);
-        if (::link(Target8.constData(), QFile::encodeName(Backup).constData()) != 0 && !QFile::copy(APath, Backup))
+        if (::link(Target8.constData(), QFile::encodeName(Backup).constData()) != 0 &&
+            !QFile::copy(APath, Backup))
             throw std::runtime_error("Could not keep the previous file as " + Backup.toStdString());
     }
     // rename() replaces the target in one step: it is always either the old file or the new one.

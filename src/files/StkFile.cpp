@@ -1,13 +1,13 @@
 #include "files/StkFile.h"
 
+#include "files/MvxRecords.h"
+#include "files/SafeFile.h"
+#include "model/app/MultiLanguage.h"
 #include "model/core/BinaryStream.h"
 #include "model/core/Common.h"
 #include "model/core/Compression.h"
 #include "model/core/ErrorLog.h"
 #include "model/objects/ImageArrayUnit.h"
-#include "model/app/MultiLanguage.h"
-#include "files/MvxRecords.h"
-#include "files/SafeFile.h"
 #include "model/objects/WinBitmap.h"
 
 #include <QBuffer>
@@ -19,7 +19,6 @@
 namespace {
 constexpr int OldMaxSegments = 254;
 constexpr qint64 MaxStkSize = 256 * 1024 * 1024;
-
 
 void ReadOldSprite(TSprite& ASprite, TStreamReader& AStream, bool AVersion120) {
     if (AVersion120) {
@@ -126,7 +125,8 @@ bool SaveToStreamOld(const TFigureType& AType, TStreamWriter& AStream, int AVers
         Lost = Lost || S.Bend != 0 || S.HasGradient() || S.Transparency != 0 || S.TransparencyGrad != 0 ||
                (AVersion == 1 && S.Color != 0);
     }
-    Lost = Lost || AType.OutlineThickness > 0 || AType.NumPolygons() > 0 || (AVersion == 121 && !AType.IsSingleColor);
+    Lost = Lost || AType.OutlineThickness > 0 || AType.NumPolygons() > 0 ||
+           (AVersion == 121 && !AType.IsSingleColor);
     return Lost;
 }
 

@@ -1,10 +1,10 @@
 #include "files/StkImage.h"
 
+#include "files/StkFile.h"
 #include "model/core/Bitmaps.h"
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/FigureUnit.h"
-#include "files/StkFile.h"
 
 #include <QDir>
 #include <QPainter>
@@ -48,7 +48,8 @@ QImage StkPreview(const QString& APath, int AWidth, int AHeight) {
     const int Version = LoadFigureTypeFile(APath, *Type, Error);
     ErrorLog().MessagesEnabled = WasEnabled;
     if (Version < 1)
-        return Message(AWidth, AHeight, QStringLiteral("Error loading STK File"), QColor::fromRgba(0xFFED1C24));
+        return Message(AWidth, AHeight, QStringLiteral("Error loading STK File"),
+                       QColor::fromRgba(0xFFED1C24));
     // The type goes into a spare registry slot for as long as the figure needs it.
     TFigureTypeRegistry& Types = FigureTypes();
     const uint16_t Slot = Types.Add(std::move(Type));
@@ -62,8 +63,9 @@ QImage StkPreview(const QString& APath, int AWidth, int AHeight) {
     const TRectF Box = Figure.ExtentF();
     if (Version > StkCurrentVersion || Box.Width() < 1 || Box.Height() < 1)
         return Message(AWidth, AHeight, QStringLiteral("Unsupported STK File"), Qt::black);
-    const double Scale = double(AWidth) / AHeight > double(Box.Width()) / Box.Height() ? AHeight / Box.Height()
-                                                                                      : AWidth / Box.Width();
+    const double Scale = double(AWidth) / AHeight > double(Box.Width()) / Box.Height()
+                             ? AHeight / Box.Height()
+                             : AWidth / Box.Width();
     const int OffsetX = int((AWidth - Box.Width() * Scale) / 2);
     const int OffsetY = int((AHeight - Box.Height() * Scale) / 2);
     QImage Large(2 * AWidth, 2 * AHeight, QImage::Format_ARGB32_Premultiplied);

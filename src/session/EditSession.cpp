@@ -11,10 +11,14 @@
 
 namespace {
 
-bool Confirm(TPhraseType APhrase) { return Confirm(Phrase(APhrase)); }
+bool Confirm(TPhraseType APhrase) {
+    return Confirm(Phrase(APhrase));
+}
 } // namespace
 
-TEditSession::TEditSession(QObject* AParent) : QObject(AParent) { InitUndo(); }
+TEditSession::TEditSession(QObject* AParent) : QObject(AParent) {
+    InitUndo();
+}
 
 int TEditSession::EditingFrameNumber() const {
     return FEditingFrame >= 0 ? FEditingFrame + 1 : Document().NumFrames() + 1;

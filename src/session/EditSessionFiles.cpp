@@ -18,7 +18,9 @@
 
 namespace {
 
-QString MvxFilter() { return Phrase(TPhraseType::MMovraFile) + QStringLiteral(" (*.mvx)"); }
+QString MvxFilter() {
+    return Phrase(TPhraseType::MMovraFile) + QStringLiteral(" (*.mvx)");
+}
 
 // Figure IDs above this are renumbered when an animation is opened, which is a change to save.
 constexpr int32_t MaxKeptFigureID = 0x3FFFFFFF;

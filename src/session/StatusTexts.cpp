@@ -11,17 +11,24 @@
 namespace {
 
 // A name cut to its first 10 characters and ".." when longer than 12.
-QString Shortened(const QString& AName) { return AName.size() > 12 ? AName.left(10) + ".." : AName; }
+QString Shortened(const QString& AName) {
+    return AName.size() > 12 ? AName.left(10) + ".." : AName;
+}
 
-QString Number(double AValue, int ADigits) { return FormatNumber(std::clamp(ADigits, 1, 4), AValue); }
+QString Number(double AValue, int ADigits) {
+    return FormatNumber(std::clamp(ADigits, 1, 4), AValue);
+}
 
-QString Degrees(double ARadians, int ADigits) { return Number(ARadians * 180 / Pi, ADigits); }
+QString Degrees(double ARadians, int ADigits) {
+    return Number(ARadians * 180 / Pi, ADigits);
+}
 } // namespace
 
 QString FrameStatusText(const TFigures& AEditFrame, bool AShowCamera) {
-    QString Text = Phrase(TPhraseType::MBackCap) + ": " +
-                   (AEditFrame.BackgroundRatio() > 0 ? Phrase(TPhraseType::MBackBlended)
-                                                     : Shortened(Backgrounds().Name(AEditFrame.Background())));
+    QString Text =
+        Phrase(TPhraseType::MBackCap) + ": " +
+        (AEditFrame.BackgroundRatio() > 0 ? Phrase(TPhraseType::MBackBlended)
+                                          : Shortened(Backgrounds().Name(AEditFrame.Background())));
     const TCamera& Camera = AEditFrame.Camera;
     if (!AShowCamera && Camera.IsDefault())
         return Text;
@@ -45,8 +52,9 @@ QString FigureStatusText(const TFigures& AEditFrame, int APrecision, QString* AT
     const QString& Name = FigureTypes().Name(Figure.FigType());
     if (ATypeName)
         *ATypeName = Name;
-    return Phrase(TPhraseType::MStatusFigure) + ": " + Shortened(Name) + ",  id " + QString::number(Figure.ID) +
-           ",  " + Phrase(TPhraseType::BZOrder) + ' ' + QString::number(Figure.DrawOrderIdx + 1) + ",  x " +
+    return Phrase(TPhraseType::MStatusFigure) + ": " + Shortened(Name) + ",  id " +
+           QString::number(Figure.ID) + ",  " + Phrase(TPhraseType::BZOrder) + ' ' +
+           QString::number(Figure.DrawOrderIdx + 1) + ",  x " +
            Number(Figure.FigVertices[0].Point.X, APrecision) + ", y " +
            Number(Figure.FigVertices[0].Point.Y, APrecision);
 }

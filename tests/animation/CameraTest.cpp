@@ -1,14 +1,13 @@
-#include "animation/CameraUnit.h"
-#include "model/core/Common.h"
-#include "animation/Document.h"
 #include "FrameConsistency.h"
 #include "TestSupport.h"
+#include "animation/CameraUnit.h"
+#include "animation/Document.h"
 #include "animation/FrameDraw.h"
 #include "model/app/KeyState.h"
+#include "model/core/Common.h"
 
 #include <QImage>
 #include <QPainter>
-
 
 namespace {
 

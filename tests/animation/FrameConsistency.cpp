@@ -24,13 +24,14 @@ testing::AssertionResult FrameConsistent(const TFigures& AFrame) {
         Problems << "selection holds a figure twice; ";
     for (std::size_t I = 0; I < N; ++I) {
         const TFigure& Figure = AFrame.Figures[I];
-        const int32_t Expected = Selected.count(uint16_t(I))
-                                     ? int32_t(std::find(AFrame.EditSelected.begin(), AFrame.EditSelected.end(),
-                                                         uint16_t(I)) -
-                                               AFrame.EditSelected.begin())
-                                     : -1;
+        const int32_t Expected =
+            Selected.count(uint16_t(I))
+                ? int32_t(std::find(AFrame.EditSelected.begin(), AFrame.EditSelected.end(), uint16_t(I)) -
+                          AFrame.EditSelected.begin())
+                : -1;
         if (Figure.Selected != Expected)
-            Problems << "figure " << I << " has Selected " << Figure.Selected << ", expected " << Expected << "; ";
+            Problems << "figure " << I << " has Selected " << Figure.Selected << ", expected " << Expected
+                     << "; ";
         if (I > 0 && AFrame.Figures[I - 1].ID >= Figure.ID)
             Problems << "IDs not ascending at " << I << "; ";
         std::size_t Children = 0;
@@ -43,7 +44,8 @@ testing::AssertionResult FrameConsistent(const TFigures& AFrame) {
                              << " but not joined there; ";
             }
         if (Children != Figure.NumSegAttach)
-            Problems << "figure " << I << " counts " << Figure.NumSegAttach << " children, lists " << Children << "; ";
+            Problems << "figure " << I << " counts " << Figure.NumSegAttach << " children, lists " << Children
+                     << "; ";
         if (Figure.Attachment.Attached) {
             const TAttachment& Join = Figure.Attachment;
             if (Join.Figure >= N || Join.Figure == I) {

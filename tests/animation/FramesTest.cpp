@@ -1,10 +1,10 @@
-#include "animation/Document.h"
-#include "animation/FiguresUnit.h"
 #include "FrameConsistency.h"
 #include "TestSupport.h"
+#include "animation/Document.h"
+#include "animation/FiguresUnit.h"
 
-#include "model/figure/FigureTypeRegistry.h"
 #include "model/app/Settings.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 namespace {
 class FramesTest : public TModelTest {

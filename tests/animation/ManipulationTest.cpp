@@ -1,11 +1,10 @@
-#include "model/core/Common.h"
-#include "animation/Document.h"
-#include "animation/FiguresUnit.h"
 #include "FrameConsistency.h"
 #include "TestSupport.h"
-#include "model/figure/FigureTypeRegistry.h"
+#include "animation/Document.h"
+#include "animation/FiguresUnit.h"
 #include "model/app/KeyState.h"
-
+#include "model/core/Common.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 namespace {
 
@@ -58,11 +57,13 @@ TEST_F(ManipulationTest, IsolateKeepsNonStaticChildrenPointingTheSameWay) {
     Frame.RotateFigureSegment(1, 5, StartOf(1, 5) + TPointF{0, 30}, false, false, 1, rkIsolate);
     Frame.RotateFigureSegment(1, 4, StartOf(1, 4) + TPointF{0, 30}, false, false, 1, rkIsolate);
     EXPECT_NEAR(Frame.Figures[1].FigSegments[7].Angle, Forearm, 1e-12);
-    EXPECT_NEAR(Frame.Figures[1].FigSegments[6].Angle, WrapAngle(StaticForearm + (Pi / 2 - 3 * Pi / 4)), 1e-6);
+    EXPECT_NEAR(Frame.Figures[1].FigSegments[6].Angle, WrapAngle(StaticForearm + (Pi / 2 - 3 * Pi / 4)),
+                1e-6);
     // The forearm still starts where the upper arm now ends.
     const TFigure& F = Frame.Figures[1];
     const TPointF Elbow = F.FigVertices[6].Point;
-    EXPECT_TRUE(PointNear(F.FigVertices[8].Point, Polar(Elbow, Forearm, 40).X, Polar(Elbow, Forearm, 40).Y, 1e-3));
+    EXPECT_TRUE(
+        PointNear(F.FigVertices[8].Point, Polar(Elbow, Forearm, 40).X, Polar(Elbow, Forearm, 40).Y, 1e-3));
 }
 
 TEST_F(ManipulationTest, ZeroScaleFiguresIgnoreDrags) {
@@ -74,9 +75,7 @@ TEST_F(ManipulationTest, BendSnapsWithinSevenDegreesScaledByZoom) {
     const TPointF Start = StartOf(0, 8);
     const double Angle = Frame.Figures[0].FigSegments[8].Angle;
     // A point that gives a bend of about 5 degrees.
-    const auto Target = [&](double ABend) {
-        return EndOfArc(Start, Angle, ABend, 50);
-    };
+    const auto Target = [&](double ABend) { return EndOfArc(Start, Angle, ABend, 50); };
     const double Five = 5 * Pi / 180;
     Frame.RotateFigureSegment(0, 8, Target(Five), false, true, 0.5f, rkBend);
     EXPECT_EQ(Frame.Figures[0].FigSegments[8].Bend, 0);
@@ -115,7 +114,8 @@ TEST_F(ManipulationTest, AlternateDragTurnsAndScalesWithLatches) {
     EXPECT_FALSE(Frame.RotateFigureSegmentAlt(0, 2, Origin + (EndOf(0, 2) - Origin) * 600, rkAlt));
     EXPECT_NEAR(F.Scale(), 2, 1e-4);
     // Shift latches the rotation for the rest of the drag, even once released.
-    Frame.RotateFigureSegmentAlt(0, 2, Origin + (EndOf(0, 2) - Origin) * 1.5f + TPointF{10, 0}, rkAlt | rkShift);
+    Frame.RotateFigureSegmentAlt(0, 2, Origin + (EndOf(0, 2) - Origin) * 1.5f + TPointF{10, 0},
+                                 rkAlt | rkShift);
     EXPECT_NEAR(F.FigSegments[0].Angle, 0, 1e-4);
     Frame.RotateFigureSegmentAlt(0, 2, Origin + TPointF{0, -100}, rkAlt);
     EXPECT_NEAR(F.FigSegments[0].Angle, 0, 1e-4);

@@ -1,8 +1,8 @@
 #include "animation/Player.h"
 
-#include "animation/Document.h"
 #include "FrameConsistency.h"
 #include "TestSupport.h"
+#include "animation/Document.h"
 #include "animation/FrameListOps.h"
 #include "animation/FrameRenderer.h"
 
@@ -110,7 +110,8 @@ TEST_F(PlayerTest, InBetweensMadeIntoFramesPlayTheSame) {
         bool More = true;
         while (More) {
             More = Player.NextFrame();
-            Seen.emplace_back(Player.Frame->Figures[0].FigVertices[5].Point, Player.Frame->Figures[0].GetRelativeAngle(4));
+            Seen.emplace_back(Player.Frame->Figures[0].FigVertices[5].Point,
+                              Player.Frame->Figures[0].GetRelativeAngle(4));
         }
         return Seen;
     };

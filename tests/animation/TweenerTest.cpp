@@ -1,9 +1,9 @@
 #include "animation/Tweener.h"
 
-#include "model/core/Common.h"
-#include "animation/Document.h"
 #include "FrameConsistency.h"
 #include "TestSupport.h"
+#include "animation/Document.h"
+#include "model/core/Common.h"
 
 #include <cmath>
 
@@ -76,7 +76,8 @@ TEST_F(TweenerTest, SmoothCurvesDoNotOvershoot) {
     auto Steps = Play(0);
     ASSERT_EQ(Steps.size(), 3u);
     // Start slope from the end rule, ((2*4 + 4) * 10 - 4 * 0) / 8 = 15 per tick; end slope 0.
-    EXPECT_NEAR(Steps[0].first, 15 * (0.25 - 2 * 0.0625 + 0.015625) * 4 + 40 * (3 * 0.0625 - 2 * 0.015625), 1e-4);
+    EXPECT_NEAR(Steps[0].first, 15 * (0.25 - 2 * 0.0625 + 0.015625) * 4 + 40 * (3 * 0.0625 - 2 * 0.015625),
+                1e-4);
     for (const auto& S : Steps)
         EXPECT_LE(S.first, 40);
     for (const auto& S : Play(1))

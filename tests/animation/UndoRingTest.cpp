@@ -1,7 +1,7 @@
 #include "animation/UndoRing.h"
 
-#include "model/app/MultiLanguage.h"
 #include "TestSupport.h"
+#include "model/app/MultiLanguage.h"
 
 #include "animation/Document.h"
 

@@ -1,9 +1,9 @@
 #include "editor/canvas/CanvasRenderer.h"
 
-#include "animation/Document.h"
-#include "model/figure/FigureTypeRegistry.h"
-#include "model/app/Settings.h"
 #include "TestSupport.h"
+#include "animation/Document.h"
+#include "model/app/Settings.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 namespace {
 class CanvasRendererTest : public TModelTest {

@@ -3,11 +3,11 @@
 // A shown main window over a fresh document, with every question it asks
 // answered by a script.
 
-#include "editor/mainwindow/MainUnit.h"
 #include "ScriptedAsker.h"
+#include "editor/mainwindow/MainUnit.h"
 
-#include "animation/Document.h"
 #include "TestSupport.h"
+#include "animation/Document.h"
 
 #include <QCoreApplication>
 
@@ -37,7 +37,9 @@ protected:
             Form->NextFrameButtonClick();
         }
     }
-    float StoredX(int AFrame) const { return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X; }
+    float StoredX(int AFrame) const {
+        return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X;
+    }
     float EditX() const { return Form->Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
 
     std::unique_ptr<TMainForm> Form;

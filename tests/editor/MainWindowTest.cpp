@@ -1,22 +1,21 @@
 #include "MainFormTest.h"
-#include "editor/mainwindow/MainUnit.h"
 #include "ScriptedAsker.h"
-#include "editor/mainwindow/SpinBoxUtils.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/mainwindow/MainUnit.h"
+#include "editor/mainwindow/SpinBoxUtils.h"
 
-#include "model/core/Common.h"
+#include "TestSupport.h"
 #include "animation/Document.h"
-#include "model/figure/FigureTypeRegistry.h"
 #include "model/app/KeyState.h"
 #include "model/app/Settings.h"
-#include "TestSupport.h"
+#include "model/core/Common.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 #include <QLabel>
-#include <QMenuBar>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QSpinBox>
 #include <QTest>
-
 
 namespace {
 class MainWindowTest : public TMainFormTest {
@@ -43,7 +42,6 @@ protected:
         }
         QTest::mouseRelease(Surface(), AButton, AModifiers, Last);
     }
-
 };
 
 } // namespace
@@ -54,7 +52,8 @@ TEST_F(MainWindowTest, StartsWithOneSelectedStickFigureInTheMiddle) {
     EXPECT_EQ(Figure(0).FigVertices[0].Point, (TPointF{320, 180}));
     EXPECT_EQ(Figure(0).ID, 0);
     EXPECT_EQ(Form->Session.EditFrame.EditSelected, TArrayOfWord{0});
-    EXPECT_EQ(Form->FigureStatus->text(), QStringLiteral("Figure: Default,  id 0,  z-order 1,  x 320, y 180"));
+    EXPECT_EQ(Form->FigureStatus->text(),
+              QStringLiteral("Figure: Default,  id 0,  z-order 1,  x 320, y 180"));
     EXPECT_EQ(Form->FrameStatus->text(), QStringLiteral("Background: White Back"));
     EXPECT_EQ(Form->ZoomLabel->text(), QStringLiteral("100%"));
     EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 1"));
@@ -162,7 +161,8 @@ TEST_F(MainWindowTest, StatusFollowsTheDocument) {
     Type->AddSegment(0, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
     FigureTypes().Add(std::move(Type), QStringLiteral("Thirteen char"));
     Form->AddFigure(2, {100.25f, 50}, false, 1);
-    EXPECT_EQ(Form->FigureStatus->text(), QStringLiteral("Figure: Thirteen c..,  id 1,  z-order 2,  x 100.3, y 50"));
+    EXPECT_EQ(Form->FigureStatus->text(),
+              QStringLiteral("Figure: Thirteen c..,  id 1,  z-order 2,  x 100.3, y 50"));
     Form->SetSegmentStatus(0);
     EXPECT_EQ(Form->SegmentStatus->text(), QStringLiteral("Segment: Angle 0,  Bend 0,  Length 10"));
     Form->Session.EditFrame.SelectAll();
@@ -180,7 +180,10 @@ TEST_F(MainWindowTest, ZoomFromTheViewMenuAndKeys) {
     EXPECT_EQ(Form->ZoomLabel->text(), QStringLiteral("13%"));
     // The handle under the mouse is still found at the new zoom.
     const TPointF Foot = Figure(0).FigVertices[12].Point;
-    EXPECT_EQ(Form->Session.EditFrame.HandleAtPosition(Foot, Form->EditImage->View().Scale(), Form->Renderer.Options).Handle, 11);
+    EXPECT_EQ(Form->Session.EditFrame
+                  .HandleAtPosition(Foot, Form->EditImage->View().Scale(), Form->Renderer.Options)
+                  .Handle,
+              11);
 }
 
 TEST_F(MainWindowTest, NewProjectAsksBeforeDroppingFigures) {

@@ -1,27 +1,27 @@
-#include "files/AnimationFile.h"
-#include "model/figure/FigureTypeRegistry.h"
-#include "animation/FrameListOps.h"
-#include "files/StkFile.h"
 #include "MainFormTest.h"
-#include "editor/mainwindow/MainUnit.h"
 #include "ScriptedAsker.h"
-#include "editor/timeline/TimelineLogic.h"
-#include "editor/mainwindow/ThreadedTimer.h"
-#include "editor/timeline/TimelineUnit.h"
+#include "animation/FrameListOps.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/mainwindow/MainUnit.h"
+#include "editor/mainwindow/ThreadedTimer.h"
+#include "editor/timeline/TimelineLogic.h"
+#include "editor/timeline/TimelineUnit.h"
+#include "files/AnimationFile.h"
+#include "files/StkFile.h"
+#include "model/figure/FigureTypeRegistry.h"
 
+#include "TestSupport.h"
 #include "animation/Document.h"
 #include "model/app/KeyState.h"
 #include "model/app/Settings.h"
-#include "TestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QSlider>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>

@@ -11,10 +11,12 @@ class TimelineTest : public TModelTest {};
 } // namespace
 
 TEST(Timeline, SliderMaps) {
-    const std::pair<int, int> ToTween[] = {{1, 1}, {16, 9}, {17, 9}, {34, 26}, {35, 27}, {49, 55}, {50, 57}, {58, 81}};
+    const std::pair<int, int> ToTween[] = {{1, 1},   {16, 9},  {17, 9},  {34, 26},
+                                           {35, 27}, {49, 55}, {50, 57}, {58, 81}};
     for (const auto& [Slider, Tween] : ToTween)
         EXPECT_EQ(SliderToTween(Slider), Tween) << Slider;
-    const std::pair<int, int> ToSlider[] = {{0, -2}, {1, 0}, {2, 2}, {9, 17}, {27, 35}, {56, 49}, {57, 50}, {81, 58}};
+    const std::pair<int, int> ToSlider[] = {{0, -2},  {1, 0},   {2, 2},   {9, 17},
+                                            {27, 35}, {56, 49}, {57, 50}, {81, 58}};
     for (const auto& [Tween, Slider] : ToSlider)
         EXPECT_EQ(TweenToSlider(Tween), Slider) << Tween;
 }
@@ -58,4 +60,3 @@ TEST_F(TimelineTest, ShowsOnlyWhatFits) {
     Strip.ScrollBar()->setValue(2);
     EXPECT_EQ(Drawn, 7);
 }
-

@@ -2,12 +2,12 @@
 #include "files/CommandLineTools.h"
 #include "files/MvxRecords.h"
 
-#include "model/objects/BackgroundRegistry.h"
+#include "TestSupport.h"
+#include "animation/Document.h"
 #include "model/core/Common.h"
 #include "model/core/Compression.h"
-#include "animation/Document.h"
 #include "model/figure/FigureTypeRegistry.h"
-#include "TestSupport.h"
+#include "model/objects/BackgroundRegistry.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,7 +17,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-
 
 namespace {
 
@@ -187,12 +186,12 @@ TEST_F(AnimationFileTest, HandWrittenMinimalFile) {
     Writer->WriteUInt16(1);
     Writer->WriteUInt16(2);
     Writer->WriteInt32(1);
-    Writer->WriteUInt16(3);  // tween
-    Writer->WriteUInt8(0);   // ratio
-    Writer->WriteUInt16(0);  // background
-    Writer->WriteUInt16(1);  // one figure
-    Writer->WriteInt32(42);  // ID
-    Writer->WriteUInt16(1);  // the stick figure
+    Writer->WriteUInt16(3); // tween
+    Writer->WriteUInt8(0);  // ratio
+    Writer->WriteUInt16(0); // background
+    Writer->WriteUInt16(1); // one figure
+    Writer->WriteInt32(42); // ID
+    Writer->WriteUInt16(1); // the stick figure
     Writer->WriteSingle(1);
     Writer->WriteInt32(0);
     Writer->WriteUInt8(0);
@@ -202,7 +201,7 @@ TEST_F(AnimationFileTest, HandWrittenMinimalFile) {
     Writer->WriteUInt16(0);
     Writer->WriteUInt16(0);
     Writer->WriteBoolean(false);
-    Writer->WriteUInt16(0); // drawing order
+    Writer->WriteUInt16(0);     // drawing order
     Writer->WriteBoolean(true); // default camera
     Writer->WriteInt32(12);     // frame rate; no TweenLinear byte
     Document().TweenLinear = true;
@@ -225,8 +224,8 @@ TEST_F(AnimationFileTest, FigureTypeFlagsForPlainTypes) {
     TFigureType Plain;
     Plain.AddSegment(0, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
     Plain.AddSegment(1, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
-    EXPECT_EQ(FigureTypeFlags(Plain), tfAllLines | tfNoStatic | tfNoColor | tfNoTransparency | tfDefaultOrder |
-                                          tfSequentialEnds | tfNoGradient);
+    EXPECT_EQ(FigureTypeFlags(Plain), tfAllLines | tfNoStatic | tfNoColor | tfNoTransparency |
+                                          tfDefaultOrder | tfSequentialEnds | tfNoGradient);
     QBuffer Buffer;
     Buffer.open(QIODevice::ReadWrite);
     TStreamWriter Writer(Buffer);
@@ -256,8 +255,7 @@ TEST_F(AnimationFileTest, SavingKeepsOneBackupAndFailuresKeepTheOldFile) {
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 2); // the file and one backup, no leftovers
 
     // A folder that cannot be written: the save fails and says so.
-    EXPECT_THROW(WriteAnimationFile(Dir.filePath("missing/folder/x.mvx")),
-                 std::runtime_error);
+    EXPECT_THROW(WriteAnimationFile(Dir.filePath("missing/folder/x.mvx")), std::runtime_error);
 }
 
 TEST_F(AnimationFileTest, DamagedFilesAreRefusedAndNothingChanges) {
@@ -276,7 +274,8 @@ TEST_F(AnimationFileTest, DamagedFilesAreRefusedAndNothingChanges) {
         {"empty payload", Deflated(QByteArray())},
         {"truncated compression", Deflated(Good).left(Deflated(Good).size() / 2)},
     };
-    for (const qsizetype Cut : {qsizetype(1), qsizetype(9), qsizetype(20), qsizetype(60), qsizetype(200), Good.size() / 2, Good.size() - 3})
+    for (const qsizetype Cut : {qsizetype(1), qsizetype(9), qsizetype(20), qsizetype(60), qsizetype(200),
+                                Good.size() / 2, Good.size() - 3})
         Cases.push_back({"payload cut short", Deflated(Good.left(Cut))});
     // Flip bytes all over the payload: every variant is refused or read, never crashes.
     for (int Pos = 1; Pos < Good.size(); Pos += std::max<int>(1, Good.size() / 97)) {

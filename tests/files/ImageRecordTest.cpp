@@ -3,10 +3,10 @@
 
 #include "files/MvxRecords.h"
 
+#include "TestSupport.h"
 #include "model/core/BinaryStream.h"
 #include "model/objects/ImageGeneral.h"
 #include "model/objects/SpriteUnit.h"
-#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -59,16 +59,14 @@ QImage Picture(bool ATransparent) {
 }
 
 // Reads one record after the version byte; the stream must be used up.
-template <typename TRead>
-void ReadAll(const QByteArray& ABytes, TRead ARead) {
+template <typename TRead> void ReadAll(const QByteArray& ABytes, TRead ARead) {
     TStreamReader Reader(ABytes.constData(), ABytes.size());
     Reader.ReadUInt8();
     ARead(Reader);
     EXPECT_EQ(Reader.Remaining(), 0);
 }
 
-template <typename TWrite>
-QByteArray WriteAll(TWrite AWrite) {
+template <typename TWrite> QByteArray WriteAll(TWrite AWrite) {
     QBuffer Buffer;
     Buffer.open(QIODevice::WriteOnly);
     TStreamWriter Writer(Buffer);
@@ -93,11 +91,9 @@ TEST_F(ImageRecordTest, EveryBackgroundFormat) {
         {"png bitmap", TBytes().U8(0).Embedded(Png).Data, TImageFormat::ifBMP, 3, 2, true},
         {"jpeg", TBytes().U8(1).Embedded(Jpeg).Data, TImageFormat::ifJPG, 3, 2, false},
         {"solid", TBytes().U8(2).U32(0x80112233).Data, TImageFormat::ifSolid, 640, 360, true},
-        {"linear",
-         TBytes().U8(3).U32(0xFF112233).U32(0xFF445566).F32(0.25f).F32(0).F32(0.75f).F32(1).Data,
+        {"linear", TBytes().U8(3).U32(0xFF112233).U32(0xFF445566).F32(0.25f).F32(0).F32(0.75f).F32(1).Data,
          TImageFormat::ifLinear, 640, 360, false},
-        {"radial",
-         TBytes().U8(4).U32(0xFF112233).U32(0x10445566).F32(0.5f).F32(0.5f).F32(1).F32(1).Data,
+        {"radial", TBytes().U8(4).U32(0xFF112233).U32(0x10445566).F32(0.5f).F32(0.5f).F32(1).F32(1).Data,
          TImageFormat::ifRadial, 640, 360, true},
     };
     for (const auto& C : Cases) {

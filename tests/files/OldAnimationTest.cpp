@@ -1,24 +1,21 @@
 #include "files/AnimationFile.h"
 
-#include "model/objects/BackgroundRegistry.h"
-#include "model/core/BinaryStream.h"
-#include "model/core/Compression.h"
-#include "animation/Document.h"
-#include "model/figure/FigureTypeRegistry.h"
 #include "TestSupport.h"
+#include "animation/Document.h"
+#include "model/core/BinaryStream.h"
 #include "model/core/Common.h"
+#include "model/core/Compression.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
-
 
 namespace {
 
 class OldAnimationTest : public TModelTest {
 protected:
-    void SetUp() override {
-        TModelTest::SetUp();
-    }
+    void SetUp() override { TModelTest::SetUp(); }
 
     // Reads a payload (version byte first) and puts it into the document.
     void Open(const QByteArray& APayload) {

@@ -1,7 +1,7 @@
 #include "files/AnimationFile.h"
 
-#include "animation/Document.h"
 #include "TestSupport.h"
+#include "animation/Document.h"
 
 #include <QDir>
 #include <QFile>

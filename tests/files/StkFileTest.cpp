@@ -1,12 +1,12 @@
 #include "files/StkFile.h"
 #include "files/StkImage.h"
 
-#include "model/core/BinaryStream.h"
+#include "TestSupport.h"
 #include "files/CommandLineTools.h"
+#include "files/MvxRecords.h"
+#include "model/core/BinaryStream.h"
 #include "model/core/Compression.h"
 #include "model/figure/FigureTypeRegistry.h"
-#include "files/MvxRecords.h"
-#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -18,14 +18,17 @@
 namespace {
 class StkFileTest : public TModelTest {
 protected:
-    QString Write(const QString& AName, const QByteArray& ABytes) { return WriteWholeFile(Dir.filePath(AName), ABytes); }
+    QString Write(const QString& AName, const QByteArray& ABytes) {
+        return WriteWholeFile(Dir.filePath(AName), ABytes);
+    }
     // An old record of two segments: a line up from the origin and a static circle on it.
     static QByteArray OldRecord(bool AVersion120) {
         QBuffer Buffer;
         Buffer.open(QIODevice::WriteOnly);
         TStreamWriter W(Buffer);
         W.WriteUInt8(2);
-        const auto Segment = [&W](uint8_t AAnchor, uint8_t AEnd, float ALen, double AAngle, uint8_t AKind, bool AStatic) {
+        const auto Segment = [&W](uint8_t AAnchor, uint8_t AEnd, float ALen, double AAngle, uint8_t AKind,
+                                  bool AStatic) {
             W.WriteUInt8(AAnchor);
             W.WriteUInt8(AEnd);
             W.WriteUInt16(0xBEEF); // reserved
@@ -87,8 +90,8 @@ TEST_F(StkFileTest, OldVersionsAreRead) {
     EXPECT_EQ(V1.OutlineColor, 0x808080u);
 
     TFigureType V121;
-    ASSERT_EQ(LoadFigureTypeFile(Write("v121.stk", QByteArray(1, char(121)) + Deflated(OldRecord(false))), V121,
-                                 Error),
+    ASSERT_EQ(LoadFigureTypeFile(Write("v121.stk", QByteArray(1, char(121)) + Deflated(OldRecord(false))),
+                                 V121, Error),
               121);
     EXPECT_EQ(V121.Segments[0].Len, 30);
 
@@ -113,7 +116,8 @@ TEST_F(StkFileTest, UnknownVersionsAndDamageAreRefused) {
         {"cut short", Good.left(20)},
         {"no segments", QByteArray(2, 1)},
         {"bad compression", QByteArray(1, char(122)) + QByteArray("garbage")},
-        {"anchor after its segment", [&] {
+        {"anchor after its segment",
+         [&] {
              QByteArray Bad = Good;
              Bad[1 + 1] = 2; // segment 0 anchored at vertex 2, the end of segment 1
              return Bad;
@@ -234,5 +238,6 @@ TEST_F(StkFileTest, InfoAndConvertFromTheCommandLine) {
         {{"--convert", Dir.filePath("missing.stk"), Old}, 1},
     };
     for (const auto& C : Cases)
-        EXPECT_EQ(RunCommandLineTool(C.Args, OutStream, ErrStream), C.Status) << C.Args.join(' ').toStdString();
+        EXPECT_EQ(RunCommandLineTool(C.Args, OutStream, ErrStream), C.Status)
+            << C.Args.join(' ').toStdString();
 }

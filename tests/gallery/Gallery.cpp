@@ -1,10 +1,10 @@
 // Writes one PNG per look of the renderer into a folder, for a person to inspect:
 //   movra_gallery OUTPUT_FOLDER
 
-#include "model/objects/BackgroundRegistry.h"
 #include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/FigureUnit.h"
+#include "model/objects/BackgroundRegistry.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -18,7 +18,8 @@
 namespace {
 
 // One single-segment type per kind, each 50 long, pointing down the screen.
-std::vector<uint16_t> OnePerKind(std::initializer_list<TSegmentKind> AKinds, float AThickness, TColor AColor) {
+std::vector<uint16_t> OnePerKind(std::initializer_list<TSegmentKind> AKinds, float AThickness,
+                                 TColor AColor) {
     std::vector<uint16_t> Types;
     for (const TSegmentKind Kind : AKinds) {
         auto Type = std::make_unique<TFigureType>();
@@ -43,7 +44,8 @@ void Bend(TFigure& AFigure, double ABend) {
     AFigure.ComputeExtent(false);
 }
 
-void Write(const QDir& AFolder, const char* AName, const std::function<void(QPainter&)>& ADraw, QSize ASize = {320, 240}) {
+void Write(const QDir& AFolder, const char* AName, const std::function<void(QPainter&)>& ADraw,
+           QSize ASize = {320, 240}) {
     QImage Canvas(ASize, QImage::Format_ARGB32_Premultiplied);
     Canvas.fill(Qt::white);
     {
@@ -68,9 +70,10 @@ int main(int argc, char** argv) {
     QDir Folder(QString::fromLocal8Bit(argv[1]));
     Folder.mkpath(QStringLiteral("."));
 
-    const std::vector<uint16_t> Kinds = OnePerKind({TSegmentKind::line, TSegmentKind::squareLine, TSegmentKind::circle,
-                                                    TSegmentKind::circleFill, TSegmentKind::circleClear},
-                                                   10, 0x00603010);
+    const std::vector<uint16_t> Kinds =
+        OnePerKind({TSegmentKind::line, TSegmentKind::squareLine, TSegmentKind::circle,
+                    TSegmentKind::circleFill, TSegmentKind::circleClear},
+                   10, 0x00603010);
     const auto Row = [&](double ABend) {
         return [&Kinds, ABend](QPainter& P) {
             for (std::size_t I = 0; I < Kinds.size(); ++I) {

@@ -3,8 +3,8 @@
 // The window closes by itself after the given time (default 3 seconds). With
 // "play" the walk plays in a loop, with three smooth in-betweens per frame.
 
-#include "editor/dialogs/AskerUnit.h"
 #include "animation/Document.h"
+#include "editor/dialogs/AskerUnit.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "model/app/Settings.h"
 

@@ -32,8 +32,12 @@ void* operator new(std::size_t ASize) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* P) noexcept { std::free(P); }
-void operator delete(void* P, std::size_t) noexcept { std::free(P); }
+void operator delete(void* P) noexcept {
+    std::free(P);
+}
+void operator delete(void* P, std::size_t) noexcept {
+    std::free(P);
+}
 
 namespace {
 class AllocationTest : public TModelTest {};

@@ -1,6 +1,6 @@
+#include "model/core/ImageIO.h"
 #include "model/objects/BackgroundRegistry.h"
 #include "model/objects/ImageGeneral.h"
-#include "model/core/ImageIO.h"
 #include "model/objects/SpriteUnit.h"
 
 #include "TestSupport.h"
@@ -24,8 +24,8 @@ QByteArray PngChunk(const QByteArray& AType, const QByteArray& AData) {
     const QByteArray Body = AType + AData;
     char Length[4], Crc[4];
     qToBigEndian<quint32>(quint32(AData.size()), Length);
-    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef*>(Body.constData()), uInt(Body.size()))),
-                          Crc);
+    qToBigEndian<quint32>(
+        quint32(crc32(0, reinterpret_cast<const Bytef*>(Body.constData()), uInt(Body.size()))), Crc);
     return QByteArray(Length, 4) + Body + QByteArray(Crc, 4);
 }
 

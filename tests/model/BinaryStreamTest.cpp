@@ -1,7 +1,7 @@
 #include "model/core/BinaryStream.h"
 
-#include "model/core/AnsiText.h"
 #include "TestSupport.h"
+#include "model/core/AnsiText.h"
 
 #include <QBuffer>
 
@@ -89,7 +89,8 @@ TEST(BinaryStream, DamagedInputThrowsInsteadOfReadingPastTheEnd) {
         {"truncated short string", Bytes({10, 'a', 'b'}), [](TStreamReader& R) { R.ReadShortString(); }},
         {"wide string longer than the data", Bytes({0x00, 0x00, 0x00, 0x40, 'a', 0}),
          [](TStreamReader& R) { R.ReadWideString(); }},
-        {"negative wide string length", Bytes({0xFF, 0xFF, 0xFF, 0xFF}), [](TStreamReader& R) { R.ReadWideString(); }},
+        {"negative wide string length", Bytes({0xFF, 0xFF, 0xFF, 0xFF}),
+         [](TStreamReader& R) { R.ReadWideString(); }},
         {"count larger than what remains", Bytes({1, 2, 3, 4}),
          [](TStreamReader& R) { R.CheckCount(3, 2, 1000, "segment"); }},
         {"count over the model's limit", QByteArray(100, 0),

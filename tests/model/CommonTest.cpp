@@ -6,8 +6,7 @@
 
 #include <cmath>
 
-namespace {
-}
+namespace {}
 
 TEST(Angles, WrapAngleCorrectsOnceAndKeepsTheBounds) {
     EXPECT_DOUBLE_EQ(WrapAngle(Pi), Pi);
@@ -66,9 +65,9 @@ TEST(NumberText, FormatNumberDropsTrailingZerosOnly) {
         double Value;
         const char* Text;
     };
-    const TCase Cases[] = {{3, 12.0, "12"},    {3, 0.1234, "0.123"},  {2, 100.0, "100"}, {3, 2.5, "2.5"},
-                           {1, -0.04, "0"},    {4, -1.23456, "-1.2346"}, {0, 7.6, "8"},  {3, 1e-7, "0"},
-                           {2, 123456789.126, "123456789.13"}};
+    const TCase Cases[] = {{3, 12.0, "12"}, {3, 0.1234, "0.123"}, {2, 100.0, "100"},
+                           {3, 2.5, "2.5"}, {1, -0.04, "0"},      {4, -1.23456, "-1.2346"},
+                           {0, 7.6, "8"},   {3, 1e-7, "0"},       {2, 123456789.126, "123456789.13"}};
     for (const TCase& Case : Cases)
         EXPECT_EQ(FormatNumber(Case.Digits, Case.Value), QString::fromLatin1(Case.Text))
             << Case.Digits << " " << Case.Value;

@@ -1,8 +1,8 @@
 #include "model/core/Compression.h"
 
-#include "model/core/ErrorLog.h"
-#include "model/app/MultiLanguage.h"
 #include "TestSupport.h"
+#include "model/app/MultiLanguage.h"
+#include "model/core/ErrorLog.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>

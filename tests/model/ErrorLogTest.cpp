@@ -43,7 +43,8 @@ TEST_F(ErrorLogTest, DisabledMessagesStillReportTheFailure) {
 }
 
 TEST_F(ErrorLogTest, GuardedReturnsTheFallbackAndLogsTheTag) {
-    const int Result = Guarded("TTest.Operation", -1, []() -> int { throw std::out_of_range("Index out of range"); });
+    const int Result =
+        Guarded("TTest.Operation", -1, []() -> int { throw std::out_of_range("Index out of range"); });
     EXPECT_EQ(Result, -1);
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith("Index out of range in TTest.Operation"));

@@ -1,13 +1,12 @@
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/FigureUnit.h"
 
-#include "model/core/Common.h"
-#include "model/app/Settings.h"
 #include "TestSupport.h"
+#include "model/app/Settings.h"
+#include "model/core/Common.h"
 
 #include <QImage>
 #include <QPainter>
-
 
 namespace {
 constexpr QRgb White = 0xFFFFFFFF;
@@ -26,7 +25,6 @@ protected:
     }
 
     uint16_t AddType(std::unique_ptr<TFigureType> AType) { return FigureTypes().Add(std::move(AType)); }
-
 };
 } // namespace
 

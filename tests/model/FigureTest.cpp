@@ -1,9 +1,9 @@
 #include "model/figure/FigureUnit.h"
 
+#include "TestSupport.h"
+#include "model/app/Settings.h"
 #include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
-#include "model/app/Settings.h"
-#include "TestSupport.h"
 
 #include <cmath>
 
@@ -36,10 +36,11 @@ protected:
 } // namespace
 
 TEST_F(FigureTest, StickFigureVertices) {
-    const double Expected[13][2] = {{0, 0},           {0, -32},          {0, -64},        {0, -97},
-                                    {0, -77},         {-26.870, -37.130}, {26.870, -37.130}, {-46.870, -2.489},
-                                    {46.870, -2.489}, {-19.134, 46.194}, {19.134, 46.194}, {-38.268, 92.388},
-                                    {38.268, 92.388}};
+    const double Expected[13][2] = {
+        {0, 0},           {0, -32},           {0, -64},          {0, -97},
+        {0, -77},         {-26.870, -37.130}, {26.870, -37.130}, {-46.870, -2.489},
+        {46.870, -2.489}, {-19.134, 46.194},  {19.134, 46.194},  {-38.268, 92.388},
+        {38.268, 92.388}};
     ASSERT_EQ(Figure.FigVertices.size(), 13u);
     for (int V = 0; V < 13; ++V)
         EXPECT_TRUE(PointNear(Figure.FigVertices[V].Point, Expected[V][0], Expected[V][1], 0.001)) << V;
@@ -226,7 +227,7 @@ TEST_F(FigureTest, BentSegmentExtentFollowsTheArc) {
     Arc.CalcPointsFromAngles({0, 0});
     EXPECT_TRUE(PointNear(Arc.FigVertices[1].Point, 0, 100, 1e-3));
     const TRectF Box = Arc.SegmentExtent(0);
-    EXPECT_NEAR(Box.Right, 51, 1e-3);  // radius plus the stroke margin of 1
+    EXPECT_NEAR(Box.Right, 51, 1e-3); // radius plus the stroke margin of 1
     EXPECT_NEAR(Box.Left, -(Settings().HandleMaxRadius + 1), 1e-3);
 
     // Bending the other way turns it upward; the bulge stays on the right.

@@ -1,9 +1,8 @@
 #include "model/figure/FigureTypeRegistry.h"
 
+#include "TestSupport.h"
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
-#include "TestSupport.h"
-
 
 namespace {
 
@@ -97,7 +96,8 @@ TEST_F(FigureTypeTest, QueueFlagsPolygonsInsideTheBranch) {
 
 TEST_F(FigureTypeTest, CircleKindCyclesAndLineCapToggles) {
     Stick.Segments[3].Kind = TSegmentKind::circleFill;
-    const TSegmentKind Expected[] = {TSegmentKind::circleClear, TSegmentKind::circle, TSegmentKind::circleFill};
+    const TSegmentKind Expected[] = {TSegmentKind::circleClear, TSegmentKind::circle,
+                                     TSegmentKind::circleFill};
     for (const TSegmentKind Kind : Expected) {
         EXPECT_TRUE(Stick.ToggleCircleKind(3, false));
         EXPECT_EQ(Stick.Segments[3].Kind, Kind);

@@ -1,10 +1,9 @@
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/FigureUnit.h"
 
-#include "model/app/Settings.h"
 #include "TestSupport.h"
+#include "model/app/Settings.h"
 #include "model/core/Common.h"
-
 
 namespace {
 const TDrawOptions Options;
@@ -27,7 +26,6 @@ protected:
         TObjectRef Ref;
         return AFigure.AtPosition(APoint, Ref);
     }
-
 };
 } // namespace
 

@@ -1,5 +1,5 @@
-#include "model/app/MultiLanguage.h"
 #include "model/app/PhraseTable.h"
+#include "model/app/MultiLanguage.h"
 
 #include "TestSupport.h"
 

@@ -1,10 +1,10 @@
 #include "model/figure/PolygonUnit.h"
 
+#include "TestSupport.h"
 #include "model/core/BinaryStream.h"
+#include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/FigureUnit.h"
-#include "TestSupport.h"
-#include "model/core/Common.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,15 +1,14 @@
 #include "model/objects/SpriteUnit.h"
 
-#include "model/core/BinaryStream.h"
-#include "model/objects/ImageArrayUnit.h"
 #include "TestSupport.h"
+#include "model/core/BinaryStream.h"
 #include "model/core/Common.h"
+#include "model/objects/ImageArrayUnit.h"
 #include "model/objects/WinBitmap.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
-
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
+#include <QStandardPaths>
 
 namespace {
 class StateTest : public TModelTest {};
@@ -49,7 +49,8 @@ TEST_F(StateTest, KeyStateFollowsTheEventFilter) {
     EXPECT_TRUE(KeyState().CapsLockOn());
 
     // A pointer event tells the truth about the modifiers even if a release was missed.
-    QMouseEvent Move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+    QMouseEvent Move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton,
+                     Qt::ShiftModifier);
     QCoreApplication::sendEvent(&Target, &Move);
     EXPECT_FALSE(KeyState().IsCtrlDown());
     EXPECT_TRUE(KeyState().IsShiftDown());
@@ -70,9 +71,9 @@ TEST_F(StateTest, SpinBoxTextCleaning) {
         std::optional<int> Expected;
     };
     const TCase Cases[] = {
-        {"1,250", false, 1250}, {"", false, 7},     {"e5", false, 7},       {"-5", false, -5},
-        {"-5", true, 7},        {"99999", false, 2000}, {"-99999", false, -100}, {"1.5", false, 15},
-        {"abc", false, std::nullopt},
+        {"1,250", false, 1250},  {"", false, 7},     {"e5", false, 7},
+        {"-5", false, -5},       {"-5", true, 7},    {"99999", false, 2000},
+        {"-99999", false, -100}, {"1.5", false, 15}, {"abc", false, std::nullopt},
     };
     for (const TCase& Case : Cases)
         EXPECT_EQ(SanitiseSpinBoxText(QString::fromLatin1(Case.Text), 7, Case.PositiveOnly, -100, 2000),
@@ -99,10 +100,10 @@ TEST(TestEnvironment, NoStandardLocationIsInTheRealHomeFolder) {
     const QString Home = TestHome();
     ASSERT_FALSE(Home.isEmpty());
     EXPECT_EQ(QDir::homePath(), QDir(Home).canonicalPath());
-    for (const auto Location : {QStandardPaths::HomeLocation, QStandardPaths::GenericDataLocation,
-                                QStandardPaths::AppDataLocation, QStandardPaths::GenericConfigLocation,
-                                QStandardPaths::DocumentsLocation, QStandardPaths::PicturesLocation,
-                                QStandardPaths::CacheLocation, QStandardPaths::RuntimeLocation}) {
+    for (const auto Location :
+         {QStandardPaths::HomeLocation, QStandardPaths::GenericDataLocation, QStandardPaths::AppDataLocation,
+          QStandardPaths::GenericConfigLocation, QStandardPaths::DocumentsLocation,
+          QStandardPaths::PicturesLocation, QStandardPaths::CacheLocation, QStandardPaths::RuntimeLocation}) {
         const QString Path = QStandardPaths::writableLocation(Location);
         EXPECT_TRUE(QDir(Path).absolutePath().startsWith(Home) || Path.startsWith(QDir(Home).canonicalPath()))
             << Location << ": " << Path.toStdString();

@@ -1,12 +1,11 @@
 #include "model/objects/MovraTextUnit.h"
 
-#include "model/app/MultiLanguage.h"
 #include "TestSupport.h"
+#include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
 
 #include <QImage>
 #include <QPainter>
-
 
 namespace {
 

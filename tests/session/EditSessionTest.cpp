@@ -36,7 +36,9 @@ protected:
             Session.AddFrame();
         }
     }
-    float StoredX(int AFrame) const { return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X; }
+    float StoredX(int AFrame) const {
+        return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X;
+    }
     float EditX() const { return Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
     // Saves the project as a file of the temporary folder.
     void SaveAs(const QString& AName) {

@@ -12,7 +12,9 @@ namespace {
 QString HomeForTests;
 } // namespace
 
-QString TestHome() { return HomeForTests; }
+QString TestHome() {
+    return HomeForTests;
+}
 
 int main(int argc, char** argv) {
     // ctest sets the offscreen platform; running a test binary by hand should not need a display either.
@@ -26,9 +28,12 @@ int main(int argc, char** argv) {
         return 1;
     HomeForTests = Home.path();
     const QDir Root(HomeForTests);
-    const std::pair<const char*, const char*> Locations[] = {
-        {"HOME", "."}, {"XDG_CONFIG_HOME", ".config"}, {"XDG_DATA_HOME", ".local/share"},
-        {"XDG_CACHE_HOME", ".cache"}, {"XDG_STATE_HOME", ".local/state"}, {"XDG_RUNTIME_DIR", "runtime"}};
+    const std::pair<const char*, const char*> Locations[] = {{"HOME", "."},
+                                                             {"XDG_CONFIG_HOME", ".config"},
+                                                             {"XDG_DATA_HOME", ".local/share"},
+                                                             {"XDG_CACHE_HOME", ".cache"},
+                                                             {"XDG_STATE_HOME", ".local/state"},
+                                                             {"XDG_RUNTIME_DIR", "runtime"}};
     for (const auto& [Variable, Folder] : Locations) {
         const QString Path = QDir::cleanPath(Root.filePath(QString::fromLatin1(Folder)));
         Root.mkpath(Path);

@@ -2,12 +2,12 @@
 
 #include "animation/ProcessState.h"
 
-#include "model/core/Compression.h"
-#include "model/core/ErrorLog.h"
-#include "model/figure/FigureTypeRegistry.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
+#include "model/core/Compression.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -19,7 +19,9 @@ void TModelTest::SetUp() {
     ErrorLog().MessageSink = [this](const QString& AText) { Messages << AText; };
 }
 
-void TModelTest::TearDown() { ErrorLog().Reset(); }
+void TModelTest::TearDown() {
+    ErrorLog().Reset();
+}
 
 void TStickFigureTest::SetUp() {
     TModelTest::SetUp();
@@ -31,8 +33,8 @@ void TStickFigureTest::SetUp() {
 testing::AssertionResult PointNear(TPointF APoint, double AX, double AY, double ATolerance) {
     if (std::abs(APoint.X - AX) <= ATolerance && std::abs(APoint.Y - AY) <= ATolerance)
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << APoint.X << ", " << APoint.Y << ") is not within " << ATolerance
-                                       << " of (" << AX << ", " << AY << ")";
+    return testing::AssertionFailure() << "(" << APoint.X << ", " << APoint.Y << ") is not within "
+                                       << ATolerance << " of (" << AX << ", " << AY << ")";
 }
 
 QByteArray Deflated(const QByteArray& ABytes) {

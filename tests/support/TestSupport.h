@@ -3,8 +3,8 @@
 // Shared fixtures: a clean process-wide state for every test and a recorder for
 // the messages the program would show.
 
-#include "model/figure/FigureUnit.h"
 #include "model/core/GlobalTypes.h"
+#include "model/figure/FigureUnit.h"
 
 #include <QByteArray>
 #include <QString>

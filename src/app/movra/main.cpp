@@ -1,16 +1,16 @@
-#include "editor/dialogs/AskerUnit.h"
 #include "app/common/CommandLine.h"
+#include "editor/dialogs/AskerUnit.h"
+#include "editor/mainwindow/MainUnit.h"
 #include "files/CommandLineTools.h"
 #include "files/StkImage.h"
 #include "model/app/KeyState.h"
-#include "editor/mainwindow/MainUnit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 
-#include <cstdio>
 #include <QStyleFactory>
+#include <cstdio>
 
 namespace {
 const char* const Usage = "Usage: movra [FILE.mvx | FILE.stk]\n"

@@ -1,6 +1,6 @@
 #include "app/common/CommandLine.h"
-#include "model/app/KeyState.h"
 #include "legacy/MainUnit.h"
+#include "model/app/KeyState.h"
 
 #include <QApplication>
 #include <QStyleFactory>

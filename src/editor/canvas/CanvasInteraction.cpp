@@ -1,17 +1,17 @@
 #include "editor/canvas/CanvasInteraction.h"
 
-#include "model/core/Common.h"
 #include "animation/Document.h"
-#include "model/core/ErrorLog.h"
-#include "model/figure/FigureTypeRegistry.h"
+#include "editor/canvas/ZoomView.h"
 #include "model/app/KeyState.h"
 #include "model/app/Settings.h"
-#include "editor/canvas/ZoomView.h"
+#include "model/core/Common.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 #include <cmath>
 
-TCanvasInteraction::TCanvasInteraction(TFigures& AEditFrame, const TZoomView& AView, const TDrawOptions& AOptions,
-                                       TCanvasHost AHost, QObject* AParent)
+TCanvasInteraction::TCanvasInteraction(TFigures& AEditFrame, const TZoomView& AView,
+                                       const TDrawOptions& AOptions, TCanvasHost AHost, QObject* AParent)
     : QObject(AParent), FEditFrame(AEditFrame), FView(AView), FOptions(AOptions), FHost(std::move(AHost)) {
     FDragTimer.setTimerType(Qt::PreciseTimer);
     FDragTimer.setInterval(Settings().DragIntervalMs);
@@ -27,10 +27,13 @@ TPointF TCanvasInteraction::PagePoint(QPoint APos) const {
     return FView.ImageToPage({float(APos.x()), float(APos.y())});
 }
 
-QRect TCanvasInteraction::SelectBox() const { return QRect(FMouseDownPos, FMousePos).normalized(); }
+QRect TCanvasInteraction::SelectBox() const {
+    return QRect(FMouseDownPos, FMousePos).normalized();
+}
 
 void TCanvasInteraction::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APos) {
-    if (AButton == Qt::MiddleButton || KeyState().IsKeyDown(Qt::Key_Space) || (FHost.Playing && FHost.Playing()))
+    if (AButton == Qt::MiddleButton || KeyState().IsKeyDown(Qt::Key_Space) ||
+        (FHost.Playing && FHost.Playing()))
         return;
     Guarded("TMainForm.EditPaintBoxMouseDown", [&] {
         FMouseDownPos = APos;
@@ -58,8 +61,8 @@ void TCanvasInteraction::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifier
                 FMousePos = FMouseDownPos;
                 const uint16_t Fig = FHandleDrag.Figure;
                 const bool IsSelected = FEditFrame.Figures[Fig].Selected >= 0;
-                const bool DeselectOthers = !AModifiers.testFlag(Qt::ShiftModifier) ||
-                                            AModifiers.testFlag(Qt::AltModifier);
+                const bool DeselectOthers =
+                    !AModifiers.testFlag(Qt::ShiftModifier) || AModifiers.testFlag(Qt::AltModifier);
                 if (DeselectOthers) {
                     if (!IsSelected) {
                         FEditFrame.SelectFigure(Fig, true);
@@ -98,7 +101,9 @@ void TCanvasInteraction::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifier
     });
 }
 
-void TCanvasInteraction::MouseMove(QPoint APos) { FMousePos = APos; }
+void TCanvasInteraction::MouseMove(QPoint APos) {
+    FMousePos = APos;
+}
 
 void TCanvasInteraction::DragTick() {
     if (!FDragging)
@@ -128,7 +133,7 @@ void TCanvasInteraction::DragTick() {
             if (FHandleDrag.Handle == -1) {
                 TPointF D = P - FCursorPos;
                 if (!FMoved)
-                    FMoveLock = !Keys.IsCtrlDown()              ? TMoveLock::mlNone
+                    FMoveLock = !Keys.IsCtrlDown()               ? TMoveLock::mlNone
                                 : std::abs(D.X) >= std::abs(D.Y) ? TMoveLock::mlHorz
                                                                  : TMoveLock::mlVert;
                 if (FMoveLock == TMoveLock::mlHorz)
@@ -141,7 +146,8 @@ void TCanvasInteraction::DragTick() {
             } else {
                 const bool Snap = Tools & ttSnap;
                 FEditFrame.RotateFigureSegment(Fig, uint16_t(FHandleDrag.Handle), P, FDoSnapLength && Snap,
-                                               FDoSnapBend && Snap, FView.Scale(), GetRotateKeys(FBending, Tools));
+                                               FDoSnapBend && Snap, FView.Scale(),
+                                               GetRotateKeys(FBending, Tools));
                 FHost.SegmentStatus(FHandleDrag.Handle);
             }
         } else {
@@ -202,8 +208,8 @@ void TCanvasInteraction::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers AModifie
             if (FSelectBoxShown) {
                 const int F = FEditFrame.FigureAtPosition(PagePoint(APos));
                 if (F >= 0) {
-                    const bool DeselectOthers = !AModifiers.testFlag(Qt::ShiftModifier) ||
-                                                AModifiers.testFlag(Qt::AltModifier);
+                    const bool DeselectOthers =
+                        !AModifiers.testFlag(Qt::ShiftModifier) || AModifiers.testFlag(Qt::AltModifier);
                     if (DeselectOthers)
                         FEditFrame.SelectFigure(F, true);
                     else if (FEditFrame.Figures[F].Selected < 0)
@@ -240,7 +246,9 @@ void TCanvasInteraction::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers AModifie
     });
 }
 
-void TCanvasInteraction::DoubleClickTimeout() { FDoubleClickTimer.stop(); }
+void TCanvasInteraction::DoubleClickTimeout() {
+    FDoubleClickTimer.stop();
+}
 
 void TCanvasInteraction::EndDrag() {
     if (FHandleDrag.Handle > -2)

@@ -5,8 +5,8 @@
 // selection. Mouse events only record positions; the ticks change the frame.
 
 #include "animation/FiguresUnit.h"
-#include "model/app/PhraseType.h"
 #include "editor/canvas/Tools.h"
+#include "model/app/PhraseType.h"
 
 #include <QObject>
 #include <QPoint>
@@ -38,8 +38,8 @@ class TCanvasInteraction : public QObject {
     Q_OBJECT
 public:
     // AOptions: the handles as the canvas draws them, for finding the one under the mouse.
-    TCanvasInteraction(TFigures& AEditFrame, const TZoomView& AView, const TDrawOptions& AOptions, TCanvasHost AHost,
-                       QObject* AParent = nullptr);
+    TCanvasInteraction(TFigures& AEditFrame, const TZoomView& AView, const TDrawOptions& AOptions,
+                       TCanvasHost AHost, QObject* AParent = nullptr);
 
     void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APos);
     void MouseMove(QPoint APos);

@@ -1,10 +1,10 @@
 #include "editor/canvas/CanvasRenderer.h"
 
-#include "model/objects/BackgroundRegistry.h"
-#include "model/core/Common.h"
 #include "animation/Document.h"
 #include "animation/FrameDraw.h"
 #include "animation/Player.h"
+#include "model/core/Common.h"
+#include "model/objects/BackgroundRegistry.h"
 
 #include <QPainter>
 
@@ -16,9 +16,13 @@ bool Intersect(const TRectF& A, const TRectF& B) {
     return A.Left <= B.Right && B.Left <= A.Right && A.Top <= B.Bottom && B.Top <= A.Bottom;
 }
 
-TRectF ToF(const TRect& R) { return {float(R.Left), float(R.Top), float(R.Right), float(R.Bottom)}; }
+TRectF ToF(const TRect& R) {
+    return {float(R.Left), float(R.Top), float(R.Right), float(R.Bottom)};
+}
 
-void StartPainter(QPainter& APainter) { APainter.setRenderHint(QPainter::Antialiasing); }
+void StartPainter(QPainter& APainter) {
+    APainter.setRenderHint(QPainter::Antialiasing);
+}
 } // namespace
 
 void TCanvasRenderer::SetSize(QSize ASize) {
@@ -51,7 +55,9 @@ bool TCanvasRenderer::PlayTick(TPlayer& APlayer, bool AClear) {
     return More;
 }
 
-void TCanvasRenderer::DrawGhostBackground(const TFigures& AEditFrame) { DrawGhost(AEditFrame, nullptr); }
+void TCanvasRenderer::DrawGhostBackground(const TFigures& AEditFrame) {
+    DrawGhost(AEditFrame, nullptr);
+}
 
 void TCanvasRenderer::DrawGhost(const TFigures& AEditFrame, const TFigures* AGhostFrame) {
     FGhost.fill(Options.OutsideColor);
@@ -86,7 +92,9 @@ void TCanvasRenderer::DrawGhost(const TFigures& AEditFrame, const TFigures* AGho
 bool TCanvasRenderer::TouchesBorders(const TRectF& ARect) const {
     const TDocument& Doc = Document();
     const float W = float(Doc.AnimWidth), H = float(Doc.AnimHeight);
-    const auto Spans = [](float ALow, float AHigh, float AValue) { return ALow <= AValue && AValue <= AHigh; };
+    const auto Spans = [](float ALow, float AHigh, float AValue) {
+        return ALow <= AValue && AValue <= AHigh;
+    };
     const bool CrossesX = Spans(ARect.Left, ARect.Right, 0) || Spans(ARect.Left, ARect.Right, W);
     const bool CrossesY = Spans(ARect.Top, ARect.Bottom, 0) || Spans(ARect.Top, ARect.Bottom, H);
     const bool WithinX = ARect.Right >= 0 && ARect.Left <= W;
@@ -173,14 +181,14 @@ bool TCanvasRenderer::ReDrawFigure(const TFigures& AEditFrame, uint16_t AFig, co
     const bool Joins = std::any_of(AEditFrame.Figures.begin(), AEditFrame.Figures.end(),
                                    [](const TFigure& F) { return F.NumSegAttach > 0; });
     if (!Onions.empty() || AEditFrame.NumSelected() > 1 || FView.m11() < 1 || Joins ||
-        Options.HandleMaxRadius > ExtentHandleRadius ||
-        AFig >= AEditFrame.NumFigures()) {
+        Options.HandleMaxRadius > ExtentHandleRadius || AFig >= AEditFrame.NumFigures()) {
         DrawFigures(AEditFrame);
         return false;
     }
     const TRect New = AEditFrame.Figures[AFig].Extent();
     const TRectF Dirty{float(std::min(AOldExtent.Left, New.Left)), float(std::min(AOldExtent.Top, New.Top)),
-                       float(std::max(AOldExtent.Right, New.Right)), float(std::max(AOldExtent.Bottom, New.Bottom))};
+                       float(std::max(AOldExtent.Right, New.Right)),
+                       float(std::max(AOldExtent.Bottom, New.Bottom))};
     const TRect Device = OuterRect(TransformRectF(Dirty, FView));
     const QRect Clip = QRect(QPoint(Device.Left, Device.Top), QPoint(Device.Right - 1, Device.Bottom - 1))
                            .intersected(FCanvas.rect());

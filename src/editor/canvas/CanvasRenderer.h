@@ -59,8 +59,8 @@ private:
     TDrawOptions Drawing();
     void DrawOverlays(QPainter& APainter, const TFigures& AEditFrame, bool ABorders) const;
     void DrawAnimBorderLines(QPainter& APainter) const;
-    bool RecursiveReDraw(const TFigures& AEditFrame, uint16_t AFig, const TRectF& ADirty, std::vector<bool>& AMarked,
-                         int& ALevel, bool& ABorders) const;
+    bool RecursiveReDraw(const TFigures& AEditFrame, uint16_t AFig, const TRectF& ADirty,
+                         std::vector<bool>& AMarked, int& ALevel, bool& ABorders) const;
     bool TouchesBorders(const TRectF& ARect) const;
 
     QImage FCanvas;

@@ -14,10 +14,14 @@ float StepScale(int ACount) {
     return Scale;
 }
 
-int NearestStep(float AScale) { return int(std::lround(std::log(AScale) / std::log(Sqrt2))); }
+int NearestStep(float AScale) {
+    return int(std::lround(std::log(AScale) / std::log(Sqrt2)));
+}
 } // namespace
 
-TZoomView::TZoomView() { Reset(); }
+TZoomView::TZoomView() {
+    Reset();
+}
 
 void TZoomView::SetPageSize(int ADimX, int ADimY) {
     FDimX = ADimX;
@@ -29,7 +33,8 @@ void TZoomView::SetPageSize(int ADimX, int ADimY) {
 void TZoomView::SetControlSize(QSize ASize) {
     ASize = ASize.expandedTo(QSize(1, 1));
     // The point at the centre of the control stays there.
-    FOffset = FOffset + TPointF{(ASize.width() - FControl.width()) / 2.0f, (ASize.height() - FControl.height()) / 2.0f};
+    FOffset = FOffset +
+              TPointF{(ASize.width() - FControl.width()) / 2.0f, (ASize.height() - FControl.height()) / 2.0f};
     FControl = ASize;
     UpdateScrollPositions();
 }
@@ -115,7 +120,8 @@ bool TZoomView::StateEqual(const TZoomState& AState) const {
 }
 
 int TZoomView::Viewport() const {
-    return int(ScrollMax * (1.0 - double(FScaleCount - (MinScaleCount - 1)) / (MaxScaleCount - (MinScaleCount - 1))));
+    return int(ScrollMax *
+               (1.0 - double(FScaleCount - (MinScaleCount - 1)) / (MaxScaleCount - (MinScaleCount - 1))));
 }
 
 float TZoomView::AxisOffset(int APosition, int APage, int AControl) const {

@@ -27,8 +27,8 @@ TAnswer TMessageBoxAsker::Ask(const QString& AText, TQuestion AButtons, TTone AT
         return Box.exec() == QMessageBox::Yes ? TAnswer::Yes : TAnswer::No;
     }
     // Escape cancels: the Cancel button has the reject role.
-    QMessageBox Box(IconOf(ATone), Caption, AText, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                    FParent);
+    QMessageBox Box(IconOf(ATone), Caption, AText,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, FParent);
     Box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
     Box.setDefaultButton(QMessageBox::Save);
     switch (Box.exec()) {
@@ -42,7 +42,8 @@ TAnswer TMessageBoxAsker::Ask(const QString& AText, TQuestion AButtons, TTone AT
 }
 
 void TMessageBoxAsker::Inform(const QString& AText, TTone ATone) {
-    QMessageBox Box(IconOf(ATone), MultiLang().GetStr(TPhraseType::MFormCap), AText, QMessageBox::Ok, FParent);
+    QMessageBox Box(IconOf(ATone), MultiLang().GetStr(TPhraseType::MFormCap), AText, QMessageBox::Ok,
+                    FParent);
     Box.exec();
 }
 

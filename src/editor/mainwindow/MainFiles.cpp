@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QUrl>
 
-
 void TMainForm::NewProject() {
     EndDragAndStop();
     Session.NewProject();
@@ -64,8 +63,8 @@ void TMainForm::SaveSelected1Click() {
 
 void TMainForm::BatchLoadSave1Click() {
     EndDragAndStop();
-    Session.BatchLoadSave(Asker().OpenFileNames(
-        Settings().MvxDir, Phrase(TPhraseType::MMovraFile) + QStringLiteral(" (*.mvx)")));
+    Session.BatchLoadSave(Asker().OpenFileNames(Settings().MvxDir, Phrase(TPhraseType::MMovraFile) +
+                                                                       QStringLiteral(" (*.mvx)")));
 }
 
 void TMainForm::BatchLoadSaveStkClick() {

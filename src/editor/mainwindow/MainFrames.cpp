@@ -16,12 +16,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-
 void TMainForm::BuildFramePopup() {
     FramePopupMenu = new QMenu(this);
-    QAction* Insert = FramePopupMenu->addAction(Phrase(TPhraseType::MTLInsert), this, &TMainForm::Insert1Click);
-    QAction* Delete = FramePopupMenu->addAction(Phrase(TPhraseType::MTLDelete), this, &TMainForm::Delete1Click);
-    QAction* Multi = FramePopupMenu->addAction(Phrase(TPhraseType::MTLMultiSel), this, &TMainForm::MultiSelect1Click);
+    QAction* Insert =
+        FramePopupMenu->addAction(Phrase(TPhraseType::MTLInsert), this, &TMainForm::Insert1Click);
+    QAction* Delete =
+        FramePopupMenu->addAction(Phrase(TPhraseType::MTLDelete), this, &TMainForm::Delete1Click);
+    QAction* Multi =
+        FramePopupMenu->addAction(Phrase(TPhraseType::MTLMultiSel), this, &TMainForm::MultiSelect1Click);
     connect(FramePopupMenu, &QMenu::aboutToShow, this, [this, Insert, Delete, Multi] {
         Insert->setEnabled(!Playing());
         Delete->setEnabled(!Playing());

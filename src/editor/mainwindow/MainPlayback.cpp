@@ -3,17 +3,17 @@
 
 #include "editor/mainwindow/MainUnit.h"
 
-#include "editor/canvas/CanvasRenderer.h"
-#include "model/app/Asker.h"
 #include "animation/Document.h"
 #include "animation/FrameListOps.h"
-#include "model/app/KeyState.h"
-#include "model/app/MultiLanguage.h"
 #include "animation/Player.h"
-#include "model/app/Settings.h"
+#include "editor/canvas/CanvasRenderer.h"
+#include "editor/canvas/ZoomImageUnit.h"
 #include "editor/mainwindow/ThreadedTimer.h"
 #include "editor/timeline/TimelineUnit.h"
-#include "editor/canvas/ZoomImageUnit.h"
+#include "model/app/Asker.h"
+#include "model/app/KeyState.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -23,7 +23,6 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
 
 QWidget* TMainForm::BuildPlaybackControls(QWidget* AParent) {
     auto* Group = new QGroupBox(AParent);
@@ -107,7 +106,8 @@ void TMainForm::PlayTimerTimer() {
     if (!Player || (Previewing() && Player->FrameNumber() > 0))
         return;
     if (!Previewing())
-        FrameLabel->setText(Phrase(TPhraseType::MFrameNum) + ' ' + QString::number(Player->FrameNumber() + 1));
+        FrameLabel->setText(Phrase(TPhraseType::MFrameNum) + ' ' +
+                            QString::number(Player->FrameNumber() + 1));
     Renderer.SetView(EditImage->View().Transform());
     const bool More = Renderer.PlayTick(*Player, PlayClearBackground);
     PlayClearBackground = false;

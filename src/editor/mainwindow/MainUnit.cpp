@@ -1,17 +1,17 @@
 #include "editor/mainwindow/MainUnit.h"
 
-#include "model/app/Asker.h"
-#include "model/objects/BackgroundRegistry.h"
-#include "model/core/Common.h"
 #include "animation/Document.h"
-#include "model/core/ErrorLog.h"
-#include "model/figure/FigureTypeRegistry.h"
+#include "editor/canvas/ZoomImageUnit.h"
+#include "editor/timeline/TimelineUnit.h"
+#include "model/app/Asker.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
-#include "editor/timeline/TimelineUnit.h"
-#include "session/StatusTexts.h"
 #include "model/app/Settings.h"
-#include "editor/canvas/ZoomImageUnit.h"
+#include "model/core/Common.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
+#include "session/StatusTexts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -196,7 +196,8 @@ void TMainForm::BuildMenus() {
     Edit->addSeparator();
     QAction* SelectAll =
         Add(Edit, TPhraseType::MSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A), &TMainForm::SelectAll1Click);
-    TweenToTimelineAction = Add(Edit, TPhraseType::MTweenToAnim, QKeySequence(), &TMainForm::TweenToTimelineClick);
+    TweenToTimelineAction =
+        Add(Edit, TPhraseType::MTweenToAnim, QKeySequence(), &TMainForm::TweenToTimelineClick);
     // Whether there is anything to turn into frames is judged as the menu opens.
     connect(Edit, &QMenu::aboutToShow, this,
             [this] { TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames()); });
@@ -218,20 +219,23 @@ void TMainForm::BuildMenus() {
         SetSegmentStatus(-1);
         DrawFigures();
     });
-    QAction* ResetPose = Add(Edit, TPhraseType::MResetFigPose, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), [this] {
-        EndDragAndStop();
-        Session.EditFrame.ResetSelectedPose();
-        Session.AssignUndo(TPhraseType::BUndoMove);
-        DrawFigures();
-    });
+    QAction* ResetPose =
+        Add(Edit, TPhraseType::MResetFigPose, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), [this] {
+            EndDragAndStop();
+            Session.EditFrame.ResetSelectedPose();
+            Session.AssignUndo(TPhraseType::BUndoMove);
+            DrawFigures();
+        });
 
     EditActions = {UndoAction, RedoAction, SelectAll, Duplicate, Delete, ResetPose};
 
     QMenu* View = menuBar()->addMenu(Phrase(TPhraseType::MView));
-    Add(View, TPhraseType::MVZoomIn, QKeySequence(), [this] { ZoomIn(KeyState().IsShiftDown()); })
-        ->setText(Phrase(TPhraseType::MVZoomIn) + "\t+");
-    Add(View, TPhraseType::MVZoomOut, QKeySequence(), [this] { ZoomOut(KeyState().IsShiftDown()); })
-        ->setText(Phrase(TPhraseType::MVZoomOut) + "\t-");
+    Add(View, TPhraseType::MVZoomIn, QKeySequence(), [this] {
+        ZoomIn(KeyState().IsShiftDown());
+    })->setText(Phrase(TPhraseType::MVZoomIn) + "\t+");
+    Add(View, TPhraseType::MVZoomOut, QKeySequence(), [this] {
+        ZoomOut(KeyState().IsShiftDown());
+    })->setText(Phrase(TPhraseType::MVZoomOut) + "\t-");
     const auto ZoomTo = [this](float AScale) {
         if (EditImage->View().ZoomToScale(AScale))
             ZoomChange();
@@ -265,9 +269,8 @@ void TMainForm::BuildMenus() {
     Camera->setChecked(Settings().ShowCamera);
 
     QMenu* Help = menuBar()->addMenu(Phrase(TPhraseType::MHelp));
-    Add(Help, TPhraseType::MHAbout, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), [] {
-        Asker().Inform(Phrase(TPhraseType::MFormCap) + ' ' + QApplication::applicationVersion());
-    });
+    Add(Help, TPhraseType::MHAbout, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
+        [] { Asker().Inform(Phrase(TPhraseType::MFormCap) + ' ' + QApplication::applicationVersion()); });
     UpdateUndoMenu();
 }
 
@@ -302,7 +305,8 @@ void TMainForm::ConnectCanvas() {
     Host.AssignUndo = [this](TPhraseType APhrase) { Session.AssignUndo(APhrase); };
     Host.CameraMoved = [this] { UpdateCanvasDim(true); };
     Host.Playing = [this] { return Playing(); };
-    Interaction = new TCanvasInteraction(Session.EditFrame, EditImage->View(), Renderer.Options, std::move(Host), this);
+    Interaction =
+        new TCanvasInteraction(Session.EditFrame, EditImage->View(), Renderer.Options, std::move(Host), this);
     EditImage->PaintSurface = [this](QPainter& APainter) { PaintCanvas(APainter); };
     connect(EditImage, &TZoomImage::ImMousePress, this, [this](QMouseEvent* AEvent) {
         Interaction->MouseDown(AEvent->button(), AEvent->modifiers(), AEvent->position().toPoint());
@@ -390,8 +394,10 @@ void TMainForm::ProjectReplaced() {
 
 void TMainForm::UpdateTitle() {
     const QString& Path = Session.MvxPath();
-    const QString Name = Path.isEmpty() ? Phrase(TPhraseType::MFileUntitled) : QFileInfo(Path).completeBaseName();
-    setWindowTitle((Session.Saved() ? QString() : QStringLiteral("*")) + Name + " - " + Phrase(TPhraseType::MFormCap));
+    const QString Name =
+        Path.isEmpty() ? Phrase(TPhraseType::MFileUntitled) : QFileInfo(Path).completeBaseName();
+    setWindowTitle((Session.Saved() ? QString() : QStringLiteral("*")) + Name + " - " +
+                   Phrase(TPhraseType::MFormCap));
 }
 
 void TMainForm::SetAnimationDimensions(int AX, int AY) {
@@ -417,7 +423,8 @@ void TMainForm::SetEditingArea() {
 }
 
 void TMainForm::UpdateCanvasDim(bool ARedraw) {
-    const int Dim = CanvasDimFor(Session.EditFrame.Camera.ViewRect(), Document().AnimWidth, Document().AnimHeight);
+    const int Dim =
+        CanvasDimFor(Session.EditFrame.Camera.ViewRect(), Document().AnimWidth, Document().AnimHeight);
     if (Dim == EditImage->View().CanvasDim())
         return;
     EditImage->View().SetCanvasDim(Dim);
@@ -579,7 +586,8 @@ void TMainForm::SetFrameNumber() {
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
-    const Qt::KeyboardModifiers Mods = AEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers Mods =
+        AEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (AEvent->key() == Qt::Key_P && Mods == Qt::NoModifier) {
         if (Playing())
             StopButtonClick();
@@ -615,10 +623,12 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
 
 void TMainForm::wheelEvent(QWheelEvent* AEvent) {
     const QPoint Local = EditImage->Surface()->mapFrom(this, AEvent->position().toPoint());
-    if (Settings().MouseWheelZoom && EditImage->Surface()->rect().contains(Local) && AEvent->angleDelta().y() != 0) {
-        const bool Fine = (AEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
-                          Qt::ShiftModifier;
-        if (EditImage->View().ZoomToPoint({float(Local.x()), float(Local.y())}, AEvent->angleDelta().y(), Fine)) {
+    if (Settings().MouseWheelZoom && EditImage->Surface()->rect().contains(Local) &&
+        AEvent->angleDelta().y() != 0) {
+        const bool Fine = (AEvent->modifiers() &
+                           (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier;
+        if (EditImage->View().ZoomToPoint({float(Local.x()), float(Local.y())}, AEvent->angleDelta().y(),
+                                          Fine)) {
             EditImage->SyncScrollBars();
             ZoomChange();
         }

@@ -4,13 +4,13 @@
 // timeline, the canvas and the status bar. What is edited lives in its session;
 // the window forwards commands to it and shows what it signals.
 
+#include "animation/FiguresUnit.h"
+#include "animation/FrameListOps.h"
+#include "animation/Player.h"
 #include "editor/canvas/CanvasInteraction.h"
 #include "editor/canvas/CanvasRenderer.h"
-#include "animation/FrameListOps.h"
-#include "animation/FiguresUnit.h"
-#include "animation/Player.h"
-#include "session/EditSession.h"
 #include "editor/canvas/ZoomView.h"
+#include "session/EditSession.h"
 
 #include <QMainWindow>
 #include <QStringList>

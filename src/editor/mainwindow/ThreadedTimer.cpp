@@ -15,7 +15,9 @@ void TThreadedTimer::SetEnabled(bool AValue) {
         FTimer.stop();
 }
 
-void TThreadedTimer::SetInterval(int AValue) { FTimer.setInterval(std::max(AValue, 1)); }
+void TThreadedTimer::SetInterval(int AValue) {
+    FTimer.setInterval(std::max(AValue, 1));
+}
 
 void TThreadedTimer::Timer() {
     if (Enabled() && OnTimer)

@@ -41,7 +41,9 @@ std::vector<int> SlotPositions(int AWidth, int AThumbWidth, int ASlots) {
     return Positions;
 }
 
-int ScrollExcess(int ANumFrames, int ASlots) { return ANumFrames > ASlots ? ANumFrames - ASlots : 0; }
+int ScrollExcess(int ANumFrames, int ASlots) {
+    return ANumFrames > ASlots ? ANumFrames - ASlots : 0;
+}
 
 int ScrollToShow(int AFrame, int AStartFrame, int ASlots) {
     if (AFrame < 0)

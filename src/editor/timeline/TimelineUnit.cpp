@@ -1,11 +1,11 @@
 #include "editor/timeline/TimelineUnit.h"
 
+#include "editor/timeline/TimelineLogic.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
 #include "model/core/Bitmaps.h"
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
-#include "model/app/MultiLanguage.h"
-#include "model/app/Settings.h"
-#include "editor/timeline/TimelineLogic.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -46,7 +46,9 @@ int TTimeline::SlotFrame(int ASlot) const {
     return Slot.Visible ? Slot.Frame : -1;
 }
 
-QRect TTimeline::SlotRect(int ASlot) const { return QRect(FSlotX.at(ASlot), SlotY, FFrameDim.width(), FFrameDim.height()); }
+QRect TTimeline::SlotRect(int ASlot) const {
+    return QRect(FSlotX.at(ASlot), SlotY, FFrameDim.width(), FFrameDim.height());
+}
 
 QRect TTimeline::BarRect(int ASlot) const {
     const int X = FSlotX.at(ASlot) + FFrameDim.width() + int(std::nearbyint((FSpacing - BarWidth) / 2));
@@ -242,7 +244,8 @@ void TTimeline::paintEvent(QPaintEvent*) {
             Painter.drawLine(QPointF(Cx, Bar.y() + 1.5), QPointF(Cx, Bar.y() + Bottom + 0.5));
         }
         const int Y = std::clamp(Bottom - Slot.Slider, 2, Bottom - 1);
-        Painter.setPen(QPen(QColor::fromRgba(Slot.Slider > 1 ? 0xFF00AA00 : 0xFF80DD80), 5, Qt::SolidLine, Qt::RoundCap));
+        Painter.setPen(QPen(QColor::fromRgba(Slot.Slider > 1 ? 0xFF00AA00 : 0xFF80DD80), 5, Qt::SolidLine,
+                            Qt::RoundCap));
         Painter.drawPoint(QPointF(Cx, Bar.y() + Y + 0.5));
         Painter.setRenderHint(QPainter::Antialiasing, false);
         if (I == FLabelSlot && FLabelTag >= 0) {
@@ -261,7 +264,9 @@ int TTimeline::SlotAt(QPoint APos) const {
     return -1;
 }
 
-void TTimeline::SetSlider(int ASlot, int AValue) { FSlots[ASlot].Slider = AValue; }
+void TTimeline::SetSlider(int ASlot, int AValue) {
+    FSlots[ASlot].Slider = AValue;
+}
 
 void TTimeline::mousePressEvent(QMouseEvent* AEvent) {
     const QPoint P = AEvent->position().toPoint();

@@ -10,7 +10,9 @@ void TKeyState::KeyPressed(int AKey) {
     FDown.insert(AKey);
 }
 
-void TKeyState::KeyReleased(int AKey) { FDown.erase(AKey); }
+void TKeyState::KeyReleased(int AKey) {
+    FDown.erase(AKey);
+}
 
 void TKeyState::SyncModifiers(Qt::KeyboardModifiers AModifiers) {
     const auto Sync = [this](int AKey, bool ADown) {

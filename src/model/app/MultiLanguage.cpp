@@ -9,7 +9,9 @@ TMultiLang::TMultiLang() {
     Phrases = Def;
 }
 
-QString TMultiLang::GetStr(TPhraseType APhrase) const { return Phrases.value(static_cast<int>(APhrase)); }
+QString TMultiLang::GetStr(TPhraseType APhrase) const {
+    return Phrases.value(static_cast<int>(APhrase));
+}
 
 QString TMultiLang::KeyOf(TPhraseType APhrase) {
     const std::string_view Key = PhraseTable.at(static_cast<std::size_t>(APhrase)).Key;

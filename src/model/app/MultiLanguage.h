@@ -27,4 +27,6 @@ public:
 TMultiLang& MultiLang();
 
 // The text of a phrase in the current language.
-inline QString Phrase(TPhraseType APhrase) { return MultiLang().GetStr(APhrase); }
+inline QString Phrase(TPhraseType APhrase) {
+    return MultiLang().GetStr(APhrase);
+}

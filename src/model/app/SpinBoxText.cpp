@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-std::optional<int> SanitiseSpinBoxText(const QString& AText, int ADefault, bool APositiveOnly, int AMin, int AMax) {
+std::optional<int> SanitiseSpinBoxText(const QString& AText, int ADefault, bool APositiveOnly, int AMin,
+                                       int AMax) {
     QString Text = AText;
     Text.remove(',').remove('.');
-    if (Text.isEmpty() || Text.startsWith('e', Qt::CaseInsensitive) || (APositiveOnly && Text.startsWith('-')))
+    if (Text.isEmpty() || Text.startsWith('e', Qt::CaseInsensitive) ||
+        (APositiveOnly && Text.startsWith('-')))
         return ADefault;
     bool Ok = false;
     const int Value = Text.trimmed().toInt(&Ok);

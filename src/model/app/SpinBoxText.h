@@ -10,4 +10,5 @@
 // The value the box should take: ADefault for an empty text, a text beginning with
 // "e", or (with APositiveOnly) one beginning with "-"; otherwise the integer the
 // text holds, limited to [AMin, AMax]. No value when the text is no integer.
-std::optional<int> SanitiseSpinBoxText(const QString& AText, int ADefault, bool APositiveOnly, int AMin, int AMax);
+std::optional<int> SanitiseSpinBoxText(const QString& AText, int ADefault, bool APositiveOnly, int AMin,
+                                       int AMax);

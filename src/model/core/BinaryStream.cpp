@@ -7,13 +7,14 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 TStreamReader::TStreamReader(QIODevice& ADevice)
     : FDevice(&ADevice), FPosition(ADevice.isSequential() ? 0 : ADevice.pos()) {}
 
-TStreamReader::TStreamReader(const char* AData, int64_t ASize) : FData(AData), FSize(std::max<int64_t>(ASize, 0)) {}
+TStreamReader::TStreamReader(const char* AData, int64_t ASize)
+    : FData(AData), FSize(std::max<int64_t>(ASize, 0)) {}
 
 void TStreamReader::ReadRaw(void* ATarget, int64_t ACount) {
     if (FData) {
@@ -32,7 +33,9 @@ uint8_t TStreamReader::ReadUInt8() {
     return Value;
 }
 
-int8_t TStreamReader::ReadInt8() { return int8_t(ReadUInt8()); }
+int8_t TStreamReader::ReadInt8() {
+    return int8_t(ReadUInt8());
+}
 
 uint16_t TStreamReader::ReadUInt16() {
     uchar Bytes[2];
@@ -40,7 +43,9 @@ uint16_t TStreamReader::ReadUInt16() {
     return qFromLittleEndian<quint16>(Bytes);
 }
 
-int16_t TStreamReader::ReadInt16() { return int16_t(ReadUInt16()); }
+int16_t TStreamReader::ReadInt16() {
+    return int16_t(ReadUInt16());
+}
 
 uint32_t TStreamReader::ReadUInt32() {
     uchar Bytes[4];
@@ -48,7 +53,9 @@ uint32_t TStreamReader::ReadUInt32() {
     return qFromLittleEndian<quint32>(Bytes);
 }
 
-int32_t TStreamReader::ReadInt32() { return int32_t(ReadUInt32()); }
+int32_t TStreamReader::ReadInt32() {
+    return int32_t(ReadUInt32());
+}
 
 int64_t TStreamReader::ReadInt64() {
     uchar Bytes[8];
@@ -56,9 +63,13 @@ int64_t TStreamReader::ReadInt64() {
     return qFromLittleEndian<qint64>(Bytes);
 }
 
-float TStreamReader::ReadSingle() { return std::bit_cast<float>(ReadUInt32()); }
+float TStreamReader::ReadSingle() {
+    return std::bit_cast<float>(ReadUInt32());
+}
 
-double TStreamReader::ReadDouble() { return std::bit_cast<double>(uint64_t(ReadInt64())); }
+double TStreamReader::ReadDouble() {
+    return std::bit_cast<double>(uint64_t(ReadInt64()));
+}
 
 float TStreamReader::ReadFiniteSingle() {
     const float Value = ReadSingle();
@@ -74,7 +85,9 @@ double TStreamReader::ReadFiniteDouble() {
     return Value;
 }
 
-bool TStreamReader::ReadBoolean() { return ReadUInt8() != 0; }
+bool TStreamReader::ReadBoolean() {
+    return ReadUInt8() != 0;
+}
 
 TPointF TStreamReader::ReadPointF() {
     const float X = ReadSingle();
@@ -146,7 +159,8 @@ void TStreamReader::Skip(int64_t ACount) {
     Seek(FPosition + ACount);
 }
 
-int64_t TStreamReader::CheckCount(int64_t ACount, int64_t AItemSize, int64_t ALimit, const char* AWhat) const {
+int64_t TStreamReader::CheckCount(int64_t ACount, int64_t AItemSize, int64_t ALimit,
+                                  const char* AWhat) const {
     if (ACount < 0 || ACount > ALimit)
         throw EStreamError(std::string("Invalid ") + AWhat + " count in file");
     if (AItemSize > 0 && ACount > Remaining() / AItemSize)
@@ -163,9 +177,13 @@ void TStreamWriter::WriteRaw(const void* ASource, int64_t ACount) {
     FPosition += ACount;
 }
 
-void TStreamWriter::WriteUInt8(uint8_t AValue) { WriteRaw(&AValue, 1); }
+void TStreamWriter::WriteUInt8(uint8_t AValue) {
+    WriteRaw(&AValue, 1);
+}
 
-void TStreamWriter::WriteInt8(int8_t AValue) { WriteUInt8(uint8_t(AValue)); }
+void TStreamWriter::WriteInt8(int8_t AValue) {
+    WriteUInt8(uint8_t(AValue));
+}
 
 void TStreamWriter::WriteUInt16(uint16_t AValue) {
     uchar Bytes[2];
@@ -173,7 +191,9 @@ void TStreamWriter::WriteUInt16(uint16_t AValue) {
     WriteRaw(Bytes, 2);
 }
 
-void TStreamWriter::WriteInt16(int16_t AValue) { WriteUInt16(uint16_t(AValue)); }
+void TStreamWriter::WriteInt16(int16_t AValue) {
+    WriteUInt16(uint16_t(AValue));
+}
 
 void TStreamWriter::WriteUInt32(uint32_t AValue) {
     uchar Bytes[4];
@@ -181,7 +201,9 @@ void TStreamWriter::WriteUInt32(uint32_t AValue) {
     WriteRaw(Bytes, 4);
 }
 
-void TStreamWriter::WriteInt32(int32_t AValue) { WriteUInt32(uint32_t(AValue)); }
+void TStreamWriter::WriteInt32(int32_t AValue) {
+    WriteUInt32(uint32_t(AValue));
+}
 
 void TStreamWriter::WriteInt64(int64_t AValue) {
     uchar Bytes[8];
@@ -189,11 +211,17 @@ void TStreamWriter::WriteInt64(int64_t AValue) {
     WriteRaw(Bytes, 8);
 }
 
-void TStreamWriter::WriteSingle(float AValue) { WriteUInt32(std::bit_cast<uint32_t>(AValue)); }
+void TStreamWriter::WriteSingle(float AValue) {
+    WriteUInt32(std::bit_cast<uint32_t>(AValue));
+}
 
-void TStreamWriter::WriteDouble(double AValue) { WriteInt64(std::bit_cast<int64_t>(AValue)); }
+void TStreamWriter::WriteDouble(double AValue) {
+    WriteInt64(std::bit_cast<int64_t>(AValue));
+}
 
-void TStreamWriter::WriteBoolean(bool AValue) { WriteUInt8(AValue ? 1 : 0); }
+void TStreamWriter::WriteBoolean(bool AValue) {
+    WriteUInt8(AValue ? 1 : 0);
+}
 
 void TStreamWriter::WritePointF(TPointF AValue) {
     WriteSingle(AValue.X);

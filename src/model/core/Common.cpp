@@ -7,16 +7,19 @@
 
 namespace {
 
-template <typename T>
-bool SameWithin(T A, T B, T Resolution) {
+template <typename T> bool SameWithin(T A, T B, T Resolution) {
     const T Epsilon = std::max(std::min(std::abs(A), std::abs(B)) * Resolution, Resolution);
     return A > B ? (A - B) <= Epsilon : (B - A) <= Epsilon;
 }
 } // namespace
 
-bool SameSingle(float A, float B) { return SameWithin<float>(A, B, 1e-4f); }
+bool SameSingle(float A, float B) {
+    return SameWithin<float>(A, B, 1e-4f);
+}
 
-bool SameDouble(double A, double B) { return SameWithin<double>(A, B, 1e-12); }
+bool SameDouble(double A, double B) {
+    return SameWithin<double>(A, B, 1e-12);
+}
 
 double WrapAngle(double A) {
     if (A > Pi || std::isnan(A))
@@ -50,10 +53,13 @@ TPointF EndOfArc(TPointF S, double A, double B, double L) {
     if (!(std::abs(B) >= MinBend)) // also catches NaN
         return {float(S.X + L * std::cos(A)), float(S.Y + L * std::sin(A))};
     const double R = L / B;
-    return {float(S.X + R * (std::sin(A + B) - std::sin(A))), float(S.Y - R * (std::cos(A + B) - std::cos(A)))};
+    return {float(S.X + R * (std::sin(A + B) - std::sin(A))),
+            float(S.Y - R * (std::cos(A + B) - std::cos(A)))};
 }
 
-double LineAngle(TPointF A, TPointF B) { return std::atan2(double(B.Y) - A.Y, double(B.X) - A.X); }
+double LineAngle(TPointF A, TPointF B) {
+    return std::atan2(double(B.Y) - A.Y, double(B.X) - A.X);
+}
 
 double BendThroughPoint(TPointF A, TPointF B, double AAngle) {
     const TPointF C = B - A;
@@ -69,7 +75,9 @@ double BendThroughPoint(TPointF A, TPointF B, double AAngle) {
     return N >= 0 ? G : -G;
 }
 
-TPointF PointToPointF(TPoint P) { return {float(P.X), float(P.Y)}; }
+TPointF PointToPointF(TPoint P) {
+    return {float(P.X), float(P.Y)};
+}
 
 TPoint RoundPoint(TPointF P) {
     return {int32_t(std::nearbyint(double(P.X))), int32_t(std::nearbyint(double(P.Y)))};
@@ -79,7 +87,9 @@ bool RectsIntersect(const TRect& A, const TRect& B) {
     return !(A.Right < B.Left || A.Left > B.Right || A.Bottom < B.Top || A.Top > B.Bottom);
 }
 
-TRectF ScaleRectF(const TRectF& R, float F) { return {R.Left * F, R.Top * F, R.Right * F, R.Bottom * F}; }
+TRectF ScaleRectF(const TRectF& R, float F) {
+    return {R.Left * F, R.Top * F, R.Right * F, R.Bottom * F};
+}
 
 TRect OuterRect(const TRectF& R) {
     return {int32_t(std::floor(R.Left)), int32_t(std::floor(R.Top)), int32_t(std::ceil(R.Right)),
@@ -148,11 +158,17 @@ TAlphaColor ColorToAlphaColor(TColor C) {
     return 0xFF000000u | ((C & 0xFFu) << 16) | (C & 0xFF00u) | ((C >> 16) & 0xFFu);
 }
 
-uint32_t SwapRedBlue(uint32_t C) { return ((C & 0xFFu) << 16) | (C & 0xFF00u) | ((C >> 16) & 0xFFu); }
+uint32_t SwapRedBlue(uint32_t C) {
+    return ((C & 0xFFu) << 16) | (C & 0xFF00u) | ((C >> 16) & 0xFFu);
+}
 
-uint8_t GetColorTag(uint32_t C) { return uint8_t(C >> 24); }
+uint8_t GetColorTag(uint32_t C) {
+    return uint8_t(C >> 24);
+}
 
-uint32_t SetColorTag(uint32_t C, uint8_t T) { return (uint32_t(T) << 24) | (C & 0x00FFFFFFu); }
+uint32_t SetColorTag(uint32_t C, uint8_t T) {
+    return (uint32_t(T) << 24) | (C & 0x00FFFFFFu);
+}
 
 QString FormatNumber(int ADigits, double AValue) {
     if (std::isnan(AValue))
@@ -161,8 +177,8 @@ QString FormatNumber(int ADigits, double AValue) {
         return AValue > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     // At most 12 significant digits, as the fixed format of the file and display texts has.
     QString Text = std::abs(AValue) >= 1e12 ? QString::number(AValue, 'g', 12)
-                                             : QString::number(QString::number(AValue, 'g', 12).toDouble(), 'f',
-                                                               std::max(ADigits, 0));
+                                            : QString::number(QString::number(AValue, 'g', 12).toDouble(),
+                                                              'f', std::max(ADigits, 0));
     if (Text.contains('.') && !Text.contains('e')) {
         while (Text.endsWith('0'))
             Text.chop(1);

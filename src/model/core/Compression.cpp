@@ -1,7 +1,7 @@
 #include "model/core/Compression.h"
 
-#include "model/core/ErrorLog.h"
 #include "model/app/MultiLanguage.h"
+#include "model/core/ErrorLog.h"
 
 #include <QIODevice>
 

@@ -18,8 +18,8 @@ void LogError(const std::exception& E, const char* ATag) {
     if (Log.MessagesEnabled) {
         const QDateTime Now = Log.Now();
         const QString Text = QString::fromUtf8(E.what()) + " in " + QString::fromUtf8(ATag);
-        const bool Repeated =
-            Text == Log.LastErrorText && Log.LastErrorTime.isValid() && Log.LastErrorTime.msecsTo(Now) <= 10000;
+        const bool Repeated = Text == Log.LastErrorText && Log.LastErrorTime.isValid() &&
+                              Log.LastErrorTime.msecsTo(Now) <= 10000;
         if (!Repeated) {
             Log.LastErrorText = Text;
             Log.LastErrorTime = Now;

@@ -47,8 +47,7 @@ R Guarded(const char* ATag, R AFallback, F&& ABody) {
     }
 }
 
-template <typename F>
-void Guarded(const char* ATag, F&& ABody) {
+template <typename F> void Guarded(const char* ATag, F&& ABody) {
     try {
         ABody();
     } catch (const std::exception& E) {

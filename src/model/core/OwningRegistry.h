@@ -13,8 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
-template <typename T>
-class TOwningRegistry {
+template <typename T> class TOwningRegistry {
 public:
     // AMakeFixed builds the fixed entries, in order, whenever the registry is reset.
     TOwningRegistry(uint16_t AMaxCount, std::function<void(TOwningRegistry&)> AMakeFixed)

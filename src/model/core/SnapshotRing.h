@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-template <typename T, typename TLabel>
-class TSnapshotRing {
+template <typename T, typename TLabel> class TSnapshotRing {
 public:
     // How a state is copied into a snapshot and back.
     using TCopy = std::function<void(T& ATarget, const T& ASource)>;

@@ -33,7 +33,8 @@ void DrawThroughLayer(QPainter& ACanvas, const TRectF& AExtent, uint8_t ATrans, 
     TRectF Device = TransformRectF(AExtent, Matrix);
     const QSize CanvasSize(ACanvas.device()->width(), ACanvas.device()->height());
     Device = {std::max(Device.Left, 0.0f), std::max(Device.Top, 0.0f),
-              std::min(Device.Right, float(CanvasSize.width())), std::min(Device.Bottom, float(CanvasSize.height()))};
+              std::min(Device.Right, float(CanvasSize.width())),
+              std::min(Device.Bottom, float(CanvasSize.height()))};
     if (Device.Right <= Device.Left || Device.Bottom <= Device.Top)
         return;
     const TRect Pixels = OuterRect(Device);
@@ -69,7 +70,9 @@ QPainterPath SegmentArc(TPointF P1, double L, double B, double A) {
     return Path.ToPainterPath();
 }
 
-QPointF Q(TPointF P) { return {P.X, P.Y}; }
+QPointF Q(TPointF P) {
+    return {P.X, P.Y};
+}
 } // namespace
 
 void TFigure::Draw(QPainter& ACanvas, const TDrawOptions& AOptions, uint8_t AGreyTrans) const {
@@ -98,7 +101,8 @@ void TFigure::DrawFigureBody(QPainter& ACanvas, TDrawLayers* ALayers) const {
         if (Type.OutlineTransparency == 0)
             DrawOutlinePass(ACanvas);
         else if (Type.OutlineTransparency != 255)
-            DrawThroughLayer(ACanvas, FExtentF, Type.OutlineTransparency, ALayers ? &ALayers->Outline : nullptr,
+            DrawThroughLayer(ACanvas, FExtentF, Type.OutlineTransparency,
+                             ALayers ? &ALayers->Outline : nullptr,
                              [this](QPainter& ALayer) { DrawOutlinePass(ALayer); });
     }
     const uint8_t Strength = GetColorTag(FColor);
@@ -107,8 +111,8 @@ void TFigure::DrawFigureBody(QPainter& ACanvas, TDrawLayers* ALayers) const {
             DrawSegment(Ref.Idx, ACanvas, false);
         } else {
             const TIdxPolygon& Polygon = Type.Polygons.at(Ref.Idx);
-            Polygon.Draw(ACanvas, FigVertices, FigSegments, Type, FScale, BlendColor(FColor, Polygon.Color(), Strength),
-                         true, 0, 0);
+            Polygon.Draw(ACanvas, FigVertices, FigSegments, Type, FScale,
+                         BlendColor(FColor, Polygon.Color(), Strength), true, 0, 0);
         }
     }
 }
@@ -141,14 +145,15 @@ void TFigure::DrawSegmentAs(const TSegment& T, uint16_t ASeg, QPainter& ACanvas,
         const bool Mirror = T.Mirror != Flipped;
         if (T.Kind == TSegmentKind::image) {
             if (!IsOutline && T.ImageIndex < Type.SegImages.size())
-                Type.SegImages[T.ImageIndex].Draw(ACanvas, P1, P2, F.Angle, T.Backwards, Mirror, T.Transparency);
+                Type.SegImages[T.ImageIndex].Draw(ACanvas, P1, P2, F.Angle, T.Backwards, Mirror,
+                                                  T.Transparency);
             return;
         }
         const uint8_t Strength = GetColorTag(FColor);
         const bool Gradient = !IsOutline && T.HasGradient() && Strength < 255;
-        const TAlphaColor Main = IsOutline ? ColorToAlphaColor(Type.OutlineColor)
-                                           : WithAlpha(ColorToAlphaColor(BlendColor(FColor, T.Color, Strength)),
-                                                       T.Transparency);
+        const TAlphaColor Main =
+            IsOutline ? ColorToAlphaColor(Type.OutlineColor)
+                      : WithAlpha(ColorToAlphaColor(BlendColor(FColor, T.Color, Strength)), T.Transparency);
         const TAlphaColor End =
             WithAlpha(ColorToAlphaColor(BlendColor(FColor, T.ColorGrad, Strength)), T.TransparencyGrad);
         if (T.Kind == TSegmentKind::text) {
@@ -216,12 +221,13 @@ void TFigure::DrawBranch(uint16_t ASeg, TPointF APoint, QPainter& ACanvas, float
         }
         const TFigure& Shown = Flip ? Mirrored : *this;
         ACanvas.save();
-        ACanvas.setWorldTransform(QTransform::fromTranslate(APoint.X - P.X, APoint.Y - P.Y) * ACanvas.worldTransform());
+        ACanvas.setWorldTransform(QTransform::fromTranslate(APoint.X - P.X, APoint.Y - P.Y) *
+                                  ACanvas.worldTransform());
         for (const TObjectRef& Ref : Type.DrawOrder) {
             if (Ref.Kind == TObjectKind::polygon) {
                 if (Branch.PolyFlags.at(Ref.Idx))
-                    Type.Polygons[Ref.Idx].Draw(ACanvas, Shown.FigVertices, Shown.FigSegments, Type, FScale, 0, false,
-                                                0, 0);
+                    Type.Polygons[Ref.Idx].Draw(ACanvas, Shown.FigVertices, Shown.FigSegments, Type, FScale,
+                                                0, false, 0, 0);
                 continue;
             }
             if (!Branch.SegFlags.at(Ref.Idx))
@@ -262,17 +268,19 @@ float TFigure::GetHandleRadius(uint16_t AVertex, const TDrawOptions& AOptions) c
     return std::clamp(Size / 2, AOptions.HandleMinRadius, AOptions.HandleMaxRadius);
 }
 
-void TFigure::DrawHandleCircle(QPainter& ACanvas, uint16_t AVertex, TAlphaColor AFill, const TDrawOptions& AOptions,
-                               float AZoom) const {
+void TFigure::DrawHandleCircle(QPainter& ACanvas, uint16_t AVertex, TAlphaColor AFill,
+                               const TDrawOptions& AOptions, float AZoom) const {
     const float R = std::clamp(GetHandleRadius(AVertex, AOptions) * AZoom, AOptions.HandleMinRadius,
-                               AOptions.HandleMaxRadius) / AZoom;
+                               AOptions.HandleMaxRadius) /
+                    AZoom;
     ACanvas.setPen(AOptions.OutlineHandles ? QPen(Qt::black, 1 / AZoom) : QPen(Qt::NoPen));
     ACanvas.setBrush(QColor::fromRgba(AFill));
     ACanvas.drawEllipse(Q(FigVertices.at(AVertex).Point), R, R);
     ACanvas.setBrush(Qt::NoBrush);
 }
 
-void TFigure::DrawOriginHandle(QPainter& ACanvas, TColor AColor, const TDrawOptions& AOptions, float AZoom) const {
+void TFigure::DrawOriginHandle(QPainter& ACanvas, TColor AColor, const TDrawOptions& AOptions,
+                               float AZoom) const {
     if (Attachment.Attached)
         return;
     DrawHandleCircle(ACanvas, 0, ColorToAlphaColor(AColor), AOptions, AZoom);

@@ -4,8 +4,8 @@
 
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
-#include "model/figure/FigureTypeUnit.h"
 #include "model/figure/DrawOptions.h"
+#include "model/figure/FigureTypeUnit.h"
 
 #include <cmath>
 
@@ -111,7 +111,8 @@ bool TFigure::SegmentAtPosition(uint16_t ASeg, TPointF APoint) const {
         if (T.Kind == TSegmentKind::line) {
             float Param = 0;
             if (LengthSq > 0)
-                Param = std::clamp(((APoint.X - P.X) * Along.X + (APoint.Y - P.Y) * Along.Y) / LengthSq, 0.0f, 1.0f);
+                Param = std::clamp(((APoint.X - P.X) * Along.X + (APoint.Y - P.Y) * Along.Y) / LengthSq, 0.0f,
+                                   1.0f);
             return SquaredDistance(APoint, P + Along * Param) < D * D;
         }
         const float Length = std::sqrt(LengthSq);
@@ -150,9 +151,10 @@ bool TFigure::AtPosition(TPointF APoint, TObjectRef& ARef) const {
         const TFigureType& Type = this->Type();
         for (auto Slot = Type.DrawOrder.rbegin(); Slot != Type.DrawOrder.rend(); ++Slot) {
             ARef = *Slot;
-            const bool Hit = Slot->Kind == TObjectKind::polygon
-                                 ? Type.Polygons.at(Slot->Idx).AtPosition(FigVertices, FigSegments, Type, FScale, APoint)
-                                 : SegmentAtPosition(Slot->Idx, APoint);
+            const bool Hit =
+                Slot->Kind == TObjectKind::polygon
+                    ? Type.Polygons.at(Slot->Idx).AtPosition(FigVertices, FigSegments, Type, FScale, APoint)
+                    : SegmentAtPosition(Slot->Idx, APoint);
             if (Hit)
                 return true;
         }

@@ -2,15 +2,14 @@
 
 #include "model/figure/FigureTypeUnit.h"
 
-#include "model/core/ErrorLog.h"
 #include "model/app/MultiLanguage.h"
+#include "model/core/ErrorLog.h"
 
 #include <deque>
 
 namespace {
 // Index of an equal object in AList, searching from the last, or -1.
-template <typename T>
-int FindEqual(const std::vector<T>& AList, const T& AObject) {
+template <typename T> int FindEqual(const std::vector<T>& AList, const T& AObject) {
     for (int I = int(AList.size()) - 1; I >= 0; --I)
         if (AList[I].IsEqual(AObject))
             return I;
@@ -34,7 +33,8 @@ std::vector<uint16_t> MergeObjects(std::vector<T>& ATarget, const std::vector<T>
 }
 } // namespace
 
-bool TFigureType::AddFigure(const TFigureType& AFigType, uint16_t AVertex, uint16_t AOrderOffset, TArrayOfWord& ACor) {
+bool TFigureType::AddFigure(const TFigureType& AFigType, uint16_t AVertex, uint16_t AOrderOffset,
+                            TArrayOfWord& ACor) {
     ACor.clear();
     return Guarded("TFigureType.AddFigure", false, [&] {
         if (int(FNumSegments) + AFigType.NumSegments() > MaxSegments - 1 ||

@@ -25,9 +25,13 @@ TSegmentKind NextCircleKind(TSegmentKind AKind) {
 }
 } // namespace
 
-TObjectRef MakeObjectRef(TObjectKind AKind, uint16_t AIdx) { return {AIdx, AKind}; }
+TObjectRef MakeObjectRef(TObjectKind AKind, uint16_t AIdx) {
+    return {AIdx, AKind};
+}
 
-bool ObjectRefsEqual(TObjectRef A, TObjectRef B) { return A.Kind == B.Kind && A.Idx == B.Idx; }
+bool ObjectRefsEqual(TObjectRef A, TObjectRef B) {
+    return A.Kind == B.Kind && A.Idx == B.Idx;
+}
 
 TFigureType::TFigureType() : Vertices(1) {}
 
@@ -77,7 +81,9 @@ void TFigureType::Assign(const TFigureType& ASource) {
     });
 }
 
-void TFigureType::SetNumImages(int ALen) { SegImages.resize(std::size_t(std::max(ALen, 0))); }
+void TFigureType::SetNumImages(int ALen) {
+    SegImages.resize(std::size_t(std::max(ALen, 0)));
+}
 
 void TFigureType::SetNumText(int ALen) {
     if (ALen >= 2) {
@@ -87,8 +93,9 @@ void TFigureType::SetNumText(int ALen) {
     Text.resize(std::size_t(std::max(ALen, 0)));
 }
 
-void TFigureType::AddSegment(uint16_t AVertex, float ALen, float AThickness, double AAngle, TSegmentKind AKind,
-                             bool IsStatic, uint16_t AImageIndex, TColor AColor, uint8_t ATransparency) {
+void TFigureType::AddSegment(uint16_t AVertex, float ALen, float AThickness, double AAngle,
+                             TSegmentKind AKind, bool IsStatic, uint16_t AImageIndex, TColor AColor,
+                             uint8_t ATransparency) {
     Guarded("TFigureType.AddSegment", [&] {
         if (AVertex > FNumSegments)
             throw std::out_of_range("anchor vertex out of range");
@@ -122,7 +129,8 @@ void TFigureType::AddSegment(uint16_t AVertex, float ALen, float AThickness, dou
     });
 }
 
-TSegmentQueue TFigureType::AddSegmentToQueue(uint16_t ASeg, bool WholeBranch, bool FlagSegs, bool FlagPolys) const {
+TSegmentQueue TFigureType::AddSegmentToQueue(uint16_t ASeg, bool WholeBranch, bool FlagSegs,
+                                             bool FlagPolys) const {
     TSegmentQueue Result;
     std::vector<uint16_t>& Queue = Result.Segments;
     Queue.push_back(ASeg);
@@ -158,7 +166,8 @@ bool TFigureType::ToggleLineCap(uint16_t ASeg, bool WholeBranch) {
         const TSegmentKind OldKind = Segments[ASeg].Kind;
         if (!WholeBranch && OldKind != TSegmentKind::line && OldKind != TSegmentKind::squareLine)
             return false;
-        const TSegmentKind NewKind = OldKind == TSegmentKind::line ? TSegmentKind::squareLine : TSegmentKind::line;
+        const TSegmentKind NewKind =
+            OldKind == TSegmentKind::line ? TSegmentKind::squareLine : TSegmentKind::line;
         bool Changed = false;
         for (const uint16_t S : AddSegmentToQueue(ASeg, WholeBranch, false, false).Segments) {
             TSegment& Seg = Segments[S];
@@ -374,7 +383,9 @@ void TFigureType::ComputeIsSingleColor() {
                                 [this](const TIdxPolygon& P) { return P.Color() == SingleColor; });
 }
 
-int16_t TFigureType::SegmentBelow(uint16_t ASeg) const { return Vertices.at(Segments.at(ASeg).Anchor).SegmentsEndPoint; }
+int16_t TFigureType::SegmentBelow(uint16_t ASeg) const {
+    return Vertices.at(Segments.at(ASeg).Anchor).SegmentsEndPoint;
+}
 
 double TFigureType::GetRelativeAngle(uint16_t ASeg) const {
     return Guarded("TFigureType.GetRelativeAngle", 0.0, [&] {

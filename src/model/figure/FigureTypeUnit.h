@@ -5,8 +5,8 @@
 // segment images, at most one text object, and a drawing order.
 
 #include "model/core/GlobalTypes.h"
-#include "model/objects/MovraTextUnit.h"
 #include "model/figure/PolygonUnit.h"
+#include "model/objects/MovraTextUnit.h"
 #include "model/objects/SpriteUnit.h"
 
 #include <vector>
@@ -46,7 +46,8 @@ struct TSegment {
 
     bool HasGradient() const { return (ColorGrad & 0x80000000u) == 0; }
     bool IsCircle() const {
-        return Kind == TSegmentKind::circle || Kind == TSegmentKind::circleFill || Kind == TSegmentKind::circleClear;
+        return Kind == TSegmentKind::circle || Kind == TSegmentKind::circleFill ||
+               Kind == TSegmentKind::circleClear;
     }
 };
 
@@ -85,8 +86,8 @@ public:
     void SetNumText(int ALen);
 
     // Building and per-segment editing
-    void AddSegment(uint16_t AVertex, float ALen, float AThickness, double AAngle, TSegmentKind AKind, bool IsStatic,
-                    uint16_t AImageIndex, TColor AColor, uint8_t ATransparency);
+    void AddSegment(uint16_t AVertex, float ALen, float AThickness, double AAngle, TSegmentKind AKind,
+                    bool IsStatic, uint16_t AImageIndex, TColor AColor, uint8_t ATransparency);
     // ASeg and, with WholeBranch, every segment hanging from it, with the flags asked for.
     TSegmentQueue AddSegmentToQueue(uint16_t ASeg, bool WholeBranch, bool FlagSegs, bool FlagPolys) const;
     bool ToggleLineCap(uint16_t ASeg, bool WholeBranch);

@@ -2,8 +2,8 @@
 
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
-#include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/DrawOptions.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,9 @@
 namespace {
 constexpr float Huge = 2147483648.0f; // 2^31: an extent no real box fits inside
 
-constexpr TRectF InvertedBox() { return {Huge, Huge, -Huge, -Huge}; }
+constexpr TRectF InvertedBox() {
+    return {Huge, Huge, -Huge, -Huge};
+}
 
 void UniteRect(TRectF& R, const TRectF& S) {
     R.Left = std::min(R.Left, S.Left);
@@ -21,9 +23,13 @@ void UniteRect(TRectF& R, const TRectF& S) {
     R.Bottom = std::max(R.Bottom, S.Bottom);
 }
 
-TRectF SquareAround(TPointF C, float AHalf) { return {C.X - AHalf, C.Y - AHalf, C.X + AHalf, C.Y + AHalf}; }
+TRectF SquareAround(TPointF C, float AHalf) {
+    return {C.X - AHalf, C.Y - AHalf, C.X + AHalf, C.Y + AHalf};
+}
 
-int Sign(double A) { return (A > 0) - (A < 0); }
+int Sign(double A) {
+    return (A > 0) - (A < 0);
+}
 
 // Whether the tangent direction ATarget is passed while it turns from AStart by ABend.
 bool TurnPasses(double AStart, double ABend, double ATarget) {
@@ -78,7 +84,9 @@ TRectF ArcExtent(TPointF S, TPointF E, float AMargin, double L, double B, double
     return Box;
 }
 
-const TFigureType& TFigure::Type() const { return FigureTypes()[FFigureType]; }
+const TFigureType& TFigure::Type() const {
+    return FigureTypes()[FFigureType];
+}
 
 void TFigure::SetScale(float AScale) {
     if (SameSingle(AScale, FScale))
@@ -112,7 +120,9 @@ void TFigure::AssignPose(const TFigure& ASource) {
     FigSegments = ASource.FigSegments;
 }
 
-void TFigure::AssignSegments(const TFigure& ASource) { FigSegments = ASource.FigSegments; }
+void TFigure::AssignSegments(const TFigure& ASource) {
+    FigSegments = ASource.FigSegments;
+}
 
 void TFigure::AssignProperties(const TFigure& ASource) {
     NumSegAttach = ASource.NumSegAttach;
@@ -322,7 +332,8 @@ TRectF TFigure::SegmentExtent(uint16_t ASeg) const {
         break;
     case TSegmentKind::image:
         if (Seg.ImageIndex < Type.SegImages.size())
-            R = Type.SegImages[Seg.ImageIndex].BoundingRect(Pose.Angle, 1, A, E, Seg.Backwards, Seg.Mirror != Flipped);
+            R = Type.SegImages[Seg.ImageIndex].BoundingRect(Pose.Angle, 1, A, E, Seg.Backwards,
+                                                            Seg.Mirror != Flipped);
         break;
     case TSegmentKind::text:
         if (Seg.ImageIndex < Type.Text.size())

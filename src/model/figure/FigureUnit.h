@@ -4,9 +4,9 @@
 // absolute direction, bend and length per segment; vertex positions follow from
 // vertex 0 by walking the segments in index order.
 
+#include "model/core/GlobalTypes.h"
 #include "model/figure/DrawOptions.h"
 #include "model/figure/FigurePose.h"
-#include "model/core/GlobalTypes.h"
 
 class QPainter;
 class TFigureType;
@@ -63,7 +63,8 @@ public:
     void DrawSegment(uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;
     // The figure builder's preview of a segment or branch moved to APoint, optionally
     // mirrored; invisible segments show faintly. Neither the figure nor its type changes.
-    void DrawBranch(uint16_t ASeg, TPointF APoint, QPainter& ACanvas, float AScale, bool WholeBranch, bool Flip) const;
+    void DrawBranch(uint16_t ASeg, TPointF APoint, QPainter& ACanvas, float AScale, bool WholeBranch,
+                    bool Flip) const;
     // The handles keep their size on screen whatever the canvas's scale.
     void DrawHandles(QPainter& ACanvas, const TDrawOptions& AOptions, TColor AColor, TColor AMoveColor,
                      bool DrawStatic, bool DrawRotHandles) const;
@@ -100,8 +101,8 @@ private:
     void DrawOutlinePass(QPainter& ACanvas) const;
     // Draws segment ASeg as described by T, which may differ from the type's own.
     void DrawSegmentAs(const TSegment& T, uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;
-    void DrawHandleCircle(QPainter& ACanvas, uint16_t AVertex, TAlphaColor AFill, const TDrawOptions& AOptions,
-                          float AZoom) const;
+    void DrawHandleCircle(QPainter& ACanvas, uint16_t AVertex, TAlphaColor AFill,
+                          const TDrawOptions& AOptions, float AZoom) const;
     void DrawOriginHandle(QPainter& ACanvas, TColor AColor, const TDrawOptions& AOptions, float AZoom) const;
     bool SegmentAtPosition(uint16_t ASeg, TPointF APoint) const;
 

@@ -24,7 +24,9 @@ void TPathData::MoveTo(TPointF APoint) {
     FStart = APoint;
 }
 
-void TPathData::LineTo(TPointF APoint) { FPoints.push_back({TPathPointKind::LineTo, APoint}); }
+void TPathData::LineTo(TPointF APoint) {
+    FPoints.push_back({TPathPointKind::LineTo, APoint});
+}
 
 void TPathData::CurveTo(TPointF AControl1, TPointF AControl2, TPointF AEnd) {
     FPoints.push_back({TPathPointKind::CurveTo, AControl1});
@@ -32,7 +34,9 @@ void TPathData::CurveTo(TPointF AControl1, TPointF AControl2, TPointF AEnd) {
     FPoints.push_back({TPathPointKind::CurveTo, AEnd});
 }
 
-void TPathData::ClosePath() { FPoints.push_back({TPathPointKind::Close, FStart}); }
+void TPathData::ClosePath() {
+    FPoints.push_back({TPathPointKind::Close, FStart});
+}
 
 void TPathData::Clear() {
     FPoints.clear();

@@ -87,8 +87,8 @@ void TIdxPolygon::CreatePath(TPathData& APath, const TFigVertices& AVertices, co
 }
 
 void TIdxPolygon::Draw(QPainter& ACanvas, const TFigVertices& AVertices, const TFigSegments& ASegments,
-                       const TFigureType& AFigType, float AFigScale, TColor AColor, bool UseColor, float APenWidth,
-                       TColor APenColor) const {
+                       const TFigureType& AFigType, float AFigScale, TColor AColor, bool UseColor,
+                       float APenWidth, TColor APenColor) const {
     Guarded("TIdxPolygon.Draw", [&] {
         if (VertexIdx.size() < 3)
             return;

@@ -3,8 +3,8 @@
 // A filled polygon spanned over a figure type's vertices. Where two neighbouring
 // ring vertices are joined by a bent segment, the edge follows that segment's arc.
 
-#include "model/figure/FigurePose.h"
 #include "model/core/GlobalTypes.h"
+#include "model/figure/FigurePose.h"
 #include "model/figure/PathDataHelper.h"
 
 class QPainter;

@@ -20,7 +20,8 @@ void TImageArray::SetPixelFormat(TPixelFormat AFormat) {
 }
 
 TAlphaColor TImageArray::PixelColor(int AX, int AY) const {
-    const TRGB C = FPixelFormat == TPixelFormat::pf8bit ? Palette[Pixels8.at(AX).at(AY)] : Pixels24.at(AX).at(AY);
+    const TRGB C =
+        FPixelFormat == TPixelFormat::pf8bit ? Palette[Pixels8.at(AX).at(AY)] : Pixels24.at(AX).at(AY);
     return 0xFF000000u | (uint32_t(C.R) << 16) | (uint32_t(C.G) << 8) | C.B;
 }
 

@@ -1,9 +1,9 @@
 #include "model/objects/ImageGeneral.h"
 
+#include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 #include "model/core/ImageIO.h"
-#include "model/app/MultiLanguage.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -24,7 +24,9 @@ bool HasTranslucentPixel(const QImage& AImage) {
     return false;
 }
 
-bool IsPicture(TImageFormat AFormat) { return AFormat == TImageFormat::ifBMP || AFormat == TImageFormat::ifJPG; }
+bool IsPicture(TImageFormat AFormat) {
+    return AFormat == TImageFormat::ifBMP || AFormat == TImageFormat::ifJPG;
+}
 
 TPointF RelativeToRect(TPointF APoint, const TRectF& AFrom, const TRectF& ATo) {
     const float X = AFrom.Left + APoint.X * AFrom.Width();
@@ -91,9 +93,9 @@ bool TImageGeneral::IsEqual(const TImageGeneral& AImage) const {
         return FColor1 == AImage.FColor1;
     case TImageFormat::ifLinear:
     case TImageFormat::ifRadial:
-        return FColor1 == AImage.FColor1 && FColor2 == AImage.FColor2 && SameSingle(Point1.X, AImage.Point1.X) &&
-               SameSingle(Point1.Y, AImage.Point1.Y) && SameSingle(Point2.X, AImage.Point2.X) &&
-               SameSingle(Point2.Y, AImage.Point2.Y);
+        return FColor1 == AImage.FColor1 && FColor2 == AImage.FColor2 &&
+               SameSingle(Point1.X, AImage.Point1.X) && SameSingle(Point1.Y, AImage.Point1.Y) &&
+               SameSingle(Point2.X, AImage.Point2.X) && SameSingle(Point2.Y, AImage.Point2.Y);
     }
     return false;
 }
@@ -175,7 +177,8 @@ void TImageGeneral::Draw(QPainter& ACanvas, const TRectF& ADstRect, float AOpaci
                     ACanvas.save();
                     ACanvas.resetTransform();
                     ACanvas.setCompositionMode(QPainter::CompositionMode_Source);
-                    ACanvas.fillRect(QRect(0, 0, ACanvas.device()->width(), ACanvas.device()->height()), QColor(0, 0, 0));
+                    ACanvas.fillRect(QRect(0, 0, ACanvas.device()->width(), ACanvas.device()->height()),
+                                     QColor(0, 0, 0));
                     ACanvas.restore();
                 } else {
                     R = View;

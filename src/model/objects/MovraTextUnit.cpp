@@ -1,8 +1,8 @@
 #include "model/objects/MovraTextUnit.h"
 
+#include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
-#include "model/app/MultiLanguage.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -14,7 +14,9 @@
 
 namespace {
 
-bool IsLineBreak(QChar C) { return C == QLatin1Char('\n') || C == QLatin1Char('\r'); }
+bool IsLineBreak(QChar C) {
+    return C == QLatin1Char('\n') || C == QLatin1Char('\r');
+}
 
 QFont LayoutFont(const TTextLayout& ALayout) {
     QFont Font(ALayout.FontFamily);
@@ -52,12 +54,12 @@ std::vector<std::optional<QPointF>> CharCells(const QString& AText, const QFont&
     std::vector<std::optional<QPointF>> Cells(AText.size());
     for (std::size_t L = 0; L < Lines.size(); ++L) {
         const TLine& Line = Lines[L];
-        const double Offset = AAlign == TTextAlign::Leading ? 0
+        const double Offset = AAlign == TTextAlign::Leading  ? 0
                               : AAlign == TTextAlign::Center ? (Widest - Line.Width) / 2
                                                              : Widest - Line.Width;
         for (qsizetype K = 0; K < Line.Text.size(); ++K)
-            Cells[Line.Start + K] =
-                QPointF(Offset + Metrics.horizontalAdvance(Line.Text.left(K)), double(L) * Metrics.lineSpacing());
+            Cells[Line.Start + K] = QPointF(Offset + Metrics.horizontalAdvance(Line.Text.left(K)),
+                                            double(L) * Metrics.lineSpacing());
     }
     return Cells;
 }
@@ -256,8 +258,9 @@ QTransform TMovraText::TextMatrix(TPointF AAnchor, TPointF AEndPoint, double AAn
     const TPointF Place = IsBackwards ? AEndPoint : AAnchor;
     QTransform Rotation;
     Rotation.rotateRadians(Turn);
-    const QTransform Matrix = QTransform::fromTranslate(0, -H) * Mirror * QTransform::fromScale(S, AFigScale) *
-                              Rotation * QTransform::fromTranslate(Place.X, Place.Y);
+    const QTransform Matrix = QTransform::fromTranslate(0, -H) * Mirror *
+                              QTransform::fromScale(S, AFigScale) * Rotation *
+                              QTransform::fromTranslate(Place.X, Place.Y);
     if (APInverse && S > 0 && AFigScale > 0) {
         QTransform Unrotation;
         Unrotation.rotateRadians(-Turn);
@@ -277,8 +280,8 @@ const QPainterPath& TMovraText::PainterPath(std::size_t AIndex) const {
 }
 
 void TMovraText::Draw(QPainter& ACanvas, TPointF AAnchor, TPointF AEndPoint, double AAngle, float AFigScale,
-                      bool IsBackwards, bool IsMirror, TAlphaColor AColor, float AOutlineWidth, bool DoColorGrad,
-                      TAlphaColor AColorGrad) const {
+                      bool IsBackwards, bool IsMirror, TAlphaColor AColor, float AOutlineWidth,
+                      bool DoColorGrad, TAlphaColor AColorGrad) const {
     Guarded("TMovraText.Draw", [&] {
         if (FExtent.Width() == 0)
             return;
@@ -297,11 +300,13 @@ void TMovraText::Draw(QPainter& ACanvas, TPointF AAnchor, TPointF AEndPoint, dou
             if (Ref.Index >= FPaths.size() || FPaths[Ref.Index].IsEmpty())
                 continue;
             ACanvas.setWorldTransform(
-                QTransform::fromTranslate(Ref.Pos.X - FExtent.Left, Ref.Pos.Y - FExtent.Top) * Placement * Saved);
+                QTransform::fromTranslate(Ref.Pos.X - FExtent.Left, Ref.Pos.Y - FExtent.Top) * Placement *
+                Saved);
             const QPainterPath& Outline = PainterPath(Ref.Index);
             if (AOutlineWidth > 0) {
                 if (qAlpha(AColor) != 0)
-                    ACanvas.strokePath(Outline, QPen(Color, AOutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                    ACanvas.strokePath(
+                        Outline, QPen(Color, AOutlineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             } else if (DoColorGrad || qAlpha(AColor) != 0) {
                 ACanvas.fillPath(Outline, Fill);
             }
@@ -310,16 +315,19 @@ void TMovraText::Draw(QPainter& ACanvas, TPointF AAnchor, TPointF AEndPoint, dou
     });
 }
 
-TRectF TMovraText::BoundingRect(double AAngle, float AScale, float AFigScale, TPointF AAnchor, TPointF AEndPoint,
-                                bool IsBackwards, bool IsMirror, QTransform* APInverse) const {
+TRectF TMovraText::BoundingRect(double AAngle, float AScale, float AFigScale, TPointF AAnchor,
+                                TPointF AEndPoint, bool IsBackwards, bool IsMirror,
+                                QTransform* APInverse) const {
     return Guarded("TMovraText.BoundingRect", TRectF{}, [&] {
         if (FExtent.Width() == 0)
             return TRectF{};
-        QTransform Matrix = TextMatrix(AAnchor, AEndPoint, AAngle, AFigScale, IsBackwards, IsMirror, APInverse);
+        QTransform Matrix =
+            TextMatrix(AAnchor, AEndPoint, AAngle, AFigScale, IsBackwards, IsMirror, APInverse);
         if (AScale != 1)
             Matrix *= QTransform::fromScale(AScale, AScale);
         const QRectF Box = Matrix.mapRect(QRectF(0, 0, FExtent.Width(), FExtent.Height()));
-        return TRectF{float(Box.left() - 1), float(Box.top() - 1), float(Box.right() + 2), float(Box.bottom() + 2)};
+        return TRectF{float(Box.left() - 1), float(Box.top() - 1), float(Box.right() + 2),
+                      float(Box.bottom() + 2)};
     });
 }
 

@@ -62,15 +62,15 @@ public:
     bool AssignCharIndices();
     void UpdateExtent();
 
-    QTransform TextMatrix(TPointF AAnchor, TPointF AEndPoint, double AAngle, float AFigScale, bool IsBackwards,
-                          bool IsMirror, QTransform* APInverse = nullptr) const;
+    QTransform TextMatrix(TPointF AAnchor, TPointF AEndPoint, double AAngle, float AFigScale,
+                          bool IsBackwards, bool IsMirror, QTransform* APInverse = nullptr) const;
     void Draw(QPainter& ACanvas, TPointF AAnchor, TPointF AEndPoint, double AAngle, float AFigScale,
               bool IsBackwards, bool IsMirror, TAlphaColor AColor, float AOutlineWidth, bool DoColorGrad,
               TAlphaColor AColorGrad) const;
     TRectF BoundingRect(double AAngle, float AScale, float AFigScale, TPointF AAnchor, TPointF AEndPoint,
                         bool IsBackwards, bool IsMirror, QTransform* APInverse = nullptr) const;
-    bool AtPosition(double AAngle, float AScale, float AFigScale, TPointF AAnchor, TPointF AEndPoint, TPointF APoint,
-                    bool IsBackwards, bool IsMirror) const;
+    bool AtPosition(double AAngle, float AScale, float AFigScale, TPointF AAnchor, TPointF AEndPoint,
+                    TPointF APoint, bool IsBackwards, bool IsMirror) const;
 
 private:
     const QPainterPath& PainterPath(std::size_t AIndex) const;

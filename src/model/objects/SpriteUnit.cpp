@@ -2,8 +2,8 @@
 
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
-#include "model/objects/ImageArrayUnit.h"
 #include "model/core/ImageIO.h"
+#include "model/objects/ImageArrayUnit.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -133,7 +133,8 @@ QTransform TSprite::SpriteMatrix(TPointF AAnchor, TPointF AEndPoint, double AAng
                                  bool IsMirror, QTransform* APInverse) const {
     if (FLength == 0)
         return {};
-    const double Scale = std::hypot(double(AEndPoint.X) - AAnchor.X, double(AEndPoint.Y) - AAnchor.Y) / FLength;
+    const double Scale =
+        std::hypot(double(AEndPoint.X) - AAnchor.X, double(AEndPoint.Y) - AAnchor.Y) / FLength;
     double Turn = IsMirror ? AAngle + FAngleOffset - Pi : AAngle - FAngleOffset;
     if (IsBackwards)
         Turn += Pi;
@@ -172,14 +173,15 @@ void TSprite::DrawBasic(QPainter& ACanvas, TPointF AAnchor) const {
     ACanvas.drawImage(QPointF(AAnchor.X - FAnchor.X, AAnchor.Y - FAnchor.Y), FBitmap);
 }
 
-TRectF TSprite::BoundingRect(double AAngle, float AScale, TPointF AAnchor, TPointF AEndPoint, bool IsBackwards,
-                             bool IsMirror, QTransform* APInverse) const {
+TRectF TSprite::BoundingRect(double AAngle, float AScale, TPointF AAnchor, TPointF AEndPoint,
+                             bool IsBackwards, bool IsMirror, QTransform* APInverse) const {
     return Guarded("TSprite.BoundingRect", TRectF{}, [&] {
         QTransform Matrix = SpriteMatrix(AAnchor, AEndPoint, AAngle, IsBackwards, IsMirror, APInverse);
         if (AScale != 1)
             Matrix *= QTransform::fromScale(AScale, AScale);
         const QRectF Box = Matrix.mapRect(QRectF(0, 0, FWidth, FHeight));
-        return TRectF{float(Box.left() - 1), float(Box.top() - 1), float(Box.right() + 2), float(Box.bottom() + 2)};
+        return TRectF{float(Box.left() - 1), float(Box.top() - 1), float(Box.right() + 2),
+                      float(Box.bottom() + 2)};
     });
 }
 
@@ -200,7 +202,8 @@ bool TSprite::AtPosition(double AAngle, float AScale, TPointF AAnchor, TPointF A
 
 bool LoadSpriteImage(QImage& ABitmap, const QString& AFileName) {
     const QString Extension = QFileInfo(AFileName).suffix().toLower();
-    if (Extension != QLatin1String("gif") && Extension != QLatin1String("png") && Extension != QLatin1String("bmp"))
+    if (Extension != QLatin1String("gif") && Extension != QLatin1String("png") &&
+        Extension != QLatin1String("bmp"))
         return false;
     return Guarded("LoadSpriteImage", false, [&] {
         ABitmap = LoadImageFile(AFileName, MaxImageSide, MaxImageSide);

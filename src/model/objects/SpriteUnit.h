@@ -40,10 +40,10 @@ public:
 
     // The placement from image pixels to canvas coordinates; with APInverse, also
     // its inverse when the placement has a scale.
-    QTransform SpriteMatrix(TPointF AAnchor, TPointF AEndPoint, double AAngle, bool IsBackwards, bool IsMirror,
-                            QTransform* APInverse = nullptr) const;
-    void Draw(QPainter& ACanvas, TPointF AAnchor, TPointF AEndPoint, double AAngle, bool IsBackwards, bool IsMirror,
-              uint8_t ATransparency) const;
+    QTransform SpriteMatrix(TPointF AAnchor, TPointF AEndPoint, double AAngle, bool IsBackwards,
+                            bool IsMirror, QTransform* APInverse = nullptr) const;
+    void Draw(QPainter& ACanvas, TPointF AAnchor, TPointF AEndPoint, double AAngle, bool IsBackwards,
+              bool IsMirror, uint8_t ATransparency) const;
     // The image unturned and unscaled with its anchor pixel at AAnchor.
     void DrawBasic(QPainter& ACanvas, TPointF AAnchor) const;
     TRectF BoundingRect(double AAngle, float AScale, TPointF AAnchor, TPointF AEndPoint, bool IsBackwards,

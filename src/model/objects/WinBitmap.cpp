@@ -9,8 +9,7 @@ namespace {
 constexpr int FileHeaderSize = 14;
 constexpr int MaxInfoHeaderSize = 1024;
 
-template <typename T>
-T Field(const QByteArray& AHeader, int AOffset) {
+template <typename T> T Field(const QByteArray& AHeader, int AOffset) {
     return qFromLittleEndian<T>(AHeader.constData() + AOffset);
 }
 } // namespace
@@ -42,8 +41,8 @@ QImage ReadEmbeddedBmp(TStreamReader& AStream) {
         if (InfoSize >= 36)
             ColoursUsed = Field<quint32>(Info, 32);
     }
-    if (Width <= 0 || Width > MaxImageSide || Height == 0 || std::abs(Height) > MaxImageSide || BitCount == 0 ||
-        BitCount > 32)
+    if (Width <= 0 || Width > MaxImageSide || Height == 0 || std::abs(Height) > MaxImageSide ||
+        BitCount == 0 || BitCount > 32)
         throw EStreamError("Invalid BMP size");
     int64_t Colours = ColoursUsed;
     if (Colours == 0 && (BitCount == 1 || BitCount == 4 || BitCount == 8))
