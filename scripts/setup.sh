@@ -12,7 +12,7 @@ movra_packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     zlib1g-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavfilter-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev clang-format
     fonts-dejavu-core
 )
 
