@@ -8,7 +8,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     ErrorLog().MessagesEnabled = false;
     const QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(AData), qsizetype(ASize));
     TFigureType Type;
-    QString Error;
-    ReadFigureTypeData(Bytes, Type, Error);
+    ReadFigureTypeData(Bytes, Type);
     return 0;
 }

@@ -8,7 +8,6 @@
 #include "model/core/BinaryStream.h"
 #include "model/core/Common.h"
 #include "model/core/Compression.h"
-#include "model/core/ErrorLog.h"
 #include "model/core/ImageIO.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/objects/BackgroundRegistry.h"
@@ -686,25 +685,22 @@ TAnimationLoad LoadAnimationFile(const QString& APath) {
     TAnimationLoad Result;
     QFile File(APath);
     if (!File.exists()) {
-        Result.Error = Phrase(TPhraseType::MFileNotExist);
+        Result.Status = TFileResult::Failure(TFileError::NotFound, Phrase(TPhraseType::MFileNotExist));
         return Result;
     }
     if (!File.open(QIODevice::ReadOnly)) {
-        Result.Error = File.errorString();
+        Result.Status = TFileResult::Failure(TFileError::CannotOpen, File.errorString());
         return Result;
     }
     // The payload is inflated into a temporary file of its own, never into memory.
     QTemporaryFile Payload(QDir(QDir::tempPath()).filePath(QStringLiteral("movra_XXXXXX.tmp")));
     if (!Payload.open()) {
-        Result.Error = Payload.errorString();
+        Result.Status = TFileResult::Failure(TFileError::CannotOpen, Payload.errorString());
         return Result;
     }
-    const bool WasEnabled = ErrorLog().MessagesEnabled;
-    ErrorLog().MessagesEnabled = false;
-    const bool Inflated = DecompressStream(File, Payload);
-    ErrorLog().MessagesEnabled = WasEnabled;
-    if (!Inflated) {
-        Result.Error = Phrase(TPhraseType::CorruptedFile);
+    QString Reason;
+    if (!DecompressStream(File, Payload, DefaultInflateLimit, &Reason)) {
+        Result.Status = TFileResult::Failure(TFileError::Damaged, Phrase(TPhraseType::CorruptedFile), Reason);
         return Result;
     }
     try {
@@ -717,13 +713,15 @@ TAnimationLoad LoadAnimationFile(const QString& APath) {
             Mapped ? TStreamReader(reinterpret_cast<const char*>(Mapped), Size) : TStreamReader(Payload);
         const int Version = Reader.ReadUInt8();
         if (Version < 2 || Version > 5) {
-            Result.Error = Phrase(TPhraseType::MvxWrongVer);
+            Result.Status = TFileResult::Failure(TFileError::WrongVersion, Phrase(TPhraseType::MvxWrongVer),
+                                                 QStringLiteral("version %1").arg(Version));
             return Result;
         }
         Result.Animation = ReadAnimationPayload(Reader, Version);
     } catch (const std::exception& E) {
         Result.Animation.reset();
-        Result.Error = Phrase(TPhraseType::CorruptedFile) + " (" + QString::fromUtf8(E.what()) + ")";
+        Result.Status = TFileResult::Failure(TFileError::Damaged, Phrase(TPhraseType::CorruptedFile),
+                                             QString::fromUtf8(E.what()));
     }
     return Result;
 }

@@ -6,6 +6,7 @@
 // byte reached the disk, the previous file kept as its .mvx.bak.
 
 #include "animation/CameraUnit.h"
+#include "files/FileResult.h"
 #include "model/figure/FigureTypeUnit.h"
 #include "model/objects/ImageGeneral.h"
 
@@ -76,7 +77,7 @@ bool WriteAnimationV4(TStreamWriter& AStream);
 // Opens and reads an animation file; the message for the user on failure.
 struct TAnimationLoad {
     std::optional<TLoadedAnimation> Animation;
-    QString Error;
+    TFileResult Status;
 };
 TAnimationLoad LoadAnimationFile(const QString& APath);
 

@@ -10,7 +10,7 @@ namespace {
 int Info(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
     TAnimationLoad Load = LoadAnimationFile(APath);
     if (!Load.Animation) {
-        AErr << "movra: " << APath << ": " << Load.Error << '\n';
+        AErr << "movra: " << APath << ": " << Load.Status.Text() << '\n';
         return 1;
     }
     WriteAnimationInfo(*Load.Animation, AOut);
@@ -21,7 +21,7 @@ int Info(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
 int Convert(const QString& AIn, const QString& AOut, bool AsV4, QTextStream& AErr) {
     TAnimationLoad Load = LoadAnimationFile(AIn);
     if (!Load.Animation) {
-        AErr << "movra: " << AIn << ": " << Load.Error << '\n';
+        AErr << "movra: " << AIn << ": " << Load.Status.Text() << '\n';
         return 1;
     }
     try {
@@ -43,10 +43,10 @@ bool IsMvx(const QString& APath) {
 
 int StkInfo(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
     TFigureType Type;
-    QString Error;
-    const int Version = LoadFigureTypeFile(APath, Type, Error);
-    if (Version < 0) {
-        AErr << "movra: " << APath << ": " << Error << '\n';
+    int Version = 0;
+    const TFileResult Loaded = LoadFigureTypeFile(APath, Type, &Version);
+    if (!Loaded.Ok()) {
+        AErr << "movra: " << APath << ": " << Loaded.Text() << '\n';
         return 1;
     }
     AOut << QJsonDocument(FigureTypeInfo(Type, Version)).toJson(QJsonDocument::Compact) << '\n';
@@ -55,9 +55,9 @@ int StkInfo(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
 
 int ConvertStk(const QString& AIn, const QString& AOut, int AVersion, QTextStream& AErr) {
     TFigureType Type;
-    QString Error;
-    if (LoadFigureTypeFile(AIn, Type, Error) < 0) {
-        AErr << "movra: " << AIn << ": " << Error << '\n';
+    const TFileResult Loaded = LoadFigureTypeFile(AIn, Type);
+    if (!Loaded.Ok()) {
+        AErr << "movra: " << AIn << ": " << Loaded.Text() << '\n';
         return 1;
     }
     try {

@@ -6,7 +6,6 @@
 #include "model/core/BinaryStream.h"
 #include "model/core/Common.h"
 #include "model/core/Compression.h"
-#include "model/core/ErrorLog.h"
 #include "model/objects/ImageArrayUnit.h"
 #include "model/objects/WinBitmap.h"
 
@@ -130,65 +129,53 @@ bool SaveToStreamOld(const TFigureType& AType, TStreamWriter& AStream, int AVers
     return Lost;
 }
 
-int LoadFigureTypeFile(const QString& APath, TFigureType& AType, QString& AError) {
+TFileResult LoadFigureTypeFile(const QString& APath, TFigureType& AType, int* AVersion) {
     QFile File(APath);
-    if (!File.exists()) {
-        AError = Phrase(TPhraseType::MFileNotExist);
-        return -1;
-    }
-    if (!File.open(QIODevice::ReadOnly) || File.size() > MaxStkSize) {
-        AError = Phrase(TPhraseType::MFileTypeWrong);
-        return -1;
-    }
-    return ReadFigureTypeData(File.readAll(), AType, AError);
+    if (!File.exists())
+        return TFileResult::Failure(TFileError::NotFound, Phrase(TPhraseType::MFileNotExist));
+    if (!File.open(QIODevice::ReadOnly))
+        return TFileResult::Failure(TFileError::CannotOpen, Phrase(TPhraseType::MFileTypeWrong),
+                                    File.errorString());
+    if (File.size() > MaxStkSize)
+        return TFileResult::Failure(TFileError::WrongType, Phrase(TPhraseType::MFileTypeWrong),
+                                    QStringLiteral("larger than a figure type can be"));
+    return ReadFigureTypeData(File.readAll(), AType, AVersion);
 }
 
-int ReadFigureTypeData(const QByteArray& ABytes, TFigureType& AType, QString& AError) {
-    if (ABytes.isEmpty()) {
-        AError = Phrase(TPhraseType::StkWrongVer);
-        return -1;
-    }
-    const int Version = uint8_t(ABytes[0]);
-    if (Version > StkCurrentVersion || (Version >= 2 && Version < 120)) {
-        AError = Phrase(TPhraseType::StkWrongVer);
-        return -1;
-    }
+TFileResult ReadFigureTypeData(const QByteArray& ABytes, TFigureType& AType, int* AVersion) {
+    const int Version = ABytes.isEmpty() ? -1 : uint8_t(ABytes[0]);
+    if (Version < 0 || Version > StkCurrentVersion || (Version >= 2 && Version < 120))
+        return TFileResult::Failure(TFileError::WrongVersion, Phrase(TPhraseType::StkWrongVer),
+                                    QStringLiteral("version %1").arg(Version));
     try {
         if (Version < 2) {
             TStreamReader Reader(ABytes.constData() + 1, ABytes.size() - 1);
             LoadFromStreamOld(AType, Reader, false);
-            return Version;
-        }
-        QByteArray Packed = Version == 120 ? ABytes : ABytes.mid(1);
-        QBuffer In(&Packed);
-        In.open(QIODevice::ReadOnly);
-        QBuffer Out;
-        Out.open(QIODevice::WriteOnly);
-        const bool WasEnabled = ErrorLog().MessagesEnabled;
-        ErrorLog().MessagesEnabled = false;
-        const bool Inflated = DecompressStream(In, Out, MaxStkSize);
-        ErrorLog().MessagesEnabled = WasEnabled;
-        if (!Inflated) {
-            AError = Phrase(TPhraseType::CorruptedFile);
-            return -1;
-        }
-        const QByteArray Content = Out.data();
-        TStreamReader Reader(Content.constData(), Content.size());
-        if (Version == 120) {
-            if (Reader.ReadUInt8() > 121)
-                LoadFromStream(AType, Reader);
-            else
-                LoadFromStreamOld(AType, Reader, true);
-        } else if (Version == 121) {
-            LoadFromStreamOld(AType, Reader, false);
         } else {
-            LoadFromStream(AType, Reader);
+            QByteArray Packed = Version == 120 ? ABytes : ABytes.mid(1);
+            QBuffer In(&Packed);
+            In.open(QIODevice::ReadOnly);
+            QBuffer Out;
+            Out.open(QIODevice::WriteOnly);
+            QString Reason;
+            if (!DecompressStream(In, Out, MaxStkSize, &Reason))
+                return TFileResult::Failure(TFileError::Damaged, Phrase(TPhraseType::CorruptedFile), Reason);
+            const QByteArray Content = Out.data();
+            TStreamReader Reader(Content.constData(), Content.size());
+            if (Version == 120 && Reader.ReadUInt8() <= 121)
+                LoadFromStreamOld(AType, Reader, true);
+            else if (Version == 121)
+                LoadFromStreamOld(AType, Reader, false);
+            else
+                LoadFromStream(AType, Reader);
         }
-        return Version;
     } catch (const std::exception& E) {
-        AError = Phrase(TPhraseType::CorruptedFile) + " (" + QString::fromUtf8(E.what()) + ")";
-        return -1;
+        return TFileResult::Failure(TFileError::Damaged, Phrase(TPhraseType::CorruptedFile),
+                                    QString::fromUtf8(E.what()));
     }
+    if (AVersion)
+        *AVersion = Version;
+    return {};
 }
 
 bool SaveFigureTypeFile(const QString& APath, const TFigureType& AType, int AVersion) {
@@ -211,10 +198,7 @@ bool SaveFigureTypeFile(const QString& APath, const TFigureType& AType, int AVer
             Writer.WriteBytes(Record.data());
             return;
         }
-        ErrorLog().ErrorReported = false;
         CompressStream(Record, AFile, 9);
-        if (ErrorLog().ErrorReported)
-            throw std::runtime_error("Could not write " + APath.toStdString());
     });
     return Lost;
 }

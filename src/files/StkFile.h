@@ -5,6 +5,7 @@
 // 122 (the current record, compressed). Version 122 is written by default; 1 and
 // 121 on request, losing what the old record cannot hold.
 
+#include "files/FileResult.h"
 #include "model/figure/FigureTypeUnit.h"
 
 #include <QString>
@@ -14,10 +15,10 @@ class TStreamWriter;
 
 inline constexpr int StkCurrentVersion = 122;
 
-// Loads into a fresh type; answers the file's version, or -1 with AError set.
-int LoadFigureTypeFile(const QString& APath, TFigureType& AType, QString& AError);
+// Loads into a fresh type, and sets AVersion to the file's version when it succeeded.
+TFileResult LoadFigureTypeFile(const QString& APath, TFigureType& AType, int* AVersion = nullptr);
 // The same for the whole content of a file.
-int ReadFigureTypeData(const QByteArray& ABytes, TFigureType& AType, QString& AError);
+TFileResult ReadFigureTypeData(const QByteArray& ABytes, TFigureType& AType, int* AVersion = nullptr);
 
 // Saves safely in version 1, 121 or 122; answers whether anything had to be left
 // out. Throws std::runtime_error when the file could not be written.

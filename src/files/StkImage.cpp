@@ -2,7 +2,6 @@
 
 #include "files/StkFile.h"
 #include "model/core/Bitmaps.h"
-#include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/FigureUnit.h"
 
@@ -42,12 +41,8 @@ QImage StkPreview(const QString& APath, int AWidth, int AHeight) {
     AWidth = std::clamp(AWidth, 1, 4096);
     AHeight = std::clamp(AHeight, 1, 4096);
     auto Type = std::make_unique<TFigureType>();
-    QString Error;
-    const bool WasEnabled = ErrorLog().MessagesEnabled;
-    ErrorLog().MessagesEnabled = false;
-    const int Version = LoadFigureTypeFile(APath, *Type, Error);
-    ErrorLog().MessagesEnabled = WasEnabled;
-    if (Version < 1)
+    int Version = 0;
+    if (!LoadFigureTypeFile(APath, *Type, &Version).Ok() || Version < 1)
         return Message(AWidth, AHeight, QStringLiteral("Error loading STK File"),
                        QColor::fromRgba(0xFFED1C24));
     // The type goes into a spare registry slot for as long as the figure needs it.

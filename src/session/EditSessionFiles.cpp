@@ -88,7 +88,7 @@ bool TEditSession::OpenProject(const QString& APath) {
     return Guarded("TEditSession.OpenProject", false, [&] {
         TAnimationLoad Load = LoadAnimationFile(APath);
         if (!Load.Animation) {
-            Asker().Inform(Load.Error, TTone::Warning);
+            Asker().Inform(Load.Status.Text(), TTone::Warning);
             return false;
         }
         // The file was read whole: only now does the open project give way.
@@ -204,9 +204,9 @@ void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) 
                 Existing = true;
             } else {
                 auto Type = std::make_unique<TFigureType>();
-                QString Error;
-                if (LoadFigureTypeFile(Path, *Type, Error) < 0) {
-                    Asker().Inform(Error, TTone::Warning);
+                const TFileResult Loaded = LoadFigureTypeFile(Path, *Type);
+                if (!Loaded.Ok()) {
+                    Asker().Inform(Loaded.Text(), TTone::Warning);
                     continue;
                 }
                 Index = FigureTypes().Add(std::move(Type), Name);

@@ -305,8 +305,9 @@ TEST_F(FrameListTest, HiddenFileCommands) {
     Asked->Files = {Stk};
     Form->BatchLoadSaveStkClick();
     TFigureType Read;
-    QString Error;
-    EXPECT_EQ(LoadFigureTypeFile(Stk, Read, Error), StkCurrentVersion);
+    int Version = 0;
+    ASSERT_TRUE(LoadFigureTypeFile(Stk, Read, &Version).Ok());
+    EXPECT_EQ(Version, StkCurrentVersion);
 }
 
 TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {

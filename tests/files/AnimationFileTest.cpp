@@ -137,7 +137,7 @@ TEST_F(AnimationFileTest, RichDocumentSurvivesARoundTrip) {
     Document().Reset();
 
     TAnimationLoad Load = LoadAnimationFile(Path);
-    ASSERT_TRUE(Load.Animation) << Load.Error.toStdString();
+    ASSERT_TRUE(Load.Animation) << Load.Status.Text().toStdString();
     ApplyLoadedAnimation(std::move(*Load.Animation));
     EXPECT_EQ(FigureTypes().Names(), (QStringList{"", "Default", "Fancy"}));
     EXPECT_EQ(Backgrounds().Names(), (QStringList{"White Back", "Picture", "Glow"}));
@@ -207,7 +207,7 @@ TEST_F(AnimationFileTest, HandWrittenMinimalFile) {
     Document().TweenLinear = true;
     const QString Path = WriteRaw("min.mvx", Deflated(Buffer.data()));
     TAnimationLoad Load = LoadAnimationFile(Path);
-    ASSERT_TRUE(Load.Animation) << Load.Error.toStdString();
+    ASSERT_TRUE(Load.Animation) << Load.Status.Text().toStdString();
     EXPECT_FALSE(Load.Animation->TweenLinear.has_value());
     ApplyLoadedAnimation(std::move(*Load.Animation));
     EXPECT_TRUE(Document().TweenLinear); // kept
@@ -288,16 +288,17 @@ TEST_F(AnimationFileTest, DamagedFilesAreRefusedAndNothingChanges) {
         const TAnimationLoad Load = LoadAnimationFile(WriteRaw("bad.mvx", Case.File));
         if (!Load.Animation) {
             ++Refused;
-            EXPECT_FALSE(Load.Error.isEmpty()) << Case.Name;
+            EXPECT_FALSE(Load.Status.Ok()) << Case.Name;
         }
     }
     EXPECT_GE(Refused, 10);
     // Nothing was applied: the open document is as it was.
     EXPECT_EQ(Document().NumFrames(), 3);
     EXPECT_EQ(Document().AnimWidth, 320);
-    EXPECT_EQ(LoadAnimationFile(WriteRaw("v6.mvx", Deflated(Version6))).Error,
+    EXPECT_EQ(LoadAnimationFile(WriteRaw("v6.mvx", Deflated(Version6))).Status.Message,
               QStringLiteral("That .mvx file is not compatible with this version of Movra"));
-    EXPECT_EQ(LoadAnimationFile(Dir.filePath("none.mvx")).Error, QStringLiteral("That file does not exist"));
+    EXPECT_EQ(LoadAnimationFile(Dir.filePath("none.mvx")).Status.Message,
+              QStringLiteral("That file does not exist"));
 }
 
 TEST_F(AnimationFileTest, JoinsThatNameNoFigureOrACircleAreRefused) {
@@ -324,7 +325,7 @@ TEST_F(AnimationFileTest, JoinsThatNameNoFigureOrACircleAreRefused) {
         Frame.Figures[1].Attachment = C.Second;
         const TAnimationLoad Load = LoadAnimationFile(WriteRaw("joins.mvx", Deflated(Payload())));
         EXPECT_FALSE(Load.Animation);
-        EXPECT_FALSE(Load.Error.isEmpty());
+        EXPECT_FALSE(Load.Status.Ok());
     }
 }
 

@@ -16,6 +16,13 @@
 #include <QTemporaryDir>
 
 namespace {
+// The version of the file that was read, or -1 with the message in AError.
+int VersionRead(const QString& APath, TFigureType& AType, QString& AError) {
+    int Version = -1;
+    const TFileResult Result = LoadFigureTypeFile(APath, AType, &Version);
+    AError = Result.Message;
+    return Result.Ok() ? Version : -1;
+}
 class StkFileTest : public TModelTest {
 protected:
     QString Write(const QString& AName, const QByteArray& ABytes) {
@@ -62,7 +69,7 @@ TEST_F(StkFileTest, CurrentVersionRoundTrip) {
     EXPECT_EQ(uint8_t(File.read(1)[0]), 122);
     TFigureType Read;
     QString Error;
-    ASSERT_EQ(LoadFigureTypeFile(Path, Read, Error), 122) << Error.toStdString();
+    ASSERT_EQ(VersionRead(Path, Read, Error), 122) << Error.toStdString();
     EXPECT_EQ(Read.NumSegments(), 12);
     EXPECT_EQ(Read.Segments[3].Kind, TSegmentKind::circleFill);
     EXPECT_EQ(Read.Segments[2].Bend, 0.25);
@@ -80,7 +87,7 @@ TEST_F(StkFileTest, CurrentVersionRoundTrip) {
 TEST_F(StkFileTest, OldVersionsAreRead) {
     TFigureType V1;
     QString Error;
-    ASSERT_EQ(LoadFigureTypeFile(Write("v1.stk", QByteArray(1, 1) + OldRecord(false)), V1, Error), 1)
+    ASSERT_EQ(VersionRead(Write("v1.stk", QByteArray(1, 1) + OldRecord(false)), V1, Error), 1)
         << Error.toStdString();
     EXPECT_EQ(V1.NumSegments(), 2);
     EXPECT_EQ(V1.Segments[1].Kind, TSegmentKind::circle);
@@ -90,16 +97,16 @@ TEST_F(StkFileTest, OldVersionsAreRead) {
     EXPECT_EQ(V1.OutlineColor, 0x808080u);
 
     TFigureType V121;
-    ASSERT_EQ(LoadFigureTypeFile(Write("v121.stk", QByteArray(1, char(121)) + Deflated(OldRecord(false))),
-                                 V121, Error),
-              121);
+    ASSERT_EQ(
+        VersionRead(Write("v121.stk", QByteArray(1, char(121)) + Deflated(OldRecord(false))), V121, Error),
+        121);
     EXPECT_EQ(V121.Segments[0].Len, 30);
 
     // Version 120 has no version byte: the file is one zlib stream, its first byte 0x78.
     TFigureType V120;
     const QByteArray Stream = Deflated(QByteArray(1, char(3)) + OldRecord(true));
     ASSERT_EQ(uint8_t(Stream[0]), 0x78);
-    ASSERT_EQ(LoadFigureTypeFile(Write("v120.stk", Stream), V120, Error), 120) << Error.toStdString();
+    ASSERT_EQ(VersionRead(Write("v120.stk", Stream), V120, Error), 120) << Error.toStdString();
     EXPECT_EQ(V120.NumSegments(), 2);
 }
 
@@ -126,14 +133,14 @@ TEST_F(StkFileTest, UnknownVersionsAndDamageAreRefused) {
     for (const TCase& Case : Cases) {
         TFigureType Type;
         QString Error;
-        EXPECT_EQ(LoadFigureTypeFile(Write("bad.stk", Case.File), Type, Error), -1) << Case.Name;
+        EXPECT_EQ(VersionRead(Write("bad.stk", Case.File), Type, Error), -1) << Case.Name;
         EXPECT_FALSE(Error.isEmpty()) << Case.Name;
     }
     TFigureType Type;
     QString Error;
-    LoadFigureTypeFile(Write("five.stk", Cases[0].File), Type, Error);
+    VersionRead(Write("five.stk", Cases[0].File), Type, Error);
     EXPECT_EQ(Error, QStringLiteral("That .stk file is not compatible with this version of Movra"));
-    EXPECT_EQ(LoadFigureTypeFile(Dir.filePath("none.stk"), Type, Error), -1);
+    EXPECT_EQ(VersionRead(Dir.filePath("none.stk"), Type, Error), -1);
 }
 
 TEST_F(StkFileTest, OldVersionsLoseWhatTheyCannotHold) {
@@ -149,7 +156,7 @@ TEST_F(StkFileTest, OldVersionsLoseWhatTheyCannotHold) {
     EXPECT_TRUE(SaveFigureTypeFile(Path, Type, Version));
     TFigureType Read;
     QString Error;
-    ASSERT_EQ(LoadFigureTypeFile(Path, Read, Error), 121);
+    ASSERT_EQ(VersionRead(Path, Read, Error), 121);
     EXPECT_EQ(Read.NumPolygons(), 0);
     EXPECT_EQ(Read.Segments[5].Kind, TSegmentKind::line);
     EXPECT_EQ(Read.Segments[5].Thickness, 0);
@@ -161,7 +168,7 @@ TEST_F(StkFileTest, OldVersionsLoseWhatTheyCannotHold) {
     EXPECT_EQ(StkVersionForName(BigPath), 1);
     EXPECT_TRUE(SaveFigureTypeFile(BigPath, Big, 1));
     TFigureType Kept;
-    ASSERT_EQ(LoadFigureTypeFile(BigPath, Kept, Error), 1);
+    ASSERT_EQ(VersionRead(BigPath, Kept, Error), 1);
     EXPECT_EQ(Kept.NumSegments(), 254);
 }
 
@@ -222,8 +229,8 @@ TEST_F(StkFileTest, InfoAndConvertFromTheCommandLine) {
     ASSERT_EQ(RunCommandLineTool({"--convert", Old, Again}, OutStream, ErrStream), 0);
     TFigureType Read;
     QString Error;
-    EXPECT_EQ(LoadFigureTypeFile(Old, Read, Error), 121);
-    EXPECT_EQ(LoadFigureTypeFile(Again, Read, Error), 122);
+    EXPECT_EQ(VersionRead(Old, Read, Error), 121);
+    EXPECT_EQ(VersionRead(Again, Read, Error), 122);
     EXPECT_EQ(Read.NumPolygons(), 0);
 
     const struct {

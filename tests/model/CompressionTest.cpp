@@ -1,7 +1,6 @@
 #include "model/core/Compression.h"
 
 #include "TestSupport.h"
-#include "model/app/MultiLanguage.h"
 #include "model/core/ErrorLog.h"
 
 #include <QBuffer>
@@ -10,13 +9,14 @@
 #include <zlib.h>
 
 namespace {
-bool Inflate(const QByteArray& AData, QByteArray& AResult, int64_t ALimit = DefaultInflateLimit) {
+bool Inflate(const QByteArray& AData, QByteArray& AResult, int64_t ALimit = DefaultInflateLimit,
+             QString* AReason = nullptr) {
     QByteArray Source = AData;
     QBuffer In(&Source);
     In.open(QIODevice::ReadOnly);
     QBuffer Out(&AResult);
     Out.open(QIODevice::WriteOnly);
-    return DecompressStream(In, Out, ALimit);
+    return DecompressStream(In, Out, ALimit, AReason);
 }
 
 QByteArray Mixed(int ASize) {
@@ -58,7 +58,7 @@ TEST_F(CompressionTest, InflatesFromTheCurrentPositionAndAppends) {
     EXPECT_EQ(Result, QByteArray("existing:payload"));
 }
 
-TEST_F(CompressionTest, DamagedStreamsAreRefusedWithTheCorruptionMessage) {
+TEST_F(CompressionTest, DamagedStreamsAreRefusedWithAReasonAndNoMessage) {
     const QByteArray Good = Deflated(Mixed(200000));
     QByteArray Flipped = Good;
     for (int I = 10; I < 60; ++I)
@@ -72,11 +72,12 @@ TEST_F(CompressionTest, DamagedStreamsAreRefusedWithTheCorruptionMessage) {
                            {"not zlib at all", QByteArray("plain text, not compressed")},
                            {"empty", QByteArray()}};
     for (const TCase& Case : Cases) {
-        Messages.clear();
         QByteArray Result;
-        EXPECT_FALSE(Inflate(Case.Data, Result)) << Case.Name;
-        EXPECT_EQ(Messages, QStringList{MultiLang().GetStr(TPhraseType::CorruptedFile)}) << Case.Name;
+        QString Reason;
+        EXPECT_FALSE(Inflate(Case.Data, Result, DefaultInflateLimit, &Reason)) << Case.Name;
+        EXPECT_FALSE(Reason.isEmpty()) << Case.Name;
     }
+    EXPECT_TRUE(Messages.isEmpty());
     EXPECT_FALSE(ErrorLog().ErrorReported);
 }
 
@@ -87,12 +88,12 @@ TEST_F(CompressionTest, InflationPastTheCapIsRefusedEarly) {
     QByteArray Result;
     EXPECT_FALSE(Inflate(Bomb, Result, 1024 * 1024));
     EXPECT_LE(Result.size(), 1024 * 1024);
-    EXPECT_EQ(Messages.size(), 1);
 }
 
-TEST_F(CompressionTest, NoMessageWhenMessagesAreDisabled) {
-    ErrorLog().MessagesEnabled = false;
-    QByteArray Result;
-    EXPECT_FALSE(Inflate("garbage", Result));
-    EXPECT_TRUE(Messages.isEmpty());
+TEST_F(CompressionTest, ACompressionThatCannotWriteThrows) {
+    QByteArray Data = Mixed(100000);
+    QBuffer In(&Data);
+    In.open(QIODevice::ReadOnly);
+    QBuffer Closed; // never opened: every write fails
+    EXPECT_THROW(CompressStream(In, Closed, 9), std::runtime_error);
 }

@@ -1,8 +1,5 @@
 #include "model/core/Compression.h"
 
-#include "model/app/MultiLanguage.h"
-#include "model/core/ErrorLog.h"
-
 #include <QIODevice>
 
 #include <algorithm>
@@ -131,30 +128,29 @@ void TDeflateDevice::Finish() {
 }
 
 void CompressStream(QIODevice& ASource, QIODevice& ADest, int ALevel) {
-    Guarded("CompressStream", [&] {
-        if (!ASource.isSequential() && !ASource.seek(0))
-            throw EZlibError("Could not rewind the data to compress");
-        TDeflateDevice Deflater(ADest, ALevel);
-        std::vector<char> Block(DeflateBlock);
-        for (;;) {
-            const qint64 Got = ASource.read(Block.data(), DeflateBlock);
-            if (Got < 0)
-                throw EZlibError("Could not read the data to compress");
-            if (Got > 0 && Deflater.write(Block.data(), Got) != Got)
-                throw EZlibError(Deflater.errorString().toStdString());
-            if (Got < DeflateBlock)
-                break;
-        }
-        Deflater.Finish();
-    });
+    if (!ASource.isSequential() && !ASource.seek(0))
+        throw EZlibError("Could not rewind the data to compress");
+    TDeflateDevice Deflater(ADest, ALevel);
+    std::vector<char> Block(DeflateBlock);
+    for (;;) {
+        const qint64 Got = ASource.read(Block.data(), DeflateBlock);
+        if (Got < 0)
+            throw EZlibError("Could not read the data to compress");
+        if (Got > 0 && Deflater.write(Block.data(), Got) != Got)
+            throw EZlibError(Deflater.errorString().toStdString());
+        if (Got < DeflateBlock)
+            break;
+    }
+    Deflater.Finish();
 }
 
-bool DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit) {
+bool DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit, QString* AReason) {
     try {
         Inflate(ASource, ADest, ALimit);
         return true;
-    } catch (const std::exception&) {
-        ShowMessage(MultiLang().GetStr(TPhraseType::CorruptedFile));
+    } catch (const std::exception& E) {
+        if (AReason)
+            *AReason = QString::fromUtf8(E.what());
         return false;
     }
 }

@@ -13,7 +13,7 @@
 inline constexpr int64_t DefaultInflateLimit = int64_t(1) << 30;
 
 // Deflates the whole source, from its start, onto the destination at its current
-// position. Failures are logged and leave the destination partly written.
+// position. Throws std::runtime_error on failure, leaving the destination partly written.
 void CompressStream(QIODevice& ASource, QIODevice& ADest, int ALevel);
 
 // A write-only device that deflates what is written to it onto ADest, a block at
@@ -39,6 +39,7 @@ private:
 };
 
 // Inflates from the source's current position to its end, appending to the
-// destination. Corrupt data, or more than ALimit inflated bytes, shows the
-// corrupted-file message and answers false; bytes already written stay.
-bool DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit = DefaultInflateLimit);
+// destination. Corrupt data, or more than ALimit inflated bytes, answers false
+// with the reason in AReason; bytes already written stay. Nothing is shown.
+bool DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit = DefaultInflateLimit,
+                      QString* AReason = nullptr);
