@@ -4,6 +4,7 @@
 // twenty columns and ten rows; at 100 every figure overlaps its neighbours, so
 // some ticks overlap more than fifteen deep and fall back to a full redraw.
 
+#include "StickFrames.h"
 #include "animation/Document.h"
 #include "animation/FiguresUnit.h"
 #include "editor/canvas/CanvasRenderer.h"
@@ -18,15 +19,12 @@ struct TScene {
         Document().Reset();
         Document().AnimWidth = 1280;
         Document().AnimHeight = 720;
-        Frame.SetNumFigures(200);
-        for (int I = 0; I < 200; ++I) {
-            TFigure& Figure = Frame.Figures[I];
-            Figure.SetFigType(1);
-            Figure.ID = I;
-            Figure.SetScale(AScale);
-            Figure.CalcPointsFromAngles({float(32 + (I % 20) * 64), float(60 + (I / 20) * 70)});
-            Figure.ComputeExtent(false);
-        }
+        FillStickFrame(
+            Frame, 200,
+            [](int I) {
+                return TPointF{float(32 + (I % 20) * 64), float(60 + (I / 20) * 70)};
+            },
+            [AScale](TFigure& AFigure, int) { AFigure.SetScale(AScale); });
         Frame.SelectFigure(105, true);
         Renderer.SetSize(QSize(1280, 720));
         Renderer.SetView(QTransform());

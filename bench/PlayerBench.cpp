@@ -2,6 +2,7 @@
 // along the smooth curve, then drawn through the player), against drawing a
 // stored frame of the same figures; and the same played frame super-sampled x2.
 
+#include "StickFrames.h"
 #include "animation/Document.h"
 #include "animation/FrameDraw.h"
 #include "animation/FrameRenderer.h"
@@ -28,16 +29,16 @@ void BuildDocument() {
     Doc.SetNumFrames(3);
     for (int F = 0; F < 3; ++F) {
         TFigures& Frame = *Doc.Frames[F];
-        Frame.SetNumFigures(FigureCount);
-        for (int I = 0; I < FigureCount; ++I) {
-            TFigure& Figure = Frame.Figures[I];
-            Figure.SetFigType(1);
-            Figure.ID = I + 1;
-            Figure.FigSegments[4].Angle += 0.3 * std::sin(F + I);
-            Figure.FigSegments[9].Angle -= 0.2 * std::sin(2 * F + I);
-            Figure.CalcPointsFromAngles({float(32 + (I % 20) * 64 + 10 * F), float(110 + (I / 20) * 60)});
-            Figure.ComputeExtent(false);
-        }
+        FillStickFrame(
+            Frame, FigureCount,
+            [F](int I) {
+                return TPointF{float(32 + (I % 20) * 64 + 10 * F), float(110 + (I / 20) * 60)};
+            },
+            [F](TFigure& AFigure, int I) {
+                AFigure.FigSegments[4].Angle += 0.3 * std::sin(F + I);
+                AFigure.FigSegments[9].Angle -= 0.2 * std::sin(2 * F + I);
+            },
+            1);
         Frame.SetFrameTween(1000);
     }
     LinkAllFrames();

@@ -2,6 +2,7 @@
 // redraw of the visible slots. Only visible thumbnails are drawn, so the frame
 // count should barely matter.
 
+#include "StickFrames.h"
 #include "animation/Document.h"
 #include "animation/FrameDraw.h"
 #include "animation/FrameListOps.h"
@@ -18,13 +19,7 @@ struct TStrip {
     explicit TStrip(int ACount) {
         Document().Reset();
         TFigures Frame;
-        Frame.SetNumFigures(3);
-        for (int I = 0; I < 3; ++I) {
-            Frame.Figures[I].SetFigType(1);
-            Frame.Figures[I].ID = I;
-            Frame.Figures[I].CalcPointsFromAngles({float(150 + 170 * I), 200});
-            Frame.Figures[I].ComputeExtent(false);
-        }
+        FillStickFrame(Frame, 3, [](int I) { return TPointF{float(150 + 170 * I), 200}; });
         for (int F = 0; F < ACount; ++F)
             AppendFrame(Frame, 1);
         Strip.OnDrawFrame = [](QImage& ABitmap, int AFrame) {

@@ -1,5 +1,6 @@
 #include "FrameConsistency.h"
 
+#include "StickFrames.h"
 #include "animation/Document.h"
 
 #include <algorithm>
@@ -76,15 +77,13 @@ testing::AssertionResult FrameConsistent(const TFigures& AFrame) {
 }
 
 void FillFrame(TFigures& AFrame, std::initializer_list<int32_t> AIDs) {
-    AFrame.SetNumFigures(uint16_t(AIDs.size()));
-    int I = 0;
-    for (const int32_t ID : AIDs) {
-        TFigure& Figure = AFrame.Figures[I];
-        Figure.SetFigType(1);
-        Figure.CalcPointsFromAngles({float(100 + 150 * I), 200});
-        Figure.ComputeExtent(false);
-        Figure.ID = ID;
+    const std::vector<int32_t> IDs(AIDs);
+    FillStickFrame(
+        AFrame, int(IDs.size()),
+        [](int I) {
+            return TPointF{float(100 + 150 * I), 200};
+        },
+        [&](TFigure& AFigure, int I) { AFigure.ID = IDs[std::size_t(I)]; });
+    for (const int32_t ID : IDs)
         Document().LastFigureID = std::max(Document().LastFigureID, ID);
-        ++I;
-    }
 }

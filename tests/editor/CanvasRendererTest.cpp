@@ -1,5 +1,6 @@
 #include "editor/canvas/CanvasRenderer.h"
 
+#include "StickFrames.h"
 #include "TestSupport.h"
 #include "animation/Document.h"
 #include "model/app/Settings.h"
@@ -21,12 +22,7 @@ protected:
     }
 
     void Fill(int ACount, float AStep) {
-        Frame.SetNumFigures(uint16_t(ACount));
-        for (int I = 0; I < ACount; ++I) {
-            Frame.Figures[I].SetFigType(1);
-            Frame.Figures[I].ID = I;
-            Place(uint16_t(I), {80 + AStep * I, 150});
-        }
+        FillStickFrame(Frame, ACount, [AStep](int I) { return TPointF{80 + AStep * I, 150}; });
         Frame.SelectFigure(0, true);
     }
 

@@ -1,5 +1,6 @@
 #include "files/AnimationFile.h"
 
+#include "StickFrames.h"
 #include "TestSupport.h"
 #include "animation/Document.h"
 
@@ -18,17 +19,13 @@ void BuildWalk(int AFrames, float AShift) {
     TDocument& Doc = Document();
     Doc.Reset();
     Doc.SetNumFrames(AFrames);
-    for (int F = 0; F < AFrames; ++F) {
-        TFigures& Frame = *Doc.Frames[F];
-        Frame.SetNumFigures(20);
-        for (int I = 0; I < 20; ++I) {
-            TFigure& Figure = Frame.Figures[I];
-            Figure.SetFigType(1);
-            Figure.ID = I;
-            Figure.FigSegments[4].Angle = 2.3 + 0.01 * ((F + I) % 50);
-            Figure.CalcPointsFromAngles({AShift + float(20 * I), float(100 + F % 40)});
-        }
-    }
+    for (int F = 0; F < AFrames; ++F)
+        FillStickFrame(
+            *Doc.Frames[F], 20,
+            [&](int I) {
+                return TPointF{AShift + float(20 * I), float(100 + F % 40)};
+            },
+            [&](TFigure& AFigure, int I) { AFigure.FigSegments[4].Angle = 2.3 + 0.01 * ((F + I) % 50); });
     LinkAllFrames();
 }
 

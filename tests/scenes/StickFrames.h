@@ -1,0 +1,13 @@
+#pragma once
+
+// Frames of standing stick figures (the built-in type 1), for tests and benchmarks.
+
+#include "animation/FiguresUnit.h"
+
+#include <functional>
+
+// Fills AFrame with ACount stick figures. Figure I gets ID AFirstID + I, is
+// posed by APose (when given), then stands with its origin at AAt(I), with its
+// extent worked out.
+void FillStickFrame(TFigures& AFrame, int ACount, const std::function<TPointF(int)>& AAt,
+                    const std::function<void(TFigure&, int)>& APose = {}, int32_t AFirstID = 0);
