@@ -13,13 +13,10 @@
 
 #include <memory>
 
-class TMainFormTest : public TModelTest {
+class TMainFormTest : public TScriptedTest {
 protected:
     void SetUp() override {
-        TModelTest::SetUp();
-        auto Script = std::make_unique<TScriptedAsker>();
-        Asked = Script.get();
-        InstallAsker(std::move(Script));
+        TScriptedTest::SetUp();
         Form = std::make_unique<TMainForm>();
         Form->resize(1000, 700);
         Form->show();
@@ -27,7 +24,7 @@ protected:
     }
     void TearDown() override {
         Form.reset();
-        TModelTest::TearDown();
+        TScriptedTest::TearDown();
     }
 
     // Stores ACount frames, the figure moved one pixel further right in each.
@@ -43,5 +40,4 @@ protected:
     float EditX() const { return Form->Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
 
     std::unique_ptr<TMainForm> Form;
-    TScriptedAsker* Asked = nullptr;
 };

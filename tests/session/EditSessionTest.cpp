@@ -17,13 +17,10 @@
 #include <functional>
 
 namespace {
-class EditSessionTest : public TModelTest {
+class EditSessionTest : public TScriptedTest {
 protected:
     void SetUp() override {
-        TModelTest::SetUp();
-        auto Script = std::make_unique<TScriptedAsker>();
-        Asked = Script.get();
-        InstallAsker(std::move(Script));
+        TScriptedTest::SetUp();
         ASSERT_TRUE(Dir.isValid());
         ASSERT_TRUE(Session.NewProject());
     }
@@ -49,7 +46,6 @@ protected:
 
     QTemporaryDir Dir;
     TEditSession Session;
-    TScriptedAsker* Asked = nullptr;
 };
 } // namespace
 

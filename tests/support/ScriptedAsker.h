@@ -1,10 +1,12 @@
 #pragma once
 
+#include "TestSupport.h"
 #include "model/app/Asker.h"
 
 #include <QStringList>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 // Answers questions from a script and records everything it was told.
@@ -45,4 +47,17 @@ private:
         Files.pop_front();
         return Name;
     }
+};
+
+// A clean process state whose questions a script answers.
+class TScriptedTest : public TModelTest {
+protected:
+    void SetUp() override {
+        TModelTest::SetUp();
+        auto Script = std::make_unique<TScriptedAsker>();
+        Asked = Script.get();
+        InstallAsker(std::move(Script));
+    }
+
+    TScriptedAsker* Asked = nullptr;
 };
