@@ -1,0 +1,49 @@
+#pragma once
+
+// The pieces of the animation file that its readers and writers share. Inside
+// the files library only.
+
+#include "files/AnimationFile.h"
+#include "model/core/BinaryStream.h"
+
+#include <vector>
+
+class TFigures;
+
+namespace AnimationIO {
+inline constexpr int32_t MaxAnimationSide = 32767;
+
+// What a figure record needs to know of its type.
+struct TTypeShape {
+    uint16_t Segments = 0;
+    bool HasObjects = false; // images or text, so a Flipped byte is stored
+};
+
+TTypeShape ShapeOf(const TFigureType& AType);
+std::vector<float> ReadSegmentLengths(TStreamReader& AStream, uint16_t ACount);
+// Joins must name another figure of the frame and one of its vertices, and form no cycle.
+void CheckJoins(const TFrameRecord& AFrame, const std::vector<TTypeShape>& ATypes);
+// A frame's drawing order: a permutation of its figures.
+std::vector<uint16_t> ReadDrawOrder(TStreamReader& AStream, std::size_t ACount);
+void ReadAnimationSize(TLoadedAnimation& A, TStreamReader& AStream);
+
+// The payload readers, after the version byte.
+TLoadedAnimation ReadAnimationV5(TStreamReader& AStream, int AVersion);
+TLoadedAnimation ReadAnimationOld(TStreamReader& AStream, int AVersion);
+TLoadedAnimation ReadAnimationV2(TStreamReader& AStream);
+
+// Registry indexes as a file numbers them: the same, or, when only part of the
+// animation is written, renumbered over the types and backgrounds it uses.
+struct TIndexMaps {
+    std::vector<uint16_t> Types;       // empty: the same
+    std::vector<uint16_t> Backgrounds; // empty: the same
+    uint16_t Type(uint16_t AIndex) const { return Types.empty() ? AIndex : Types[AIndex]; }
+    uint16_t Background(uint16_t AIndex) const { return Backgrounds.empty() ? AIndex : Backgrounds[AIndex]; }
+};
+
+void WriteFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const TIndexMaps& AMaps = {});
+// Writes the header with the backgrounds and figure types given by registry
+// index (from 1 and 2 on), or with all of them.
+void WriteHeaderV5(TStreamWriter& AStream, const TIndexMaps& AMaps = {});
+void WriteTrailerV5(TStreamWriter& AStream);
+} // namespace AnimationIO

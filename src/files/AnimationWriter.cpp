@@ -1,0 +1,188 @@
+// Writing animation payloads: version 5 whole or in part, and version 4.
+
+#include "animation/Document.h"
+#include "files/AnimationRecordIO.h"
+#include "files/MvxRecords.h"
+#include "files/StkFile.h"
+#include "model/core/Common.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
+
+#include <cmath>
+
+using namespace AnimationIO;
+
+namespace {
+void WriteFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const TIndexMaps& AMaps) {
+    const TFigureType& Type = AFigure.Type();
+    AStream.WriteInt32(AFigure.ID);
+    AStream.WriteUInt16(AMaps.Type(AFigure.FigType()));
+    AStream.WriteSingle(AFigure.Scale());
+    AStream.WriteUInt32(AFigure.Color());
+    AStream.WriteUInt8(AFigure.Transparency());
+    if (ShapeOf(Type).HasObjects)
+        AStream.WriteBoolean(AFigure.Flipped);
+    for (const TFigSegment& Pose : AFigure.FigSegments)
+        AStream.WriteDouble(Pose.Angle);
+    AStream.WritePointF(AFigure.FigVertices[0].Point);
+    AStream.WriteUInt16(AFigure.NumSegVarLen);
+    if (AFigure.NumSegVarLen != 0)
+        for (const TFigSegment& Pose : AFigure.FigSegments)
+            AStream.WriteSingle(Pose.Length);
+    AStream.WriteUInt16(AFigure.NumSegVarBend);
+    if (AFigure.NumSegVarBend != 0)
+        for (const TFigSegment& Pose : AFigure.FigSegments)
+            AStream.WriteDouble(Pose.Bend);
+    AStream.WriteBoolean(AFigure.Attachment.Attached);
+    if (AFigure.Attachment.Attached) {
+        AStream.WriteUInt16(AFigure.Attachment.Figure);
+        AStream.WriteUInt16(AFigure.Attachment.Vertex);
+    }
+}
+} // namespace
+
+namespace AnimationIO {
+void WriteFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const TIndexMaps& AMaps) {
+    AStream.WriteUInt16(AFrame.FrameTween());
+    AStream.WriteUInt8(AFrame.BackgroundRatio());
+    AStream.WriteUInt16(AMaps.Background(AFrame.Background()));
+    if (AFrame.BackgroundRatio() != 0)
+        AStream.WriteUInt16(AMaps.Background(AFrame.Background2()));
+    AStream.WriteUInt16(AFrame.NumFigures());
+    for (const TFigure& Figure : AFrame.Figures)
+        WriteFigureRecord(AStream, Figure, AMaps);
+    for (const uint16_t D : AFrame.DrawOrder)
+        AStream.WriteUInt16(D);
+    WriteCamera(AFrame.Camera, AStream);
+}
+
+void WriteHeaderV5(TStreamWriter& AStream, const TIndexMaps& AMaps) {
+    const TDocument& Doc = Document();
+    AStream.WriteUInt8(5);
+    AStream.WriteInt32(Doc.AnimWidth);
+    AStream.WriteInt32(Doc.AnimHeight);
+    const auto Written = [](const std::vector<uint16_t>& AMap, uint16_t ACount, uint16_t AFirst) {
+        std::vector<uint16_t> Indexes;
+        for (uint16_t I = AFirst; I < ACount; ++I)
+            if (AMap.empty() || AMap[I] != 0)
+                Indexes.push_back(I);
+        return Indexes;
+    };
+    const std::vector<uint16_t> Backs = Written(AMaps.Backgrounds, NumBackgrounds(), 1);
+    AStream.WriteUInt16(uint16_t(1 + Backs.size()));
+    for (const uint16_t I : Backs) {
+        SaveToStream(Backgrounds()[I], AStream);
+        AStream.WriteShortString(Backgrounds().Name(I));
+    }
+    const std::vector<uint16_t> Types = Written(AMaps.Types, NumFigureTypes(), 2);
+    AStream.WriteUInt16(uint16_t(2 + Types.size()));
+    for (const uint16_t I : Types) {
+        SaveToStream(FigureTypes()[I], AStream);
+        AStream.WriteShortString(FigureTypes().Name(I));
+    }
+}
+
+void WriteTrailerV5(TStreamWriter& AStream) {
+    AStream.WriteInt32(Document().FrameRate);
+    AStream.WriteBoolean(Document().TweenLinear);
+}
+} // namespace AnimationIO
+
+void WriteAnimationV5(TStreamWriter& AStream) {
+    const TDocument& Doc = Document();
+    WriteHeaderV5(AStream);
+    AStream.WriteInt32(Doc.NumFrames());
+    for (const auto& Frame : Doc.Frames)
+        WriteFrameRecord(AStream, *Frame);
+    WriteTrailerV5(AStream);
+}
+
+void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFrames) {
+    const TDocument& Doc = Document();
+    // Only the types and backgrounds the frames use go in, numbered in registry order.
+    TIndexMaps Maps;
+    Maps.Types.assign(NumFigureTypes(), 0);
+    Maps.Backgrounds.assign(NumBackgrounds(), 0);
+    Maps.Types[1] = 1;
+    for (const int32_t F : AFrames) {
+        const TFigures& Frame = *Doc.Frames.at(std::size_t(F));
+        Maps.Backgrounds[Frame.Background()] = 1;
+        if (Frame.BackgroundRatio() != 0)
+            Maps.Backgrounds[Frame.Background2()] = 1;
+        for (const TFigure& Figure : Frame.Figures)
+            Maps.Types[Figure.FigType()] = 1;
+    }
+    for (auto [Map, First] : {std::pair{&Maps.Types, 2}, std::pair{&Maps.Backgrounds, 1}}) {
+        uint16_t Next = uint16_t(First);
+        (*Map)[0] = 0;
+        for (std::size_t I = std::size_t(First); I < Map->size(); ++I)
+            (*Map)[I] = (*Map)[I] != 0 ? Next++ : 0;
+    }
+    WriteHeaderV5(AStream, Maps);
+    AStream.WriteInt32(int32_t(AFrames.size()));
+    for (const int32_t F : AFrames)
+        WriteFrameRecord(AStream, *Doc.Frames[std::size_t(F)], Maps);
+    AStream.WriteInt32(Doc.FrameRate);
+}
+
+bool WriteAnimationV4(TStreamWriter& AStream) {
+    const TDocument& Doc = Document();
+    bool Lost = NumBackgrounds() > 1;
+    AStream.WriteUInt8(4);
+    AStream.WriteInt32(Doc.AnimWidth);
+    AStream.WriteInt32(Doc.AnimHeight);
+    AStream.WriteUInt8(1);
+    AStream.WriteUInt16(NumFigureTypes());
+    for (uint16_t I = 2; I < NumFigureTypes(); ++I) {
+        Lost = SaveToStreamOld(FigureTypes()[I], AStream, 121) || Lost;
+        AStream.WriteShortString(FigureTypes().Name(I));
+    }
+    AStream.WriteInt32(Doc.NumFrames());
+    for (const auto& FramePtr : Doc.Frames) {
+        const TFigures& Frame = *FramePtr;
+        Lost = Lost || Frame.Background() != 0 || Frame.BackgroundRatio() != 0 || !Frame.Camera.IsDefault();
+        AStream.WriteUInt16(Frame.FrameTween());
+        AStream.WriteUInt8(0);
+        AStream.WriteUInt16(Frame.NumFigures());
+        for (const TFigure& Figure : Frame.Figures) {
+            const TFigureType& Type = Figure.Type();
+            AStream.WriteInt32(Figure.ID);
+            AStream.WriteUInt16(Figure.FigType());
+            AStream.WriteSingle(Figure.Scale());
+            // The earlier edition always draws a figure in one colour of its own.
+            uint32_t Color = Figure.Color() & 0x00FFFFFFu;
+            const uint8_t Strength = GetColorTag(Figure.Color());
+            if (Strength < 128) {
+                int Visible = Type.NumSegments() - 1;
+                for (uint16_t S = 0; S < Type.NumSegments(); ++S)
+                    if (!Type.IsSegmentInvisible(S)) {
+                        Visible = S;
+                        break;
+                    }
+                Color = Visible >= 0 ? Type.Segments[Visible].Color & 0x00FFFFFFu : 0;
+            }
+            Lost = Lost || (Strength != 255 && !Type.IsSingleColor);
+            AStream.WriteInt32(int32_t(Color));
+            AStream.WriteUInt8(Figure.Transparency());
+            const uint16_t N = uint16_t(std::min<int>(Type.NumSegments(), 254));
+            Lost = Lost || Type.NumSegments() > 254 || Figure.NumSegVarBend != 0;
+            for (uint16_t S = 0; S < N; ++S)
+                AStream.WriteDouble(Figure.FigSegments[S].Angle);
+            AStream.WritePointF(Figure.FigVertices[0].Point);
+            AStream.WriteUInt8(uint8_t(std::min<int>(Figure.NumSegVarLen, 254)));
+            if (Figure.NumSegVarLen != 0)
+                for (uint16_t S = 0; S < N; ++S)
+                    AStream.WriteSingle(Figure.FigSegments[S].Length);
+            AStream.WriteBoolean(Figure.Attachment.Attached);
+            if (Figure.Attachment.Attached) {
+                AStream.WriteUInt16(Figure.Attachment.Figure);
+                AStream.WriteUInt8(uint8_t(std::min<int>(Figure.Attachment.Vertex, 254)));
+                Lost = Lost || Figure.Attachment.Vertex > 254;
+            }
+        }
+        for (const uint16_t D : Frame.DrawOrder)
+            AStream.WriteUInt16(D);
+    }
+    AStream.WriteInt32(int32_t(std::lround(1000.0 / std::max(Doc.FrameRate, 1))));
+    return Lost;
+}
