@@ -50,3 +50,5 @@ void LinkAllFrames();
 void RenumberFigureIDs();
 // Renumbers the IDs in use to 0..n-1, keeping their order.
 void CompactFigureIDs();
+// Figure IDs above this are compacted when an animation is opened, which makes it a changed project.
+inline constexpr int32_t MaxKeptFigureID = 0x3FFFFFFF;

@@ -89,7 +89,7 @@ void BuildFrame(TFigures& AFrame, TFrameRecord& R) {
 bool NeedsCompactIDs(const TLoadedAnimation& A) {
     for (const TFrameRecord& F : A.Frames)
         for (const TFigureRecord& R : F.Figures)
-            if (R.ID > 0x3FFFFFFF)
+            if (R.ID > MaxKeptFigureID)
                 return true;
     return false;
 }
@@ -130,7 +130,7 @@ void ApplyLoadedAnimation(TLoadedAnimation&& A) {
         BuildFrame(*Doc.Frames[F], A.Frames[F]);
     }
     LinkAllFrames();
-    if (Doc.LastFigureID > 0x3FFFFFFF)
+    if (Doc.LastFigureID > MaxKeptFigureID)
         CompactFigureIDs();
 }
 
@@ -213,6 +213,10 @@ bool ConvertAnimationFile(TLoadedAnimation&& A, const QString& APath, bool AsV4)
         WriteTrailerV5(AWriter);
     });
     return false;
+}
+
+QString MvxFileFilter() {
+    return Phrase(TPhraseType::MMovraFile) + QStringLiteral(" (*.mvx)");
 }
 
 QString RemoveExtention(const QString& APath) {

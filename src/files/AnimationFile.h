@@ -93,5 +93,8 @@ void WriteSelectedFramesFile(const QString& APath, const std::vector<int32_t>& A
 // document's registries. Throws std::runtime_error with a message on failure.
 bool ConvertAnimationFile(TLoadedAnimation&& AAnimation, const QString& APath, bool AsV4);
 
+// The file dialogs' filter for animations.
+QString MvxFileFilter();
+
 // The path without the extension of its file name.
 QString RemoveExtention(const QString& APath);

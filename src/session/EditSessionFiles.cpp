@@ -16,15 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-
-QString MvxFilter() {
-    return Phrase(TPhraseType::MMovraFile) + QStringLiteral(" (*.mvx)");
-}
-
-// Figure IDs above this are renumbered when an animation is opened, which is a change to save.
-constexpr int32_t MaxKeptFigureID = 0x3FFFFFFF;
-} // namespace
+namespace {} // namespace
 
 bool TEditSession::ConfirmDiscardProject() {
     if (FSaved)
@@ -123,7 +115,7 @@ bool TEditSession::WriteAnimation(const QString& APath) {
 }
 
 QString TEditSession::AskSavePath() {
-    const QString Chosen = Asker().SaveFileName(Settings().MvxDir, MvxFilter());
+    const QString Chosen = Asker().SaveFileName(Settings().MvxDir, MvxFileFilter());
     if (Chosen.isEmpty())
         return {};
     const QString Path = RemoveExtention(Chosen) + QStringLiteral(".mvx");

@@ -5,6 +5,7 @@
 
 #include "animation/Document.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "files/AnimationFile.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
@@ -29,8 +30,8 @@ void TMainForm::LoadProject(const QString& APath) {
 }
 
 void TMainForm::OpenAnimation1Click() {
-    const QString Chosen = Asker().OpenFileName(
-        Settings().MvxDir, Phrase(TPhraseType::MMovraFile) + QStringLiteral(" (*.mvx);;Backup (*.mvx.bak)"));
+    const QString Chosen =
+        Asker().OpenFileName(Settings().MvxDir, MvxFileFilter() + QStringLiteral(";;Backup (*.mvx.bak)"));
     if (Chosen.isEmpty())
         return;
     QString Judged = Chosen;
@@ -63,8 +64,7 @@ void TMainForm::SaveSelected1Click() {
 
 void TMainForm::BatchLoadSave1Click() {
     EndDragAndStop();
-    Session.BatchLoadSave(Asker().OpenFileNames(Settings().MvxDir, Phrase(TPhraseType::MMovraFile) +
-                                                                       QStringLiteral(" (*.mvx)")));
+    Session.BatchLoadSave(Asker().OpenFileNames(Settings().MvxDir, MvxFileFilter()));
 }
 
 void TMainForm::BatchLoadSaveStkClick() {
