@@ -236,6 +236,7 @@ void TEditSession::SetFrameTween(int AFrame, int ATweenCount, bool SetSelected) 
             }
         }
         emit FramesChanged();
+        emit TweensChanged();
     });
 }
 
@@ -273,6 +274,35 @@ void TEditSession::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMult
             AssignUndo(TPhraseType::MUndoAddFig);
         emit EditFrameChanged();
     });
+}
+
+void TEditSession::DuplicateSelected(float AOffset) {
+    if (!EditFrame.DuplicateSelected(AOffset))
+        return;
+    AssignUndo(TPhraseType::BUndoDuplicate);
+    emit EditFrameChanged();
+}
+
+void TEditSession::DeleteSelected() {
+    if (EditFrame.NumSelected() == 0)
+        return;
+    EditFrame.DeleteSelected();
+    AssignUndo(TPhraseType::MUndoDelete);
+    emit EditFrameChanged();
+}
+
+void TEditSession::ResetSelectedPose() {
+    EditFrame.ResetSelectedPose();
+    AssignUndo(TPhraseType::BUndoMove);
+    emit EditFrameChanged();
+}
+
+void TEditSession::SelectAll(bool ASameType) {
+    if (ASameType)
+        EditFrame.SelectSameType();
+    else
+        EditFrame.SelectAll();
+    emit EditFrameChanged();
 }
 
 void TEditSession::InitUndo() {

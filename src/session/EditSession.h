@@ -61,6 +61,12 @@ public:
 
     // The edit frame.
     void AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMultiple, float AScale);
+    // Edit menu commands; all but the selection are one undo step each.
+    void DuplicateSelected(float AOffset);
+    void DeleteSelected();
+    void ResetSelectedPose();
+    // ASameType: every figure of a selected figure's type.
+    void SelectAll(bool ASameType);
     void InitUndo();
     void AssignUndo(TPhraseType APhrase);
     bool Undo();
@@ -70,6 +76,10 @@ public:
     // the project was replaced.
     bool NewProject();
     bool OpenProject(const QString& APath);
+    // Open: asks for an animation (or its backup) and opens it.
+    bool OpenAnimation();
+    // A recent animation; one that is gone leaves the list.
+    bool OpenRecent(const QString& APath);
     // Offers to save unsaved work (Save, Don't Save, Cancel); false when the
     // project must stay: the user cancelled, or the save did not happen.
     bool ConfirmDiscardProject();
@@ -77,8 +87,10 @@ public:
     void SaveAs();
     // The selected frames to a file of their own; the project stays as it is.
     void SaveSelected();
-    // Opens each animation and saves it back in the current version.
-    void BatchLoadSave(const QStringList& AFiles);
+    // Asks for animations, opens each and saves it back in the current version.
+    void BatchLoadSave();
+    // Load Figure: asks for figure type files and adds them, one figure of each at APos.
+    void LoadFigures(TPointF APos);
     // Adds the figure types of the files, one figure of each at APos (page coordinates).
     void LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos);
     // Saves every figure type added from AFirst on as a file of its own in the figure folder.
@@ -93,6 +105,8 @@ signals:
     void FramesChanged();
     // Another frame is edited, or the edit frame's tween count changed.
     void EditingFrameChanged();
+    // A frame's tween count was set.
+    void TweensChanged();
     void SavedChanged();
     void UndoChanged();
     // A new or opened project replaced the old one: its size and rate are new.

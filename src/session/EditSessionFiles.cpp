@@ -16,8 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {} // namespace
-
 bool TEditSession::ConfirmDiscardProject() {
     if (FSaved)
         return true;
@@ -143,6 +141,32 @@ void TEditSession::SaveAs() {
         AddRecentFile(Path);
 }
 
+bool TEditSession::OpenAnimation() {
+    const QString Chosen =
+        Asker().OpenFileName(Settings().MvxDir, MvxFileFilter() + QStringLiteral(";;Backup (*.mvx.bak)"));
+    if (Chosen.isEmpty())
+        return false;
+    // A backup is opened as the animation it keeps.
+    QString Judged = Chosen;
+    if (Judged.toLower().endsWith(QLatin1String(".bak")) && Judged.size() > 8)
+        Judged.chop(4);
+    if (!Judged.toLower().endsWith(QLatin1String(".mvx"))) {
+        Asker().Inform(Phrase(TPhraseType::MFileTypeWrong));
+        return false;
+    }
+    Settings().MvxDir = QFileInfo(Chosen).absolutePath();
+    return OpenProject(Chosen);
+}
+
+bool TEditSession::OpenRecent(const QString& APath) {
+    if (QFileInfo::exists(APath) && APath.toLower().endsWith(QLatin1String(".mvx")))
+        return OpenProject(APath);
+    Asker().Inform(Phrase(TPhraseType::MFileNotExist));
+    Settings().RecentFiles.removeAll(APath);
+    emit RecentFilesChanged();
+    return false;
+}
+
 void TEditSession::SaveSelected() {
     if (Document().SelectedFrames.empty())
         return;
@@ -158,8 +182,8 @@ void TEditSession::SaveSelected() {
     }
 }
 
-void TEditSession::BatchLoadSave(const QStringList& AFiles) {
-    for (const QString& Path : AFiles) {
+void TEditSession::BatchLoadSave() {
+    for (const QString& Path : Asker().OpenFileNames(Settings().MvxDir, MvxFileFilter())) {
         // Only a file that opened is written back, in the current version.
         if (OpenProject(Path) && !WriteAnimation(Path))
             return;
@@ -176,6 +200,19 @@ bool TEditSession::AddRecentFile(const QString& APath) {
         Recent.removeLast();
     emit RecentFilesChanged();
     return true;
+}
+
+void TEditSession::LoadFigures(TPointF APos) {
+    if (NumFigureTypes() >= 0xFFFE) {
+        Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
+        return;
+    }
+    const QStringList Files =
+        Asker().OpenFileNames(Settings().StkDir, Phrase(TPhraseType::MStkFile) + QStringLiteral(" (*.stk)"));
+    if (Files.isEmpty())
+        return;
+    Settings().StkDir = QFileInfo(Files.first()).absolutePath();
+    LoadFigureTypeFiles(Files, APos);
 }
 
 void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {

@@ -3,7 +3,7 @@
 #include "animation/FrameListOps.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "editor/mainwindow/MainUnit.h"
-#include "editor/mainwindow/ThreadedTimer.h"
+#include "editor/playback/ThreadedTimer.h"
 #include "editor/timeline/TimelineLogic.h"
 #include "editor/timeline/TimelineUnit.h"
 #include "files/AnimationFile.h"
@@ -41,7 +41,7 @@ TEST_F(FrameListTest, AddFrameStoresCopiesAndKeepsThePose) {
     EXPECT_EQ(EditX(), 323);
     EXPECT_EQ(Doc.Frames[0]->Figures[0].Next, 0);
     EXPECT_EQ(Doc.Frames[1]->Figures[0].Prev, 0);
-    EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 4"));
+    EXPECT_EQ(Form->FramePanel->FrameLabel->text(), QStringLiteral("Frame 4"));
     EXPECT_EQ(Form->AddFrameButton->text(), QStringLiteral("Add Frame"));
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("*Untitled - Movra Animator"));
     EXPECT_EQ(Form->Timeline->SlotFrame(2), 2);
@@ -49,15 +49,15 @@ TEST_F(FrameListTest, AddFrameStoresCopiesAndKeepsThePose) {
 
 TEST_F(FrameListTest, SelectingAndUpdatingAFrame) {
     AddFrames(5);
-    Form->SelectFrame(1, false);
+    Form->FrameList->SelectFrame(1, false);
     EXPECT_EQ(Form->Session.EditingFrame(), 1);
     EXPECT_EQ(EditX(), 322);
     EXPECT_EQ(Form->AddFrameButton->text(), QStringLiteral("Update Frame"));
-    EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 2"));
+    EXPECT_EQ(Form->FramePanel->FrameLabel->text(), QStringLiteral("Frame 2"));
     Form->Session.EditFrame.Figures[0].Move({100, 0});
     Form->Session.AssignUndo(TPhraseType::BUndoMove);
     // Moving to another frame stores the edited one first.
-    Form->SelectFrame(4, false);
+    Form->FrameList->SelectFrame(4, false);
     EXPECT_EQ(StoredX(1), 422);
     // Update Frame stores and returns to the new frame.
     Form->Session.EditFrame.Figures[0].Move({-5, 0});
@@ -73,50 +73,50 @@ TEST_F(FrameListTest, UnstoredEditsAreGuarded) {
     Form->Session.EditFrame.Figures[0].Move({50, 0});
     Form->Session.AssignUndo(TPhraseType::BUndoMove);
     Asked->Answers = {TAnswer::No};
-    Form->SelectFrame(0, false);
+    Form->FrameList->SelectFrame(0, false);
     EXPECT_EQ(Form->Session.EditingFrame(), -1);
     EXPECT_EQ(Asked->Questions, QStringList{"Are you sure you want to lose changes to the current frame?"});
     Asked->Answers = {TAnswer::Yes};
-    Form->SelectFrame(0, false);
+    Form->FrameList->SelectFrame(0, false);
     EXPECT_EQ(Form->Session.EditingFrame(), 0);
     // Editing a stored frame and clicking it again asks before reloading it.
     Form->Session.EditFrame.Figures[0].Move({7, 0});
     Form->Session.AssignUndo(TPhraseType::BUndoMove);
     Asked->Answers = {TAnswer::No};
-    Form->SelectFrame(0, false);
+    Form->FrameList->SelectFrame(0, false);
     EXPECT_EQ(EditX(), 328);
     Asked->Answers = {TAnswer::Yes};
-    Form->SelectFrame(0, false);
+    Form->FrameList->SelectFrame(0, false);
     EXPECT_EQ(EditX(), 321);
 }
 
 TEST_F(FrameListTest, RangeAndToggleSelection) {
     AddFrames(10);
-    Form->SelectFrame(7, true);
+    Form->FrameList->SelectFrame(7, true);
     KeyState().KeyPressed(Qt::Key_Shift);
-    Form->SelectFrame(3, true);
+    Form->FrameList->SelectFrame(3, true);
     KeyState().KeyReleased(Qt::Key_Shift);
     EXPECT_EQ(Document().SelectedFrames, (std::vector<int32_t>{3, 4, 5, 6, 7}));
     KeyState().KeyPressed(Qt::Key_Control);
-    Form->SelectFrame(5, true);
+    Form->FrameList->SelectFrame(5, true);
     KeyState().KeyReleased(Qt::Key_Control);
     EXPECT_EQ(Document().SelectedFrames, (std::vector<int32_t>{3, 4, 6, 7}));
     for (int F = 0; F < 10; ++F)
         EXPECT_EQ(Document().Frames[F]->FrameSelected, F == 3 || F == 4 || F == 6 || F == 7) << F;
-    EXPECT_TRUE(Form->DeleteSelFrameButton->isEnabled());
+    EXPECT_TRUE(Form->FramePanel->DeleteSelFrameButton->isEnabled());
 }
 
 TEST_F(FrameListTest, TweenBoxMapping) {
-    Form->TweenSpinEdit->setValue(-1);
+    Form->FramePanel->TweenSpinEdit->setValue(-1);
     AddFrames(1);
     EXPECT_EQ(Document().Frames[0]->FrameTween(), 0);
-    Form->TweenSpinEdit->setValue(65535);
+    Form->FramePanel->TweenSpinEdit->setValue(65535);
     AddFrames(1);
     EXPECT_EQ(Document().Frames[1]->FrameTween(), 65535);
     EXPECT_EQ(TweenFromBox(4), 5);
-    EXPECT_EQ(Form->TweenSpinEdit->value(), 0);
-    Form->SelectFrame(1, false);
-    EXPECT_EQ(Form->TweenSpinEdit->value(), 65534);
+    EXPECT_EQ(Form->FramePanel->TweenSpinEdit->value(), 0);
+    Form->FrameList->SelectFrame(1, false);
+    EXPECT_EQ(Form->FramePanel->TweenSpinEdit->value(), 65534);
 }
 
 TEST_F(FrameListTest, InsertDeleteAndShift) {
@@ -125,9 +125,9 @@ TEST_F(FrameListTest, InsertDeleteAndShift) {
     Form->Timeline->PositionFrameBevels(-1);
     QTest::mouseClick(Form->Timeline, Qt::RightButton, Qt::NoModifier, Form->Timeline->SlotRect(0).center());
     QCoreApplication::processEvents();
-    Form->FramePopupMenu->close();
+    Form->FrameList->PopupMenu->close();
     EXPECT_EQ(Form->Timeline->PopupFrame(), 0);
-    Form->Insert1Click();
+    Form->FrameList->Insert();
     ASSERT_EQ(Document().NumFrames(), 5);
     EXPECT_EQ(StoredX(0), 321);
     EXPECT_EQ(StoredX(1), 321);
@@ -136,19 +136,19 @@ TEST_F(FrameListTest, InsertDeleteAndShift) {
 
     // Deleting the frame being edited returns to the new frame.
     Asked->Answers = {TAnswer::Yes};
-    Form->Delete1Click();
+    Form->FrameList->Delete();
     EXPECT_EQ(Document().NumFrames(), 4);
     EXPECT_EQ(Form->Session.EditingFrame(), -1);
-    EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 5"));
+    EXPECT_EQ(Form->FramePanel->FrameLabel->text(), QStringLiteral("Frame 5"));
 
     // Deleting every selected frame leaves an empty, saved project.
-    Form->SelectFrame(0, false);
-    Form->MultiSelect1Click(); // popup frame 0: the anchor, nothing new
+    Form->FrameList->SelectFrame(0, false);
+    Form->FrameList->MultiSelect(); // popup frame 0: the anchor, nothing new
     KeyState().KeyPressed(Qt::Key_Shift);
-    Form->SelectFrame(3, true);
+    Form->FrameList->SelectFrame(3, true);
     KeyState().KeyReleased(Qt::Key_Shift);
     Asked->Answers = {TAnswer::Yes};
-    Form->DeleteSelFrameButtonClick();
+    Form->Session.DeleteSelectedFrames();
     EXPECT_EQ(Document().NumFrames(), 0);
     EXPECT_TRUE(Form->Session.Saved());
     EXPECT_EQ(Form->Session.EditingFrame(), -1);
@@ -172,13 +172,13 @@ TEST_F(FrameListTest, OnionSkinsFollowTheFigure) {
     TDocument& Doc = Document();
     Doc.Frames[4]->SetNumFigures(0);
     LinkAllFrames();
-    Form->SelectFrame(6, false);
+    Form->FrameList->SelectFrame(6, false);
     const TOnions Onions = FindOnions(Form->Session.EditFrame, 6, 3, false);
     EXPECT_EQ(Onions.Prev[0], 0);  // frame 5, by ID
     EXPECT_EQ(Onions.Prev[1], -1); // frame 4: gone
     EXPECT_EQ(Onions.Prev[2], 0);  // frame 3, searched by ID again
     // Ahead, only while a stored frame is edited.
-    Form->SelectFrame(1, false);
+    Form->FrameList->SelectFrame(1, false);
     const TOnions Ahead = FindOnions(Form->Session.EditFrame, 1, 3, true);
     EXPECT_EQ(Ahead.Prev[0], 0);
     EXPECT_EQ(Ahead.Prev[1], -1);
@@ -186,7 +186,7 @@ TEST_F(FrameListTest, OnionSkinsFollowTheFigure) {
     EXPECT_EQ(Ahead.Next[2], -1);
     EXPECT_EQ(FindOnions(Form->Session.EditFrame, -1, 3, true).Next[0], -1);
     Form->Session.EditFrame.SelectAll();
-    Form->AddFigure(1, {10, 10}, false, 1);
+    Form->Session.AddFigure(1, {10, 10}, false, 1);
     Form->Session.EditFrame.SelectAll();
     EXPECT_EQ(FindOnions(Form->Session.EditFrame, 1, 3, true).Prev[0], -1); // two selected: none
 }
@@ -215,10 +215,12 @@ TEST_F(FrameListTest, SaveAndOpenThroughTheWindow) {
     EXPECT_EQ(Document().NumFrames(), 4);
     EXPECT_FALSE(Asked->Told.isEmpty());
 
-    // New, then open the saved file: the same frames come back.
+    // New, then open the saved file from the recent animations: the same frames come back.
+    const auto Recent = [this] { return Form->findChild<QMenu*>(QStringLiteral("RecentMenu"))->actions(); };
     Form->NewProject();
     EXPECT_EQ(Document().NumFrames(), 0);
-    Form->LoadProject(Path);
+    ASSERT_EQ(Recent().size(), 1);
+    Recent()[0]->trigger();
     ASSERT_EQ(Document().NumFrames(), 4);
     EXPECT_EQ(StoredX(3), 324);
     EXPECT_EQ(Form->Session.EditingFrame(), -1);
@@ -230,6 +232,15 @@ TEST_F(FrameListTest, SaveAndOpenThroughTheWindow) {
     Form->Save1Click();
     EXPECT_TRUE(QFile::exists(Path + ".bak"));
     EXPECT_TRUE(Form->Session.Saved());
+
+    // A recent animation that is gone says so and leaves the menu.
+    QFile::remove(Path);
+    Asked->Told.clear();
+    Recent()[0]->trigger();
+    EXPECT_EQ(Asked->Told.size(), 1);
+    EXPECT_EQ(Document().NumFrames(), 5);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Recent().isEmpty());
 }
 
 TEST_F(FrameListTest, LoadingFigureTypeFiles) {
@@ -269,9 +280,9 @@ TEST_F(FrameListTest, HiddenFileCommands) {
     // Save Selected writes the frames chosen, and leaves the project as it was.
     AddFrames(4);
     EXPECT_FALSE(Form->SaveSelectedAction->isEnabled());
-    Form->SelectFrame(1, false);
+    Form->FrameList->SelectFrame(1, false);
     KeyState().KeyPressed(Qt::Key_Control);
-    Form->SelectFrame(3, true);
+    Form->FrameList->SelectFrame(3, true);
     KeyState().Reset();
     EXPECT_TRUE(Form->SaveSelectedAction->isEnabled());
     const bool WasSaved = Form->Session.Saved();

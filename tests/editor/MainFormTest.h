@@ -4,7 +4,13 @@
 // answered by a script.
 
 #include "ScriptedAsker.h"
+#include "editor/canvas/EditCanvas.h"
+#include "editor/mainwindow/MainStatusBar.h"
 #include "editor/mainwindow/MainUnit.h"
+#include "editor/playback/PlaybackController.h"
+#include "editor/playback/PlaybackPanel.h"
+#include "editor/timeline/FrameListController.h"
+#include "editor/timeline/FramePanel.h"
 
 #include "TestSupport.h"
 #include "animation/Document.h"

@@ -37,8 +37,8 @@ protected:
         for (++It; It != APath.end(); ++It) {
             Last = At(*It);
             QTest::mouseMove(Surface(), Last);
-            Form->Interaction->DragTick();
-            Form->Interaction->SelectBoxTick();
+            Form->Canvas->Interaction->DragTick();
+            Form->Canvas->Interaction->SelectBoxTick();
         }
         QTest::mouseRelease(Surface(), AButton, AModifiers, Last);
     }
@@ -52,11 +52,11 @@ TEST_F(MainWindowTest, StartsWithOneSelectedStickFigureInTheMiddle) {
     EXPECT_EQ(Figure(0).FigVertices[0].Point, (TPointF{320, 180}));
     EXPECT_EQ(Figure(0).ID, 0);
     EXPECT_EQ(Form->Session.EditFrame.EditSelected, TArrayOfWord{0});
-    EXPECT_EQ(Form->FigureStatus->text(),
+    EXPECT_EQ(Form->Status->FigureStatus->text(),
               QStringLiteral("Figure: Default,  id 0,  z-order 1,  x 320, y 180"));
-    EXPECT_EQ(Form->FrameStatus->text(), QStringLiteral("Background: White Back"));
-    EXPECT_EQ(Form->ZoomLabel->text(), QStringLiteral("100%"));
-    EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 1"));
+    EXPECT_EQ(Form->Status->FrameStatus->text(), QStringLiteral("Background: White Back"));
+    EXPECT_EQ(Form->Status->ZoomLabel->text(), QStringLiteral("100%"));
+    EXPECT_EQ(Form->FramePanel->FrameLabel->text(), QStringLiteral("Frame 1"));
     Form->AddFigureButtonClick();
     EXPECT_EQ(Figure(1).ID, 1);
     EXPECT_EQ(Form->UndoAction->text(), QStringLiteral("Undo Add Figure"));
@@ -74,8 +74,8 @@ TEST_F(MainWindowTest, DraggingAHandleTurnsTheSegmentAndWhatHangsBelow) {
     EXPECT_NEAR(Figure(0).GetRelativeAngle(6), Forearm, 1e-9);
     EXPECT_TRUE(PointNear(Figure(0).FigVertices[5].Point, Shoulder.X, Shoulder.Y + 38, 0.6));
     EXPECT_EQ(Form->UndoAction->text(), QStringLiteral("Undo Move"));
-    EXPECT_FALSE(Form->Interaction->Dragging());
-    EXPECT_EQ(Form->Interaction->LastDragged().Handle, 4);
+    EXPECT_FALSE(Form->Canvas->Interaction->Dragging());
+    EXPECT_EQ(Form->Canvas->Interaction->LastDragged().Handle, 4);
 }
 
 TEST_F(MainWindowTest, CtrlLocksTheAxisForTheWholeDrag) {
@@ -92,23 +92,23 @@ TEST_F(MainWindowTest, CtrlLocksTheAxisForTheWholeDrag) {
 }
 
 TEST_F(MainWindowTest, RubberBandSelectsAndDeselects) {
-    Form->AddFigure(1, {150, 180}, false, 1);
-    Form->AddFigure(1, {500, 180}, false, 1);
+    Form->Session.AddFigure(1, {150, 180}, false, 1);
+    Form->Session.AddFigure(1, {500, 180}, false, 1);
     Form->Session.EditFrame.SelectFigure(2, true);
     // From empty canvas above the first two figures' hips, over them, then back.
     Drag({{100, 60}, {350, 250}, {200, 250}, {120, 70}});
     EXPECT_EQ(Form->Session.EditFrame.EditSelected, TArrayOfWord{2});
     QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, At({100, 60}));
     QTest::mouseMove(Surface(), At({350, 250}));
-    Form->Interaction->SelectBoxTick();
+    Form->Canvas->Interaction->SelectBoxTick();
     EXPECT_EQ(Form->Session.EditFrame.NumSelected(), 3);
-    EXPECT_TRUE(Form->Interaction->SelectBoxShown());
+    EXPECT_TRUE(Form->Canvas->Interaction->SelectBoxShown());
     QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, At({350, 250}));
-    EXPECT_FALSE(Form->Interaction->SelectBoxShown());
+    EXPECT_FALSE(Form->Canvas->Interaction->SelectBoxShown());
 }
 
 TEST_F(MainWindowTest, ClicksSelectAndDoubleClicksSelectTheGroup) {
-    Form->AddFigure(1, {150, 180}, false, 1);
+    Form->Session.AddFigure(1, {150, 180}, false, 1);
     Form->Session.EditFrame.StartAttaching(1);
     ASSERT_TRUE(Form->Session.EditFrame.AttachFigure(1, 0, 7, false));
     Form->Session.EditFrame.SelectFigure(0, true);
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, ClicksSelectAndDoubleClicksSelectTheGroup) {
     QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
     EXPECT_EQ(Form->Session.EditFrame.EditSelected, (TArrayOfWord{0, 1}));
     // Once the double-click window has closed, a click selects the figure alone again.
-    Form->Interaction->DoubleClickTimeout();
+    Form->Canvas->Interaction->DoubleClickTimeout();
     QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
     EXPECT_EQ(Form->Session.EditFrame.EditSelected, TArrayOfWord{0});
 }
@@ -154,40 +154,40 @@ TEST_F(MainWindowTest, StatusFollowsTheDocument) {
     Form->Session.EditFrame.Camera.Pos = {10, -20};
     Form->Session.EditFrame.Camera.Angle = Pi / 4;
     Form->Session.EditFrame.Camera.Scale = 1.5f;
-    Form->SetFrameStatus();
-    EXPECT_EQ(Form->FrameStatus->text(),
+    Form->Status->ShowFrame();
+    EXPECT_EQ(Form->Status->FrameStatus->text(),
               QStringLiteral("Background: White Back       Camera: x 330, y 160, angle 45, scale 1.5"));
     auto Type = std::make_unique<TFigureType>();
     Type->AddSegment(0, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
     FigureTypes().Add(std::move(Type), QStringLiteral("Thirteen char"));
-    Form->AddFigure(2, {100.25f, 50}, false, 1);
-    EXPECT_EQ(Form->FigureStatus->text(),
+    Form->Session.AddFigure(2, {100.25f, 50}, false, 1);
+    EXPECT_EQ(Form->Status->FigureStatus->text(),
               QStringLiteral("Figure: Thirteen c..,  id 1,  z-order 2,  x 100.3, y 50"));
-    Form->SetSegmentStatus(0);
-    EXPECT_EQ(Form->SegmentStatus->text(), QStringLiteral("Segment: Angle 0,  Bend 0,  Length 10"));
+    Form->Status->ShowSegment(0);
+    EXPECT_EQ(Form->Status->SegmentStatus->text(), QStringLiteral("Segment: Angle 0,  Bend 0,  Length 10"));
     Form->Session.EditFrame.SelectAll();
-    Form->SetFigureStatus();
-    EXPECT_EQ(Form->FigureStatus->text(), QStringLiteral("Figure: 2 selected"));
+    Form->Status->ShowFigure();
+    EXPECT_EQ(Form->Status->FigureStatus->text(), QStringLiteral("Figure: 2 selected"));
 }
 
 TEST_F(MainWindowTest, ZoomFromTheViewMenuAndKeys) {
-    Form->ZoomIn(false);
-    EXPECT_EQ(Form->ZoomLabel->text(), QStringLiteral("141%"));
+    Form->EditImage->ZoomStep(1, false);
+    EXPECT_EQ(Form->Status->ZoomLabel->text(), QStringLiteral("141%"));
     QTest::keyClick(Form.get(), Qt::Key_Minus);
-    EXPECT_EQ(Form->ZoomLabel->text(), QStringLiteral("100%"));
+    EXPECT_EQ(Form->Status->ZoomLabel->text(), QStringLiteral("100%"));
     for (int I = 0; I < 8; ++I)
-        Form->ZoomOut(false);
-    EXPECT_EQ(Form->ZoomLabel->text(), QStringLiteral("13%"));
+        Form->EditImage->ZoomStep(-1, false);
+    EXPECT_EQ(Form->Status->ZoomLabel->text(), QStringLiteral("13%"));
     // The handle under the mouse is still found at the new zoom.
     const TPointF Foot = Figure(0).FigVertices[12].Point;
     EXPECT_EQ(Form->Session.EditFrame
-                  .HandleAtPosition(Foot, Form->EditImage->View().Scale(), Form->Renderer.Options)
+                  .HandleAtPosition(Foot, Form->EditImage->View().Scale(), Form->Canvas->Renderer.Options)
                   .Handle,
               11);
 }
 
 TEST_F(MainWindowTest, NewProjectAsksBeforeDroppingFigures) {
-    Form->AddFigure(1, {100, 100}, false, 1);
+    Form->Session.AddFigure(1, {100, 100}, false, 1);
     QAction* New = nullptr;
     for (QAction* Action : Form->menuBar()->actions().first()->menu()->actions())
         if (Action->text() == QStringLiteral("New"))

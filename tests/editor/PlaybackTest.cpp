@@ -3,7 +3,7 @@
 #include "animation/FrameListOps.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "editor/mainwindow/MainUnit.h"
-#include "editor/mainwindow/ThreadedTimer.h"
+#include "editor/playback/ThreadedTimer.h"
 #include "editor/timeline/TimelineLogic.h"
 #include "editor/timeline/TimelineUnit.h"
 #include "files/AnimationFile.h"
@@ -34,36 +34,36 @@ class PlaybackTest : public TMainFormTest {};
 
 TEST_F(PlaybackTest, PlaybackTicksByHand) {
     AddFrames(3);
-    Form->SetFrameTween(0, 3, false);
-    Form->RepeatCheckBox->setChecked(false);
-    Form->RateScrollBar->setValue(33);
-    EXPECT_EQ(Form->PlayTimer->Interval(), 30);
+    Form->Session.SetFrameTween(0, 3, false);
+    Form->PlaybackPanel->RepeatCheckBox->setChecked(false);
+    Form->PlaybackPanel->RateScrollBar->setValue(33);
+    EXPECT_EQ(Form->Playback->Timer->Interval(), 30);
 
     // Frame 1 shows for its three ticks (itself and two in-betweens), then 2, then 3.
     Form->PlayButtonClick(); // the first tick comes at once
-    QStringList Shown{Form->FrameLabel->text()};
+    QStringList Shown{Form->FramePanel->FrameLabel->text()};
     EXPECT_FALSE(Form->AddFrameButton->isEnabled());
-    std::vector<float> Xs{Form->Player->Frame->Figures[0].FigVertices[0].Point.X};
+    std::vector<float> Xs{Form->Playback->Player()->Frame->Figures[0].FigVertices[0].Point.X};
     for (int Tick = 0; Tick < 3; ++Tick) {
-        Form->PlayTimer->Timer();
-        Shown << Form->FrameLabel->text();
-        Xs.push_back(Form->Player->Frame->Figures[0].FigVertices[0].Point.X);
+        Form->Playback->Timer->Timer();
+        Shown << Form->FramePanel->FrameLabel->text();
+        Xs.push_back(Form->Playback->Player()->Frame->Figures[0].FigVertices[0].Point.X);
     }
     EXPECT_EQ(Shown, (QStringList{"Frame 1", "Frame 1", "Frame 1", "Frame 2"}));
     // The in-betweens move a third of the way each (the frames are one pixel apart).
     EXPECT_NEAR(Xs[1] - Xs[0], 1.0 / 3, 1e-4);
     EXPECT_NEAR(Xs[2] - Xs[0], 2.0 / 3, 1e-4);
-    Form->PlayTimer->Timer(); // the last frame, then the end
+    Form->Playback->Timer->Timer(); // the last frame, then the end
     EXPECT_FALSE(Form->Playing());
     EXPECT_TRUE(Form->AddFrameButton->isEnabled());
 
     // Looping starts over instead of stopping.
-    Form->RepeatCheckBox->setChecked(true);
+    Form->PlaybackPanel->RepeatCheckBox->setChecked(true);
     Form->PlayButtonClick();
     for (int Tick = 0; Tick < 5; ++Tick)
-        Form->PlayTimer->Timer();
+        Form->Playback->Timer->Timer();
     EXPECT_TRUE(Form->Playing());
-    EXPECT_EQ(Form->FrameLabel->text(), QStringLiteral("Frame 1"));
+    EXPECT_EQ(Form->FramePanel->FrameLabel->text(), QStringLiteral("Frame 1"));
     QTest::keyClick(Form.get(), Qt::Key_P);
     EXPECT_FALSE(Form->Playing());
 
@@ -71,21 +71,21 @@ TEST_F(PlaybackTest, PlaybackTicksByHand) {
     KeyState().KeyPressed(Qt::Key_Control);
     Form->PlayButtonClick();
     KeyState().Reset();
-    ASSERT_TRUE(Form->Previewing());
-    EXPECT_EQ(Form->Player->Frame->NumFigures(), Form->Session.EditFrame.NumFigures());
+    ASSERT_TRUE(Form->Playback->Previewing());
+    EXPECT_EQ(Form->Playback->Player()->Frame->NumFigures(), Form->Session.EditFrame.NumFigures());
     for (int Tick = 0; Tick < 3; ++Tick)
-        Form->PlayTimer->Timer();
+        Form->Playback->Timer->Timer();
     EXPECT_TRUE(Form->Playing());
     EXPECT_EQ(Document().NumFrames(), 3);
     Form->StopButtonClick();
-    EXPECT_FALSE(Form->Previewing());
+    EXPECT_FALSE(Form->Playback->Previewing());
     EXPECT_FALSE(Form->Playing());
 }
 
 TEST_F(PlaybackTest, InBetweensBecomeFramesFromTheMenu) {
     AddFrames(3);
-    Form->SetFrameTween(0, 3, false);
-    Form->SelectFrame(0, false);
+    Form->Session.SetFrameTween(0, 3, false);
+    Form->FrameList->SelectFrame(0, false);
     Form->TweenToTimelineClick();
     const TDocument& Doc = Document();
     ASSERT_EQ(Doc.NumFrames(), 5);
@@ -99,8 +99,8 @@ TEST_F(PlaybackTest, InBetweensBecomeFramesFromTheMenu) {
 TEST_F(PlaybackTest, PlayingFitsTheZoomWhenAskedAndRestoresIt) {
     AddFrames(2);
     Settings().PlayFitZoom = true;
-    Form->ZoomIn(false);
-    Form->ZoomIn(false);
+    Form->EditImage->ZoomStep(1, false);
+    Form->EditImage->ZoomStep(1, false);
     const TZoomState Zoomed = Form->EditImage->View().GetState();
     Form->PlayButtonClick();
     EXPECT_FALSE(Form->EditImage->View().StateEqual(Zoomed));
@@ -115,14 +115,14 @@ TEST_F(PlaybackTest, PlayingLeavesTheEditFrameTheUndoAndTheSavedStateAlone) {
     AddFrames(2);
     Asked->Files = {Dir.filePath("walk.mvx")};
     Form->SaveAs1Click();
-    Form->SelectFrame(0, false);
+    Form->FrameList->SelectFrame(0, false);
     Form->Session.EditFrame.Figures[0].Move({5, 0});
     Form->Session.AssignUndo(TPhraseType::BUndoMove);
     ASSERT_TRUE(Form->Session.Saved());
     ASSERT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
 
     Form->PlayButtonClick();
-    Form->PlayTimer->Timer();
+    Form->Playback->Timer->Timer();
     Form->StopButtonClick();
     EXPECT_TRUE(Form->Session.Saved());
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("walk - Movra Animator"));
@@ -134,12 +134,12 @@ TEST_F(PlaybackTest, PlayingLeavesTheEditFrameTheUndoAndTheSavedStateAlone) {
 
 TEST_F(PlaybackTest, DuringPlaybackOnlyPlaybackActs) {
     AddFrames(3);
-    Form->SetFrameTween(0, 3, false);
-    Form->RepeatCheckBox->setChecked(true);
+    Form->Session.SetFrameTween(0, 3, false);
+    Form->PlaybackPanel->RepeatCheckBox->setChecked(true);
     Form->Session.EditFrame.SelectAll();
     Form->Session.AssignUndo(TPhraseType::BUndoMove);
     Form->PlayButtonClick();
-    const float FirstX = Form->Player->Frame->Figures[0].FigVertices[0].Point.X;
+    const float FirstX = Form->Playback->Player()->Frame->Figures[0].FigVertices[0].Point.X;
 
     // The edit commands are off, and their shortcuts with them.
     for (QAction* Action : Form->EditActions)
@@ -149,11 +149,11 @@ TEST_F(PlaybackTest, DuringPlaybackOnlyPlaybackActs) {
     EXPECT_EQ(Form->Session.EditFrame.NumFigures(), 1);
     EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
     // The timeline stays usable: a new tween count starts the key frame over.
-    Form->PlayTimer->Timer();
-    EXPECT_GT(Form->Player->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
-    Form->SetFrameTween(0, 4, false);
-    Form->PlayTimer->Timer();
-    EXPECT_EQ(Form->Player->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
+    Form->Playback->Timer->Timer();
+    EXPECT_GT(Form->Playback->Player()->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
+    Form->Session.SetFrameTween(0, 4, false);
+    Form->Playback->Timer->Timer();
+    EXPECT_EQ(Form->Playback->Player()->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
 
     // A drag on the canvas moves nothing; the click stops playback.
     QWidget* Surface = Form->EditImage->Surface();

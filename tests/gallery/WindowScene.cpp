@@ -4,8 +4,10 @@
 // "play" the walk plays in a loop, with three smooth in-betweens per frame.
 
 #include "animation/Document.h"
+#include "editor/canvas/EditCanvas.h"
 #include "editor/dialogs/AskerUnit.h"
 #include "editor/mainwindow/MainUnit.h"
+#include "editor/playback/PlaybackPanel.h"
 #include "model/app/Settings.h"
 
 #include <QApplication>
@@ -22,7 +24,7 @@ int main(int argc, char** argv) {
     Form.resize(1100, 720);
     Form.show();
     QCoreApplication::processEvents();
-    Form.AddFigure(1, {200, 200}, false, 0.8f);
+    Form.Session.AddFigure(1, {200, 200}, false, 0.8f);
     for (int Step = 0; Step < 12; ++Step) {
         for (uint16_t F = 0; F < Form.Session.EditFrame.NumFigures(); ++F) {
             TFigure& Figure = Form.Session.EditFrame.Figures[F];
@@ -39,11 +41,11 @@ int main(int argc, char** argv) {
         Form.NextFrameButtonClick();
     }
     Form.Session.EditFrame.SelectFigure(0, true);
-    Form.DrawFigures();
+    Form.Canvas->DrawFigures();
     if (argc > 2 && QByteArray(argv[2]) == "play") {
         for (int F = 0; F < Document().NumFrames(); ++F)
-            Form.SetFrameTween(F, 4, false);
-        Form.RepeatCheckBox->setChecked(true);
+            Form.Session.SetFrameTween(F, 4, false);
+        Form.PlaybackPanel->RepeatCheckBox->setChecked(true);
         Form.PlayButtonClick();
     }
     const double Seconds = argc > 1 ? std::atof(argv[1]) : 3;

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace {
 // The drawing surface; its painting is the owner's.
@@ -55,6 +56,46 @@ void TZoomImage::SyncScrollBars() {
     FHorz->setValue(FView.HorzPosition());
     FVert->setValue(FView.VertPosition());
     FSyncing = false;
+}
+
+void TZoomImage::ZoomAt(QPointF APos, int ASteps, bool Fine) {
+    if (FView.ZoomToPoint({float(APos.x()), float(APos.y())}, ASteps, Fine)) {
+        SyncScrollBars();
+        emit ImChange();
+    }
+}
+
+void TZoomImage::ZoomStep(int ASteps, bool Fine) {
+    ZoomAt(QPointF(FSurface->width() / 2.0, FSurface->height() / 2.0), ASteps, Fine);
+}
+
+void TZoomImage::ZoomToScale(float AScale) {
+    if (FView.ZoomToScale(AScale)) {
+        SyncScrollBars();
+        emit ImChange();
+    }
+}
+
+void TZoomImage::ZoomToRect(const TRectF& ARect, float APadding) {
+    FView.ZoomToRect(ARect, APadding);
+    SyncScrollBars();
+    emit ImChange();
+}
+
+void TZoomImage::SetZoomState(const TZoomState& AState) {
+    FView.SetState(AState);
+    SyncScrollBars();
+    emit ImChange();
+}
+
+void TZoomImage::ZoomFit() {
+    FView.Reset();
+    SyncScrollBars();
+    emit ImChange();
+}
+
+TPointF TZoomImage::CentrePage() const {
+    return FView.ImageToPage({FSurface->width() / 2.0f, FSurface->height() / 2.0f});
 }
 
 void TZoomImage::ViewTick() {
@@ -119,6 +160,15 @@ bool TZoomImage::eventFilter(QObject* AWatched, QEvent* AEvent) {
             FSurface->unsetCursor();
         }
         emit ImMouseRelease(Mouse);
+        return true;
+    }
+    case QEvent::Wheel: {
+        auto* Wheel = static_cast<QWheelEvent*>(AEvent);
+        if (!WheelZooms || Wheel->angleDelta().y() == 0)
+            return false;
+        const bool Fine = (Wheel->modifiers() &
+                           (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier;
+        ZoomAt(Wheel->position(), Wheel->angleDelta().y(), Fine);
         return true;
     }
     default:

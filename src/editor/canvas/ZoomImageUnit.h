@@ -28,8 +28,22 @@ public:
     // Paints the picture and anything drawn over it (the rubber band).
     std::function<void(QPainter&)> PaintSurface;
 
-    // Scroll bars follow the view after a zoom made in code.
+    // Scroll bars follow the view after a change made to it in code.
     void SyncScrollBars();
+
+    // Zoom commands. Each keeps the scroll bars in step and signals ImChange.
+    // Steps zoom in when positive; Fine takes the small steps.
+    void ZoomAt(QPointF APos, int ASteps, bool Fine);
+    void ZoomStep(int ASteps, bool Fine); // about the middle of the surface
+    void ZoomToScale(float AScale);
+    void ZoomToRect(const TRectF& ARect, float APadding);
+    void SetZoomState(const TZoomState& AState);
+    // The whole page in view.
+    void ZoomFit();
+    // The page point at the middle of the surface.
+    TPointF CentrePage() const;
+    // The mouse wheel over the surface zooms about the pointer (Shift: fine steps).
+    bool WheelZooms = false;
     // Applies pending scroll and pan changes; the view timer's tick.
     void ViewTick();
 

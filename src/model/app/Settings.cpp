@@ -11,6 +11,13 @@ TSettings::TSettings() {
     StkDir = QDir(Root).filePath(QStringLiteral("Figures"));
     SpriteDir = Pictures;
     BackDir = Pictures;
+    const QString Data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    AppDataDir = QDir(Data).filePath(QStringLiteral("Movra Animator")) + QDir::separator();
+}
+
+void TSettings::MakeFolders() const {
+    for (const QString& Folder : {AppDataDir, MvxDir, StkDir})
+        QDir().mkpath(Folder);
 }
 
 void TSettings::SetHandleSizes(uint8_t AMinSize, uint8_t AMaxSize) {

@@ -67,6 +67,9 @@ struct TSettings {
     float HandleMaxRadius = 5;
     void SetHandleSizes(uint8_t AMinSize, uint8_t AMaxSize);
 
+    // The data folder and the animation and figure folders, made where missing.
+    void MakeFolders() const;
+
     void Reset() { *this = TSettings(); }
 };
 

@@ -1,4 +1,4 @@
-#include "editor/mainwindow/ThreadedTimer.h"
+#include "editor/playback/ThreadedTimer.h"
 
 #include <algorithm>
 

@@ -1,0 +1,198 @@
+#include "editor/canvas/EditCanvas.h"
+
+#include "animation/Document.h"
+#include "animation/FrameListOps.h"
+#include "editor/canvas/ZoomImageUnit.h"
+#include "model/app/Settings.h"
+#include "session/EditSession.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QUrl>
+
+TEditCanvas::TEditCanvas(TZoomImage& AImage, TEditSession& ASession, QObject* AParent)
+    : QObject(AParent), Image(AImage), FSession(ASession) {
+    TCanvasHost Host;
+    Host.DrawFigures = [this] { DrawFigures(); };
+    Host.Repaint = [this] { Image.Surface()->update(); };
+    Host.ReDrawFigure = [this](uint16_t AFig, const TRect& AOld) { ReDrawFigure(AFig, AOld); };
+    Host.SelectionChanged = [this] { emit SelectionChanged(); };
+    Host.SegmentStatus = [this](int16_t ASeg) { emit SegmentChanged(ASeg); };
+    Host.FigureStatus = [this] { emit FigureChanged(); };
+    Host.FrameStatus = [this] { emit FrameStatusChanged(); };
+    Host.AssignUndo = [this](TPhraseType APhrase) { FSession.AssignUndo(APhrase); };
+    Host.CameraMoved = [this] { UpdateCanvasDim(true); };
+    Host.Playing = [this] { return FFrozen; };
+    Interaction =
+        new TCanvasInteraction(FSession.EditFrame, Image.View(), Renderer.Options, std::move(Host), this);
+    ConnectImage();
+}
+
+void TEditCanvas::ConnectImage() {
+    Image.PaintSurface = [this](QPainter& APainter) { Paint(APainter); };
+    connect(&Image, &TZoomImage::ImMousePress, this, [this](QMouseEvent* AEvent) {
+        Interaction->MouseDown(AEvent->button(), AEvent->modifiers(), AEvent->position().toPoint());
+    });
+    connect(&Image, &TZoomImage::ImMouseMove, this,
+            [this](QMouseEvent* AEvent) { Interaction->MouseMove(AEvent->position().toPoint()); });
+    connect(&Image, &TZoomImage::ImMouseRelease, this, [this](QMouseEvent* AEvent) {
+        // The press did nothing while frozen; the click stops playback.
+        if (FFrozen) {
+            emit StopRequested();
+            return;
+        }
+        if (AEvent->button() != Qt::MiddleButton)
+            Interaction->MouseUp(AEvent->button(), AEvent->modifiers(), AEvent->position().toPoint());
+    });
+    connect(&Image, &TZoomImage::ImChange, this, [this] {
+        if (!FFrozen)
+            Redraw();
+        emit ZoomChanged();
+    });
+    connect(&Image, &TZoomImage::SurfaceResized, this, &TEditCanvas::SurfaceResized);
+    Image.Surface()->setAcceptDrops(true);
+    Image.Surface()->installEventFilter(this);
+}
+
+void TEditCanvas::Paint(QPainter& APainter) {
+    APainter.fillRect(Image.Surface()->rect(), QColor::fromRgba(Settings().OutsideColor));
+    APainter.drawImage(0, 0, Renderer.Canvas());
+    if (Interaction->SelectBoxShown()) {
+        APainter.setPen(QPen(QColor(0, 64, 176), 1, Qt::DashLine));
+        APainter.setBrush(QColor::fromRgba(0x200040B0));
+        APainter.drawRect(Interaction->SelectBox());
+    }
+}
+
+void TEditCanvas::SurfaceResized() {
+    Renderer.SetSize(Image.SurfaceSize());
+    Redraw();
+}
+
+void TEditCanvas::ApplyAnimationSize() {
+    Image.View().SetPageSize(Document().AnimWidth, Document().AnimHeight);
+    UpdateCanvasDim(false);
+    SurfaceResized();
+}
+
+void TEditCanvas::UpdateCanvasDim(bool ARedraw) {
+    const int Dim =
+        CanvasDimFor(FSession.EditFrame.Camera.ViewRect(), Document().AnimWidth, Document().AnimHeight);
+    if (Dim == Image.View().CanvasDim())
+        return;
+    Image.View().SetCanvasDim(Dim);
+    Image.SyncScrollBars();
+    DrawGhostEdit();
+    if (ARedraw)
+        DrawFigures();
+}
+
+void TEditCanvas::SyncDrawOptions() {
+    const TSettings& S = Settings();
+    TDrawOptions& O = Renderer.Options;
+    O.ShowHandles = S.ShowHandles;
+    O.ShrinkHandlesClose = S.ShrinkHandlesClose;
+    O.OutlineHandles = S.OutlineHandles;
+    O.HandleMinRadius = S.HandleMinRadius;
+    O.HandleMaxRadius = S.HandleMaxRadius;
+    O.HandleColOrigin = S.HandleColOrigin;
+    O.HandleColSeg = S.HandleColSeg;
+    O.HandleColOriginU = S.HandleColOriginU;
+    O.HandleColSegU = S.HandleColSegU;
+    O.ShowIDs = S.ShowIDs;
+    O.ShowFigBoxes = S.ShowFigBoxes;
+    O.OutsideColor = S.OutsideColor;
+    Renderer.ShowCamera = S.ShowCamera;
+    Interaction->SetDragInterval(S.DragIntervalMs);
+    Image.WheelZooms = S.MouseWheelZoom;
+}
+
+void TEditCanvas::Redraw() {
+    DrawGhostEdit();
+    DrawFigures();
+}
+
+void TEditCanvas::DrawGhostEdit() {
+    if (FFrozen)
+        return;
+    SyncDrawOptions();
+    Renderer.SetView(Image.View().Transform());
+    const TFrameSequence& Frames = Document().Frames;
+    const int Editing = FSession.EditingFrame();
+    const TFigures* Before = nullptr;
+    if (Editing == -1 && !Frames.empty())
+        Before = Frames.back().get();
+    else if (Editing > 0 && Editing <= int(Frames.size()))
+        Before = Frames[Editing - 1].get();
+    Renderer.DrawGhost(FSession.EditFrame, Before);
+}
+
+void TEditCanvas::DrawFigures() {
+    if (FFrozen)
+        return;
+    SyncDrawOptions();
+    Renderer.SetView(Image.View().Transform());
+    UpdateOnions();
+    Renderer.DrawFigures(FSession.EditFrame);
+    Image.Surface()->update();
+}
+
+void TEditCanvas::ReDrawFigure(uint16_t AFig, const TRect& AOldExtent) {
+    if (FFrozen)
+        return;
+    Renderer.SetView(Image.View().Transform());
+    Renderer.ReDrawFigure(FSession.EditFrame, AFig, AOldExtent);
+    Image.Surface()->update();
+}
+
+void TEditCanvas::UpdateOnions() {
+    Renderer.Onions.clear();
+    Renderer.OnionFigure = -1;
+    const TFigures& EditFrame = FSession.EditFrame;
+    const int N = Settings().NumOnion;
+    if (N <= 0 || EditFrame.NumSelected() != 1)
+        return;
+    const int Editing = FSession.EditingFrame();
+    const TOnions Found = FindOnions(EditFrame, Editing, N, Settings().OnionAhead);
+    const TDocument& Doc = Document();
+    const int Base = Editing < 0 ? Doc.NumFrames() : Editing;
+    const auto Add = [&](int AFrame, int AIndex, int AK) {
+        if (AFrame < 0 || AFrame >= Doc.NumFrames() || AIndex < 0)
+            return;
+        const TFigure& Figure = Doc.Frames[AFrame]->Figures.at(AIndex);
+        Renderer.Onions.push_back({&Figure, OnionGreyTrans(AK, N, Figure.Transparency())});
+    };
+    // Farthest first, so that the nearest lies on top.
+    for (int I = std::min(N, TOnions::MaxOnions); I >= 1; --I)
+        Add(Base - I, Found.Prev[I - 1], I);
+    if (Settings().OnionAhead && Editing >= 0)
+        for (int J = std::min(N, TOnions::MaxOnions); J >= 1; --J)
+            Add(Editing + J, Found.Next[J - 1], J);
+    Renderer.OnionFigure = EditFrame.EditSelected[0];
+}
+
+bool TEditCanvas::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    // Figure type files dropped on the canvas are loaded just after the drop, not inside it.
+    if (AEvent->type() == QEvent::DragEnter) {
+        static_cast<QDragEnterEvent*>(AEvent)->acceptProposedAction();
+        return true;
+    }
+    if (AEvent->type() == QEvent::Drop) {
+        auto* Drop = static_cast<QDropEvent*>(AEvent);
+        QStringList Files;
+        for (const QUrl& Url : Drop->mimeData()->urls())
+            if (Url.isLocalFile() && Url.toLocalFile().toLower().endsWith(QLatin1String(".stk")))
+                Files << Url.toLocalFile();
+        if (!Files.isEmpty()) {
+            const QPointF At = Drop->position();
+            const TPointF Page = Image.View().ImageToPage({float(At.x()), float(At.y())});
+            QTimer::singleShot(50, this, [this, Files, Page] { emit FigureFilesDropped(Files, Page); });
+        }
+        Drop->acceptProposedAction();
+        return true;
+    }
+    return QObject::eventFilter(AWatched, AEvent);
+}

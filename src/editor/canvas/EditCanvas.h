@@ -1,0 +1,64 @@
+#pragma once
+
+// The editor's canvas: the session's edit frame shown through the zoomable view,
+// with the frame before as ghosts, onion skins, and the pointer interaction.
+// While playback shows its frames here the canvas is frozen: nothing redraws or
+// edits the edit frame, and a click asks for playback to stop.
+
+#include "editor/canvas/CanvasInteraction.h"
+#include "editor/canvas/CanvasRenderer.h"
+
+#include <QObject>
+#include <QStringList>
+
+class TEditSession;
+class TZoomImage;
+
+class TEditCanvas : public QObject {
+    Q_OBJECT
+public:
+    TEditCanvas(TZoomImage& AImage, TEditSession& ASession, QObject* AParent = nullptr);
+
+    TZoomImage& Image;
+    TCanvasRenderer Renderer;
+    TCanvasInteraction* Interaction;
+
+    bool Frozen() const { return FFrozen; }
+    void SetFrozen(bool AValue) { FFrozen = AValue; }
+
+    // The ghost layer (background, frame before, camera) and then the figures.
+    void DrawGhostEdit();
+    void DrawFigures();
+    void ReDrawFigure(uint16_t AFig, const TRect& AOldExtent);
+    // Both layers again, as after a zoom or a new edit frame.
+    void Redraw();
+    // The view takes the document's animation size.
+    void ApplyAnimationSize();
+    // The view widens to take in a camera outside the animation area.
+    void UpdateCanvasDim(bool ARedraw);
+
+signals:
+    void ZoomChanged();
+    void SelectionChanged();
+    void FigureChanged();
+    void FrameStatusChanged();
+    void SegmentChanged(int16_t ASeg);
+    // A click while frozen.
+    void StopRequested();
+    // Figure type files dropped at a page point.
+    void FigureFilesDropped(const QStringList& AFiles, TPointF APos);
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    void ConnectImage();
+    void Paint(QPainter& APainter);
+    void SurfaceResized();
+    // The canvas draws as the settings say.
+    void SyncDrawOptions();
+    void UpdateOnions();
+
+    TEditSession& FSession;
+    bool FFrozen = false;
+};

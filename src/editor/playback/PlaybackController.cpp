@@ -1,0 +1,95 @@
+#include "editor/playback/PlaybackController.h"
+
+#include "animation/Document.h"
+#include "animation/FrameListOps.h"
+#include "editor/canvas/EditCanvas.h"
+#include "editor/canvas/ZoomImageUnit.h"
+#include "editor/playback/ThreadedTimer.h"
+#include "model/app/Settings.h"
+#include "session/EditSession.h"
+
+TPlaybackController::TPlaybackController(TEditCanvas& ACanvas, TEditSession& ASession, QObject* AParent)
+    : QObject(AParent), Timer(new TThreadedTimer(this)), FCanvas(ACanvas), FSession(ASession) {
+    Timer->OnTimer = [this] { Tick(); };
+    connect(&FCanvas, &TEditCanvas::ZoomChanged, this, &TPlaybackController::ZoomChanged);
+    connect(&FCanvas, &TEditCanvas::StopRequested, this, &TPlaybackController::Stop);
+    // A tween count changed under the player: the key frame starts over with it.
+    connect(&FSession, &TEditSession::TweensChanged, this, [this] {
+        if (FPlayer && !Previewing())
+            FPlayer->ForceTweenRestart();
+    });
+}
+
+void TPlaybackController::Play(bool APreview) {
+    if (Playing())
+        return;
+    FCanvas.Interaction->EndDrag();
+    if (APreview) {
+        FPreviewFrames.push_back(std::make_unique<TFigures>());
+        FPreviewFrames.back()->Assign(FSession.EditFrame, false);
+        FPreviewFrames.back()->SetFrameTween(1);
+        FPlayer = std::make_unique<TPlayer>(FPreviewFrames);
+    } else {
+        if (Document().NumFrames() == 0)
+            return;
+        FPlayer = std::make_unique<TPlayer>();
+        FPlayer->SetForceLinear(Document().TweenLinear);
+        FPlayer->SetFrameNumber(std::max(FSession.EditingFrame(), 0));
+    }
+    FClearBackground = true;
+    Timer->SetInterval(PlayInterval(Document().FrameRate));
+    Timer->SetEnabled(true);
+    FCanvas.SetFrozen(true);
+    emit PlayingChanged(true);
+    FZoomBefore = FCanvas.Image.View().GetState();
+    if (Settings().PlayFitZoom)
+        FCanvas.Image.ZoomFit();
+    Tick();
+}
+
+void TPlaybackController::Tick() {
+    if (!FPlayer || (Previewing() && FPlayer->FrameNumber() > 0))
+        return;
+    if (!Previewing())
+        emit FrameShown(FPlayer->FrameNumber() + 1);
+    TCanvasRenderer& Renderer = FCanvas.Renderer;
+    Renderer.SetView(FCanvas.Image.View().Transform());
+    const bool More = Renderer.PlayTick(*FPlayer, FClearBackground);
+    FClearBackground = false;
+    FCanvas.Image.Surface()->update();
+    if (More || Previewing())
+        return;
+    if (Settings().LoopPlay)
+        FPlayer->SetFrameNumber(0);
+    else
+        Stop();
+}
+
+void TPlaybackController::Stop() {
+    if (!Playing())
+        return;
+    Timer->SetEnabled(false);
+    FPlayer.reset();
+    FPreviewFrames.clear();
+    FCanvas.SetFrozen(false);
+    if (Settings().PlayFitZoom)
+        FCanvas.Image.SetZoomState(FZoomBefore); // which redraws
+    else
+        FCanvas.Redraw();
+    emit PlayingChanged(false);
+}
+
+void TPlaybackController::SetRate(int AFramesPerSecond) {
+    Document().FrameRate = AFramesPerSecond;
+    Timer->SetInterval(PlayInterval(AFramesPerSecond));
+}
+
+void TPlaybackController::ZoomChanged() {
+    if (!Playing())
+        return;
+    FClearBackground = true;
+    if (Previewing()) {
+        FPlayer->SetFrameNumber(0);
+        Tick();
+    }
+}

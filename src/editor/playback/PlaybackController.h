@@ -1,0 +1,55 @@
+#pragma once
+
+// Playback on the edit canvas: the player's frames drawn on the timer's ticks,
+// looping as the settings say, and the preview of the edit frame through its
+// camera. While it plays the canvas is frozen; the edit frame, the undo history
+// and the saved state stay as they were.
+
+#include "animation/FiguresUnit.h"
+#include "animation/Player.h"
+#include "editor/canvas/ZoomView.h"
+
+#include <QObject>
+
+#include <memory>
+
+class TEditCanvas;
+class TEditSession;
+class TThreadedTimer;
+
+class TPlaybackController : public QObject {
+    Q_OBJECT
+public:
+    TPlaybackController(TEditCanvas& ACanvas, TEditSession& ASession, QObject* AParent = nullptr);
+
+    // The ticks; tests tick it by hand.
+    TThreadedTimer* Timer;
+
+    bool Playing() const { return FPlayer != nullptr; }
+    // Showing the edit frame through its camera until stopped.
+    bool Previewing() const { return !FPreviewFrames.empty(); }
+    const TPlayer* Player() const { return FPlayer.get(); }
+
+    // The stored frames from the edited one on; APreview shows the edit frame instead.
+    void Play(bool APreview);
+    void Stop();
+    void Tick();
+    // Frames per second, kept in the document.
+    void SetRate(int AFramesPerSecond);
+
+signals:
+    void PlayingChanged(bool APlaying);
+    // The stored frame being shown, from 1.
+    void FrameShown(int ANumber);
+
+private:
+    // The played frame is drawn again at the new zoom.
+    void ZoomChanged();
+
+    TEditCanvas& FCanvas;
+    TEditSession& FSession;
+    std::unique_ptr<TPlayer> FPlayer;
+    TFrameSequence FPreviewFrames;
+    bool FClearBackground = false;
+    TZoomState FZoomBefore; // the zoom to go back to after playing
+};

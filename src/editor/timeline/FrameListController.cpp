@@ -1,0 +1,103 @@
+#include "editor/timeline/FrameListController.h"
+
+#include "animation/Document.h"
+#include "editor/timeline/TimelineUnit.h"
+#include "model/app/KeyState.h"
+#include "model/app/MultiLanguage.h"
+#include "session/EditSession.h"
+
+#include <QAction>
+#include <QMenu>
+
+TFrameListController::TFrameListController(TTimeline& ATimeline, TEditSession& ASession, QObject* AParent)
+    : QObject(AParent), FTimeline(ATimeline), FSession(ASession) {
+    FTimeline.OnFrameClick = [this](int AFrame, bool AMulti) { SelectFrame(AFrame, AMulti); };
+    FTimeline.OnDrawFrame = [this](QImage& ABitmap, int AFrame) { DrawThumbnail(ABitmap, AFrame); };
+    FTimeline.IsFrameSelected = [](int AFrame) {
+        const TDocument& Doc = Document();
+        return AFrame >= 0 && AFrame < Doc.NumFrames() && Doc.Frames[AFrame]->FrameSelected;
+    };
+    FTimeline.GetFrameTween = [](int AFrame) {
+        const TDocument& Doc = Document();
+        return AFrame >= 0 && AFrame < Doc.NumFrames() ? int(Doc.Frames[AFrame]->FrameTween()) : 1;
+    };
+    FTimeline.OnSetValue = [this](int AFrame, int AValue, bool ASetSelected, bool) {
+        FSession.SetFrameTween(AFrame, AValue, ASetSelected);
+    };
+    BuildPopup();
+    connect(&FSession, &TEditSession::FramesChanged, this, [this] {
+        FTimeline.SetNumFrames(Document().NumFrames());
+        FTimeline.Draw();
+    });
+    connect(&FSession, &TEditSession::ProjectReplaced, this, &TFrameListController::ProjectReplaced);
+}
+
+void TFrameListController::BuildPopup() {
+    PopupMenu = new QMenu(&FTimeline);
+    QAction* InsertAction =
+        PopupMenu->addAction(Phrase(TPhraseType::MTLInsert), this, &TFrameListController::Insert);
+    QAction* DeleteAction =
+        PopupMenu->addAction(Phrase(TPhraseType::MTLDelete), this, &TFrameListController::Delete);
+    QAction* MultiAction =
+        PopupMenu->addAction(Phrase(TPhraseType::MTLMultiSel), this, &TFrameListController::MultiSelect);
+    connect(PopupMenu, &QMenu::aboutToShow, this, [this, InsertAction, DeleteAction, MultiAction] {
+        const bool Editable = !(Playing && Playing());
+        InsertAction->setEnabled(Editable);
+        DeleteAction->setEnabled(Editable);
+        const int Frame = FTimeline.PopupFrame();
+        const int Editing = FSession.EditingFrame();
+        MultiAction->setEnabled(Editing >= 0 && Frame != Editing && Frame != FSession.LastFrameClicked());
+    });
+    FTimeline.FramePopupMenu = PopupMenu;
+}
+
+void TFrameListController::ProjectReplaced() {
+    const TDocument& Doc = Document();
+    FTimeline.Reset();
+    FTimeline.SetAspectRatio(double(Doc.AnimWidth) / std::max(Doc.AnimHeight, 1));
+    FTimeline.SetNumFrames(Doc.NumFrames());
+    FTimeline.GoToEnd();
+}
+
+void TFrameListController::SelectFrame(int AFrame, bool MultiSelect) {
+    if (BeforeCommand)
+        BeforeCommand();
+    const TKeyState& Keys = KeyState();
+    TFrameSelect How = TFrameSelect::Single;
+    if (MultiSelect && Keys.IsCtrlDown())
+        How = TFrameSelect::Toggle;
+    else if (MultiSelect && Keys.IsShiftDown())
+        How = TFrameSelect::Range;
+    FSession.SelectFrame(AFrame, How);
+    FTimeline.PositionFrameBevels(AFrame);
+}
+
+void TFrameListController::MultiSelect() {
+    if (BeforeCommand)
+        BeforeCommand();
+    const int Frame = FTimeline.PopupFrame();
+    FSession.SelectFrame(Frame, KeyState().IsCtrlDown() ? TFrameSelect::Toggle : TFrameSelect::Range);
+    FTimeline.PositionFrameBevels(Frame);
+}
+
+void TFrameListController::Insert() {
+    if (Playing && Playing())
+        return;
+    if (BeforeCommand)
+        BeforeCommand();
+    FSession.InsertFrame(FTimeline.PopupFrame());
+}
+
+void TFrameListController::Delete() {
+    if (!(Playing && Playing()))
+        FSession.DeleteFrame(FTimeline.PopupFrame());
+}
+
+void TFrameListController::DrawThumbnail(QImage& ABitmap, int AFrame) {
+    const TDocument& Doc = Document();
+    if (AFrame < 0 || AFrame >= Doc.NumFrames() || Doc.AnimHeight <= 0)
+        return;
+    const double Scale = double(ABitmap.height()) / Doc.AnimHeight;
+    FThumbnails.Transform = QTransform::fromScale(Scale, Scale);
+    FThumbnails.Render(ABitmap, *Doc.Frames[AFrame]);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+// The timeline bound to the session. A click selects a frame (Ctrl adds or takes
+// away, Shift takes a run), the popup inserts, deletes and multi-selects, a tween
+// count set on a frame goes to the session, and the thumbnails are drawn by the
+// frame renderer. The timeline stays usable while playing; only the commands that
+// change the frame list wait.
+
+#include "animation/FrameRenderer.h"
+
+#include <QObject>
+
+#include <functional>
+
+class QMenu;
+class TEditSession;
+class TTimeline;
+
+class TFrameListController : public QObject {
+    Q_OBJECT
+public:
+    TFrameListController(TTimeline& ATimeline, TEditSession& ASession, QObject* AParent = nullptr);
+
+    // Runs before every command: the window ends a drag and takes what was typed.
+    std::function<void()> BeforeCommand;
+    std::function<bool()> Playing;
+
+    QMenu* PopupMenu;
+
+    void SelectFrame(int AFrame, bool MultiSelect);
+    // The popup's commands, on the frame it opened over.
+    void MultiSelect();
+    void Insert();
+    void Delete();
+
+private:
+    void BuildPopup();
+    void DrawThumbnail(QImage& ABitmap, int AFrame);
+    void ProjectReplaced();
+
+    TTimeline& FTimeline;
+    TEditSession& FSession;
+    TFrameRenderer FThumbnails;
+};

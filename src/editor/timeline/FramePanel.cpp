@@ -1,0 +1,84 @@
+#include "editor/timeline/FramePanel.h"
+
+#include "animation/Document.h"
+#include "animation/FrameListOps.h"
+#include "editor/mainwindow/SpinBoxUtils.h"
+#include "model/app/MultiLanguage.h"
+#include "session/EditSession.h"
+#include "session/StatusTexts.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TFramePanel::TFramePanel(TEditSession& ASession, QWidget* AParent) : QGroupBox(AParent), FSession(ASession) {
+    auto* Column = new QVBoxLayout(this);
+    FrameLabel = new QLabel(this);
+    FrameLabel->setAlignment(Qt::AlignCenter);
+    QFont Bold = FrameLabel->font();
+    Bold.setBold(true);
+    Bold.setPointSizeF(Bold.pointSizeF() * 1.2);
+    FrameLabel->setFont(Bold);
+    Column->addWidget(FrameLabel);
+    Column->addWidget(new QLabel(Phrase(TPhraseType::MTweenNum), this));
+    TweenSpinEdit = new QSpinBox(this);
+    TweenSpinEdit->setObjectName(QStringLiteral("TweenSpinEdit"));
+    TweenSpinEdit->setRange(-1, 65535);
+    TweenSpinEdit->setToolTip(Phrase(TPhraseType::MTLTweenHint));
+    connect(TweenSpinEdit, &QSpinBox::editingFinished, this, &TFramePanel::TweenBoxFinished);
+    Column->addWidget(TweenSpinEdit);
+    DeleteSelFrameButton = new QPushButton(Phrase(TPhraseType::MTLDeleteSel), this);
+    DeleteSelFrameButton->setObjectName(QStringLiteral("DeleteSelFrameButton"));
+    DeleteSelFrameButton->setFocusPolicy(Qt::NoFocus);
+    DeleteSelFrameButton->setEnabled(false);
+    connect(DeleteSelFrameButton, &QPushButton::clicked, &FSession, &TEditSession::DeleteSelectedFrames);
+    Column->addWidget(DeleteSelFrameButton);
+
+    connect(&FSession, &TEditSession::EditingFrameChanged, this, &TFramePanel::EditingFrameChanged);
+    connect(&FSession, &TEditSession::FramesChanged, this, &TFramePanel::FramesChanged);
+}
+
+// The box finishes its edit when it loses focus, also while the window around it
+// is being destroyed: by then the session may be gone.
+TFramePanel::~TFramePanel() {
+    TweenSpinEdit->disconnect(this);
+}
+
+void TFramePanel::ShowFrameNumber(int ANumber) {
+    FrameLabel->setText(Phrase(TPhraseType::MFrameNum) + ' ' + QString::number(ANumber));
+    FrameLabel->setToolTip(FrameTimeText(ANumber));
+}
+
+void TFramePanel::CommitTweenBox() {
+    SanitiseSpinBox(*TweenSpinEdit, 0, false);
+    FSession.SetTweenBox(TweenSpinEdit->value());
+}
+
+void TFramePanel::SetEditable(bool AValue) {
+    FEditable = AValue;
+    TweenSpinEdit->setEnabled(AValue);
+    FramesChanged();
+}
+
+void TFramePanel::EditingFrameChanged() {
+    const QSignalBlocker Quiet(TweenSpinEdit);
+    TweenSpinEdit->setValue(FSession.TweenBox());
+    ShowFrameNumber(FSession.EditingFrameNumber());
+}
+
+void TFramePanel::FramesChanged() {
+    DeleteSelFrameButton->setEnabled(FEditable && !Document().SelectedFrames.empty());
+    ShowFrameNumber(FSession.EditingFrameNumber());
+}
+
+void TFramePanel::TweenBoxFinished() {
+    // Also finishes when the box loses focus or is disabled, changing nothing then.
+    CommitTweenBox();
+    const int Editing = FSession.EditingFrame();
+    if (Editing < 0 || Document().SelectedFrames.size() > 1)
+        return;
+    const uint16_t Tween = TweenFromBox(FSession.TweenBox());
+    if (Tween != Document().Frames.at(Editing)->FrameTween())
+        FSession.SetFrameTween(Editing, Tween, false);
+}

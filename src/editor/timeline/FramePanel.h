@@ -1,0 +1,38 @@
+#pragma once
+
+// The frame panel of the main window: the number of the frame being edited, its
+// in-between count, and Delete Selected.
+
+#include <QGroupBox>
+
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class TEditSession;
+
+class TFramePanel : public QGroupBox {
+    Q_OBJECT
+public:
+    TFramePanel(TEditSession& ASession, QWidget* AParent = nullptr);
+    ~TFramePanel() override;
+
+    QLabel* FrameLabel;
+    QSpinBox* TweenSpinEdit;
+    QPushButton* DeleteSelFrameButton;
+
+    // The label shows a frame number (from 1), with its time as the hint.
+    void ShowFrameNumber(int ANumber);
+    // The in-between box's value after cleaning what was typed, handed to the session.
+    void CommitTweenBox();
+    // Off while playing.
+    void SetEditable(bool AValue);
+
+private:
+    void EditingFrameChanged();
+    void FramesChanged();
+    // The box edits the frame being edited when it is the only one selected.
+    void TweenBoxFinished();
+
+    TEditSession& FSession;
+    bool FEditable = true;
+};
