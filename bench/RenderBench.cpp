@@ -2,34 +2,35 @@
 // against the same lines and circles drawn straight with QPainter, and with every
 // figure at 50% transparency.
 
+#include "StickFrames.h"
 #include "model/figure/FigureTypeRegistry.h"
-#include "model/figure/FigureUnit.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
+#include <memory>
 
 namespace {
 constexpr int FrameWidth = 1280;
 constexpr int FrameHeight = 720;
 constexpr int FigureCount = 200;
 
-std::vector<TFigure> Crowd(uint8_t ATransparency) {
-    std::vector<TFigure> Figures(FigureCount);
-    for (int I = 0; I < FigureCount; ++I) {
-        TFigure& Figure = Figures[I];
-        Figure.SetFigType(1);
-        // Twenty columns, ten rows, each figure posed a little differently.
-        Figure.FigSegments[4].Angle += 0.1 * (I % 7);
-        Figure.FigSegments[9].Angle -= 0.05 * (I % 5);
-        Figure.CalcPointsFromAngles({float(32 + (I % 20) * 64), float(110 + (I / 20) * 60)});
-        Figure.ComputeExtent(false);
-        Figure.SetTransparency(ATransparency);
-    }
-    return Figures;
+// Twenty columns, ten rows, each figure posed a little differently.
+std::unique_ptr<TFigures> Crowd(uint8_t ATransparency) {
+    auto Frame = std::make_unique<TFigures>();
+    FillStickFrame(
+        *Frame, FigureCount,
+        [](int I) {
+            return TPointF{float(32 + (I % 20) * 64), float(110 + (I / 20) * 60)};
+        },
+        [ATransparency](TFigure& AFigure, int I) {
+            AFigure.FigSegments[4].Angle += 0.1 * (I % 7);
+            AFigure.FigSegments[9].Angle -= 0.05 * (I % 5);
+            AFigure.SetTransparency(ATransparency);
+        });
+    return Frame;
 }
 
 QImage Frame() {
@@ -37,14 +38,13 @@ QImage Frame() {
 }
 
 // Times ADraw drawing the crowd into a white, antialiased frame.
-template <typename F>
-void TimeFrames(benchmark::State& AState, const std::vector<TFigure>& AFigures, F&& ADraw) {
+template <typename F> void TimeFrames(benchmark::State& AState, std::unique_ptr<TFigures> AFrame, F&& ADraw) {
     QImage Canvas = Frame();
     for (auto _ : AState) {
         Canvas.fill(Qt::white);
         QPainter Painter(&Canvas);
         Painter.setRenderHint(QPainter::Antialiasing);
-        for (const TFigure& Figure : AFigures)
+        for (const TFigure& Figure : AFrame->Figures)
             ADraw(Painter, Figure);
         Painter.end();
         benchmark::DoNotOptimize(Canvas.constBits());

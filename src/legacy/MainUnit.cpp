@@ -1,9 +1,25 @@
 #include "legacy/MainUnit.h"
 
-#include "model/app/MultiLanguage.h"
+#include "session/StatusTexts.h"
+
+#include <QCloseEvent>
 
 TLegacyMainForm::TLegacyMainForm(QWidget* AParent) : QMainWindow(AParent) {
     setObjectName(QStringLiteral("MainForm"));
     resize(900, 640);
-    setWindowTitle(MultiLang().GetStr(TPhraseType::MFileUntitled) + QStringLiteral(" - Movra Animator 4"));
+    Session.SaveAsV4 = true;
+    connect(&Session, &TEditSession::SavedChanged, this, &TLegacyMainForm::UpdateTitle);
+    connect(&Session, &TEditSession::ProjectReplaced, this, &TLegacyMainForm::UpdateTitle);
+    UpdateTitle();
+}
+
+void TLegacyMainForm::UpdateTitle() {
+    setWindowTitle(WindowTitleText(Session.Saved(), Session.MvxPath(), QStringLiteral("Movra Animator 4")));
+}
+
+void TLegacyMainForm::closeEvent(QCloseEvent* AEvent) {
+    if (Session.ConfirmDiscardProject())
+        AEvent->accept();
+    else
+        AEvent->ignore();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
-// The main window of the version 4 edition.
+// The main window of the version 4 edition, over an editing session that saves
+// version 4 animations.
+
+#include "session/EditSession.h"
 
 #include <QMainWindow>
 
@@ -8,4 +11,12 @@ class TLegacyMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TLegacyMainForm(QWidget* AParent = nullptr);
+
+    TEditSession Session;
+
+protected:
+    void closeEvent(QCloseEvent* AEvent) override;
+
+private:
+    void UpdateTitle();
 };

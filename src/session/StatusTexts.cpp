@@ -6,6 +6,8 @@
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/objects/BackgroundRegistry.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -84,4 +86,10 @@ QString FrameTimeText(int AFrameNumber) {
         .arg(Ms / 60000, 2, 10, QLatin1Char('0'))
         .arg(Ms / 1000 % 60, 2, 10, QLatin1Char('0'))
         .arg(Ms % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString WindowTitleText(bool ASaved, const QString& AMvxPath, const QString& AProgram) {
+    const QString Name =
+        AMvxPath.isEmpty() ? Phrase(TPhraseType::MFileUntitled) : QFileInfo(AMvxPath).completeBaseName();
+    return (ASaved ? QString() : QStringLiteral("*")) + Name + QStringLiteral(" - ") + AProgram;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The texts of the main window's status bar and frame label, from the edit
-// frame and the document.
+// The texts of the main window's title, status bar and frame label, from the
+// edit frame and the document.
 
 #include "animation/FiguresUnit.h"
 
@@ -14,5 +14,7 @@ QString FrameStatusText(const TFigures& AEditFrame, bool AShowCamera);
 QString FigureStatusText(const TFigures& AEditFrame, int APrecision, QString* ATypeName = nullptr);
 // The angle, bend and length of segment ASeg of the single selected figure; empty otherwise.
 QString SegmentStatusText(const TFigures& AEditFrame, int16_t ASeg, int APrecision);
+// The window title: "*" while unsaved, the file's name or "Untitled", and AProgram.
+QString WindowTitleText(bool ASaved, const QString& AMvxPath, const QString& AProgram);
 // "min:sec.ms  mm:ss.mmm": when frame AFrameNumber (from 1) starts playing.
 QString FrameTimeText(int AFrameNumber);

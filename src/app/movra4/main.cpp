@@ -1,4 +1,5 @@
 #include "app/common/CommandLine.h"
+#include "editor/dialogs/AskerUnit.h"
 #include "legacy/MainUnit.h"
 #include "model/app/KeyState.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
     App.installEventFilter(&KeyFilter);
 
     TLegacyMainForm MainForm;
+    InstallAsker(std::make_unique<TMessageBoxAsker>(&MainForm));
     MainForm.show();
     return App.exec();
 }

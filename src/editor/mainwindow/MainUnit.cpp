@@ -13,9 +13,9 @@
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 #include "model/core/ErrorLog.h"
+#include "session/StatusTexts.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -158,11 +158,7 @@ void TMainForm::ProjectReplaced() {
 }
 
 void TMainForm::UpdateTitle() {
-    const QString& Path = Session.MvxPath();
-    const QString Name =
-        Path.isEmpty() ? Phrase(TPhraseType::MFileUntitled) : QFileInfo(Path).completeBaseName();
-    setWindowTitle((Session.Saved() ? QString() : QStringLiteral("*")) + Name + " - " +
-                   Phrase(TPhraseType::MFormCap));
+    setWindowTitle(WindowTitleText(Session.Saved(), Session.MvxPath(), Phrase(TPhraseType::MFormCap)));
 }
 
 void TMainForm::SetAnimationDimensions(int AX, int AY) {
