@@ -14,6 +14,7 @@ movra_packages=(
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavfilter-dev
     libgtest-dev libbenchmark-dev clang-format
     fonts-dejavu-core
+    xvfb xauth xdotool
 )
 
 movra_install_packages() {

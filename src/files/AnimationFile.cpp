@@ -96,13 +96,44 @@ bool NeedsCompactIDs(const TLoadedAnimation& A) {
 
 // Writes a payload to APath safely, deflated as it is written, so a long
 // animation is never held twice in memory.
-void WriteCompressedFile(const QString& APath, const std::function<void(TStreamWriter&)>& AWrite) {
+// A payload larger than ALimit is refused before the file is replaced: Movra
+// could not open it again.
+void WriteCompressedFile(const QString& APath, const std::function<void(TStreamWriter&)>& AWrite,
+                         int64_t ALimit = DefaultInflateLimit) {
     SafeWriteFile(APath, true, [&](QIODevice& AFile) {
-        TDeflateDevice Deflater(AFile, 9);
+        TDeflateDevice Deflater(AFile, 9, ALimit);
         TStreamWriter Writer(Deflater);
-        AWrite(Writer);
+        try {
+            AWrite(Writer);
+        } catch (const EStreamError&) {
+            if (Deflater.OverLimit())
+                throw std::runtime_error(Phrase(TPhraseType::MTooLargeToSave).toStdString());
+            throw;
+        }
         Deflater.Finish();
     });
+}
+
+// The first two bytes of a zlib stream, as every animation file starts.
+bool LooksCompressed(QIODevice& AFile) {
+    const QByteArray Head = AFile.peek(2);
+    if (Head.size() < 2)
+        return false;
+    const unsigned Cmf = uchar(Head[0]), Flg = uchar(Head[1]);
+    return (Cmf & 0x0F) == 8 && (Cmf >> 4) <= 7 && ((Cmf << 8) | Flg) % 31 == 0;
+}
+
+TFileResult InflateFailure(TInflateError AError, const QString& AReason) {
+    switch (AError) {
+    case TInflateError::EndsEarly:
+        return TFileResult::Failure(TFileError::Damaged, Phrase(TPhraseType::MFileEndsEarly), AReason);
+    case TInflateError::TooLarge:
+        return TFileResult::Failure(TFileError::Damaged, Phrase(TPhraseType::MTooLargeToOpen), AReason);
+    case TInflateError::CannotWrite:
+        return TFileResult::Failure(TFileError::CannotOpen, AReason);
+    default:
+        return TFileResult::Failure(TFileError::Damaged, Phrase(TPhraseType::CorruptedFile), AReason);
+    }
 }
 } // namespace
 
@@ -134,7 +165,7 @@ void ApplyLoadedAnimation(TLoadedAnimation&& A) {
         CompactFigureIDs();
 }
 
-TAnimationLoad LoadAnimationFile(const QString& APath) {
+TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit) {
     TAnimationLoad Result;
     QFile File(APath);
     if (!File.exists()) {
@@ -145,6 +176,10 @@ TAnimationLoad LoadAnimationFile(const QString& APath) {
         Result.Status = TFileResult::Failure(TFileError::CannotOpen, File.errorString());
         return Result;
     }
+    if (!LooksCompressed(File)) {
+        Result.Status = TFileResult::Failure(TFileError::WrongType, Phrase(TPhraseType::MNotAnimation));
+        return Result;
+    }
     // The payload is inflated into a temporary file of its own, never into memory.
     QTemporaryFile Payload(QDir(QDir::tempPath()).filePath(QStringLiteral("movra_XXXXXX.tmp")));
     if (!Payload.open()) {
@@ -152,8 +187,9 @@ TAnimationLoad LoadAnimationFile(const QString& APath) {
         return Result;
     }
     QString Reason;
-    if (!DecompressStream(File, Payload, DefaultInflateLimit, &Reason)) {
-        Result.Status = TFileResult::Failure(TFileError::Damaged, Phrase(TPhraseType::CorruptedFile), Reason);
+    if (const TInflateError Error = DecompressStream(File, Payload, AInflateLimit, &Reason);
+        Error != TInflateError::None) {
+        Result.Status = InflateFailure(Error, Reason);
         return Result;
     }
     try {
@@ -164,29 +200,44 @@ TAnimationLoad LoadAnimationFile(const QString& APath) {
         Payload.seek(0);
         TStreamReader Reader =
             Mapped ? TStreamReader(reinterpret_cast<const char*>(Mapped), Size) : TStreamReader(Payload);
-        const int Version = Reader.ReadUInt8();
-        if (Version < 2 || Version > 5) {
+        const int Version = Size > 0 ? Reader.ReadUInt8() : 0;
+        if (Version > 5) {
+            Result.Status = TFileResult::Failure(TFileError::WrongVersion,
+                                                 Phrase(TPhraseType::MNewerVersion).arg(Version));
+            return Result;
+        }
+        if (Version < 2) {
             Result.Status = TFileResult::Failure(TFileError::WrongVersion, Phrase(TPhraseType::MvxWrongVer),
                                                  QStringLiteral("version %1").arg(Version));
             return Result;
         }
         Result.Animation = ReadAnimationPayload(Reader, Version);
+        if (NeedsCompactIDs(*Result.Animation))
+            Result.Animation->Repairs << QStringLiteral("Figure IDs too large to add to were renumbered");
+    } catch (const EFrameDamage& E) {
+        Result.Animation.reset();
+        Result.Status = TFileResult::Failure(TFileError::Damaged,
+                                             Phrase(TPhraseType::MDamagedAtFrame).arg(E.Frame).arg(E.Count),
+                                             QString::fromUtf8(E.what()));
     } catch (const std::exception& E) {
         Result.Animation.reset();
-        Result.Status = TFileResult::Failure(TFileError::Damaged, Phrase(TPhraseType::CorruptedFile),
+        Result.Status = TFileResult::Failure(TFileError::Damaged, Phrase(TPhraseType::MDamagedFile),
                                              QString::fromUtf8(E.what()));
     }
     return Result;
 }
 
-bool WriteAnimationFile(const QString& APath, bool AsV4) {
+bool WriteAnimationFile(const QString& APath, bool AsV4, int64_t AInflateLimit) {
     bool Lost = false;
-    WriteCompressedFile(APath, [&](TStreamWriter& AWriter) {
-        if (AsV4)
-            Lost = WriteAnimationV4(AWriter);
-        else
-            WriteAnimationV5(AWriter);
-    });
+    WriteCompressedFile(
+        APath,
+        [&](TStreamWriter& AWriter) {
+            if (AsV4)
+                Lost = WriteAnimationV4(AWriter);
+            else
+                WriteAnimationV5(AWriter);
+        },
+        AInflateLimit);
     return Lost;
 }
 

@@ -7,6 +7,7 @@
 
 #include "animation/CameraUnit.h"
 #include "files/FileResult.h"
+#include "model/core/Compression.h"
 #include "model/figure/FigureTypeUnit.h"
 #include "model/objects/ImageGeneral.h"
 
@@ -59,6 +60,8 @@ struct TLoadedAnimation {
     std::vector<TFrameRecord> Frames;
     int32_t FrameRate = 13;
     std::optional<bool> TweenLinear;
+    // What was mended while reading, for the log; the project opens unsaved.
+    QStringList Repairs;
 };
 
 // Reads a payload whose version byte has been read already. Throws EStreamError on damage.
@@ -79,11 +82,13 @@ struct TAnimationLoad {
     std::optional<TLoadedAnimation> Animation;
     TFileResult Status;
 };
-TAnimationLoad LoadAnimationFile(const QString& APath);
+// AInflateLimit: the largest payload accepted (and written, below).
+TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit = DefaultInflateLimit);
 
 // Writes APath (ending in .mvx) safely, in version 5 or, with AsV4, version 4;
-// answers whether data was lost. Throws std::runtime_error with a message on failure.
-bool WriteAnimationFile(const QString& APath, bool AsV4 = false);
+// answers whether data was lost. Throws std::runtime_error with a message on
+// failure, also for a payload that LoadAnimationFile would refuse as too large.
+bool WriteAnimationFile(const QString& APath, bool AsV4 = false, int64_t AInflateLimit = DefaultInflateLimit);
 
 // Writes the frames given, as WriteSelectedFrames, safely to APath.
 void WriteSelectedFramesFile(const QString& APath, const std::vector<int32_t>& AFrames);

@@ -20,6 +20,7 @@ struct TOldReader {
     int Version;
     std::vector<TTypeShape> Shapes;
     int32_t NextID = 0;
+    bool OrderRebuilt = false; // in the last frame read
 
     TFigureRecord Figure() {
         TFigureRecord R;
@@ -67,8 +68,9 @@ struct TOldReader {
         for (int I = 0; I < Count; ++I)
             F.Figures.push_back(Figure());
         if (Version >= 4) {
-            F.DrawOrder = ReadDrawOrder(Stream, F.Figures.size());
+            F.DrawOrder = ReadDrawOrder(Stream, F.Figures.size(), OrderRebuilt);
         } else {
+            OrderRebuilt = false;
             F.DrawOrder.resize(F.Figures.size());
             std::iota(F.DrawOrder.begin(), F.DrawOrder.end(), uint16_t(0));
         }
@@ -169,11 +171,14 @@ TLoadedAnimation ReadAnimationOld(TStreamReader& AStream, int AVersion) {
     }
     const int64_t Frames = AStream.CheckCount(AStream.ReadInt32(), 4, MaxFrames, "frame");
     for (int64_t F = 0; F < Frames; ++F) {
-        A.Frames.push_back(Reader.Frame(std::max<uint16_t>(Backgrounds, 1)));
-        CheckJoins(A.Frames.back(), Reader.Shapes);
-        for (TFigureRecord& R : A.Frames.back().Figures)
-            if (R.Type == 0)
-                throw EStreamError("Invalid figure type in file");
+        ReadInFrame(F, Frames, [&] {
+            A.Frames.push_back(Reader.Frame(std::max<uint16_t>(Backgrounds, 1)));
+            for (TFigureRecord& R : A.Frames.back().Figures)
+                if (R.Type == 0)
+                    throw EStreamError("Invalid figure type in file");
+            NoteRepairs(A.Repairs, std::size_t(F), Reader.OrderRebuilt,
+                        MendJoins(A.Frames.back(), Reader.Shapes));
+        });
     }
     SplitHeldFrames(A.Frames);
     A.FrameRate = RateFromInterval(AStream.ReadInt32(), Document().FrameRate);
@@ -208,7 +213,7 @@ TLoadedAnimation ReadAnimationV2(TStreamReader& AStream) {
     bool Default2Used = false;
     const int64_t Frames = AStream.CheckCount(AStream.ReadInt32(), 1, MaxFrames, "frame");
     for (int64_t F = 0; F < Frames; ++F) {
-        TFrameRecord Frame = Reader.Frame(1);
+        TFrameRecord Frame = ReadInFrame(F, Frames, [&] { return Reader.Frame(1); });
         Frame.FrameTween = 1;
         Frame.Background = HasBackground ? 1 : 0;
         std::erase_if(Frame.Figures, [](const TFigureRecord& R) { return R.Type == 0; });

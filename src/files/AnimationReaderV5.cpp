@@ -44,7 +44,7 @@ TFigureRecord ReadFigureRecord(TStreamReader& AStream, const std::vector<TTypeSh
 }
 
 TFrameRecord ReadFrameRecord(TStreamReader& AStream, const std::vector<TTypeShape>& ATypes,
-                             uint16_t ABackgrounds) {
+                             uint16_t ABackgrounds, TLoadedAnimation& A) {
     TFrameRecord F;
     F.FrameTween = AStream.ReadUInt16();
     F.BackgroundRatio = AStream.ReadUInt8();
@@ -57,9 +57,10 @@ TFrameRecord ReadFrameRecord(TStreamReader& AStream, const std::vector<TTypeShap
     F.Figures.reserve(std::size_t(Count));
     for (int64_t I = 0; I < Count; ++I)
         F.Figures.push_back(ReadFigureRecord(AStream, ATypes));
-    F.DrawOrder = ReadDrawOrder(AStream, F.Figures.size());
+    bool OrderRebuilt = false;
+    F.DrawOrder = ReadDrawOrder(AStream, F.Figures.size(), OrderRebuilt);
     F.Camera = ReadCamera(AStream);
-    CheckJoins(F, ATypes);
+    NoteRepairs(A.Repairs, A.Frames.size(), OrderRebuilt, MendJoins(F, ATypes));
     return F;
 }
 } // namespace
@@ -89,7 +90,9 @@ TLoadedAnimation ReadAnimationV5(TStreamReader& AStream, int AVersion) {
     const int64_t Frames = AStream.CheckCount(AStream.ReadInt32(), 8, MaxFrames, "frame");
     A.Frames.reserve(std::size_t(Frames));
     for (int64_t F = 0; F < Frames; ++F)
-        A.Frames.push_back(ReadFrameRecord(AStream, Shapes, std::max<uint16_t>(Backgrounds, 1)));
+        A.Frames.push_back(ReadInFrame(F, Frames, [&] {
+            return ReadFrameRecord(AStream, Shapes, std::max<uint16_t>(Backgrounds, 1), A);
+        }));
     A.FrameRate = AStream.ReadInt32();
     if (AStream.Remaining() > 0)
         A.TweenLinear = AStream.ReadBoolean();

@@ -2,6 +2,8 @@
 
 #include "model/figure/FigureTypeUnit.h"
 
+#include <numeric>
+
 namespace AnimationIO {
 TTypeShape ShapeOf(const TFigureType& AType) {
     return {AType.NumSegments(), !AType.SegImages.empty() || !AType.Text.empty()};
@@ -15,18 +17,21 @@ std::vector<float> ReadSegmentLengths(TStreamReader& AStream, uint16_t ACount) {
     return Lengths;
 }
 
-// Every parent is checked before any chain of joins is followed through it.
-void CheckJoins(const TFrameRecord& AFrame, const std::vector<TTypeShape>& ATypes) {
+int MendJoins(TFrameRecord& AFrame, const std::vector<TTypeShape>& ATypes) {
+    // Every link is checked before any chain is followed.
     const std::size_t N = AFrame.Figures.size();
+    int Dropped = 0;
     for (std::size_t I = 0; I < N; ++I) {
-        const TFigureRecord& R = AFrame.Figures[I];
+        TFigureRecord& R = AFrame.Figures[I];
         if (!R.Attached)
             continue;
-        if (R.ParentFigure >= N || R.ParentFigure == I)
-            throw EStreamError("Invalid join in file");
-        const uint16_t ParentType = AFrame.Figures[R.ParentFigure].Type;
-        if (ParentType >= ATypes.size() || R.ParentVertex > ATypes[ParentType].Segments)
-            throw EStreamError("Invalid join in file");
+        const bool Valid = R.ParentFigure < N && R.ParentFigure != I &&
+                           AFrame.Figures[R.ParentFigure].Type < ATypes.size() &&
+                           R.ParentVertex <= ATypes[AFrame.Figures[R.ParentFigure].Type].Segments;
+        if (!Valid) {
+            R.Attached = false;
+            ++Dropped;
+        }
     }
     for (std::size_t I = 0; I < N; ++I) {
         std::size_t Up = I, Steps = 0;
@@ -35,18 +40,32 @@ void CheckJoins(const TFrameRecord& AFrame, const std::vector<TTypeShape>& AType
         if (Steps > N)
             throw EStreamError("Figures joined in a circle in file");
     }
+    return Dropped;
 }
 
-std::vector<uint16_t> ReadDrawOrder(TStreamReader& AStream, std::size_t ACount) {
+std::vector<uint16_t> ReadDrawOrder(TStreamReader& AStream, std::size_t ACount, bool& ARebuilt) {
     std::vector<uint16_t> Order(ACount);
     std::vector<bool> Seen(ACount, false);
+    ARebuilt = false;
     for (uint16_t& D : Order) {
         D = AStream.ReadUInt16();
         if (D >= ACount || Seen[D])
-            throw EStreamError("Invalid drawing order in file");
-        Seen[D] = true;
+            ARebuilt = true;
+        else
+            Seen[D] = true;
     }
+    if (ARebuilt)
+        std::iota(Order.begin(), Order.end(), uint16_t(0));
     return Order;
+}
+
+void NoteRepairs(QStringList& ARepairs, std::size_t AFrame, bool AOrderRebuilt, int AJoinsDropped) {
+    const QString Frame = QStringLiteral("Frame %1: ").arg(AFrame + 1);
+    if (AOrderRebuilt)
+        ARepairs << Frame + QStringLiteral("the drawing order was damaged and has been rebuilt");
+    if (AJoinsDropped > 0)
+        ARepairs << Frame +
+                        QStringLiteral("%1 join(s) to a missing figure or vertex dropped").arg(AJoinsDropped);
 }
 
 void ReadAnimationSize(TLoadedAnimation& A, TStreamReader& AStream) {

@@ -19,12 +19,36 @@ struct TTypeShape {
     bool HasObjects = false; // images or text, so a Flipped byte is stored
 };
 
+// Damage found in one frame, with its place among the file's frames, from 1.
+class EFrameDamage : public EStreamError {
+public:
+    EFrameDamage(int64_t AFrame, int64_t ACount, const char* AWhat)
+        : EStreamError(AWhat), Frame(AFrame), Count(ACount) {}
+    int64_t Frame;
+    int64_t Count;
+};
+
+// Runs ARead for frame AIndex (from 0) of ACount; damage it finds names the frame.
+template <typename F> decltype(auto) ReadInFrame(int64_t AIndex, int64_t ACount, F&& ARead) {
+    try {
+        return ARead();
+    } catch (const EFrameDamage&) {
+        throw;
+    } catch (const EStreamError& E) {
+        throw EFrameDamage(AIndex + 1, ACount, E.what());
+    }
+}
+
 TTypeShape ShapeOf(const TFigureType& AType);
 std::vector<float> ReadSegmentLengths(TStreamReader& AStream, uint16_t ACount);
-// Joins must name another figure of the frame and one of its vertices, and form no cycle.
-void CheckJoins(const TFrameRecord& AFrame, const std::vector<TTypeShape>& ATypes);
-// A frame's drawing order: a permutation of its figures.
-std::vector<uint16_t> ReadDrawOrder(TStreamReader& AStream, std::size_t ACount);
+// Joins must name another figure of the frame and one of its vertices: the others
+// are dropped, and their count answered. Joins in a circle refuse the file.
+int MendJoins(TFrameRecord& AFrame, const std::vector<TTypeShape>& ATypes);
+// A frame's drawing order, a permutation of its figures. Any other is rebuilt in
+// index order, and ARebuilt says so.
+std::vector<uint16_t> ReadDrawOrder(TStreamReader& AStream, std::size_t ACount, bool& ARebuilt);
+// Adds what was mended in frame AFrame (from 0) to the list, in words for the log.
+void NoteRepairs(QStringList& ARepairs, std::size_t AFrame, bool AOrderRebuilt, int AJoinsDropped);
 void ReadAnimationSize(TLoadedAnimation& A, TStreamReader& AStream);
 
 // The payload readers, after the version byte.

@@ -16,6 +16,10 @@ struct TFileResult {
     bool Ok() const { return Code == TFileError::None; }
     // The message, with the detail in brackets when there is one.
     QString Text() const { return Detail.isEmpty() ? Message : Message + " (" + Detail + ")"; }
+    // For a message box: the message, then the file and the detail under it.
+    QString TextFor(const QString& APath) const {
+        return Message + "\n\n" + APath + (Detail.isEmpty() ? QString() : "\n(" + Detail + ")");
+    }
 
     static TFileResult Failure(TFileError ACode, const QString& AMessage, const QString& ADetail = {}) {
         return {ACode, AMessage, ADetail};

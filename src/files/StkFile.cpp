@@ -158,7 +158,7 @@ TFileResult ReadFigureTypeData(const QByteArray& ABytes, TFigureType& AType, int
             QBuffer Out;
             Out.open(QIODevice::WriteOnly);
             QString Reason;
-            if (!DecompressStream(In, Out, MaxStkSize, &Reason))
+            if (DecompressStream(In, Out, MaxStkSize, &Reason) != TInflateError::None)
                 return TFileResult::Failure(TFileError::Damaged, Phrase(TPhraseType::CorruptedFile), Reason);
             const QByteArray Content = Out.data();
             TStreamReader Reader(Content.constData(), Content.size());

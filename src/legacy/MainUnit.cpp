@@ -1,5 +1,6 @@
 #include "legacy/MainUnit.h"
 
+#include "animation/Document.h"
 #include "session/StatusTexts.h"
 
 #include <QCloseEvent>
@@ -15,6 +16,10 @@ TLegacyMainForm::TLegacyMainForm(QWidget* AParent) : QMainWindow(AParent) {
 
 void TLegacyMainForm::UpdateTitle() {
     setWindowTitle(WindowTitleText(Session.Saved(), Session.MvxPath(), QStringLiteral("Movra Animator 4")));
+}
+
+void TLegacyMainForm::OpenStartupFile(const QString& APath) {
+    Session.OpenStartupFile(APath, {float(Document().AnimWidth) / 2, float(Document().AnimHeight) / 2});
 }
 
 void TLegacyMainForm::closeEvent(QCloseEvent* AEvent) {

@@ -14,6 +14,9 @@ public:
 
     TEditSession Session;
 
+    // The file named on the command line.
+    void OpenStartupFile(const QString& APath);
+
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
 

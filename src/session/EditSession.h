@@ -78,6 +78,10 @@ public:
     bool OpenProject(const QString& APath);
     // Open: asks for an animation (or its backup) and opens it.
     bool OpenAnimation();
+    // A file named on the command line, relative to the current folder: an
+    // animation is opened, a figure type file loaded with its figure at APos, and
+    // anything else refused.
+    void OpenStartupFile(const QString& APath, TPointF APos);
     // A recent animation; one that is gone leaves the list.
     bool OpenRecent(const QString& APath);
     // Offers to save unsaved work (Save, Don't Save, Cancel); false when the

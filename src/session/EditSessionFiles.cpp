@@ -13,6 +13,7 @@
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -78,9 +79,10 @@ bool TEditSession::OpenProject(const QString& APath) {
     return Guarded("TEditSession.OpenProject", false, [&] {
         TAnimationLoad Load = LoadAnimationFile(APath);
         if (!Load.Animation) {
-            Asker().Inform(Load.Status.Text(), TTone::Warning);
+            Asker().Inform(Load.Status.TextFor(QDir::toNativeSeparators(APath)), TTone::Warning);
             return false;
         }
+        const QStringList Repairs = Load.Animation->Repairs;
         // The file was read whole: only now does the open project give way.
         if (!ConfirmDiscardProject())
             return false;
@@ -88,7 +90,10 @@ bool TEditSession::OpenProject(const QString& APath) {
         ApplyLoadedAnimation(std::move(*Load.Animation));
         FMvxPath = APath;
         AddRecentFile(APath);
-        FSaved = Document().LastFigureID <= MaxKeptFigureID;
+        // What was mended is not in the file yet.
+        for (const QString& Repair : Repairs)
+            qWarning().noquote() << "Mended on opening" << APath << "-" << Repair;
+        FSaved = Repairs.isEmpty();
         emit ProjectReplaced();
         emit SavedChanged();
         SetEditFrame(-1);
@@ -156,6 +161,17 @@ bool TEditSession::OpenAnimation() {
     }
     Settings().MvxDir = QFileInfo(Chosen).absolutePath();
     return OpenProject(Chosen);
+}
+
+void TEditSession::OpenStartupFile(const QString& APath, TPointF APos) {
+    const QString Path = QFileInfo(APath).absoluteFilePath();
+    const QString Suffix = QFileInfo(Path).suffix().toLower();
+    if (Suffix == QLatin1String("mvx"))
+        OpenProject(Path);
+    else if (Suffix == QLatin1String("stk"))
+        LoadFigureTypeFiles({Path}, APos);
+    else
+        Asker().Inform(Phrase(TPhraseType::MNotMvxOrStk), TTone::Warning);
 }
 
 bool TEditSession::OpenRecent(const QString& APath) {

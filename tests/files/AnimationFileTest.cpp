@@ -295,13 +295,68 @@ TEST_F(AnimationFileTest, DamagedFilesAreRefusedAndNothingChanges) {
     // Nothing was applied: the open document is as it was.
     EXPECT_EQ(Document().NumFrames(), 3);
     EXPECT_EQ(Document().AnimWidth, 320);
-    EXPECT_EQ(LoadAnimationFile(WriteRaw("v6.mvx", Deflated(Version6))).Status.Message,
-              QStringLiteral("That .mvx file is not compatible with this version of Movra"));
+}
+
+// Each way a file can fail to open says what is wrong in the user's words.
+TEST_F(AnimationFileTest, RefusalsSayWhatIsWrong) {
+    BuildRichDocument();
+    const QByteArray Good = Payload();
+    QByteArray Version6 = Good;
+    Version6[0] = 6;
+    QByteArray FlippedZlib = Deflated(Good);
+    FlippedZlib[FlippedZlib.size() / 2] = char(FlippedZlib[FlippedZlib.size() / 2] ^ 0x5A);
+    const struct {
+        const char* Name;
+        QByteArray File;
+        const char* Message;
+    } Cases[] = {
+        {"a picture renamed", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+         "This file is not a Movra animation"},
+        {"an empty file", QByteArray(), "This file is not a Movra animation"},
+        {"a newer version", Deflated(Version6),
+         "This animation was made by a newer version of Movra (file version 6)"},
+        {"cut short", Deflated(Good).left(Deflated(Good).size() / 2),
+         "This file ends early: it may not have been saved or copied whole"},
+        {"damaged compression", FlippedZlib,
+         "Corrupted data detected in file, or out of memory. Try closing other programs"},
+        {"damaged in the last frame", Deflated(Good.left(Good.size() - 20)),
+         "This animation is damaged at frame 3 of 3"},
+        {"damaged before the frames", Deflated(Good.left(20)), "This animation is damaged"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TAnimationLoad Load = LoadAnimationFile(WriteRaw("bad.mvx", Case.File));
+        EXPECT_FALSE(Load.Animation);
+        EXPECT_EQ(Load.Status.Message, QString::fromUtf8(Case.Message));
+    }
     EXPECT_EQ(LoadAnimationFile(Dir.filePath("none.mvx")).Status.Message,
               QStringLiteral("That file does not exist"));
 }
 
-TEST_F(AnimationFileTest, JoinsThatNameNoFigureOrACircleAreRefused) {
+// What Movra saves, Movra opens: one cap on the payload for both.
+TEST_F(AnimationFileTest, SavingAndOpeningShareOneSizeCap) {
+    BuildRichDocument();
+    const QString Path = Dir.filePath("capped.mvx");
+    const int64_t Size = Payload().size();
+    EXPECT_THROW(WriteAnimationFile(Path, false, Size - 1), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(Path)) << "nothing is written";
+    WriteAnimationFile(Path, false, Size);
+    EXPECT_TRUE(LoadAnimationFile(Path, Size).Animation.has_value());
+    const TAnimationLoad Over = LoadAnimationFile(Path, Size - 1);
+    EXPECT_FALSE(Over.Animation.has_value());
+    EXPECT_EQ(Over.Status.Message, QStringLiteral("This animation is larger than Movra can open"));
+    try {
+        WriteAnimationFile(Path, false, Size - 1);
+    } catch (const std::runtime_error& E) {
+        EXPECT_TRUE(QString::fromUtf8(E.what()).startsWith("This animation is too large to save"));
+    }
+    EXPECT_TRUE(LoadAnimationFile(Path, Size).Animation.has_value()) << "the file saved before stays";
+}
+
+// Joins impossible through the editor, possible in a file: a circle is refused,
+// a join to a figure or vertex that is not there is dropped, and so is a drawing
+// order that is not one.
+TEST_F(AnimationFileTest, BadJoinsAndDrawingOrdersAreMendedAndCirclesRefused) {
     Document().SetNumFrames(1);
     TFigures& Frame = *Document().Frames[0];
     Frame.SetNumFigures(2);
@@ -309,24 +364,47 @@ TEST_F(AnimationFileTest, JoinsThatNameNoFigureOrACircleAreRefused) {
         Frame.Figures[I].SetFigType(1);
         Frame.Figures[I].ID = I;
     }
-    // Impossible through the editor, possible in a file.
     const struct {
         const char* Name;
         TAttachment First, Second;
+        bool Opens;
+        bool FirstStaysJoined;
     } Cases[] = {
-        {"each joined to the other", {true, 1, 3}, {true, 0, 3}},
+        {"each joined to the other", {true, 1, 3}, {true, 0, 3}, false, false},
         // The chain from the first figure leads through the second to a figure that is not there.
-        {"a chain to a missing parent", {true, 1, 3}, {true, 9, 3}},
-        {"a vertex past the parent's", {true, 1, 15}, {false, 0, 0}},
+        {"a chain to a missing parent", {true, 1, 3}, {true, 9, 3}, true, true},
+        {"a vertex past the parent's", {true, 1, 15}, {false, 0, 0}, true, false},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
         Frame.Figures[0].Attachment = C.First;
         Frame.Figures[1].Attachment = C.Second;
         const TAnimationLoad Load = LoadAnimationFile(WriteRaw("joins.mvx", Deflated(Payload())));
-        EXPECT_FALSE(Load.Animation);
-        EXPECT_FALSE(Load.Status.Ok());
+        ASSERT_EQ(Load.Animation.has_value(), C.Opens);
+        if (!C.Opens) {
+            EXPECT_EQ(Load.Status.Message, QStringLiteral("This animation is damaged at frame 1 of 1"));
+            continue;
+        }
+        EXPECT_EQ(Load.Animation->Repairs.size(), 1);
+        const TFrameRecord& Read = Load.Animation->Frames[0];
+        EXPECT_EQ(Read.Figures[0].Attached, C.FirstStaysJoined);
+        EXPECT_FALSE(Read.Figures[1].Attached);
     }
+
+    // A drawing order naming one figure twice is rebuilt in index order.
+    Frame.Figures[0].Attachment = {};
+    Frame.Figures[1].Attachment = {};
+    Frame.SetDrawOrder({1, 0});
+    QByteArray Bytes = Payload();
+    const QByteArray Order("\x01\x00\x00\x00", 4); // 1, 0
+    const qsizetype At = Bytes.lastIndexOf(Order);
+    ASSERT_GT(At, 0);
+    Bytes.replace(At, 4, QByteArray("\x01\x00\x01\x00", 4));
+    const TAnimationLoad Load = LoadAnimationFile(WriteRaw("order.mvx", Deflated(Bytes)));
+    ASSERT_TRUE(Load.Animation.has_value());
+    EXPECT_EQ(Load.Animation->Frames[0].DrawOrder, (TArrayOfWord{0, 1}));
+    EXPECT_EQ(Load.Animation->Repairs,
+              QStringList{"Frame 1: the drawing order was damaged and has been rebuilt"});
 }
 
 // Crafted version 4 payloads that once made the join check read the type table
@@ -344,7 +422,8 @@ TEST_F(AnimationFileTest, CraftedJoinsInAnOldFileAreRefusedCleanly) {
         ASSERT_TRUE(Info.waitForFinished(30000));
         EXPECT_EQ(Info.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(Info.exitCode(), 1);
-        EXPECT_TRUE(Info.readAllStandardError().contains("Corrupted data")) << "a clear message on stderr";
+        EXPECT_TRUE(Info.readAllStandardError().contains("This animation is damaged at frame"))
+            << "a clear message on stderr";
     }
 }
 

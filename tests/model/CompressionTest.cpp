@@ -16,7 +16,7 @@ bool Inflate(const QByteArray& AData, QByteArray& AResult, int64_t ALimit = Defa
     In.open(QIODevice::ReadOnly);
     QBuffer Out(&AResult);
     Out.open(QIODevice::WriteOnly);
-    return DecompressStream(In, Out, ALimit, AReason);
+    return DecompressStream(In, Out, ALimit, AReason) == TInflateError::None;
 }
 
 QByteArray Mixed(int ASize) {
@@ -54,7 +54,7 @@ TEST_F(CompressionTest, InflatesFromTheCurrentPositionAndAppends) {
     QByteArray Result("existing:");
     QBuffer Out(&Result);
     Out.open(QIODevice::WriteOnly | QIODevice::Append);
-    ASSERT_TRUE(DecompressStream(In, Out));
+    ASSERT_EQ(DecompressStream(In, Out), TInflateError::None);
     EXPECT_EQ(Result, QByteArray("existing:payload"));
 }
 

@@ -11,7 +11,7 @@ TEST(PhraseTable, EveryMemberHasAKeyAndAnEnglishText) {
         EXPECT_FALSE(Entry.English.empty()) << Entry.Key;
         EXPECT_TRUE(Keys.insert(Entry.Key).second) << "duplicate key " << Entry.Key;
     }
-    EXPECT_EQ(Keys.size(), 348u);
+    EXPECT_EQ(Keys.size(), std::size_t(PhraseCount));
 }
 
 TEST(PhraseTable, NumbersAndTextsOfKnownPhrases) {
@@ -39,7 +39,7 @@ TEST(PhraseTable, NumbersAndTextsOfKnownPhrases) {
         EXPECT_EQ(TMultiLang::KeyOf(Case.Phrase), QString::fromLatin1(Case.Key));
         EXPECT_EQ(Lang.GetStr(Case.Phrase), QString::fromUtf8(Case.English));
     }
-    EXPECT_EQ(Lang.Def.size(), 348);
+    EXPECT_EQ(Lang.Def.size(), PhraseCount);
     EXPECT_EQ(Lang.Phrases, Lang.Def);
     EXPECT_EQ(Lang.Lang, QStringLiteral("English"));
 }

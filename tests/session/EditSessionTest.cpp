@@ -157,7 +157,65 @@ TEST_F(EditSessionTest, ADamagedFileLeavesTheProjectAsItIs) {
     EXPECT_FALSE(Session.OpenProject(Broken));
     EXPECT_EQ(Document().NumFrames(), 3);
     EXPECT_TRUE(Asked->Questions.isEmpty()); // refused before the save question
-    EXPECT_EQ(Asked->Told.size(), 1);
+    ASSERT_EQ(Asked->Told.size(), 1);
+    EXPECT_TRUE(Asked->Told[0].startsWith("This file is not a Movra animation")) << Asked->Told[0].toStdString();
+    EXPECT_TRUE(Asked->Told[0].contains(QDir::toNativeSeparators(Broken))) << "says which file";
+}
+
+// A file mended on opening (figure IDs renumbered, here) is not what is on disk:
+// the project opens unsaved.
+TEST_F(EditSessionTest, AMendedFileOpensUnsaved) {
+    AddFrames(2);
+    SaveAs("plain");
+    ASSERT_TRUE(Session.OpenProject(Dir.filePath("plain.mvx")));
+    EXPECT_TRUE(Session.Saved());
+    Document().Frames[1]->Figures[0].ID = MaxKeptFigureID + 5;
+    SaveAs("large-ids");
+    ASSERT_TRUE(Session.OpenProject(Dir.filePath("large-ids.mvx")));
+    EXPECT_FALSE(Session.Saved());
+    EXPECT_LE(Document().LastFigureID, MaxKeptFigureID);
+}
+
+// What the command line names: an animation opens, a figure type file is loaded,
+// anything else is refused, and a file that fails leaves the new project.
+TEST_F(EditSessionTest, FilesNamedOnTheCommandLine) {
+    AddFrames(3);
+    SaveAs("walk");
+    TFigureType Type;
+    Type.AddSegment(0, 40, 5, 0, TSegmentKind::line, false, 0, 0, 0);
+    SaveFigureTypeFile(Dir.filePath("stick.stk"), Type);
+    WriteWholeFile(Dir.filePath("notes.txt"), "hello");
+    WriteWholeFile(Dir.filePath("broken.mvx"), "not an animation");
+    const QString Before = QDir::currentPath();
+    QDir::setCurrent(Dir.path()); // names are taken from the current folder
+    const struct {
+        const char* Name;
+        int Frames;
+        int Figures;
+        const char* Told;
+    } Cases[] = {
+        {"walk.mvx", 3, 1, nullptr},
+        {"stick.stk", 0, 2, nullptr},
+        {"notes.txt", 0, 1, "Only .mvx and .stk files can be opened"},
+        {"missing.mvx", 0, 1, "That file does not exist"},
+        {"broken.mvx", 0, 1, "This file is not a Movra animation"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ASSERT_TRUE(Session.NewProject());
+        Asked->Told.clear();
+        Session.OpenStartupFile(QString::fromUtf8(Case.Name), {100, 100});
+        EXPECT_EQ(Document().NumFrames(), Case.Frames);
+        EXPECT_EQ(Session.EditFrame.NumFigures(), Case.Figures);
+        if (Case.Told) {
+            ASSERT_EQ(Asked->Told.size(), 1);
+            EXPECT_TRUE(Asked->Told[0].startsWith(QString::fromUtf8(Case.Told))) << Asked->Told[0].toStdString();
+        } else {
+            EXPECT_TRUE(Asked->Told.isEmpty()) << Asked->Told.join(QLatin1Char(0x7C)).toStdString();
+        }
+    }
+    QDir::setCurrent(Before);
+    EXPECT_EQ(Settings().RecentFiles.value(0), Dir.filePath("walk.mvx"));
 }
 
 TEST_F(EditSessionTest, FigureTypeFilesAddOneFigureOfEachType) {

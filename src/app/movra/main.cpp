@@ -8,8 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
-
 #include <QStyleFactory>
+#include <QTimer>
+
 #include <cstdio>
 
 namespace {
@@ -68,6 +69,9 @@ int main(int argc, char* argv[]) {
         return PrintReply(*Reply);
     if (Arguments.size() == 3 && Arguments[0].toLower().endsWith(QLatin1String("stk")))
         return RunThumbnailMode(argc, argv, Arguments);
+    if (Arguments.size() > 1)
+        return PrintReply(
+            {2, {}, QStringLiteral("movra: one file at a time\n") + QString::fromLatin1(Usage)});
 
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Movra Animator"));
@@ -79,5 +83,8 @@ int main(int argc, char* argv[]) {
     TMainForm MainForm;
     InstallAsker(std::make_unique<TMessageBoxAsker>(&MainForm));
     MainForm.show();
+    // The file named is opened once the window is up, so that any message has a window to sit on.
+    if (!Arguments.isEmpty())
+        QTimer::singleShot(0, &MainForm, [&MainForm, &Arguments] { MainForm.OpenStartupFile(Arguments[0]); });
     return App.exec();
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QStyleFactory>
+#include <QTimer>
 
 namespace {
 const char* const Usage = "Usage: movra4 [FILE.mvx]\n"
@@ -23,6 +24,9 @@ int main(int argc, char* argv[]) {
     if (const auto Reply = HeadlessReply(QStringLiteral("movra4"), QStringLiteral(MOVRA4_VERSION),
                                          QString::fromLatin1(Usage), Arguments))
         return PrintReply(*Reply);
+    if (Arguments.size() > 1)
+        return PrintReply(
+            {2, {}, QStringLiteral("movra4: one file at a time\n") + QString::fromLatin1(Usage)});
 
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Movra Animator 4"));
@@ -33,5 +37,7 @@ int main(int argc, char* argv[]) {
     TLegacyMainForm MainForm;
     InstallAsker(std::make_unique<TMessageBoxAsker>(&MainForm));
     MainForm.show();
+    if (!Arguments.isEmpty())
+        QTimer::singleShot(0, &MainForm, [&MainForm, &Arguments] { MainForm.OpenStartupFile(Arguments[0]); });
     return App.exec();
 }

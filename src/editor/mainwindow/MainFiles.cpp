@@ -27,6 +27,11 @@ void TMainForm::OpenAnimation1Click() {
     Session.OpenAnimation();
 }
 
+void TMainForm::OpenStartupFile(const QString& APath) {
+    EndDragAndStop();
+    Session.OpenStartupFile(APath, EditImage->CentrePage());
+}
+
 void TMainForm::Save1Click() {
     Canvas->Interaction->EndDrag();
     CommitTweenBox();

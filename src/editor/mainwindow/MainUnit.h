@@ -37,6 +37,8 @@ public:
     void NewProject();
     void LoadProject(const QString& APath);
     void OpenAnimation1Click();
+    // The file named on the command line.
+    void OpenStartupFile(const QString& APath);
     void Save1Click();
     void SaveAs1Click();
     void SaveSelected1Click();

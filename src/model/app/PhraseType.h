@@ -354,6 +354,13 @@ enum class TPhraseType : uint16_t {
     SPasteValuesCap,
     SRelAngleCap,
     CancelCap,
+    MNotAnimation,
+    MNewerVersion,
+    MDamagedAtFrame,
+    MDamagedFile,
+    MFileEndsEarly,
+    MTooLargeToOpen,
+    MTooLargeToSave,
 };
 
-inline constexpr int PhraseCount = 348;
+inline constexpr int PhraseCount = 355;

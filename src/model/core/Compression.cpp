@@ -13,7 +13,9 @@ constexpr int InflateBlock = 1 << 16;
 
 class EZlibError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    EZlibError(const std::string& AWhat, TInflateError AKind = TInflateError::Corrupt)
+        : std::runtime_error(AWhat), Kind(AKind) {}
+    TInflateError Kind;
 };
 
 // Owns one z_stream for the duration of a compression or decompression.
@@ -43,7 +45,7 @@ private:
 
 void WriteAll(QIODevice& ADest, const char* AData, int64_t ACount) {
     if (ACount > 0 && ADest.write(AData, ACount) != ACount)
-        throw EZlibError("Could not write: " + ADest.errorString().toStdString());
+        throw EZlibError("Could not write: " + ADest.errorString().toStdString(), TInflateError::CannotWrite);
 }
 
 void Inflate(QIODevice& ASource, QIODevice& ADest, int64_t ALimit) {
@@ -54,7 +56,7 @@ void Inflate(QIODevice& ASource, QIODevice& ADest, int64_t ALimit) {
     while (Result != Z_STREAM_END) {
         const qint64 Got = ASource.read(In.data(), InflateBlock);
         if (Got <= 0)
-            throw EZlibError("Compressed data ends early");
+            throw EZlibError("Compressed data ends early", TInflateError::EndsEarly);
         Z.Stream.next_in = reinterpret_cast<Bytef*>(In.data());
         Z.Stream.avail_in = uInt(Got);
         do {
@@ -66,7 +68,7 @@ void Inflate(QIODevice& ASource, QIODevice& ADest, int64_t ALimit) {
             const int64_t Produced = int64_t(Out.size()) - Z.Stream.avail_out;
             Total += Produced;
             if (Total > ALimit)
-                throw EZlibError("Compressed data inflates beyond the allowed size");
+                throw EZlibError("Compressed data inflates beyond the allowed size", TInflateError::TooLarge);
             WriteAll(ADest, Out.data(), Produced);
         } while (Z.Stream.avail_out == 0 && Result != Z_STREAM_END);
     }
@@ -79,10 +81,13 @@ struct TDeflateDevice::TState {
     std::vector<char> In;
     std::vector<char> Out = std::vector<char>(DeflateBlock);
     bool Failed = false;
+    int64_t Total = 0;
+    int64_t Limit = 0;
 };
 
-TDeflateDevice::TDeflateDevice(QIODevice& ADest, int ALevel)
+TDeflateDevice::TDeflateDevice(QIODevice& ADest, int ALevel, int64_t ALimit)
     : FDest(ADest), FState(std::make_unique<TState>(ALevel)) {
+    FState->Limit = ALimit;
     open(QIODevice::WriteOnly);
 }
 
@@ -106,6 +111,9 @@ qint64 TDeflateDevice::writeData(const char* AData, qint64 ACount) {
     if (FState->Failed)
         return -1;
     try {
+        FState->Total += ACount;
+        if (FState->Total > FState->Limit)
+            throw EZlibError("More data than can be inflated again", TInflateError::TooLarge);
         for (qint64 Done = 0; Done < ACount;) {
             const qint64 Take = std::min<qint64>(ACount - Done, DeflateBlock - qint64(FState->In.size()));
             FState->In.insert(FState->In.end(), AData + Done, AData + Done + Take);
@@ -119,6 +127,10 @@ qint64 TDeflateDevice::writeData(const char* AData, qint64 ACount) {
         setErrorString(QString::fromStdString(E.what()));
         return -1;
     }
+}
+
+bool TDeflateDevice::OverLimit() const {
+    return FState->Total > FState->Limit;
 }
 
 void TDeflateDevice::Finish() {
@@ -144,13 +156,17 @@ void CompressStream(QIODevice& ASource, QIODevice& ADest, int ALevel) {
     Deflater.Finish();
 }
 
-bool DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit, QString* AReason) {
+TInflateError DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit, QString* AReason) {
     try {
         Inflate(ASource, ADest, ALimit);
-        return true;
+        return TInflateError::None;
+    } catch (const EZlibError& E) {
+        if (AReason)
+            *AReason = QString::fromUtf8(E.what());
+        return E.Kind;
     } catch (const std::exception& E) {
         if (AReason)
             *AReason = QString::fromUtf8(E.what());
-        return false;
+        return TInflateError::CannotWrite;
     }
 }

@@ -18,13 +18,17 @@ void CompressStream(QIODevice& ASource, QIODevice& ADest, int ALevel);
 
 // A write-only device that deflates what is written to it onto ADest, a block at
 // a time, so that a long payload never has to be held whole. Finish() ends the
-// stream and throws std::runtime_error if anything could not be written.
+// stream and throws std::runtime_error if anything could not be written. Writing
+// more than ALimit bytes in all fails, so that nothing is made that could not be
+// inflated again.
 class TDeflateDevice : public QIODevice {
 public:
-    TDeflateDevice(QIODevice& ADest, int ALevel);
+    TDeflateDevice(QIODevice& ADest, int ALevel, int64_t ALimit = DefaultInflateLimit);
     ~TDeflateDevice() override;
 
     void Finish();
+    // More than the limit was written.
+    bool OverLimit() const;
     bool isSequential() const override { return true; }
 
 protected:
@@ -38,8 +42,11 @@ private:
     std::unique_ptr<TState> FState;
 };
 
+enum class TInflateError { None, Corrupt, EndsEarly, TooLarge, CannotWrite };
+
 // Inflates from the source's current position to its end, appending to the
-// destination. Corrupt data, or more than ALimit inflated bytes, answers false
-// with the reason in AReason; bytes already written stay. Nothing is shown.
-bool DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit = DefaultInflateLimit,
-                      QString* AReason = nullptr);
+// destination. Answers None, or what went wrong (more than ALimit inflated bytes
+// is TooLarge) with the reason in AReason; bytes already written stay. Nothing
+// is shown.
+TInflateError DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit = DefaultInflateLimit,
+                               QString* AReason = nullptr);
