@@ -158,7 +158,8 @@ TEST_F(EditSessionTest, ADamagedFileLeavesTheProjectAsItIs) {
     EXPECT_EQ(Document().NumFrames(), 3);
     EXPECT_TRUE(Asked->Questions.isEmpty()); // refused before the save question
     ASSERT_EQ(Asked->Told.size(), 1);
-    EXPECT_TRUE(Asked->Told[0].startsWith("This file is not a Movra animation")) << Asked->Told[0].toStdString();
+    EXPECT_TRUE(Asked->Told[0].startsWith("This file is not a Movra animation"))
+        << Asked->Told[0].toStdString();
     EXPECT_TRUE(Asked->Told[0].contains(QDir::toNativeSeparators(Broken))) << "says which file";
 }
 
@@ -209,7 +210,8 @@ TEST_F(EditSessionTest, FilesNamedOnTheCommandLine) {
         EXPECT_EQ(Session.EditFrame.NumFigures(), Case.Figures);
         if (Case.Told) {
             ASSERT_EQ(Asked->Told.size(), 1);
-            EXPECT_TRUE(Asked->Told[0].startsWith(QString::fromUtf8(Case.Told))) << Asked->Told[0].toStdString();
+            EXPECT_TRUE(Asked->Told[0].startsWith(QString::fromUtf8(Case.Told)))
+                << Asked->Told[0].toStdString();
         } else {
             EXPECT_TRUE(Asked->Told.isEmpty()) << Asked->Told.join(QLatin1Char(0x7C)).toStdString();
         }

@@ -376,12 +376,16 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
     {TPhraseType::SRelAngleCap, "SRelAngleCap", "Relative Angle"},
     {TPhraseType::CancelCap, "CancelCap", "Cancel"},
     {TPhraseType::MNotAnimation, "MNotAnimation", "This file is not a Movra animation"},
-    {TPhraseType::MNewerVersion, "MNewerVersion", "This animation was made by a newer version of Movra (file version %1)"},
+    {TPhraseType::MNewerVersion, "MNewerVersion",
+     "This animation was made by a newer version of Movra (file version %1)"},
     {TPhraseType::MDamagedAtFrame, "MDamagedAtFrame", "This animation is damaged at frame %1 of %2"},
     {TPhraseType::MDamagedFile, "MDamagedFile", "This animation is damaged"},
-    {TPhraseType::MFileEndsEarly, "MFileEndsEarly", "This file ends early: it may not have been saved or copied whole"},
+    {TPhraseType::MFileEndsEarly, "MFileEndsEarly",
+     "This file ends early: it may not have been saved or copied whole"},
     {TPhraseType::MTooLargeToOpen, "MTooLargeToOpen", "This animation is larger than Movra can open"},
-    {TPhraseType::MTooLargeToSave, "MTooLargeToSave", "This animation is too large to save, because Movra could not open it again. Delete some frames, or split it into two animations"},
+    {TPhraseType::MTooLargeToSave, "MTooLargeToSave",
+     "This animation is too large to save, because Movra could not open it again. Delete some frames, or "
+     "split it into two animations"},
 }};
 
 constexpr bool PhraseTableIsOrdered() {
