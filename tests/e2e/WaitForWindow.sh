@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
-# Runs under xvfb-run: starts a program, waits for a window whose title is
-# exactly TITLE, prints the titles seen, and ends the program.
-# Usage: WaitForWindow.sh TITLE PROGRAM [ARGUMENTS...]
+# Runs under xvfb-run: for each TITLE PROGRAM FILE given, starts the program on
+# the file, waits for a window titled exactly TITLE, says what came up, and ends
+# the program. Exits with the number of windows that did not come up.
+# Usage: WaitForWindow.sh TITLE PROGRAM FILE [TITLE PROGRAM FILE ...]
 set -u
-title=$1
-shift
-"$@" &
-pid=$!
-found=1
-for _ in $(seq 1 100); do
-    if xdotool search --name "^${title}\$" >/dev/null 2>&1; then
-        found=0
-        break
-    fi
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
+missing=0
+while [ $# -ge 3 ]; do
+    title=$1 program=$2 file=$3
+    shift 3
+    "$program" "$file" &
+    pid=$!
+    found=no
+    for _ in $(seq 1 100); do
+        if xdotool search --name "^${title}\$" >/dev/null 2>&1; then
+            found=yes
+            break
+        fi
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    echo "$file: $found"
+    [ $found = yes ] || missing=$((missing + 1))
+    for window in $(xdotool search --name '.' 2>/dev/null); do
+        echo "  window: $(xdotool getwindowname "$window")"
+    done
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
 done
-for window in $(xdotool search --name '.' 2>/dev/null); do
-    echo "window: $(xdotool getwindowname "$window")"
-done
-kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
-exit $found
+exit $missing

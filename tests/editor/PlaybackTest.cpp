@@ -53,9 +53,15 @@ TEST_F(PlaybackTest, PlaybackTicksByHand) {
     // The in-betweens move a third of the way each (the frames are one pixel apart).
     EXPECT_NEAR(Xs[1] - Xs[0], 1.0 / 3, 1e-4);
     EXPECT_NEAR(Xs[2] - Xs[0], 2.0 / 3, 1e-4);
-    Form->Playback->Timer->Timer(); // the last frame, then the end
+    EXPECT_TRUE(Form->FramePanel->FrameLabel->toolTip().isEmpty()) << "no time hint while playing";
+    Form->Playback->Timer->Timer(); // the last frame has a tick of its own
+    EXPECT_TRUE(Form->Playing());
+    EXPECT_EQ(Form->FramePanel->FrameLabel->text(), QStringLiteral("Frame 3"));
+    EXPECT_EQ(Form->Playback->Player()->Frame, Document().Frames[2].get());
+    Form->Playback->Timer->Timer(); // then the end
     EXPECT_FALSE(Form->Playing());
     EXPECT_TRUE(Form->AddFrameButton->isEnabled());
+    EXPECT_FALSE(Form->FramePanel->FrameLabel->toolTip().isEmpty());
 
     // Looping starts over instead of stopping.
     Form->PlaybackPanel->RepeatCheckBox->setChecked(true);

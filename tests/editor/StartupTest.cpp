@@ -21,19 +21,25 @@ protected:
         ASSERT_TRUE(Dir.isValid());
     }
 
-    // Starts AProgram on AFile and answers whether a window titled ATitle came up.
-    bool WindowComesUp(const char* AProgram, const QString& AFile, const QString& ATitle) {
+    // Starts each program on its file in turn, on one virtual server; answers
+    // whether every window came up with its title.
+    bool WindowsComeUp(const QStringList& ATitlesProgramsAndFiles) {
         QProcess Run;
         Run.setWorkingDirectory(Dir.path());
         Run.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-        Environment.insert("QT_QPA_PLATFORM", "xcb"); // a real window, on the virtual server
+        Environment.insert("QT_QPA_PLATFORM", "xcb"); // real windows, on the virtual server
         Run.setProcessEnvironment(Environment);
-        Run.start("xvfb-run", {"-a", "-s", "-screen 0 1280x800x24", MOVRA_WAIT_FOR_WINDOW, ATitle,
-                               QString::fromUtf8(AProgram), AFile});
-        if (!Run.waitForFinished(60000))
-            return false;
-        Output = QString::fromLocal8Bit(Run.readAll());
+        // A virtual server that failed to start (its display taken as it started) is tried once more.
+        for (int Attempt = 0; Attempt < 2; ++Attempt) {
+            Run.start("xvfb-run", QStringList{"-a", "-s", "-screen 0 1280x800x24", MOVRA_WAIT_FOR_WINDOW} +
+                                      ATitlesProgramsAndFiles);
+            if (!Run.waitForFinished(120000))
+                return false;
+            Output += QString::fromLocal8Bit(Run.readAll());
+            if (Output.contains(ATitlesProgramsAndFiles[2] + ':'))
+                break;
+        }
         return Run.exitStatus() == QProcess::NormalExit && Run.exitCode() == 0;
     }
 
@@ -50,18 +56,9 @@ TEST_F(StartupTest, ProgramsOpenTheFileNamed) {
     }
     WriteAnimationFile(Dir.filePath("walk.mvx"));
     WriteWholeFile(Dir.filePath("broken.mvx"), "not an animation");
-    const struct {
-        const char* Program;
-        const char* File;
-        const char* Title;
-    } Cases[] = {
-        {MOVRA_EXECUTABLE, "walk.mvx", "walk - Movra Animator"}, // relative to the current folder
-        {MOVRA_EXECUTABLE, "broken.mvx", "Untitled - Movra Animator"},
-        {MOVRA4_EXECUTABLE, "walk.mvx", "walk - Movra Animator 4"},
-    };
-    for (const auto& Case : Cases) {
-        SCOPED_TRACE(Case.File);
-        EXPECT_TRUE(WindowComesUp(Case.Program, QString::fromUtf8(Case.File), QString::fromUtf8(Case.Title)))
-            << Output.toStdString();
-    }
+    // Names are taken from the current folder; a damaged file leaves the new project.
+    EXPECT_TRUE(WindowsComeUp({"walk - Movra Animator", MOVRA_EXECUTABLE, "walk.mvx",       //
+                               "Untitled - Movra Animator", MOVRA_EXECUTABLE, "broken.mvx", //
+                               "walk - Movra Animator 4", MOVRA4_EXECUTABLE, "walk.mvx"}))
+        << Output.toStdString();
 }

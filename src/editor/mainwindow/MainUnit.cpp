@@ -113,7 +113,7 @@ void TMainForm::ConnectCanvas() {
     connect(Canvas, &TEditCanvas::FigureFilesDropped, this, &TMainForm::LoadFigureTypeFiles);
     connect(Playback, &TPlaybackController::PlayingChanged, this,
             [this](bool APlaying) { EnableControlsPlaying(!APlaying); });
-    connect(Playback, &TPlaybackController::FrameShown, FramePanel, &TFramePanel::ShowFrameNumber);
+    connect(Playback, &TPlaybackController::FrameShown, FramePanel, &TFramePanel::ShowPlayedFrame);
     connect(PlaybackPanel, &TPlaybackPanel::RateChanged, this, &TMainForm::ShowEditingFrameNumber);
 }
 

@@ -50,25 +50,29 @@ void TPlaybackController::Play(bool APreview) {
 void TPlaybackController::Tick() {
     if (!FPlayer || (Previewing() && FPlayer->FrameNumber() > 0))
         return;
+    if (FEnded) {
+        // The last frame has had its tick.
+        FEnded = false;
+        if (!Settings().LoopPlay) {
+            Stop();
+            return;
+        }
+        FPlayer->SetFrameNumber(0);
+    }
     if (!Previewing())
         emit FrameShown(FPlayer->FrameNumber() + 1);
     TCanvasRenderer& Renderer = FCanvas.Renderer;
     Renderer.SetView(FCanvas.Image.View().Transform());
-    const bool More = Renderer.PlayTick(*FPlayer, FClearBackground);
+    FEnded = !Renderer.PlayTick(*FPlayer, FClearBackground) && !Previewing();
     FClearBackground = false;
     FCanvas.Image.Surface()->update();
-    if (More || Previewing())
-        return;
-    if (Settings().LoopPlay)
-        FPlayer->SetFrameNumber(0);
-    else
-        Stop();
 }
 
 void TPlaybackController::Stop() {
     if (!Playing())
         return;
     Timer->SetEnabled(false);
+    FEnded = false;
     FPlayer.reset();
     FPreviewFrames.clear();
     FCanvas.SetFrozen(false);

@@ -39,7 +39,7 @@ public:
 
 signals:
     void PlayingChanged(bool APlaying);
-    // The stored frame being shown, from 1.
+    // The stored frame being shown, from 1, while playing.
     void FrameShown(int ANumber);
 
 private:
@@ -51,5 +51,6 @@ private:
     std::unique_ptr<TPlayer> FPlayer;
     TFrameSequence FPreviewFrames;
     bool FClearBackground = false;
+    bool FEnded = false; // the last frame is showing for its tick
     TZoomState FZoomBefore; // the zoom to go back to after playing
 };

@@ -50,6 +50,11 @@ void TFramePanel::ShowFrameNumber(int ANumber) {
     FrameLabel->setToolTip(FrameTimeText(ANumber));
 }
 
+void TFramePanel::ShowPlayedFrame(int ANumber) {
+    FrameLabel->setText(Phrase(TPhraseType::MFrameNum) + ' ' + QString::number(ANumber));
+    FrameLabel->setToolTip(QString());
+}
+
 void TFramePanel::CommitTweenBox() {
     SanitiseSpinBox(*TweenSpinEdit, 0, false);
     FSession.SetTweenBox(TweenSpinEdit->value());

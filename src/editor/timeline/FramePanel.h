@@ -22,6 +22,8 @@ public:
 
     // The label shows a frame number (from 1), with its time as the hint.
     void ShowFrameNumber(int ANumber);
+    // The frame being played, without the hint, which would flicker.
+    void ShowPlayedFrame(int ANumber);
     // The in-between box's value after cleaning what was typed, handed to the session.
     void CommitTweenBox();
     // Off while playing.
