@@ -51,6 +51,6 @@ private:
     std::unique_ptr<TPlayer> FPlayer;
     TFrameSequence FPreviewFrames;
     bool FClearBackground = false;
-    bool FEnded = false; // the last frame is showing for its tick
+    bool FEnded = false;    // the last frame is showing for its tick
     TZoomState FZoomBefore; // the zoom to go back to after playing
 };
