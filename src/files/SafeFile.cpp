@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <stdexcept>
@@ -51,4 +52,15 @@ void SafeWriteFile(const QString& APath, bool AKeepBackup, const std::function<v
         throw std::runtime_error("Could not replace " + APath.toStdString());
     Temp.setAutoRemove(false);
     SyncFolder(Target.absolutePath());
+}
+
+bool IsOrdinaryFolder(const QString& AFolder) {
+    const QFileInfo Info(AFolder);
+    if (!Info.isDir() || !Info.isWritable())
+        return false;
+    static const QByteArrayList KernelFileSystems = {
+        "proc",     "sysfs",  "devtmpfs", "devpts",    "debugfs",     "tracefs",  "securityfs", "cgroup",
+        "cgroup2",  "pstore", "bpf",      "configfs",  "fusectl",     "mqueue",   "hugetlbfs",  "autofs",
+        "efivarfs", "binfmt_misc"};
+    return !KernelFileSystems.contains(QStorageInfo(Info.absoluteFilePath()).fileSystemType());
 }

@@ -12,3 +12,8 @@
 // AWrite fills the temporary file and throws on failure. With AKeepBackup the
 // previous file becomes APath + ".bak" (replacing an older backup).
 void SafeWriteFile(const QString& APath, bool AKeepBackup, const std::function<void(QIODevice&)>& AWrite);
+
+// A folder worth remembering for the next file dialog: an existing, writable
+// folder on an ordinary file system, not one of the kernel's (/proc, /sys, /dev),
+// whose files a dialog could hang reading.
+bool IsOrdinaryFolder(const QString& AFolder);

@@ -40,8 +40,10 @@ public:
     bool Saved() const { return FSaved; }
     const QString& MvxPath() const { return FMvxPath; }
     void SetSaved(bool AValue);
-    // "Save As V4 MVX": saves write version 4.
+    // "Save As V4 MVX": Save As writes version 4.
     bool SaveAsV4 = false;
+    // The earlier edition: every save writes version 4.
+    bool WritesV4 = false;
 
     // Frames. Each stores the edit frame first where the user would expect it.
     void SetEditFrame(int AFrame);
@@ -121,9 +123,11 @@ private:
     void SetEditingFrame(int AValue);
     void DestroyProject();
     // Saves to APath (ending in .mvx); false when it failed and was reported.
-    bool WriteAnimation(const QString& APath);
+    bool WriteAnimation(const QString& APath, bool AsV4 = false);
     // The save dialog and the replace question; the .mvx path, or empty.
     QString AskSavePath();
+    // The folder of a file just saved or opened is where the next dialog starts.
+    void RememberFolder(const QString& APath);
 
     TUndoRing FUndoRing;
     int FEditingFrame = -1;

@@ -6,6 +6,7 @@
 #include "animation/CameraUnit.h"
 #include "animation/Document.h"
 #include "files/AnimationFile.h"
+#include "files/SafeFile.h"
 #include "files/StkFile.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
@@ -102,10 +103,10 @@ bool TEditSession::OpenProject(const QString& APath) {
     });
 }
 
-bool TEditSession::WriteAnimation(const QString& APath) {
+bool TEditSession::WriteAnimation(const QString& APath, bool AsV4) {
     StoreEditedFrame(false, false);
     try {
-        if (WriteAnimationFile(APath, SaveAsV4))
+        if (WriteAnimationFile(APath, AsV4 || WritesV4))
             Asker().Inform(QStringLiteral("Some data was lost when converting to a v4 MVX file"));
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
@@ -124,8 +125,13 @@ QString TEditSession::AskSavePath() {
     const QString Path = RemoveExtention(Chosen) + QStringLiteral(".mvx");
     if (QFileInfo::exists(Path) && !Confirm(Phrase(TPhraseType::ReplaceFile), TTone::Warning))
         return {};
-    Settings().MvxDir = QFileInfo(Path).absolutePath();
     return Path;
+}
+
+void TEditSession::RememberFolder(const QString& APath) {
+    const QString Folder = QFileInfo(APath).absolutePath();
+    if (IsOrdinaryFolder(Folder))
+        Settings().MvxDir = Folder;
 }
 
 void TEditSession::Save() {
@@ -142,8 +148,10 @@ void TEditSession::SaveAs() {
         return;
     }
     const QString Path = AskSavePath();
-    if (!Path.isEmpty() && WriteAnimation(Path))
-        AddRecentFile(Path);
+    if (Path.isEmpty() || !WriteAnimation(Path, SaveAsV4))
+        return;
+    AddRecentFile(Path);
+    RememberFolder(Path);
 }
 
 bool TEditSession::OpenAnimation() {
@@ -159,8 +167,10 @@ bool TEditSession::OpenAnimation() {
         Asker().Inform(Phrase(TPhraseType::MFileTypeWrong));
         return false;
     }
-    Settings().MvxDir = QFileInfo(Chosen).absolutePath();
-    return OpenProject(Chosen);
+    if (!OpenProject(Chosen))
+        return false;
+    RememberFolder(Chosen);
+    return true;
 }
 
 void TEditSession::OpenStartupFile(const QString& APath, TPointF APos) {
@@ -193,6 +203,7 @@ void TEditSession::SaveSelected() {
     StoreEditedFrame(false, false);
     try {
         WriteSelectedFramesFile(Path, Document().SelectedFrames);
+        RememberFolder(Path);
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
     }

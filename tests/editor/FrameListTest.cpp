@@ -301,12 +301,17 @@ TEST_F(FrameListTest, HiddenFileCommands) {
     Form->SaveAs1Click();
     EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx")).Animation->Version, 4);
 
-    // Batch load and save brings each file up to the current version in place.
-    Form->SaveV4Action->setChecked(false);
+    // Batch load and save brings each file up to the current version in place: the
+    // tick is for Save As only, and so is it for Save.
     Asked->Files = {Dir.filePath("old.mvx")};
     Form->BatchLoadSave1Click();
     EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx")).Animation->Version, 5);
     EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx.bak")).Animation->Version, 4);
+    Form->Session.EditFrame.Figures[0].Move({1, 0});
+    Form->NextFrameButtonClick();
+    Form->Save1Click();
+    EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx")).Animation->Version, 5);
+    Form->SaveV4Action->setChecked(false);
 
     // Batch load and save of figure types rewrites them in the current version.
     TFigureType Type;

@@ -6,6 +6,7 @@
 #include "ScriptedAsker.h"
 #include "TestSupport.h"
 #include "animation/Document.h"
+#include "files/SafeFile.h"
 #include "files/StkFile.h"
 #include "model/app/Settings.h"
 #include "model/figure/FigureTypeRegistry.h"
@@ -161,6 +162,21 @@ TEST_F(EditSessionTest, ADamagedFileLeavesTheProjectAsItIs) {
     EXPECT_TRUE(Asked->Told[0].startsWith("This file is not a Movra animation"))
         << Asked->Told[0].toStdString();
     EXPECT_TRUE(Asked->Told[0].contains(QDir::toNativeSeparators(Broken))) << "says which file";
+}
+
+// The next dialog starts where the last file was saved, but only after a save
+// that worked, and never in a folder of the kernel's.
+TEST_F(EditSessionTest, TheFolderOfASuccessfulSaveIsRemembered) {
+    AddFrames(1);
+    const QString Start = Settings().MvxDir;
+    Asked->Files = {Dir.filePath("missing/walk")};
+    Session.SaveAs();
+    EXPECT_EQ(Settings().MvxDir, Start);
+    SaveAs("walk");
+    EXPECT_EQ(Settings().MvxDir, Dir.path());
+    EXPECT_TRUE(IsOrdinaryFolder(Dir.path()));
+    for (const char* Kernel : {"/proc", "/sys", "/dev"})
+        EXPECT_FALSE(IsOrdinaryFolder(QString::fromLatin1(Kernel))) << Kernel;
 }
 
 // A file mended on opening (figure IDs renumbered, here) is not what is on disk:
