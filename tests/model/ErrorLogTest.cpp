@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+
 #include <stdexcept>
 
 namespace {
@@ -32,6 +34,16 @@ TEST_F(ErrorLogTest, SameFailureWithinTenSecondsIsShownOnce) {
     LogError(std::runtime_error("Other"), "TFigure.Rotate");
     EXPECT_EQ(Messages.size(), 3);
     EXPECT_TRUE(ErrorLog().ErrorReported);
+}
+
+// Without a version of its own, the log names the program's.
+TEST_F(ErrorLogTest, MessagesNameTheProgramsVersion) {
+    ErrorLog().VersionText.clear();
+    QCoreApplication::setApplicationVersion(QStringLiteral("5.4.3"));
+    LogError(std::runtime_error("Broken"), "Tag");
+    QCoreApplication::setApplicationVersion(QString());
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].endsWith(" version 5.4.3")) << Messages[0].toStdString();
 }
 
 TEST_F(ErrorLogTest, DisabledMessagesStillReportTheFailure) {

@@ -30,6 +30,7 @@ int main(int argc, char* argv[]) {
 
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Movra Animator 4"));
+    QApplication::setApplicationVersion(QStringLiteral(MOVRA4_VERSION));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     TKeyStateFilter KeyFilter;
     App.installEventFilter(&KeyFilter);

@@ -1,5 +1,6 @@
 #include "model/core/ErrorLog.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 TErrorLog& ErrorLog() {
@@ -25,7 +26,8 @@ void LogError(const std::exception& E, const char* ATag) {
             Log.LastErrorTime = Now;
             if (Log.MessageSink)
                 Log.MessageSink(Text + " at " + QLocale().toString(Now, QLocale::ShortFormat) + " version " +
-                                Log.VersionText);
+                                (Log.VersionText.isEmpty() ? QCoreApplication::applicationVersion()
+                                                           : Log.VersionText));
         }
     }
     Log.ErrorReported = true;

@@ -17,6 +17,7 @@ struct TErrorLog {
     bool ErrorReported = false;
     QString LastErrorText;
     QDateTime LastErrorTime;
+    // The program's version in messages; empty: the application's.
     QString VersionText;
 
     // Where messages go: a message box in the program, a recorder in tests.
