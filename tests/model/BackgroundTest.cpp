@@ -167,6 +167,20 @@ TEST_F(BackgroundTest, SetSizeCropsOrPadsWithWhite) {
     EXPECT_EQ(Back.Bitmap.pixel(5, 2), 0xFF000000u);
     EXPECT_EQ(Back.Bitmap.pixel(15, 2), 0xFFFFFFFFu);
     EXPECT_EQ(DecodeImage(Back.JPeg).size(), QSize(20, 5));
+
+    // A picture's clear pixels stay clear, and the background still knows it has some.
+    TImageGeneral Clear;
+    Clear.SetFormat(TImageFormat::ifBMP);
+    QImage Holed(10, 10, QImage::Format_ARGB32_Premultiplied);
+    Holed.fill(0xFF000000);
+    Holed.setPixel(2, 2, 0);
+    Clear.SetBitmap(Holed);
+    ASSERT_TRUE(Clear.HasTransparency);
+    Clear.SetSize(20, 5);
+    EXPECT_EQ(Clear.Bitmap.pixel(2, 2), 0u);
+    EXPECT_TRUE(Clear.HasTransparency);
+    Clear.SetSize(2, 2);
+    EXPECT_FALSE(Clear.HasTransparency) << "the clear pixel was cropped away";
 }
 
 TEST_F(BackgroundTest, HostileImagesAreRefusedBeforeAllocating) {

@@ -150,15 +150,18 @@ void TImageGeneral::SetSize(int32_t AWidth, int32_t AHeight) {
     if (!IsPicture(FFormat) || Bitmap.size() == QSize(AWidth, AHeight))
         return;
     Guarded("TImageGeneral.SetSize", [&] {
+        // New area is white; the picture's own pixels are copied as they are, clear ones too.
         QImage Resized(AWidth, AHeight, QImage::Format_ARGB32_Premultiplied);
         Resized.fill(0xFFFFFFFF);
         {
             QPainter Painter(&Resized);
+            Painter.setCompositionMode(QPainter::CompositionMode_Source);
             Painter.drawImage(0, 0, Bitmap);
         }
         Bitmap = Resized;
         if (FFormat == TImageFormat::ifJPG)
             JPeg = EncodeJpeg(Bitmap, 80);
+        UpdateTransparency();
     });
 }
 
