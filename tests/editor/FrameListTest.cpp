@@ -362,3 +362,26 @@ TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {
     EXPECT_EQ(Document().NumFrames(), 1);
     EXPECT_TRUE(Form->Session.Saved());
 }
+
+// The scroll area reaches a camera far outside the page, on the frame selected
+// and on the file opened.
+TEST_F(FrameListTest, TheScrollAreaFollowsTheFramesCamera) {
+    AddFrames(2);
+    const int Plain = Form->EditImage->View().CanvasDim();
+    Document().Frames[0]->Camera.Pos = {5000, 0};
+    Form->FrameList->SelectFrame(0, false);
+    const int Far = Form->EditImage->View().CanvasDim();
+    EXPECT_GT(Far, Plain + 8000);
+    Form->FrameList->SelectFrame(1, false);
+    EXPECT_EQ(Form->EditImage->View().CanvasDim(), Plain);
+
+    // Opened, the file's last frame is what the canvas starts from.
+    QTemporaryDir Dir;
+    Form->Session.EditFrame.Camera.Pos = {5000, 0}; // frame 2, stored as it is saved
+    Asked->Files = {Dir.filePath("far")};
+    Form->SaveAs1Click();
+    Form->NewProject();
+    EXPECT_EQ(Form->EditImage->View().CanvasDim(), Plain);
+    Form->LoadProject(Dir.filePath("far.mvx"));
+    EXPECT_EQ(Form->EditImage->View().CanvasDim(), Far);
+}
