@@ -59,8 +59,8 @@ bool IsOrdinaryFolder(const QString& AFolder) {
     if (!Info.isDir() || !Info.isWritable())
         return false;
     static const QByteArrayList KernelFileSystems = {
-        "proc",     "sysfs",  "devtmpfs", "devpts",    "debugfs",     "tracefs",  "securityfs", "cgroup",
-        "cgroup2",  "pstore", "bpf",      "configfs",  "fusectl",     "mqueue",   "hugetlbfs",  "autofs",
-        "efivarfs", "binfmt_misc"};
+        "proc",       "sysfs",  "devtmpfs",  "devpts", "debugfs",  "tracefs",
+        "securityfs", "cgroup", "cgroup2",   "pstore", "bpf",      "configfs",
+        "fusectl",    "mqueue", "hugetlbfs", "autofs", "efivarfs", "binfmt_misc"};
     return !KernelFileSystems.contains(QStorageInfo(Info.absoluteFilePath()).fileSystemType());
 }

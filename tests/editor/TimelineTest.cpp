@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 class TimelineTest : public TModelTest {};
@@ -59,4 +60,27 @@ TEST_F(TimelineTest, ShowsOnlyWhatFits) {
     EXPECT_EQ(Strip.SlotFrame(0), 8);
     Strip.ScrollBar()->setValue(2);
     EXPECT_EQ(Drawn, 7);
+
+    // A wheel notch scrolls by one thumbnail; each thumbnail's hint names its frame.
+    const QPointF Over = Strip.SlotRect(1).center();
+    const auto Wheel = [&](int ADelta) {
+        QWheelEvent Event(Over, Strip.mapToGlobal(Over), {}, {0, ADelta}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&Strip, &Event);
+    };
+    Wheel(-120);
+    EXPECT_EQ(Strip.StartFrame(), 3);
+    Wheel(120);
+    Wheel(120);
+    EXPECT_EQ(Strip.StartFrame(), 1);
+    EXPECT_EQ(Strip.HintAt(Over.toPoint()), QStringLiteral("Frame 3"));
+    EXPECT_TRUE(Strip.HintAt({1, 1}).isEmpty());
+
+    // Pointing at the scroll bar gives the timeline the focus, never the bar.
+    Strip.activateWindow();
+    QCoreApplication::processEvents();
+    QEvent Enter(QEvent::Enter);
+    QCoreApplication::sendEvent(Strip.ScrollBar(), &Enter);
+    EXPECT_TRUE(Strip.hasFocus());
+    EXPECT_EQ(Strip.ScrollBar()->focusPolicy(), Qt::NoFocus);
 }

@@ -7,10 +7,13 @@
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -23,6 +26,10 @@ TTimeline::TTimeline(QWidget* AParent) : QWidget(AParent) {
     FScrollBar->setSingleStep(1);
     FScrollBar->setRange(0, 0);
     FScrollBar->hide();
+    // The pointer over the scroll bar gives the focus to the timeline, never to the bar.
+    FScrollBar->setFocusPolicy(Qt::NoFocus);
+    FScrollBar->installEventFilter(this);
+    setFocusPolicy(Qt::ClickFocus);
     // Thumb drags report at most every 20 ms; other changes report at once.
     FScrollTimer.setInterval(20);
     connect(&FScrollTimer, &QTimer::timeout, this, &TTimeline::ScrollChanged);
@@ -255,6 +262,38 @@ void TTimeline::paintEvent(QPaintEvent*) {
             Painter.setOpacity(1);
         }
     }
+}
+
+QString TTimeline::HintAt(QPoint APos) const {
+    const int Slot = SlotAt(APos);
+    return Slot < 0 ? QString()
+                    : Phrase(TPhraseType::MFrameNum) + ' ' + QString::number(FSlots[Slot].Frame + 1);
+}
+
+bool TTimeline::event(QEvent* AEvent) {
+    if (AEvent->type() == QEvent::ToolTip) {
+        auto* Help = static_cast<QHelpEvent*>(AEvent);
+        const QString Hint = HintAt(Help->pos());
+        if (Hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(Help->globalPos(), Hint, this);
+        return true;
+    }
+    return QWidget::event(AEvent);
+}
+
+bool TTimeline::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == FScrollBar && AEvent->type() == QEvent::Enter)
+        setFocus();
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TTimeline::wheelEvent(QWheelEvent* AEvent) {
+    const int Delta = AEvent->angleDelta().y() != 0 ? AEvent->angleDelta().y() : AEvent->angleDelta().x();
+    if (Delta != 0)
+        FScrollBar->setValue(FScrollBar->value() + (Delta > 0 ? -1 : 1));
+    AEvent->accept();
 }
 
 int TTimeline::SlotAt(QPoint APos) const {

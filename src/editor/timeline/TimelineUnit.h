@@ -49,6 +49,8 @@ public:
     int SlotSlider(int ASlot) const { return FSlots.at(ASlot).Slider; }
     QRect SlotRect(int ASlot) const;
     QRect BarRect(int ASlot) const;
+    // The hint over a point: "Frame N" over a thumbnail, else empty.
+    QString HintAt(QPoint APos) const;
     // The scroll bar reported a new value.
     void ScrollChanged();
     void LabelFadeTick();
@@ -59,6 +61,10 @@ protected:
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    // A wheel notch scrolls by one thumbnail.
+    void wheelEvent(QWheelEvent* AEvent) override;
+    bool event(QEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     struct TSlot {

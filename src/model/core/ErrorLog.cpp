@@ -25,9 +25,9 @@ void LogError(const std::exception& E, const char* ATag) {
             Log.LastErrorText = Text;
             Log.LastErrorTime = Now;
             if (Log.MessageSink)
-                Log.MessageSink(Text + " at " + QLocale().toString(Now, QLocale::ShortFormat) + " version " +
-                                (Log.VersionText.isEmpty() ? QCoreApplication::applicationVersion()
-                                                           : Log.VersionText));
+                Log.MessageSink(
+                    Text + " at " + QLocale().toString(Now, QLocale::ShortFormat) + " version " +
+                    (Log.VersionText.isEmpty() ? QCoreApplication::applicationVersion() : Log.VersionText));
         }
     }
     Log.ErrorReported = true;
