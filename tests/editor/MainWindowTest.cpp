@@ -11,6 +11,7 @@
 #include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -217,4 +218,29 @@ TEST_F(MainWindowTest, SanitiseSpinBoxCleansTypedText) {
         SanitiseSpinBox(Box, 3, true);
         EXPECT_EQ(Box.value(), Case.Expected) << Case.Typed;
     }
+}
+
+// The editor's keys work from the start and whatever box last had the focus:
+// the canvas has it at start, and takes it back when a value is entered.
+TEST_F(MainWindowTest, KeysReachTheEditorWhereverTheFocusWas) {
+    Form->activateWindow();
+    QCoreApplication::processEvents();
+    QWidget* Canvas = Form->EditImage->Surface();
+    EXPECT_TRUE(Canvas->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A);
+    EXPECT_EQ(Document().NumFrames(), 1);
+
+    QSpinBox* Tween = Form->FramePanel->TweenSpinEdit;
+    Tween->setFocus();
+    QTest::keyClick(Tween, Qt::Key_A); // a letter in a number box is the editor's
+    EXPECT_EQ(Document().NumFrames(), 2);
+    Form->FrameList->SelectFrame(0, false);
+    Tween->setFocus();
+    Tween->selectAll();
+    QTest::keyClicks(Tween, "3");
+    QTest::keyClick(Tween, Qt::Key_Return);
+    EXPECT_EQ(Document().Frames[0]->FrameTween(), 4);
+    EXPECT_TRUE(Canvas->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
+    EXPECT_TRUE(Form->Playing());
 }

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -115,6 +116,9 @@ void TMainForm::ConnectCanvas() {
             [this](bool APlaying) { EnableControlsPlaying(!APlaying); });
     connect(Playback, &TPlaybackController::FrameShown, FramePanel, &TFramePanel::ShowPlayedFrame);
     connect(PlaybackPanel, &TPlaybackPanel::RateChanged, this, &TMainForm::ShowEditingFrameNumber);
+    // The editor's keys belong to the canvas: it has the focus whenever a box is done with it.
+    connect(FramePanel, &TFramePanel::EditingDone, this, [this] { EditImage->Surface()->setFocus(); });
+    FramePanel->TweenSpinEdit->installEventFilter(this);
 }
 
 void TMainForm::showEvent(QShowEvent* AEvent) {
@@ -130,6 +134,7 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
         Doc.FrameRate = Settings().FrameRate;
         Session.NewProject();
     });
+    EditImage->Surface()->setFocus();
     FFirstActivate = false;
 }
 
@@ -224,6 +229,20 @@ void TMainForm::Redo1Click() {
 
 void TMainForm::ShowEditingFrameNumber() {
     FramePanel->ShowFrameNumber(Session.EditingFrameNumber());
+}
+
+bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    // A number box has no use for letters and spaces: they are the editor's keys.
+    if (AEvent->type() == QEvent::KeyPress) {
+        auto* Key = static_cast<QKeyEvent*>(AEvent);
+        const QString Text = Key->text();
+        if ((Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0 && Text.size() == 1 &&
+            (Text[0].isLetter() || Text[0] == ' ')) {
+            keyPressEvent(Key);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(AWatched, AEvent);
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* AEvent) {

@@ -87,6 +87,7 @@ public:
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
 
 private:

@@ -80,6 +80,8 @@ void TFramePanel::FramesChanged() {
 void TFramePanel::TweenBoxFinished() {
     // Also finishes when the box loses focus or is disabled, changing nothing then.
     CommitTweenBox();
+    if (TweenSpinEdit->hasFocus())
+        emit EditingDone();
     const int Editing = FSession.EditingFrame();
     if (Editing < 0 || Document().SelectedFrames.size() > 1)
         return;

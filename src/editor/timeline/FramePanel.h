@@ -29,6 +29,10 @@ public:
     // Off while playing.
     void SetEditable(bool AValue);
 
+signals:
+    // A value was committed with Enter: the keys go back to the canvas.
+    void EditingDone();
+
 private:
     void EditingFrameChanged();
     void FramesChanged();
