@@ -9,6 +9,8 @@
 #include "model/app/MultiLanguage.h"
 #include "model/core/ErrorLog.h"
 
+#include <algorithm>
+
 namespace {
 
 bool Confirm(TPhraseType APhrase) {
@@ -18,6 +20,34 @@ bool Confirm(TPhraseType APhrase) {
 
 TEditSession::TEditSession(QObject* AParent) : QObject(AParent) {
     InitUndo();
+}
+
+TEditSession::TFrameStep::TFrameStep(TEditSession& ASession, TPhraseType APhrase) : FSession(ASession) {
+    FSession.FFrameHistory.Begin(APhrase, FSession.CurrentEditing());
+}
+
+TEditSession::TFrameStep::~TFrameStep() {
+    FSession.FFrameHistory.End(FSession.CurrentEditing());
+    emit FSession.UndoChanged();
+}
+
+TFrameHistory::TEditing TEditSession::CurrentEditing() const {
+    auto Copy = std::make_shared<TFigures>();
+    Copy->Assign(EditFrame, true);
+    return {FEditingFrame, std::move(Copy), FTweenBox};
+}
+
+void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing) {
+    SetEditingFrame(std::min(AEditing.Frame, Document().NumFrames() - 1));
+    EditFrame.Assign(*AEditing.EditFrame, true);
+    FTweenBox = AEditing.TweenBox;
+    FUndoRing.InitUndo(EditFrame);
+    SetSaved(false);
+    emit UndoChanged();
+    emit EditingFrameChanged();
+    emit FramesChanged();
+    emit TweensChanged();
+    emit EditFrameChanged();
 }
 
 int TEditSession::EditingFrameNumber() const {
@@ -80,10 +110,12 @@ bool TEditSession::AddFrame() {
             Asker().Inform(Phrase(TPhraseType::MNoMoreFrames));
             return false;
         }
+        const TFrameStep Step(*this, TPhraseType::MAddFrameCap);
         SetSaved(false);
         FFrameEditedSinceSelected = false;
-        AppendFrame(EditFrame, TweenFromBox(FTweenBox));
+        FFrameHistory.Change(Doc.NumFrames(), 0, [&] { AppendFrame(EditFrame, TweenFromBox(FTweenBox)); });
         FTweenBox = 0;
+        InitUndo();
         emit FramesChanged();
         emit EditingFrameChanged();
         return true;
@@ -96,17 +128,25 @@ void TEditSession::StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited
     Guarded("TEditSession.StoreEditedFrame", [&] {
         TDocument& Doc = Document();
         SetSaved(false);
+        const TFrameStep Step(*this, TPhraseType::MStoreFrameCap);
         TFigures& Stored = *Doc.Frames.at(FEditingFrame);
         const bool BackChanged = Stored.Background() != EditFrame.Background() ||
                                  Stored.BackgroundRatio() != EditFrame.BackgroundRatio();
-        const bool WasSelected = Stored.FrameSelected;
-        Stored.Assign(EditFrame, true);
-        Stored.FrameSelected = WasSelected;
-        Stored.SetFrameTween(TweenFromBox(FTweenBox));
-        if (FEditingFrame > 0)
-            LinkFrames(*Doc.Frames[FEditingFrame - 1], Stored);
-        if (FEditingFrame + 1 < Doc.NumFrames())
-            LinkFrames(Stored, *Doc.Frames[FEditingFrame + 1]);
+        const auto Store = [&] {
+            const bool WasSelected = Stored.FrameSelected;
+            Stored.Assign(EditFrame, true);
+            Stored.FrameSelected = WasSelected;
+            Stored.SetFrameTween(TweenFromBox(FTweenBox));
+            if (FEditingFrame > 0)
+                LinkFrames(*Doc.Frames[FEditingFrame - 1], Stored);
+            if (FEditingFrame + 1 < Doc.NumFrames())
+                LinkFrames(Stored, *Doc.Frames[FEditingFrame + 1]);
+        };
+        // Storing a frame as it was is no step of its own.
+        if (FFrameEditedSinceSelected || BackChanged || Stored.FrameTween() != TweenFromBox(FTweenBox))
+            FFrameHistory.Change(FEditingFrame, 1, Store);
+        else
+            Store();
         if (SetSelectedAsEdited && Doc.SelectedFrames.size() > 1 && BackChanged) {
             bool Asked = false;
             for (const int32_t F : Doc.SelectedFrames) {
@@ -116,8 +156,10 @@ void TEditSession::StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited
                 if (!Asked && !Confirm(TPhraseType::MOverwriteBack))
                     break;
                 Asked = true;
-                Other.SetBackground(EditFrame.Background());
-                Other.SetBackgroundRatio(EditFrame.BackgroundRatio());
+                FFrameHistory.Change(F, 1, [&] {
+                    Other.SetBackground(EditFrame.Background());
+                    Other.SetBackgroundRatio(EditFrame.BackgroundRatio());
+                });
             }
         }
         if (GoToLastFrame) {
@@ -171,8 +213,9 @@ void TEditSession::InsertFrame(int AFrame) {
         }
         if (CheckUnstoredFrame(-2) || AFrame < 0 || AFrame >= Doc.NumFrames())
             return;
+        const TFrameStep Step(*this, TPhraseType::MTLInsert);
         int32_t Editing = FEditingFrame;
-        ShiftFrames(AFrame, 1, true, Editing);
+        FFrameHistory.Change(AFrame, 0, [&] { ShiftFrames(AFrame, 1, true, Editing); });
         FEditingFrame = Editing;
         ClearFrameSelection();
         SetSaved(false);
@@ -185,7 +228,8 @@ void TEditSession::DeleteFrame(int AFrame) {
         TDocument& Doc = Document();
         if (AFrame < 0 || AFrame >= Doc.NumFrames() || !Confirm(TPhraseType::MDel1FrameCheck))
             return;
-        ::DeleteFrame(AFrame);
+        const TFrameStep Step(*this, TPhraseType::MTLDelete);
+        FFrameHistory.Change(AFrame, 1, [&] { ::DeleteFrame(AFrame); });
         const bool WasEdited = AFrame == FEditingFrame;
         if (AFrame < FEditingFrame)
             FEditingFrame -= 1;
@@ -203,7 +247,10 @@ void TEditSession::DeleteSelectedFrames() {
         TDocument& Doc = Document();
         if (Doc.SelectedFrames.empty() || !Confirm(TPhraseType::MDelFrameCheck))
             return;
-        ::DeleteSelectedFrames();
+        const TFrameStep Step(*this, TPhraseType::MTLDeleteSel);
+        const int32_t First = *std::min_element(Doc.SelectedFrames.begin(), Doc.SelectedFrames.end());
+        const int32_t Last = *std::max_element(Doc.SelectedFrames.begin(), Doc.SelectedFrames.end());
+        FFrameHistory.Change(First, Last - First + 1, [] { ::DeleteSelectedFrames(); });
         SetSaved(Doc.NumFrames() == 0);
         SetEditFrame(-1);
         emit FramesChanged();
@@ -216,9 +263,11 @@ void TEditSession::SetFrameTween(int AFrame, int ATweenCount, bool SetSelected) 
         if (AFrame < 0 || AFrame >= Doc.NumFrames())
             return;
         SetSaved(false);
+        const TFrameStep Step(*this, TPhraseType::MTweenNum);
         TFigures& Frame = *Doc.Frames[AFrame];
         const bool Changed = Frame.FrameTween() != std::min(ATweenCount, 0xFFFF);
-        Frame.SetFrameTween(ATweenCount);
+        if (Changed)
+            FFrameHistory.Change(AFrame, 1, [&] { Frame.SetFrameTween(ATweenCount); });
         if (Frame.FrameSelected || AFrame == FEditingFrame) {
             FTweenBox = Frame.FrameTween() - 1;
             emit EditingFrameChanged();
@@ -232,7 +281,7 @@ void TEditSession::SetFrameTween(int AFrame, int ATweenCount, bool SetSelected) 
                 if (!Confirmed && !Confirm(TPhraseType::MOverwriteTween))
                     break;
                 Confirmed = true;
-                Other.SetFrameTween(Frame.FrameTween());
+                FFrameHistory.Change(F, 1, [&] { Other.SetFrameTween(Frame.FrameTween()); });
             }
         }
         emit FramesChanged();
@@ -241,9 +290,19 @@ void TEditSession::SetFrameTween(int AFrame, int ATweenCount, bool SetSelected) 
 }
 
 void TEditSession::TweenToTimeline() {
+    const TFrameStep Step(*this, TPhraseType::MTweenToAnim);
     StoreEditedFrame(false, false);
     int32_t Editing = FEditingFrame;
-    if (!TweenSelectedToFrames(Document().TweenLinear, Editing)) {
+    const std::vector<int32_t>& Selected = Document().SelectedFrames;
+    if (Selected.empty())
+        return;
+    // The in-betweens come in after each selected key frame, inside this run.
+    const int32_t First = *std::min_element(Selected.begin(), Selected.end());
+    const int32_t Last = *std::max_element(Selected.begin(), Selected.end());
+    bool Made = false;
+    FFrameHistory.Change(First, Last - First + 1,
+                         [&] { Made = TweenSelectedToFrames(Document().TweenLinear, Editing); });
+    if (!Made) {
         if (CanTweenSelectedToFrames())
             Asker().Inform(Phrase(TPhraseType::MNoMoreFrames));
         return;
@@ -312,23 +371,46 @@ void TEditSession::InitUndo() {
 
 void TEditSession::AssignUndo(TPhraseType APhrase) {
     FUndoRing.AssignUndo(EditFrame, APhrase);
+    FFrameHistory.DropRedo();
     if (APhrase != TPhraseType::Undo)
         FFrameEditedSinceSelected = true;
     emit UndoChanged();
 }
 
 bool TEditSession::Undo() {
-    if (!FUndoRing.Undo(EditFrame))
+    if (FUndoRing.Undo(EditFrame)) {
+        emit UndoChanged();
+        emit EditFrameChanged();
+        return true;
+    }
+    if (!FFrameHistory.CanUndo())
         return false;
-    emit UndoChanged();
-    emit EditFrameChanged();
+    ClearFrameSelection();
+    ApplyEditing(FFrameHistory.Undo());
     return true;
 }
 
 bool TEditSession::Redo() {
-    if (!FUndoRing.Redo(EditFrame))
+    if (FUndoRing.Redo(EditFrame)) {
+        emit UndoChanged();
+        emit EditFrameChanged();
+        return true;
+    }
+    if (!FFrameHistory.CanRedo())
         return false;
-    emit UndoChanged();
-    emit EditFrameChanged();
+    ClearFrameSelection();
+    ApplyEditing(FFrameHistory.Redo());
     return true;
+}
+
+QString TEditSession::UndoCaption() const {
+    if (FUndoRing.CanUndo() || !FFrameHistory.CanUndo())
+        return FUndoRing.UndoCaption();
+    return Phrase(TPhraseType::Undo) + ' ' + Phrase(FFrameHistory.UndoPhrase());
+}
+
+QString TEditSession::RedoCaption() const {
+    if (FUndoRing.CanRedo() || !FFrameHistory.CanRedo())
+        return FUndoRing.RedoCaption();
+    return Phrase(TPhraseType::Redo) + ' ' + Phrase(FFrameHistory.RedoPhrase());
 }

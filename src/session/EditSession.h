@@ -8,6 +8,7 @@
 #include "animation/FiguresUnit.h"
 #include "animation/UndoRing.h"
 #include "model/app/PhraseType.h"
+#include "session/FrameHistory.h"
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,13 @@ public:
     // interaction); each ends with AssignUndo.
     TFigures EditFrame;
     const TUndoRing& UndoRing() const { return FUndoRing; }
+    // Undo takes back the edit frame's steps since the last change to the stored
+    // frames, then those changes, one command at a time.
+    bool CanUndo() const { return FUndoRing.CanUndo() || FFrameHistory.CanUndo(); }
+    bool CanRedo() const { return FUndoRing.CanRedo() || FFrameHistory.CanRedo(); }
+    // "Undo", or "Undo <step>"; the same for Redo.
+    QString UndoCaption() const;
+    QString RedoCaption() const;
 
     // The stored frame the edit frame stands for; -1 for the new frame after the last.
     int EditingFrame() const { return FEditingFrame; }
@@ -120,6 +128,19 @@ signals:
     void RecentFilesChanged();
 
 private:
+    // One command on the stored frames: one undo step, however many runs of frames it changes.
+    class TFrameStep {
+    public:
+        TFrameStep(TEditSession& ASession, TPhraseType APhrase);
+        ~TFrameStep();
+
+    private:
+        TEditSession& FSession;
+    };
+    TFrameHistory::TEditing CurrentEditing() const;
+    // Edits what an undone or redone frame step says.
+    void ApplyEditing(const TFrameHistory::TEditing& AEditing);
+
     void SetEditingFrame(int AValue);
     void DestroyProject();
     // Saves to APath (ending in .mvx); false when it failed and was reported.
@@ -130,6 +151,7 @@ private:
     void RememberFolder(const QString& APath);
 
     TUndoRing FUndoRing;
+    TFrameHistory FFrameHistory;
     int FEditingFrame = -1;
     bool FFrameEditedSinceSelected = false;
     int FLastFrameClicked = -1;

@@ -49,6 +49,7 @@ void TEditSession::DestroyProject() {
     EditFrame.Camera.Reset();
     CameraState().Reset();
     DragLatches().Reset();
+    FFrameHistory.Clear();
 }
 
 bool TEditSession::NewProject() {

@@ -3,6 +3,7 @@
 #include "editor/canvas/ZoomImageUnit.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "editor/mainwindow/SpinBoxUtils.h"
+#include "editor/timeline/TimelineUnit.h"
 
 #include "TestSupport.h"
 #include "animation/Document.h"
@@ -243,4 +244,17 @@ TEST_F(MainWindowTest, KeysReachTheEditorWhereverTheFocusWas) {
     EXPECT_TRUE(Canvas->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
     EXPECT_TRUE(Form->Playing());
+}
+
+// Ctrl+Z after Add Frame takes the frame away; Ctrl+Shift+Z, like Ctrl+Y, brings it back.
+TEST_F(MainWindowTest, AddFrameIsUndoneFromTheKeyboard) {
+    AddFrames(2);
+    EXPECT_EQ(Form->UndoAction->text(), QStringLiteral("Undo Add Frame"));
+    QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Document().NumFrames(), 1);
+    EXPECT_EQ(Form->Timeline->SlotFrame(1), -1);
+    QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Document().NumFrames(), 2);
+    EXPECT_EQ(StoredX(1), StoredX(0) + 1);
+    EXPECT_EQ(Form->RedoAction->text(), QStringLiteral("Redo"));
 }

@@ -249,3 +249,73 @@ TEST_F(EditSessionTest, FigureTypeFilesAddOneFigureOfEachType) {
     EXPECT_EQ(Asked->Told, QStringList{"That file does not exist"});
     EXPECT_EQ(Session.UndoRing().UndoCaption(), QStringLiteral("Undo Add Figure"));
 }
+
+// Every command on the stored frames is one undo step, taken back and brought
+// back whole, after the edit frame's own steps.
+TEST_F(EditSessionTest, FrameCommandsAreUndoneAndRedoneOneAtATime) {
+    // Each stored frame as the figure's place and the tween count.
+    const auto Frames = [] {
+        QStringList Result;
+        for (const auto& Frame : Document().Frames)
+            Result << QStringLiteral("%1/%2")
+                          .arg(Frame->Figures[0].FigVertices[0].Point.X)
+                          .arg(Frame->FrameTween());
+        return Result.join(' ');
+    };
+    std::vector<QString> States{Frames()};
+    std::vector<QString> Captions;
+    const auto Did = [&] {
+        States.push_back(Frames());
+        Captions.push_back(Session.UndoCaption());
+    };
+    for (int I = 0; I < 3; ++I) {
+        Session.EditFrame.Figures[0].Move({1, 0});
+        Session.AssignUndo(TPhraseType::BUndoMove);
+        Session.AddFrame();
+        Did();
+    }
+    Session.SelectFrame(1, TFrameSelect::Single);
+    Session.EditFrame.Figures[0].Move({10, 0});
+    Session.AssignUndo(TPhraseType::BUndoMove);
+    Session.SelectFrame(-1, TFrameSelect::Single); // stores frame 2
+    Did();
+    Session.InsertFrame(0);
+    Did();
+    Session.SetFrameTween(2, 3, false);
+    Did();
+    Asked->Answers = {TAnswer::Yes};
+    Session.DeleteFrame(1);
+    Did();
+    Session.SelectFrame(1, TFrameSelect::Single);
+    Session.TweenToTimeline();
+    Did();
+    Session.SelectFrame(0, TFrameSelect::Single);
+    Asked->Answers = {TAnswer::Yes};
+    Session.DeleteSelectedFrames();
+    Did();
+    EXPECT_EQ(Captions,
+              (std::vector<QString>{"Undo Add Frame", "Undo Add Frame", "Undo Add Frame", "Undo Update Frame",
+                                    "Undo Insert Frame", "Undo Inbetweens", "Undo Delete Frame",
+                                    "Undo Turn Inbetweens into Frames", "Undo Delete Frames"}));
+    for (std::size_t Step = 1; Step < States.size(); ++Step)
+        EXPECT_NE(States[Step], States[Step - 1]) << "step " << Step << " changed nothing";
+
+    for (std::size_t Step = States.size() - 1; Step > 0; --Step) {
+        SCOPED_TRACE(Step);
+        ASSERT_TRUE(Session.Undo());
+        EXPECT_EQ(Frames(), States[Step - 1]);
+    }
+    EXPECT_FALSE(Session.CanUndo());
+    for (std::size_t Step = 1; Step < States.size(); ++Step) {
+        SCOPED_TRACE(Step);
+        ASSERT_TRUE(Session.Redo());
+        EXPECT_EQ(Frames(), States[Step]);
+    }
+    EXPECT_FALSE(Session.CanRedo());
+
+    // A new edit after an undo drops what could have been redone.
+    Session.Undo();
+    Session.EditFrame.Figures[0].Move({1, 0});
+    Session.AssignUndo(TPhraseType::BUndoMove);
+    EXPECT_EQ(Session.RedoCaption(), QStringLiteral("Redo"));
+}

@@ -90,6 +90,8 @@ void TMainForm::BuildMenus() {
              EditCommand([this] { Session.ResetSelectedPose(); }), afEdits},
         },
         this);
+    RedoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     // Whether there is anything to turn into frames is judged as the menu opens.
     connect(Edit, &QMenu::aboutToShow, this,
             [this] { TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames()); });

@@ -210,11 +210,10 @@ void TMainForm::EnableControlsPlaying(bool AEnable) {
 }
 
 void TMainForm::UpdateUndoMenu() {
-    const TUndoRing& Ring = Session.UndoRing();
-    UndoAction->setText(Ring.UndoCaption());
-    UndoAction->setEnabled(Ring.CanUndo() && !Playing());
-    RedoAction->setText(Ring.RedoCaption());
-    RedoAction->setEnabled(Ring.CanRedo() && !Playing());
+    UndoAction->setText(Session.UndoCaption());
+    UndoAction->setEnabled(Session.CanUndo() && !Playing());
+    RedoAction->setText(Session.RedoCaption());
+    RedoAction->setEnabled(Session.CanRedo() && !Playing());
 }
 
 void TMainForm::Undo1Click() {

@@ -1,0 +1,67 @@
+#pragma once
+
+// Undo and redo of changes to the stored frames. A step is one user command: one
+// or more runs of stored frames replaced by others, kept as copies of just those
+// frames, with what was being edited before and after.
+
+#include "animation/Document.h"
+#include "model/app/PhraseType.h"
+
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TFrameHistory {
+public:
+    // Steps kept; the oldest falls off.
+    static constexpr int Size = 50;
+
+    // What was being edited: which stored frame (-1 for a new one), the edit frame
+    // and the in-between box.
+    struct TEditing {
+        int Frame = -1;
+        std::shared_ptr<TFigures> EditFrame;
+        int TweenBox = 0;
+    };
+
+    // Opens a step; opening one inside another joins the outer one.
+    void Begin(TPhraseType APhrase, TEditing ABefore);
+    // Runs AChange, which replaces the ARemoved stored frames from AAt by others
+    // (as many more as the frame list grows by), and records the run in the open step.
+    void Change(int32_t AAt, int32_t ARemoved, const std::function<void()>& AChange);
+    // Closes the step; one that changed no frame is not kept.
+    void End(TEditing AAfter);
+
+    bool CanUndo() const { return FDone > 0; }
+    bool CanRedo() const { return FDone < int(FSteps.size()); }
+    TPhraseType UndoPhrase() const { return FSteps[std::size_t(FDone) - 1].Phrase; }
+    TPhraseType RedoPhrase() const { return FSteps[std::size_t(FDone)].Phrase; }
+    // Takes the newest step back (brings the next one back) on the document, and
+    // answers what to edit then.
+    TEditing Undo();
+    TEditing Redo();
+    void Clear();
+    // A new edit after an undo: what was undone cannot come back.
+    void DropRedo();
+
+private:
+    struct TRun {
+        int32_t At = 0;
+        TFrameSequence Before;
+        TFrameSequence After;
+    };
+    struct TStep {
+        TPhraseType Phrase = TPhraseType::Undo;
+        std::vector<TRun> Runs;
+        TEditing Before;
+        TEditing After;
+    };
+
+    std::deque<TStep> FSteps;
+    int FDone = 0; // steps from the oldest that are in effect
+    int FDepth = 0;
+    TStep FOpen;
+};
