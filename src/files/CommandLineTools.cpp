@@ -2,18 +2,25 @@
 
 #include "files/AnimationFile.h"
 #include "files/AnimationInfo.h"
+#include "files/JsonIndenter.h"
 #include "files/StkFile.h"
 
 #include <QJsonDocument>
 
 namespace {
-int Info(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
+int Info(const QString& APath, bool AIndent, QTextStream& AOut, QTextStream& AErr) {
     TAnimationLoad Load = LoadAnimationFile(APath);
     if (!Load.Animation) {
         AErr << "movra: " << APath << ": " << Load.Status.Text() << '\n';
         return 1;
     }
-    WriteAnimationInfo(*Load.Animation, AOut);
+    if (AIndent) {
+        TJsonIndenter Indenter(AOut);
+        QTextStream Indented(&Indenter);
+        WriteAnimationInfo(*Load.Animation, Indented);
+    } else {
+        WriteAnimationInfo(*Load.Animation, AOut);
+    }
     AOut << '\n';
     return 0;
 }
@@ -41,7 +48,7 @@ bool IsMvx(const QString& APath) {
     return APath.endsWith(QLatin1String(".mvx"), Qt::CaseInsensitive);
 }
 
-int StkInfo(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
+int StkInfo(const QString& APath, bool AIndent, QTextStream& AOut, QTextStream& AErr) {
     TFigureType Type;
     int Version = 0;
     const TFileResult Loaded = LoadFigureTypeFile(APath, Type, &Version);
@@ -49,7 +56,10 @@ int StkInfo(const QString& APath, QTextStream& AOut, QTextStream& AErr) {
         AErr << "movra: " << APath << ": " << Loaded.Text() << '\n';
         return 1;
     }
-    AOut << QJsonDocument(FigureTypeInfo(Type, Version)).toJson(QJsonDocument::Compact) << '\n';
+    AOut << QJsonDocument(FigureTypeInfo(Type, Version))
+                .toJson(AIndent ? QJsonDocument::Indented : QJsonDocument::Compact)
+                .trimmed()
+         << '\n';
     return 0;
 }
 
@@ -72,15 +82,18 @@ int ConvertStk(const QString& AIn, const QString& AOut, int AVersion, QTextStrea
 }
 } // namespace
 
-int RunCommandLineTool(const QStringList& A, QTextStream& AOut, QTextStream& AErr) {
+int RunCommandLineTool(const QStringList& A, QTextStream& AOut, QTextStream& AErr, bool AOutIsTerminal) {
     if (A.isEmpty() || (A[0] != QLatin1String("--info") && A[0] != QLatin1String("--convert")))
         return -1;
     if (A[0] == QLatin1String("--info")) {
-        if (A.size() != 2 || !(IsMvx(A[1]) || IsStk(A[1]))) {
-            AErr << "usage: movra --info FILE.mvx|FILE.stk\n";
+        QStringList Files = A.mid(1);
+        const bool Compact = Files.removeAll(QStringLiteral("--compact")) > 0;
+        if (Files.size() != 1 || !(IsMvx(Files[0]) || IsStk(Files[0]))) {
+            AErr << "usage: movra --info [--compact] FILE.mvx|FILE.stk\n";
             return 2;
         }
-        return IsStk(A[1]) ? StkInfo(A[1], AOut, AErr) : Info(A[1], AOut, AErr);
+        const bool Indent = AOutIsTerminal && !Compact;
+        return IsStk(Files[0]) ? StkInfo(Files[0], Indent, AOut, AErr) : Info(Files[0], Indent, AOut, AErr);
     }
     QStringList Files = A.mid(1);
     const bool AsV4 = Files.removeAll(QStringLiteral("--v4")) > 0;

@@ -6,5 +6,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-// Answers -1 when the arguments name none of these tools.
-int RunCommandLineTool(const QStringList& AArguments, QTextStream& AOut, QTextStream& AErr);
+// Answers -1 when the arguments name none of these tools. --info indents its
+// JSON for people when AOutIsTerminal, unless --compact is given.
+int RunCommandLineTool(const QStringList& AArguments, QTextStream& AOut, QTextStream& AErr,
+                       bool AOutIsTerminal = false);

@@ -475,6 +475,18 @@ TEST_F(AnimationFileTest, InfoAndConvertFromTheCommandLine) {
     WriteAnimationFile(Resaved);
     EXPECT_EQ(ReadWholeFile(Copy), ReadWholeFile(Resaved));
 
+    // On a terminal the same description is indented, unless asked to be compact.
+    for (const bool Compact : {false, true}) {
+        QString Shown;
+        QTextStream ShownStream(&Shown);
+        const QStringList Arguments =
+            Compact ? QStringList{"--info", "--compact", Path} : QStringList{"--info", Path};
+        ASSERT_EQ(RunCommandLineTool(Arguments, ShownStream, ErrStream, true), 0);
+        ShownStream.flush();
+        EXPECT_EQ(QJsonDocument::fromJson(Shown.toUtf8()).object(), Info);
+        EXPECT_EQ(Shown.count('\n'), Compact ? 1 : QJsonDocument(Info).toJson().count('\n'));
+    }
+
     EXPECT_EQ(RunCommandLineTool({"--info"}, OutStream, ErrStream), 2);
     EXPECT_EQ(RunCommandLineTool({"--info", Dir.filePath("none.mvx")}, OutStream, ErrStream), 1);
     ErrStream.flush();

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 const char* const Usage = "Usage: movra [FILE.mvx | FILE.stk]\n"
@@ -20,7 +21,9 @@ const char* const Usage = "Usage: movra [FILE.mvx | FILE.stk]\n"
                           "Movra Animator: frame-by-frame stick-figure animation.\n"
                           "\n"
                           "Options:\n"
-                          "  --info FILE.mvx|FILE.stk print the animation or figure type as JSON\n"
+                          "  --info [--compact] FILE.mvx|FILE.stk\n"
+                          "                           print the animation or figure type as JSON,\n"
+                          "                           indented on a terminal unless --compact\n"
                           "  --convert [--v4] IN.mvx OUT.mvx  read an animation (any version) and write\n"
                           "                           it as version 5, or version 4 with --v4\n"
                           "  --convert [--stk-version 1|121|122] IN.stk OUT.stk  read a figure type\n"
@@ -60,7 +63,7 @@ int main(int argc, char* argv[]) {
     {
         QTextStream Out(stdout);
         QTextStream Err(stderr);
-        const int Status = RunCommandLineTool(Arguments, Out, Err);
+        const int Status = RunCommandLineTool(Arguments, Out, Err, isatty(STDOUT_FILENO) != 0);
         if (Status >= 0)
             return Status;
     }
