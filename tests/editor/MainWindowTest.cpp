@@ -1,6 +1,7 @@
 #include "MainFormTest.h"
 #include "ScriptedAsker.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/dialogs/AboutText.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "editor/mainwindow/SpinBoxUtils.h"
 #include "editor/timeline/TimelineUnit.h"
@@ -15,7 +16,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 
@@ -257,4 +262,37 @@ TEST_F(MainWindowTest, AddFrameIsUndoneFromTheKeyboard) {
     EXPECT_EQ(Document().NumFrames(), 2);
     EXPECT_EQ(StoredX(1), StoredX(0) + 1);
     EXPECT_EQ(Form->RedoAction->text(), QStringLiteral("Redo"));
+}
+
+// What a new user noticed first: the window's size, the Quit key, the About box
+// and a rate label that does not move the buttons.
+TEST_F(MainWindowTest, FirstImpressions) {
+    TMainForm Fresh;
+    const QRect Area = Fresh.screen()->availableGeometry();
+    EXPECT_NEAR(Fresh.width(), Area.width() * 0.8, 2);
+    EXPECT_NEAR(Fresh.height(), Area.height() * 0.8, 2);
+    EXPECT_NEAR(Fresh.geometry().center().x(), Area.center().x(), 2);
+
+    QAction* Quit = nullptr;
+    for (QAction* Action : Form->menuBar()->actions().first()->menu()->actions())
+        if (Action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_Q))
+            Quit = Action;
+    ASSERT_NE(Quit, nullptr);
+    EXPECT_EQ(Quit->text(), QStringLiteral("Exit"));
+
+    QCoreApplication::setApplicationVersion(QStringLiteral("5.9.9"));
+    const QString About = AboutText();
+    QCoreApplication::setApplicationVersion(QString());
+    EXPECT_TRUE(About.startsWith("Movra Animator 5.9.9\n")) << About.toStdString();
+    EXPECT_TRUE(About.contains("\nQt 6.")) << About.toStdString();
+    EXPECT_TRUE(About.contains("\nFFmpeg ")) << About.toStdString();
+    EXPECT_TRUE(About.contains("System Info: ")) << About.toStdString();
+
+    QSlider* Rate = Form->PlaybackPanel->RateScrollBar;
+    Rate->setValue(33);
+    QCoreApplication::processEvents();
+    const int PlayWidth = Form->PlaybackPanel->PlayButton->width();
+    Rate->setValue(6);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form->PlaybackPanel->PlayButton->width(), PlayWidth);
 }

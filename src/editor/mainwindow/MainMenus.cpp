@@ -8,6 +8,7 @@
 #include "animation/FrameListOps.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/dialogs/AboutText.h"
 #include "model/app/Asker.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
@@ -15,7 +16,6 @@
 #include "model/figure/FigureTypeRegistry.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenuBar>
 
 void TMainForm::BuildMenus() {
@@ -64,7 +64,7 @@ void TMainForm::BuildMenus() {
             {QStringLiteral("Batch Load / Save Stk"), {}, [this] { BatchLoadSaveStkClick(); }, afHidden},
             {QStringLiteral("Save As V4 MVX"), {}, {}, afHidden | afCheckable, &SaveV4Action},
             {},
-            {Phrase(P::MFExit), {}, [this] { close(); }},
+            {Phrase(P::MFExit), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }},
         },
         this);
     SaveSelectedAction->setEnabled(false);
@@ -138,7 +138,7 @@ void TMainForm::BuildMenus() {
     QMenu* Help = menuBar()->addMenu(Phrase(P::MHelp));
     Table.Add(*Help,
               {{Phrase(P::MHAbout), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
-                [] { Asker().Inform(Phrase(P::MFormCap) + ' ' + QApplication::applicationVersion()); }}},
+                [] { Asker().Inform(AboutText()); }}},
               this);
     EditActions = std::move(Table.Edits);
     HiddenActions = std::move(Table.Hidden);

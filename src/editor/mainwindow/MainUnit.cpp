@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -58,7 +59,10 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     setStatusBar(Status);
     ConnectCanvas();
     ConnectSession();
-    resize(828 + 140, 572 + 60);
+    // Until a placement is kept, the window takes most of the screen, centred.
+    const QRect Area = screen()->availableGeometry();
+    resize(Area.size() * 0.8);
+    move(Area.center() - QPoint(width() / 2, height() / 2));
     UpdateTitle();
 }
 

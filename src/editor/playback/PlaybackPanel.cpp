@@ -41,6 +41,8 @@ TPlaybackPanel::TPlaybackPanel(TPlaybackController& AController, QWidget* AParen
     RateScrollBar->setFocusPolicy(Qt::NoFocus);
     RateLabel = new QLabel(this);
     RateLabel->setAlignment(Qt::AlignCenter);
+    // As wide as the widest rate, so that the panel never jumps as the rate changes.
+    RateLabel->setFixedWidth(RateLabel->fontMetrics().horizontalAdvance(QStringLiteral("33fps")) + 4);
     connect(RateScrollBar, &QSlider::valueChanged, this, &TPlaybackPanel::SetRate);
 
     auto* Row = new QHBoxLayout(this);
