@@ -106,7 +106,6 @@ void TEditCanvas::SyncDrawOptions() {
     O.ShowFigBoxes = S.ShowFigBoxes;
     O.OutsideColor = S.OutsideColor;
     Renderer.ShowCamera = S.ShowCamera;
-    Interaction->SetDragInterval(S.DragIntervalMs);
     Image.WheelZooms = S.MouseWheelZoom;
 }
 
