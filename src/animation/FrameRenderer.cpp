@@ -7,7 +7,7 @@
 #include <QPainter>
 
 void TFrameRenderer::Paint(QPainter& APainter, const QTransform& ATransform, const TFigures& AFrame) {
-    APainter.setRenderHint(QPainter::Antialiasing);
+    APainter.setRenderHint(QPainter::Antialiasing, Antialias);
     APainter.setTransform(ATransform);
     if (ClipRect)
         APainter.setClipRect(QRectF(ClipRect->Left, ClipRect->Top, ClipRect->Width(), ClipRect->Height()),

@@ -17,6 +17,8 @@ public:
     TDrawOptions Options;
     // Drawn this many times larger and shrunk; below 2, straight onto the canvas.
     int SuperSample = 1;
+    // Smooth edges; off draws the fastest, jagged way.
+    bool Antialias = true;
     // Clip rectangle in animation coordinates, if any.
     std::optional<TRectF> ClipRect;
     // Animation coordinates to canvas pixels.

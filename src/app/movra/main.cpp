@@ -1,6 +1,7 @@
 #include "app/common/CommandLine.h"
 #include "editor/dialogs/AskerUnit.h"
 #include "editor/mainwindow/MainUnit.h"
+#include "export/ExportTool.h"
 #include "files/CommandLineTools.h"
 #include "files/StkImage.h"
 #include "model/app/KeyState.h"
@@ -29,6 +30,10 @@ const char* const Usage = "Usage: movra [FILE.mvx | FILE.stk]\n"
                           "  --convert [--stk-version 1|121|122] IN.stk OUT.stk  read a figure type\n"
                           "                           (any version) and write it as version 122 or the\n"
                           "                           version given\n"
+                          "  --export IN.mvx OUT [--height N] [--smooth none|edges|sprites] [--frames A-B]\n"
+                          "                           write the played frames as numbered images: OUT is\n"
+                          "                           a pattern such as walk_%04d.png or walk_%d.jpg, or a\n"
+                          "                           folder; exits 0 only when every frame was written\n"
                           "  --help                   show this text\n"
                           "  --version                show the program's version\n";
 }
@@ -56,6 +61,15 @@ int RunThumbnailMode(int argc, char* argv[], const QStringList& AArguments) {
     return 0;
 }
 
+// movra --export IN OUT ...: the animation exported without a window.
+int RunExportMode(int argc, char* argv[], const QStringList& AArguments) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication App(argc, argv);
+    QTextStream Err(stderr);
+    return RunExportTool(AArguments, Err);
+}
+
 int main(int argc, char* argv[]) {
     QStringList Arguments;
     for (int I = 1; I < argc; ++I)
@@ -67,6 +81,8 @@ int main(int argc, char* argv[]) {
         if (Status >= 0)
             return Status;
     }
+    if (!Arguments.isEmpty() && Arguments[0] == QLatin1String("--export"))
+        return RunExportMode(argc, argv, Arguments);
     if (const auto Reply = HeadlessReply(QStringLiteral("movra"), QStringLiteral(MOVRA_VERSION),
                                          QString::fromLatin1(Usage), Arguments))
         return PrintReply(*Reply);

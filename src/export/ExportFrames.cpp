@@ -1,0 +1,65 @@
+#include "export/ExportFrames.h"
+
+#include "animation/Document.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+TExportSize ExportSize(int AHeight) {
+    const TDocument& Doc = Document();
+    const double Scale = double(AHeight) / std::max(Doc.AnimHeight, 1);
+    return {int(Doc.AnimWidth * Scale), AHeight};
+}
+
+QString ExportSizeProblem(TExportSize ASize, TSmoothing ASmoothing) {
+    const int Limit = ASmoothing == TSmoothing::Sprites ? 4000 : 8000;
+    if (std::max(ASize.Width, ASize.Height) > Limit)
+        return QStringLiteral("Image Height is too large");
+    if (ASize.Width < 1 || ASize.Height < 1)
+        return QStringLiteral("Image Height is too small");
+    return {};
+}
+
+int ReadNumberBox(const QString& AText, int ADefault, int AMin, int AMax) {
+    QString Digits = AText.trimmed();
+    Digits.remove(QRegularExpression(QStringLiteral("[,.]")));
+    if (Digits.isEmpty())
+        return ADefault;
+    bool Ok = false;
+    const qlonglong Value = Digits.toLongLong(&Ok);
+    if (!Ok)
+        return ADefault;
+    return int(std::clamp<qlonglong>(Value, AMin, AMax));
+}
+
+TExportFrames::TExportFrames(int AHeight, TSmoothing ASmoothing) : FSize(ExportSize(AHeight)) {
+    const TDocument& Doc = Document();
+    FPlayer.SetForceLinear(Doc.TweenLinear);
+    FCount = FPlayer.TotalFrameCount(-1);
+    const double Scale = double(AHeight) / std::max(Doc.AnimHeight, 1);
+    FRenderer.Transform = QTransform::fromScale(Scale, Scale);
+    FRenderer.SuperSample = ASmoothing == TSmoothing::Sprites ? 2 : 1;
+    FRenderer.Antialias = ASmoothing != TSmoothing::None;
+}
+
+bool TExportFrames::Next(QImage& AImage, QRgb AFill) {
+    if (FEnded)
+        return false;
+    FEnded = !FPlayer.NextFrame();
+    if (!FPlayer.Frame)
+        return false;
+    if (AImage.size() != QSize(FSize.Width, FSize.Height))
+        AImage = QImage(FSize.Width, FSize.Height, QImage::Format_ARGB32_Premultiplied);
+    AImage.fill(AFill);
+    FRenderer.Render(AImage, *FPlayer.Frame);
+    return true;
+}
+
+bool TExportFrames::Skip(int64_t AFrames) {
+    FPlayer.DoDraw = false;
+    for (int64_t I = 0; I < AFrames && !FEnded; ++I)
+        FEnded = !FPlayer.NextFrame();
+    FPlayer.DoDraw = true;
+    return !FEnded;
+}

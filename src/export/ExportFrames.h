@@ -1,0 +1,47 @@
+#pragma once
+
+// The frames of an export, rendered as the animation plays: each key frame for
+// as many played frames as its tween count says, with the in-betweens, through
+// its camera, scaled to the output height. Handles and onion skins never show.
+
+#include "animation/FrameRenderer.h"
+#include "animation/Player.h"
+
+#include <QImage>
+#include <QString>
+
+enum class TSmoothing { None, Edges, Sprites };
+
+struct TExportSize {
+    int Width = 0;
+    int Height = 0;
+};
+
+// The output size for a height: the width follows the animation's aspect ratio.
+TExportSize ExportSize(int AHeight);
+// Why a size cannot be exported ("Image Height is too large" past 8000 pixels,
+// or 4000 with smoothed sprites), or empty when it can.
+QString ExportSizeProblem(TExportSize ASize, TSmoothing ASmoothing);
+// What a number box holds: thousands separators dropped, empty text the default,
+// and the number kept within the box's range.
+int ReadNumberBox(const QString& AText, int ADefault, int AMin, int AMax);
+
+class TExportFrames {
+public:
+    TExportFrames(int AHeight, TSmoothing ASmoothing);
+
+    // Played frames of the whole animation.
+    int64_t Count() const { return FCount; }
+    TExportSize Size() const { return FSize; }
+    // Renders the next played frame onto AFill; false after the last.
+    bool Next(QImage& AImage, QRgb AFill);
+    // Passes over frames without drawing them; false when none are left.
+    bool Skip(int64_t AFrames);
+
+private:
+    TPlayer FPlayer;
+    TFrameRenderer FRenderer;
+    TExportSize FSize;
+    int64_t FCount = 0;
+    bool FEnded = false;
+};
