@@ -54,6 +54,14 @@ void TMainForm::BuildMenus() {
             {Phrase(P::MFSave), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save1Click(); }},
             {Phrase(P::MFLoadFig), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { LoadFigure1Click(); }},
             {Phrase(P::MFSaveAs), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [this] { SaveAs1Click(); }},
+        },
+        this);
+    QMenu* Export = File->addMenu(QStringLiteral("Export Animation"));
+    Export->setObjectName(QStringLiteral("ExportMenu"));
+    Table.Add(*Export, {{Phrase(P::MFImages), {}, [this] { ExportImagesClick(); }}}, this);
+    Table.Add(
+        *File,
+        {
             // Commands for the curious, shown by Shift+Ctrl+clicking Add Frame.
             {QStringLiteral("Save Selected"),
              {},

@@ -3,6 +3,8 @@
 #include "animation/Document.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/dialogs/ImageOptionsForm.h"
+#include "editor/dialogs/ProgressForm.h"
 #include "editor/mainwindow/MainStatusBar.h"
 #include "editor/playback/PlaybackController.h"
 #include "editor/playback/PlaybackPanel.h"
@@ -54,6 +56,8 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
         CommitTweenBox();
     };
     FrameList->Playing = [this] { return Playing(); };
+    ImageOptions = new TImageOptionsForm(this);
+    Progress = new TProgressForm(this);
     BuildMenus();
     Status = new TMainStatusBar(Session, this);
     setStatusBar(Status);

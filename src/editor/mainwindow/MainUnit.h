@@ -18,6 +18,8 @@ class QMenu;
 class QPushButton;
 class TEditCanvas;
 class TFrameListController;
+class TImageOptionsForm;
+class TProgressForm;
 class TFramePanel;
 class TMainStatusBar;
 class TPlaybackController;
@@ -51,6 +53,8 @@ public:
     // The user's new animation size; a project with frames becomes unsaved.
     void SetAnimationDimensions(int AX, int AY);
     void AddFigureButtonClick();
+    // File > Export Animation > Separate Images.
+    void ExportImagesClick();
 
     // Frame list commands
     void NextFrameButtonClick();
@@ -83,6 +87,8 @@ public:
     std::vector<QAction*> HiddenActions;
     // Commands that change the edit frame or the frame list, off while playing.
     std::vector<QAction*> EditActions;
+    TImageOptionsForm* ImageOptions;
+    TProgressForm* Progress;
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
@@ -96,6 +102,8 @@ private:
     void ConnectCanvas();
     void ConnectSession();
     void EnableControlsPlaying(bool AEnable);
+    // Off while an export runs: everything but the progress window.
+    void EnableControlsExport(bool AEnable);
     // The window follows the session.
     void EditFrameChanged();
     void EditingFrameChanged();

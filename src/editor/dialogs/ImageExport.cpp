@@ -1,0 +1,43 @@
+#include "editor/dialogs/ImageExport.h"
+
+#include "editor/dialogs/ImageOptionsForm.h"
+#include "editor/dialogs/ProgressForm.h"
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressBar>
+
+bool ExportImagesWithProgress(const TImageOptionsForm& AOptions, TProgressForm& AProgress,
+                              const QString& ABase) {
+    QString Base = ABase;
+    // With Create Folder, C:/x/walk becomes C:/x/walk/walk.
+    if (AOptions.CreateFolder()) {
+        QDir().mkpath(ABase);
+        Base = QDir(ABase).filePath(QFileInfo(ABase).fileName());
+    }
+    const TImageSeriesOptions Options = AOptions.Options();
+    const QString Extension =
+        Options.Format == TStillFormat::Jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png");
+    TExportHooks Hooks;
+    Hooks.Cancelled = [&AProgress] {
+        QCoreApplication::processEvents();
+        return AProgress.Cancelled();
+    };
+    Hooks.Progress = [&AProgress](int APercent) { AProgress.Bar->setValue(APercent); };
+    if (!AOptions.CreateFolder())
+        Hooks.ConfirmReplace = [](const QString&) {
+            return Confirm(Phrase(TPhraseType::ReplaceFile), TTone::Warning);
+        };
+    AProgress.Start();
+    const TExportOutcome Outcome = ExportImageSeries(
+        Options,
+        [&](int64_t AIndex, int64_t ACount) { return SeriesFileName(Base, AIndex, ACount, Extension); },
+        Hooks);
+    AProgress.Finish(Outcome.Completed);
+    if (!Outcome.Problem.isEmpty())
+        Asker().Inform(Outcome.Problem, TTone::Warning);
+    return Outcome.Completed;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// Runs an image series with the progress window: Cancel stops it after the
+// current frame, and the images already written stay.
+
+#include <QString>
+
+class TImageOptionsForm;
+class TProgressForm;
+
+// ABase: the chosen file name without its extension. Answers whether every frame was written.
+bool ExportImagesWithProgress(const TImageOptionsForm& AOptions, TProgressForm& AProgress,
+                              const QString& ABase);

@@ -1,0 +1,99 @@
+#include "editor/dialogs/ImageOptionsForm.h"
+
+#include "animation/Document.h"
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+#include "model/figure/FigureTypeRegistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+// Smoothed sprites, when some user figure type holds images and the animation is small enough.
+TSmoothing DefaultSmoothing() {
+    bool Images = false;
+    for (uint16_t T = 2; T < NumFigureTypes(); ++T)
+        Images = Images || !FigureTypes()[T].SegImages.empty();
+    const TDocument& Doc = Document();
+    return Images && std::max(Doc.AnimWidth, Doc.AnimHeight) <= 4000 ? TSmoothing::Sprites
+                                                                     : TSmoothing::Edges;
+}
+} // namespace
+
+TImageOptionsForm::TImageOptionsForm(QWidget* AParent) : QDialog(AParent) {
+    setObjectName(QStringLiteral("ImageOptionsForm"));
+    setWindowTitle(QStringLiteral("Export as Images"));
+    auto* Column = new QVBoxLayout(this);
+    auto* Formats = new QGroupBox(QStringLiteral("Image Format"), this);
+    auto* FormatRow = new QHBoxLayout(Formats);
+    PngButton = new QRadioButton(QStringLiteral("PNG"), Formats);
+    JpegButton = new QRadioButton(QStringLiteral("JPEG"), Formats);
+    PngButton->setChecked(true);
+    FormatRow->addWidget(PngButton);
+    FormatRow->addWidget(JpegButton);
+    connect(JpegButton, &QRadioButton::toggled, this, &TImageOptionsForm::FormatChanged);
+    Column->addWidget(Formats);
+
+    auto* Fields = new QFormLayout;
+    QualityEdit = new QLineEdit(QStringLiteral("100"), this);
+    QualityEdit->setObjectName(QStringLiteral("SpinEditQuality"));
+    Fields->addRow(Phrase(TPhraseType::IQualityCap) + QStringLiteral(" (%)"), QualityEdit);
+    HeightEdit = new QLineEdit(this);
+    HeightEdit->setObjectName(QStringLiteral("SpinEditHeight"));
+    Fields->addRow(Phrase(TPhraseType::OHeightCap), HeightEdit);
+    SmoothComboBox = new QComboBox(this);
+    SmoothComboBox->addItems(
+        {QStringLiteral("No Smoothing"), QStringLiteral("Smooth Edges"), QStringLiteral("Smooth Sprites")});
+    Fields->addRow(SmoothComboBox);
+    CreateFolderCheckBox = new QCheckBox(QStringLiteral("Create Folder"), this);
+    CreateFolderCheckBox->setChecked(true);
+    Fields->addRow(CreateFolderCheckBox);
+    Column->addLayout(Fields);
+
+    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    Buttons->addButton(Phrase(TPhraseType::EExport), QDialogButtonBox::AcceptRole);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Column->addWidget(Buttons);
+    FormatChanged();
+}
+
+void TImageOptionsForm::Reset() {
+    HeightEdit->setText(QString::number(Document().AnimHeight));
+    SmoothComboBox->setCurrentIndex(int(DefaultSmoothing()));
+}
+
+void TImageOptionsForm::FormatChanged() {
+    QualityEdit->setEnabled(JpegButton->isChecked());
+}
+
+TImageSeriesOptions TImageOptionsForm::Options() const {
+    TImageSeriesOptions Result;
+    Result.Format = JpegButton->isChecked() ? TStillFormat::Jpeg : TStillFormat::Png;
+    Result.Quality = ReadNumberBox(QualityEdit->text(), 100, 10, 100);
+    Result.Height = ReadNumberBox(HeightEdit->text(), Document().AnimHeight, 16, 8000);
+    Result.Smoothing = TSmoothing(SmoothComboBox->currentIndex());
+    return Result;
+}
+
+void TImageOptionsForm::accept() {
+    const TImageSeriesOptions Chosen = Options();
+    if (const QString Problem = ExportSizeProblem(ExportSize(Chosen.Height), Chosen.Smoothing);
+        !Problem.isEmpty()) {
+        Asker().Inform(Problem, TTone::Warning);
+        return;
+    }
+    QDialog::accept();
+}
+
+bool TImageOptionsForm::CreateFolder() const {
+    return CreateFolderCheckBox->isChecked();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// "Export as Images": the format, JPEG quality, height, smoothing and whether the
+// images go into a folder of their own.
+
+#include "export/ImageSeries.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+
+class TImageOptionsForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TImageOptionsForm(QWidget* AParent = nullptr);
+
+    QRadioButton* PngButton;
+    QRadioButton* JpegButton;
+    QLineEdit* QualityEdit;
+    QLineEdit* HeightEdit;
+    QComboBox* SmoothComboBox;
+    QCheckBox* CreateFolderCheckBox;
+
+    // The height and smoothing start from the animation each time.
+    void Reset();
+    TImageSeriesOptions Options() const;
+    bool CreateFolder() const;
+    // Export: a size too large is said, and the window stays open.
+    void accept() override;
+
+private:
+    void FormatChanged();
+};

@@ -1,0 +1,59 @@
+#include "editor/dialogs/ProgressForm.h"
+
+#include "model/app/MultiLanguage.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TProgressForm::TProgressForm(QWidget* AParent) : QDialog(AParent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("ProgressForm"));
+    auto* Column = new QVBoxLayout(this);
+    Bar = new QProgressBar(this);
+    Bar->setRange(0, 100);
+    Bar->setMinimumWidth(320);
+    Column->addWidget(Bar);
+    Button = new QPushButton(this);
+    Column->addWidget(Button, 0, Qt::AlignHCenter);
+    connect(Button, &QPushButton::clicked, this, [this] {
+        if (!FInProgress) {
+            hide();
+            return;
+        }
+        FCancelled = true;
+        SetInProgress(false);
+    });
+}
+
+void TProgressForm::SetInProgress(bool AValue) {
+    FInProgress = AValue;
+    Button->setText(Phrase(AValue ? TPhraseType::CancelBitCap : TPhraseType::BClose));
+    if (AValue)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void TProgressForm::Start() {
+    FCancelled = false;
+    Bar->setValue(0);
+    setWindowTitle(Phrase(TPhraseType::PFormCap));
+    SetInProgress(true);
+    show();
+    raise();
+}
+
+void TProgressForm::Finish(bool ACompleted) {
+    SetInProgress(false);
+    if (ACompleted)
+        Bar->setValue(100);
+    setWindowTitle(Phrase(ACompleted ? TPhraseType::ECompleted : TPhraseType::EIncomplete));
+    activateWindow();
+}
+
+void TProgressForm::hideEvent(QHideEvent* AEvent) {
+    Bar->setValue(0);
+    if (FInProgress)
+        FCancelled = true;
+    QDialog::hideEvent(AEvent);
+}

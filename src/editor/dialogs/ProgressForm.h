@@ -1,0 +1,34 @@
+#pragma once
+
+// The progress window every export shows: a bar, and one button that cancels
+// while the export runs and closes the window afterwards.
+
+#include <QDialog>
+
+class QProgressBar;
+class QPushButton;
+
+class TProgressForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TProgressForm(QWidget* AParent = nullptr);
+
+    QProgressBar* Bar;
+    QPushButton* Button;
+
+    void SetInProgress(bool AValue);
+    bool InProgress() const { return FInProgress; }
+    // Set by Cancel, or by hiding the window, while an export runs.
+    bool Cancelled() const { return FCancelled; }
+    // Starts an export: the bar at 0, the caption and Cancel.
+    void Start();
+    // Ends one: "Video Exported Successfully" with the bar full, or "Video Export Incomplete".
+    void Finish(bool ACompleted);
+
+protected:
+    void hideEvent(QHideEvent* AEvent) override;
+
+private:
+    bool FInProgress = false;
+    bool FCancelled = false;
+};
