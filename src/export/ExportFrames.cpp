@@ -5,11 +5,12 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
-TExportSize ExportSize(int AHeight) {
+TExportSize ExportSize(int AHeight, bool ARound) {
     const TDocument& Doc = Document();
-    const double Scale = double(AHeight) / std::max(Doc.AnimHeight, 1);
-    return {int(Doc.AnimWidth * Scale), AHeight};
+    const double Width = Doc.AnimWidth * (double(AHeight) / std::max(Doc.AnimHeight, 1));
+    return {int(ARound ? std::lround(Width) : Width), AHeight};
 }
 
 QString ExportSizeProblem(TExportSize ASize, TSmoothing ASmoothing) {
@@ -33,13 +34,18 @@ int ReadNumberBox(const QString& AText, int ADefault, int AMin, int AMax) {
     return int(std::clamp<qlonglong>(Value, AMin, AMax));
 }
 
-TExportFrames::TExportFrames(int AHeight, TSmoothing ASmoothing) : FSize(ExportSize(AHeight)) {
+TExportFrames::TExportFrames(int AHeight, TSmoothing ASmoothing)
+    : TExportFrames(AHeight, ASmoothing, ExportSize(AHeight)) {}
+
+TExportFrames::TExportFrames(int AHeight, TSmoothing ASmoothing, TExportSize ASize) : FSize(ASize) {
     const TDocument& Doc = Document();
     FPlayer.SetForceLinear(Doc.TweenLinear);
     FCount = FPlayer.TotalFrameCount(-1);
     const double Scale = double(AHeight) / std::max(Doc.AnimHeight, 1);
     FRenderer.Transform = QTransform::fromScale(Scale, Scale);
-    FRenderer.SuperSample = ASmoothing == TSmoothing::Sprites ? 2 : 1;
+    // Past 4000 pixels the doubled drawing would be too large.
+    FRenderer.SuperSample =
+        ASmoothing == TSmoothing::Sprites && std::max(ASize.Width, ASize.Height) <= 4000 ? 2 : 1;
     FRenderer.Antialias = ASmoothing != TSmoothing::None;
 }
 

@@ -17,8 +17,9 @@ struct TExportSize {
     int Height = 0;
 };
 
-// The output size for a height: the width follows the animation's aspect ratio.
-TExportSize ExportSize(int AHeight);
+// The output size for a height: the width follows the animation's aspect ratio,
+// cut to whole pixels or, with ARound, rounded.
+TExportSize ExportSize(int AHeight, bool ARound = false);
 // Why a size cannot be exported ("Image Height is too large" past 8000 pixels,
 // or 4000 with smoothed sprites), or empty when it can.
 QString ExportSizeProblem(TExportSize ASize, TSmoothing ASmoothing);
@@ -29,6 +30,8 @@ int ReadNumberBox(const QString& AText, int ADefault, int AMin, int AMax);
 class TExportFrames {
 public:
     TExportFrames(int AHeight, TSmoothing ASmoothing);
+    // Frames of ASize, drawn at the scale of AHeight.
+    TExportFrames(int AHeight, TSmoothing ASmoothing, TExportSize ASize);
 
     // Played frames of the whole animation.
     int64_t Count() const { return FCount; }

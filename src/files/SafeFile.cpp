@@ -23,35 +23,45 @@ void SyncFolder(const QString& APath) {
 }
 } // namespace
 
-void SafeWriteFile(const QString& APath, bool AKeepBackup, const std::function<void(QIODevice&)>& AWrite) {
-    const QFileInfo Target(APath);
-    QTemporaryFile Temp(Target.dir().filePath(Target.completeBaseName() + QStringLiteral("_XXXXXX.tmp")));
-    if (!Temp.open())
+TReplacementFile::TReplacementFile(const QString& ATarget) : FTarget(ATarget) {
+    const QFileInfo Target(ATarget);
+    FTemp.setFileTemplate(Target.dir().filePath(Target.completeBaseName() + QStringLiteral("_XXXXXX.tmp")));
+    if (!FTemp.open())
         throw std::runtime_error("Could not create a file in " + Target.absolutePath().toStdString() + ": " +
-                                 Temp.errorString().toStdString());
+                                 FTemp.errorString().toStdString());
     // A temporary file is private to its owner; the saved file is not.
-    Temp.setPermissions(Target.exists() ? Target.permissions()
-                                        : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
-                                              QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-    AWrite(Temp);
-    if (!Temp.flush() || ::fsync(Temp.handle()) != 0)
-        throw std::runtime_error("Could not write " + APath.toStdString());
-    Temp.close();
-    const QByteArray Target8 = QFile::encodeName(APath);
-    if (AKeepBackup && QFile::exists(APath)) {
+    FTemp.setPermissions(Target.exists() ? Target.permissions()
+                                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                               QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+}
+
+TReplacementFile::~TReplacementFile() = default;
+
+void TReplacementFile::Commit(bool AKeepBackup) {
+    if (!FTemp.flush() || ::fsync(FTemp.handle()) != 0)
+        throw std::runtime_error("Could not write " + FTarget.toStdString());
+    FTemp.close();
+    const QByteArray Target8 = QFile::encodeName(FTarget);
+    if (AKeepBackup && QFile::exists(FTarget)) {
         // The backup is a second name for the old file (or a copy where the disk
         // has no such names), so the target itself never goes missing.
-        const QString Backup = APath + QStringLiteral(".bak");
+        const QString Backup = FTarget + QStringLiteral(".bak");
         QFile::remove(Backup);
         if (::link(Target8.constData(), QFile::encodeName(Backup).constData()) != 0 &&
-            !QFile::copy(APath, Backup))
+            !QFile::copy(FTarget, Backup))
             throw std::runtime_error("Could not keep the previous file as " + Backup.toStdString());
     }
     // rename() replaces the target in one step: it is always either the old file or the new one.
-    if (::rename(QFile::encodeName(Temp.fileName()).constData(), Target8.constData()) != 0)
-        throw std::runtime_error("Could not replace " + APath.toStdString());
-    Temp.setAutoRemove(false);
-    SyncFolder(Target.absolutePath());
+    if (::rename(QFile::encodeName(FTemp.fileName()).constData(), Target8.constData()) != 0)
+        throw std::runtime_error("Could not replace " + FTarget.toStdString());
+    FTemp.setAutoRemove(false);
+    SyncFolder(QFileInfo(FTarget).absolutePath());
+}
+
+void SafeWriteFile(const QString& APath, bool AKeepBackup, const std::function<void(QIODevice&)>& AWrite) {
+    TReplacementFile Replacement(APath);
+    AWrite(Replacement.File());
+    Replacement.Commit(AKeepBackup);
 }
 
 bool IsOrdinaryFolder(const QString& AFolder) {

@@ -6,8 +6,31 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <functional>
+
+// The file that will replace ATarget, under a unique temporary name beside it.
+// Commit syncs it to disk and renames it over the target; until then, and when
+// it is dropped without Commit, the target stays as it was and the temporary
+// file goes. The constructor and Commit throw std::runtime_error on failure.
+class TReplacementFile {
+public:
+    explicit TReplacementFile(const QString& ATarget);
+    ~TReplacementFile();
+    TReplacementFile(const TReplacementFile&) = delete;
+    TReplacementFile& operator=(const TReplacementFile&) = delete;
+
+    // Open for writing; others may also write it by its name.
+    QFile& File() { return FTemp; }
+    QString TemporaryPath() const { return FTemp.fileName(); }
+    // With AKeepBackup the previous file becomes the target + ".bak" (replacing an older backup).
+    void Commit(bool AKeepBackup = false);
+
+private:
+    QString FTarget;
+    QTemporaryFile FTemp;
+};
 
 // AWrite fills the temporary file and throws on failure. With AKeepBackup the
 // previous file becomes APath + ".bak" (replacing an older backup).

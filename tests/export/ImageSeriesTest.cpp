@@ -2,6 +2,7 @@
 
 #include "export/ImageSeries.h"
 
+#include "ExportProcess.h"
 #include "StickFrames.h"
 #include "TestSupport.h"
 #include "animation/Document.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -121,14 +121,7 @@ TEST_F(ImageSeriesTest, ExportFromTheCommandLine) {
     WriteAnimationFile(Dir.filePath("walk.mvx"));
     QDir(Dir.path()).mkdir("out");
     const auto Run = [this](const QStringList& AArguments, QString* AError = nullptr) {
-        QProcess Export;
-        Export.setWorkingDirectory(Dir.path());
-        Export.start(QStringLiteral(MOVRA_EXECUTABLE), QStringList{"--export"} + AArguments);
-        if (!Export.waitForFinished(60000))
-            return -1;
-        if (AError)
-            *AError = QString::fromLocal8Bit(Export.readAllStandardError());
-        return Export.exitStatus() == QProcess::NormalExit ? Export.exitCode() : -1;
+        return RunMovra(Dir.path(), QStringList{"--export"} + AArguments, AError);
     };
     const struct {
         QStringList Arguments;
@@ -139,7 +132,7 @@ TEST_F(ImageSeriesTest, ExportFromTheCommandLine) {
         {{"walk.mvx", "folder"}, 0},
         {{"missing.mvx", "out/c_%d.png"}, 1},
         {{"walk.mvx", "nowhere/d_%d.png"}, 1},
-        {{"walk.mvx", "out/e.gif"}, 2},
+        {{"walk.mvx", "out/e_%d.gif"}, 2},
         {{"walk.mvx", "out/f_%d.png", "--height", "5"}, 2},
         {{"walk.mvx", "out/g_%d.png", "--frames", "3-1"}, 2},
         {{"walk.mvx"}, 2},

@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -30,10 +31,14 @@ const char* const Usage = "Usage: movra [FILE.mvx | FILE.stk]\n"
                           "  --convert [--stk-version 1|121|122] IN.stk OUT.stk  read a figure type\n"
                           "                           (any version) and write it as version 122 or the\n"
                           "                           version given\n"
-                          "  --export IN.mvx OUT [--height N] [--smooth none|edges|sprites] [--frames A-B]\n"
-                          "                           write the played frames as numbered images: OUT is\n"
-                          "                           a pattern such as walk_%04d.png or walk_%d.jpg, or a\n"
-                          "                           folder; exits 0 only when every frame was written\n"
+                          "  --export IN.mvx OUT [--height N] [--smooth none|edges|sprites]\n"
+                          "           [--no-loop] [--no-dither] [--bitrate K] [--codec NAME] [--frames A-B]\n"
+                          "                           export the animation as it plays: OUT.gif, OUT.png\n"
+                          "                           (animated), OUT.mp4, OUT.webm, OUT.wmv or OUT.avi,\n"
+                          "                           or numbered images named by a pattern such as\n"
+                          "                           walk_%04d.png or walk_%d.jpg, or into a folder;\n"
+                          "                           exits 0 only when every frame was written\n"
+                          "                           (movra --export --help tells more)\n"
                           "  --help                   show this text\n"
                           "  --version                show the program's version\n";
 }
@@ -71,6 +76,9 @@ int RunExportMode(int argc, char* argv[], const QStringList& AArguments) {
 }
 
 int main(int argc, char* argv[]) {
+    // Past a file size limit, writes fail and the saves and exports say so,
+    // instead of the program being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList Arguments;
     for (int I = 1; I < argc; ++I)
         Arguments << QString::fromLocal8Bit(argv[I]);

@@ -7,6 +7,8 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <csignal>
+
 namespace {
 const char* const Usage = "Usage: movra4 [FILE.mvx]\n"
                           "\n"
@@ -18,6 +20,8 @@ const char* const Usage = "Usage: movra4 [FILE.mvx]\n"
 }
 
 int main(int argc, char* argv[]) {
+    // Past a file size limit, writes fail and saving says so, instead of the program being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
     QStringList Arguments;
     for (int I = 1; I < argc; ++I)
         Arguments << QString::fromLocal8Bit(argv[I]);

@@ -1,9 +1,9 @@
 #include "editor/dialogs/ImageOptionsForm.h"
 
 #include "animation/Document.h"
+#include "export/ExportDefaults.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
-#include "model/figure/FigureTypeRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,18 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-// Smoothed sprites, when some user figure type holds images and the animation is small enough.
-TSmoothing DefaultSmoothing() {
-    bool Images = false;
-    for (uint16_t T = 2; T < NumFigureTypes(); ++T)
-        Images = Images || !FigureTypes()[T].SegImages.empty();
-    const TDocument& Doc = Document();
-    return Images && std::max(Doc.AnimWidth, Doc.AnimHeight) <= 4000 ? TSmoothing::Sprites
-                                                                     : TSmoothing::Edges;
-}
-} // namespace
 
 TImageOptionsForm::TImageOptionsForm(QWidget* AParent) : QDialog(AParent) {
     setObjectName(QStringLiteral("ImageOptionsForm"));

@@ -1,0 +1,14 @@
+#pragma once
+
+// The starting choices of the export windows, from what the animation holds.
+
+#include "export/ExportFrames.h"
+
+// Smoothed sprites when some user figure type holds images and the animation is
+// small enough to draw doubled; smoothed edges otherwise.
+TSmoothing DefaultSmoothing();
+// Dithering when some background is more than a plain colour, or some user
+// figure type holds images: photos and gradients need it.
+bool DefaultDither();
+// Some background lets what is behind it show through.
+bool AnyBackgroundTransparent();

@@ -1,0 +1,43 @@
+#pragma once
+
+// What each video export writes: the option strings handed to the encoder, the
+// file extension, and the encoder that must exist for it.
+
+#include "export/ExportFrames.h"
+
+#include <QString>
+#include <QStringList>
+
+enum class TExportFormat { efInvalid, efGif, efPng, efVideo };
+
+// The entries of the video format list, in its order. H.264 comes after the
+// classic entries so that a remembered index keeps meaning the same format.
+enum class TVideoChoice { Wmv, WebM, Mpeg4, Ffv1, WindowsAvi, H264 };
+inline constexpr int VideoChoiceCount = 6;
+
+struct TVideoOptions {
+    TExportFormat Format = TExportFormat::efVideo;
+    TVideoChoice Choice = TVideoChoice::Wmv;
+    bool Loop = true;
+    bool Dither = true;
+    int BitRate = 1024; // kbit/s, for the formats that take one
+    // Windows AVI: the compressing encoder, or empty for uncompressed frames.
+    QString AviCodec;
+};
+
+QStringList VideoChoiceNames();
+// The output options of the file's only (or second, for GIF) encoder pass, always
+// beginning with "-an". Windows AVI lays its frames out for the frame size ASize.
+QString FormatOptions(const TVideoOptions& AOptions, TExportSize ASize = {});
+// The first pass of an animated GIF, which builds its palette.
+QString GifPaletteOptions();
+// ".gif", ".png", ".wmv" and so on.
+QString FormatExtension(const TVideoOptions& AOptions);
+bool ChoiceTakesBitRate(TVideoChoice AChoice);
+// The FFmpeg encoder the format needs, by name.
+QString RequiredEncoder(const TVideoOptions& AOptions);
+bool EncoderAvailable(const QString& AName);
+// The encoders that can compress a Windows AVI, of those present.
+QStringList AviCompressors();
+// Encoders whose frames need even widths and heights (4:2:0 chroma).
+bool NeedsEvenSize(const TVideoOptions& AOptions);

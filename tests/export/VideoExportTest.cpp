@@ -1,0 +1,325 @@
+// Animated GIF and PNG, video and AVI exports, read back as a player reads them.
+
+#include "export/video/VideoExport.h"
+
+#include "ExportProcess.h"
+#include "StickFrames.h"
+#include "TestSupport.h"
+#include "VideoReadBack.h"
+#include "animation/Document.h"
+#include "files/AnimationFile.h"
+#include "model/objects/BackgroundRegistry.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace {
+constexpr QRgb Backdrop = qRgb(200, 40, 60);
+
+class VideoExportTest : public TModelTest {
+protected:
+    void SetUp() override {
+        TModelTest::SetUp();
+        ASSERT_TRUE(Dir.isValid());
+        Backgrounds()[0].SetColor1(0xFF000000 | Backdrop);
+        Document().SetNumFrames(3);
+        for (int F = 0; F < 3; ++F)
+            FillStickFrame(*Document().Frames[F], 1, [F](int) { return TPointF{float(300 + 10 * F), 180}; });
+        LinkAllFrames();
+    }
+
+    // Runs the export to its end; AOnProgress may cancel it.
+    TExportOutcome Run(TVideoJob AJob, const std::function<void(TVideoExport&)>& AOnProgress = {}) {
+        TVideoExport Export(std::move(AJob));
+        QEventLoop Loop;
+        TExportOutcome Outcome;
+        QObject::connect(&Export, &TVideoExport::Progress, [&] {
+            if (AOnProgress)
+                AOnProgress(Export);
+        });
+        QObject::connect(&Export, &TVideoExport::Finished, [&](const TExportOutcome& AOutcome) {
+            Outcome = AOutcome;
+            Loop.quit();
+        });
+        const QString Problem = Export.Start();
+        if (!Problem.isEmpty()) {
+            Outcome.Problem = Problem;
+            return Outcome;
+        }
+        Loop.exec();
+        return Outcome;
+    }
+
+    TVideoJob Job(const QString& AName, TExportFormat AFormat, TVideoChoice AChoice = TVideoChoice::Wmv) {
+        TVideoJob Result;
+        Result.Path = Dir.filePath(AName);
+        Result.Options.Format = AFormat;
+        Result.Options.Choice = AChoice;
+        Result.Height = 32;
+        return Result;
+    }
+
+    QStringList Leftovers() const {
+        return QDir(Dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden);
+    }
+
+    QTemporaryDir Dir;
+};
+
+bool Near(QRgb A, QRgb B, int ATolerance) {
+    return std::abs(qRed(A) - qRed(B)) <= ATolerance && std::abs(qGreen(A) - qGreen(B)) <= ATolerance &&
+           std::abs(qBlue(A) - qBlue(B)) <= ATolerance;
+}
+
+QByteArray Contents(const QString& APath) {
+    QFile File(APath);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+} // namespace
+
+TEST(VideoFormats, OptionStrings) {
+    using enum TExportFormat;
+    using enum TVideoChoice;
+    const struct {
+        TExportFormat Format;
+        TVideoChoice Choice;
+        bool Loop;
+        bool Dither;
+        const char* Options;
+        const char* Extension;
+    } Cases[] = {
+        {efGif, Wmv, true, true, "-an -f gif -lavfi paletteuse=diff_mode=rectangle", ".gif"},
+        {efGif, Wmv, false, true, "-an -f gif -lavfi paletteuse=diff_mode=rectangle -loop -1", ".gif"},
+        {efGif, Wmv, true, false, "-an -f gif -lavfi paletteuse=diff_mode=rectangle:dither=none", ".gif"},
+        {efGif, Wmv, false, false, "-an -f gif -lavfi paletteuse=diff_mode=rectangle:dither=none -loop -1",
+         ".gif"},
+        {efPng, Wmv, true, true, "-an -f apng -plays 0", ".png"},
+        {efPng, Wmv, false, false, "-an -f apng", ".png"},
+        {efVideo, Wmv, false, false, "-an -c:v wmv2 -b:v 1024k", ".wmv"},
+        {efVideo, WebM, true, true, "-an -f webm -c:v libvpx -auto-alt-ref 0 -b:v 1024k", ".webm"},
+        {efVideo, Mpeg4, true, true, "-an -c:v mpeg4 -b:v 1024k", ".mp4"},
+        {efVideo, Ffv1, true, true, "-an -c:v ffv1 -level 3", ".avi"},
+        {efVideo, H264, true, true,
+         "-an -f mp4 -c:v libx264 -pix_fmt yuv420p -movflags +faststart -b:v 1024k", ".mp4"},
+        {efInvalid, Wmv, true, true, "", ""},
+    };
+    for (const auto& Case : Cases) {
+        TVideoOptions Options;
+        Options.Format = Case.Format;
+        Options.Choice = Case.Choice;
+        Options.Loop = Case.Loop;
+        Options.Dither = Case.Dither;
+        SCOPED_TRACE(Case.Options);
+        EXPECT_EQ(FormatOptions(Options), QLatin1String(Case.Options));
+        EXPECT_EQ(FormatExtension(Options), QLatin1String(Case.Extension));
+    }
+    EXPECT_EQ(GifPaletteOptions(), QLatin1String("-an -vf palettegen=stats_mode=full"));
+
+    TVideoOptions Avi;
+    Avi.Choice = TVideoChoice::WindowsAvi;
+    EXPECT_EQ(FormatOptions(Avi, {445, 250}),
+              QLatin1String("-an -f avi -c:v rawvideo -pix_fmt bgr24 -vf pad=448:252:1:1:black,vflip "
+                            "-flipped_raw_rgb 1"));
+    Avi.AviCodec = QStringLiteral("mjpeg");
+    EXPECT_EQ(FormatOptions(Avi, {640, 360}),
+              QLatin1String("-an -f avi -c:v mjpeg -pix_fmt yuvj420p -vf pad=640:360:0:0:black"));
+}
+
+TEST(EncoderOptions, ReadLikeTheFfmpegTool) {
+    TEncoderSettings Settings;
+    QString Error;
+    ASSERT_TRUE(ReadEncoderOptions(
+        QStringLiteral("-an -f webm -c:v libvpx -auto-alt-ref 0 -b:v 1024k -lavfi paletteuse -loop -1"),
+        Settings, Error));
+    EXPECT_EQ(Settings.Muxer, QLatin1String("webm"));
+    EXPECT_EQ(Settings.Codec, QLatin1String("libvpx"));
+    EXPECT_EQ(Settings.BitRate, 1024000);
+    EXPECT_EQ(Settings.Filter, QLatin1String("paletteuse"));
+    const QList<QPair<QString, QString>> Others{{"auto-alt-ref", "0"}, {"loop", "-1"}};
+    EXPECT_EQ(Settings.Options, Others);
+
+    for (const char* Bad : {"-f", "-b:v fast", "webm", "-c:v libvpx -b:v"}) {
+        TEncoderSettings Ignored;
+        EXPECT_FALSE(ReadEncoderOptions(QLatin1String(Bad), Ignored, Error)) << Bad;
+        EXPECT_FALSE(Error.isEmpty());
+    }
+}
+
+TEST_F(VideoExportTest, EveryFormatReadsBack) {
+    using enum TExportFormat;
+    using enum TVideoChoice;
+    const struct {
+        const char* Name;
+        TExportFormat Format;
+        TVideoChoice Choice;
+        bool Loop;
+        const char* AviCodec;
+        const char* Codec;
+        QSize Size;
+        int Tolerance;
+    } Cases[] = {
+        // 640 by 360 at height 32: 57 pixels wide, 56 where sizes must be even.
+        {"loop.gif", efGif, Wmv, true, "", "gif", {57, 32}, 24},
+        {"once.gif", efGif, Wmv, false, "", "gif", {57, 32}, 24},
+        {"loop.png", efPng, Wmv, true, "", "apng", {57, 32}, 0},
+        {"once.png", efPng, Wmv, false, "", "apng", {57, 32}, 0},
+        {"a.wmv", efVideo, Wmv, true, "", "wmv2", {56, 32}, 24},
+        {"a.webm", efVideo, WebM, true, "", "vp8", {56, 32}, 24},
+        {"a.mp4", efVideo, Mpeg4, true, "", "mpeg4", {56, 32}, 24},
+        {"ffv1.avi", efVideo, Ffv1, true, "", "ffv1", {57, 32}, 0},
+        {"h264.mp4", efVideo, H264, true, "", "h264", {56, 32}, 24},
+        // The Windows AVI writer cuts the width to 56, a multiple of 4.
+        {"raw.avi", efVideo, WindowsAvi, true, "", "rawvideo", {56, 32}, 0},
+        {"mjpeg.avi", efVideo, WindowsAvi, true, "mjpeg", "mjpeg", {56, 32}, 24},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TVideoJob Export = Job(QLatin1String(Case.Name), Case.Format, Case.Choice);
+        Export.Options.Loop = Case.Loop;
+        Export.Options.AviCodec = QLatin1String(Case.AviCodec);
+        const TExportOutcome Outcome = Run(Export);
+        ASSERT_TRUE(Outcome.Completed) << Outcome.Problem.toStdString();
+        EXPECT_EQ(Outcome.Written, 3);
+        const TReadBack Back = ReadBackVideo(Export.Path);
+        ASSERT_TRUE(Back.Opened);
+        EXPECT_EQ(Back.Codec, QLatin1String(Case.Codec));
+        EXPECT_EQ(Back.Size, Case.Size);
+        EXPECT_EQ(Back.Frames, 3);
+        EXPECT_TRUE(Near(Back.First.pixel(2, 2), Backdrop, Case.Tolerance))
+            << std::hex << Back.First.pixel(2, 2);
+        const QByteArray File = Contents(Export.Path);
+        if (Case.Format == efGif) {
+            EXPECT_EQ(File.contains("NETSCAPE2.0"), Case.Loop);
+        }
+        if (Case.Format == efPng) {
+            // acTL: the number of frames, then of plays (0 for ever).
+            const qsizetype Control = File.indexOf("acTL");
+            ASSERT_GE(Control, 0);
+            EXPECT_EQ(qFromBigEndian<quint32>(File.constData() + Control + 4), 3u);
+            EXPECT_EQ(qFromBigEndian<quint32>(File.constData() + Control + 8), Case.Loop ? 0u : 1u);
+        }
+    }
+    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+}
+
+TEST_F(VideoExportTest, AviFramesLieCentredOnBlack) {
+    const auto Frame = [this](int AHeight) {
+        TVideoJob Export = Job(QStringLiteral("pad.avi"), TExportFormat::efVideo, TVideoChoice::WindowsAvi);
+        Export.Height = AHeight;
+        EXPECT_TRUE(Run(Export).Completed);
+        return ReadBackVideo(Export.Path).First;
+    };
+    // 640 by 360 at height 250: 444 by 250 in a 444 by 252 frame.
+    QImage Tall = Frame(250);
+    ASSERT_EQ(Tall.size(), QSize(444, 252));
+    for (const auto& [Row, Colour] :
+         {std::pair{0, qRgb(0, 0, 0)}, {1, Backdrop}, {250, Backdrop}, {251, qRgb(0, 0, 0)}})
+        EXPECT_EQ(Tall.pixel(5, Row), Colour) << "row " << Row;
+    // 445 wide: one black column on the left, two on the right.
+    Document().AnimWidth = 445;
+    QImage Wide = Frame(360);
+    ASSERT_EQ(Wide.size(), QSize(448, 360));
+    for (const auto& [Column, Colour] : {std::pair{0, qRgb(0, 0, 0)},
+                                         {1, Backdrop},
+                                         {445, Backdrop},
+                                         {446, qRgb(0, 0, 0)},
+                                         {447, qRgb(0, 0, 0)}})
+        EXPECT_EQ(Wide.pixel(Column, 5), Colour) << "column " << Column;
+}
+
+TEST_F(VideoExportTest, GifOverTransparencyKeepsOnePixelClear) {
+    Backgrounds()[0].HasTransparency = true;
+    TVideoJob Export = Job(QStringLiteral("clear.gif"), TExportFormat::efGif);
+    ASSERT_TRUE(Run(Export).Completed);
+    const QImage First = ReadBackVideo(Export.Path).First;
+    EXPECT_EQ(qAlpha(First.pixel(First.width() - 1, First.height() - 1)), 0);
+    EXPECT_EQ(qAlpha(First.pixel(2, 2)), 255);
+}
+
+TEST_F(VideoExportTest, CancelOrFailureLeavesTheOldFile) {
+    Document().Frames[0]->SetFrameTween(200);
+    LinkAllFrames();
+    for (const auto Format : {TExportFormat::efGif, TExportFormat::efVideo}) {
+        TVideoJob Export =
+            Job(QStringLiteral("keep") + (Format == TExportFormat::efGif ? ".gif" : ".wmv"), Format);
+        QFile Old(Export.Path);
+        ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+        Old.write("old");
+        Old.close();
+        const TExportOutcome Outcome = Run(Export, [](TVideoExport& AExport) { AExport.Cancel(); });
+        EXPECT_FALSE(Outcome.Completed);
+        EXPECT_EQ(Contents(Export.Path), QByteArray("old"));
+    }
+    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+}
+
+TEST_F(VideoExportTest, RefusedBeforeAnyFrame) {
+    TVideoJob Missing = Job(QStringLiteral("no/such/folder/a.wmv"), TExportFormat::efVideo);
+    TVideoJob Huge = Job(QStringLiteral("huge.wmv"), TExportFormat::efVideo);
+    Huge.Height = 8001;
+    TVideoJob Unknown = Job(QStringLiteral("odd.avi"), TExportFormat::efVideo, TVideoChoice::WindowsAvi);
+    Unknown.Options.AviCodec = QStringLiteral("nosuchcodec");
+    TVideoJob Invalid = Job(QStringLiteral("x.avi"), TExportFormat::efInvalid);
+    for (const TVideoJob& Export : {Missing, Huge, Unknown, Invalid}) {
+        SCOPED_TRACE(Export.Path.toStdString());
+        const TExportOutcome Outcome = Run(Export);
+        EXPECT_FALSE(Outcome.Completed);
+        EXPECT_FALSE(Outcome.Problem.isEmpty());
+    }
+    EXPECT_EQ(Run(Huge).Problem, QLatin1String("Image Height is too large"));
+    EXPECT_EQ(Run(Invalid).Problem, QLatin1String("Invalid file extension"));
+    EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST_F(VideoExportTest, ExportFromTheCommandLine) {
+    WriteAnimationFile(Dir.filePath("walk.mvx"));
+    QDir(Dir.path()).mkdir("out");
+    const struct {
+        QStringList Arguments;
+        int Exit;
+        const char* Codec; // of the file written
+        int Frames;
+    } Cases[] = {
+        {{"out/h.mp4", "--height", "32"}, 0, "h264", 3},
+        {{"out/m.mp4", "--codec", "mpeg4", "--bitrate", "500"}, 0, "mpeg4", 3},
+        {{"out/g.gif", "--no-loop", "--no-dither", "--height", "32"}, 0, "gif", 3},
+        {{"out/a.png", "--height", "32"}, 0, "apng", 3},
+        {{"out/v.webm", "--height", "32", "--smooth", "none"}, 0, "vp8", 3},
+        {{"out/w.wmv", "--height", "32"}, 0, "wmv2", 3},
+        {{"out/f.avi", "--height", "32"}, 0, "ffv1", 3},
+        {{"out/r.avi", "--codec", "rawvideo", "--frames", "1-2"}, 0, "rawvideo", 2},
+        {{"out/j.avi", "--codec", "mjpeg", "--frames", "2-9"}, 0, "mjpeg", 1},
+        {{"out/none.webm", "--frames", "5-9"}, 1, nullptr, 0},
+        {{"no/such/folder/x.mp4"}, 1, nullptr, 0},
+        {{"out/c.webm", "--codec", "mpeg4"}, 2, nullptr, 0},
+        {{"out/b.wmv", "--bitrate", "50"}, 2, nullptr, 0},
+        {{"out/x.xyz"}, 2, nullptr, 0},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Arguments.join(' ').toStdString());
+        QString Error;
+        ASSERT_EQ(RunMovra(Dir.path(), QStringList{"--export", "walk.mvx"} + Case.Arguments, &Error),
+                  Case.Exit)
+            << Error.toStdString();
+        if (!Case.Codec)
+            continue;
+        const TReadBack Back = ReadBackVideo(Dir.filePath(Case.Arguments[0]));
+        EXPECT_EQ(Back.Codec, QLatin1String(Case.Codec));
+        EXPECT_EQ(Back.Frames, Case.Frames);
+    }
+    EXPECT_FALSE(Contents(Dir.filePath("out/g.gif")).contains("NETSCAPE2.0"));
+
+    // A full disk: the export is incomplete and the old file stays.
+    QFile Old(Dir.filePath("out/full.avi"));
+    ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+    Old.write("old");
+    Old.close();
+    EXPECT_EQ(RunMovraWithFileLimit(Dir.path(), 64,
+                                    {"--export", "walk.mvx", "out/full.avi", "--codec", "rawvideo"}),
+              1);
+    EXPECT_EQ(Contents(Old.fileName()), QByteArray("old"));
+    EXPECT_TRUE(QDir(Dir.filePath("out")).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+}
