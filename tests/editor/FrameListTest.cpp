@@ -2,8 +2,6 @@
 #include "ScriptedAsker.h"
 #include "animation/FrameListOps.h"
 #include "editor/canvas/ZoomImageUnit.h"
-#include "editor/dialogs/ImageOptionsForm.h"
-#include "editor/dialogs/ProgressForm.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "editor/playback/ThreadedTimer.h"
 #include "editor/timeline/TimelineLogic.h"
@@ -395,40 +393,3 @@ TEST_F(FrameListTest, TheScrollAreaFollowsTheFramesCamera) {
 
 // File > Export Animation > Separate Images: the save dialog, the options, and a
 // folder of numbered images; the progress window says how it ended.
-TEST_F(FrameListTest, SeparateImagesFromTheMenu) {
-    QMenu* Export = Form->findChild<QMenu*>(QStringLiteral("ExportMenu"));
-    ASSERT_NE(Export, nullptr);
-    QAction* Images = Export->actions().value(0);
-    ASSERT_NE(Images, nullptr);
-    Images->trigger(); // no frames yet
-    EXPECT_EQ(Asked->Told, QStringList{"You must create at least one frame before saving an animation"});
-
-    AddFrames(3);
-    QTemporaryDir Dir;
-    Asked->Files = {Dir.filePath("walk.png")};
-    // The options window is modal: accept it from inside its own loop, at half height.
-    QTimer::singleShot(0, [this] {
-        Form->ImageOptions->HeightEdit->setText(QStringLiteral("1,80"));
-        Form->ImageOptions->accept();
-    });
-    Images->trigger();
-    EXPECT_EQ(QDir(Dir.filePath("walk")).entryList(QDir::Files, QDir::Name),
-              (QStringList{"walk_0000.png", "walk_0001.png", "walk_0002.png"}));
-    EXPECT_EQ(QImage(Dir.filePath("walk/walk_0000.png")).height(), 180);
-    EXPECT_EQ(Form->Progress->windowTitle(), QStringLiteral("Video Exported Successfully"));
-    EXPECT_TRUE(Form->menuBar()->isEnabled());
-
-    // Too large a height is refused and the options stay open until cancelled.
-    Asked->Told.clear();
-    Asked->Files = {Dir.filePath("big.png")};
-    QTimer::singleShot(0, [this] {
-        Form->ImageOptions->HeightEdit->setText(QStringLiteral("8000"));
-        Form->ImageOptions->accept();
-        const bool StillOpen = Form->ImageOptions->isVisible();
-        Form->ImageOptions->reject();
-        EXPECT_TRUE(StillOpen);
-    });
-    Images->trigger();
-    EXPECT_EQ(Asked->Told, QStringList{"Image Height is too large"});
-    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("big")));
-}

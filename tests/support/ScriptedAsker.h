@@ -19,6 +19,8 @@ public:
     QStringList Told;
     // File names the "dialogs" answer, in order; empty when used up.
     std::deque<QString> Files;
+    // The items chosen, by index; cancelled (-1) when used up.
+    std::deque<int> Choices;
 
     TAnswer Ask(const QString& AText, TQuestion AButtons, TTone) override {
         Questions << AText;
@@ -32,6 +34,14 @@ public:
     void Inform(const QString& AText, TTone) override { Told << AText; }
     QString OpenFileName(const QString&, const QString&) override { return NextFile(); }
     QString SaveFileName(const QString&, const QString&) override { return NextFile(); }
+    int Choose(const QString& AText, const QStringList&) override {
+        Questions << AText;
+        if (Choices.empty())
+            return -1;
+        const int Choice = Choices.front();
+        Choices.pop_front();
+        return Choice;
+    }
     QStringList OpenFileNames(const QString&, const QString&) override {
         QStringList Names;
         while (!Files.empty())

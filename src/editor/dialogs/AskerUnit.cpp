@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -59,4 +60,11 @@ QString TMessageBoxAsker::SaveFileName(const QString& ADir, const QString& AFilt
     // The overwrite question is the program's own.
     return QFileDialog::getSaveFileName(FParent, QString(), ADir, AFilter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+int TMessageBoxAsker::Choose(const QString& AText, const QStringList& AItems) {
+    bool Chosen = false;
+    const QString Item = QInputDialog::getItem(FParent, MultiLang().GetStr(TPhraseType::MFormCap), AText,
+                                               AItems, 0, false, &Chosen);
+    return Chosen ? int(AItems.indexOf(Item)) : -1;
 }

@@ -14,6 +14,7 @@ public:
     QString OpenFileName(const QString& ADir, const QString& AFilter) override;
     QStringList OpenFileNames(const QString& ADir, const QString& AFilter) override;
     QString SaveFileName(const QString& ADir, const QString& AFilter) override;
+    int Choose(const QString& AText, const QStringList& AItems) override;
 
 private:
     QWidget* FParent;

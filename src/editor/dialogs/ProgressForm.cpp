@@ -22,6 +22,7 @@ TProgressForm::TProgressForm(QWidget* AParent) : QDialog(AParent, Qt::Tool | Qt:
         }
         FCancelled = true;
         SetInProgress(false);
+        emit CancelRequested();
     });
 }
 
@@ -53,7 +54,9 @@ void TProgressForm::Finish(bool ACompleted) {
 
 void TProgressForm::hideEvent(QHideEvent* AEvent) {
     Bar->setValue(0);
-    if (FInProgress)
+    if (FInProgress) {
         FCancelled = true;
+        emit CancelRequested();
+    }
     QDialog::hideEvent(AEvent);
 }

@@ -25,6 +25,10 @@ public:
     // Ends one: "Video Exported Successfully" with the bar full, or "Video Export Incomplete".
     void Finish(bool ACompleted);
 
+signals:
+    // Cancel was pressed, or the window hidden, while an export ran.
+    void CancelRequested();
+
 protected:
     void hideEvent(QHideEvent* AEvent) override;
 

@@ -6,9 +6,6 @@
 #include "animation/Document.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
-#include "editor/dialogs/ImageExport.h"
-#include "editor/dialogs/ImageOptionsForm.h"
-#include "editor/dialogs/ProgressForm.h"
 #include "files/AnimationFile.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
@@ -77,32 +74,6 @@ void TMainForm::LoadFigure1Click() {
 void TMainForm::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {
     EndDragAndStop();
     Session.LoadFigureTypeFiles(AFiles, APos);
-}
-
-void TMainForm::ExportImagesClick() {
-    if (Progress->InProgress())
-        return;
-    if (Document().NumFrames() == 0) {
-        Asker().Inform(Phrase(TPhraseType::MNoFrames));
-        return;
-    }
-    EndDragAndStop();
-    const QString Chosen = Asker().SaveFileName(Settings().MvxDir, Phrase(TPhraseType::MFImages) +
-                                                                       QStringLiteral(" (*.png *.jpg)"));
-    if (Chosen.isEmpty() ||
-        (QFileInfo::exists(Chosen) && !Confirm(Phrase(TPhraseType::ReplaceFile), TTone::Warning)))
-        return;
-    ImageOptions->Reset();
-    if (ImageOptions->exec() != QDialog::Accepted)
-        return;
-    EnableControlsExport(false);
-    ExportImagesWithProgress(*ImageOptions, *Progress, RemoveExtention(Chosen));
-    EnableControlsExport(true);
-}
-
-void TMainForm::EnableControlsExport(bool AEnable) {
-    centralWidget()->setEnabled(AEnable);
-    menuBar()->setEnabled(AEnable);
 }
 
 void TMainForm::UpdateRecentMenu() {

@@ -58,7 +58,14 @@ void TMainForm::BuildMenus() {
         this);
     QMenu* Export = File->addMenu(QStringLiteral("Export Animation"));
     Export->setObjectName(QStringLiteral("ExportMenu"));
-    Table.Add(*Export, {{Phrase(P::MFImages), {}, [this] { ExportImagesClick(); }}}, this);
+    Table.Add(*Export,
+              {
+                  {Phrase(P::MFAnimatedGif), {}, [this] { ExportVideoClick(TExportFormat::efGif); }},
+                  {Phrase(P::MFAnimatedPng), {}, [this] { ExportVideoClick(TExportFormat::efPng); }},
+                  {Phrase(P::MFAVIVideo), {}, [this] { ExportVideoClick(TExportFormat::efVideo); }},
+                  {Phrase(P::MFImages), {}, [this] { ExportImagesClick(); }},
+              },
+              this);
     Table.Add(
         *File,
         {
@@ -70,6 +77,7 @@ void TMainForm::BuildMenus() {
              &SaveSelectedAction},
             {QStringLiteral("Batch Load / Save Mvx"), {}, [this] { BatchLoadSave1Click(); }, afHidden},
             {QStringLiteral("Batch Load / Save Stk"), {}, [this] { BatchLoadSaveStkClick(); }, afHidden},
+            {QStringLiteral("Export Test"), {}, [this] { ExportTestClick(); }, afHidden},
             {QStringLiteral("Save As V4 MVX"), {}, {}, afHidden | afCheckable, &SaveV4Action},
             {},
             {Phrase(P::MFExit), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }},

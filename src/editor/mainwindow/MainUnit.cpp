@@ -5,6 +5,8 @@
 #include "editor/canvas/ZoomImageUnit.h"
 #include "editor/dialogs/ImageOptionsForm.h"
 #include "editor/dialogs/ProgressForm.h"
+#include "editor/dialogs/VideoExportRun.h"
+#include "editor/dialogs/VideoForm.h"
 #include "editor/mainwindow/MainStatusBar.h"
 #include "editor/playback/PlaybackController.h"
 #include "editor/playback/PlaybackPanel.h"
@@ -57,7 +59,11 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     };
     FrameList->Playing = [this] { return Playing(); };
     ImageOptions = new TImageOptionsForm(this);
+    VideoOptions = new TVideoForm(this);
     Progress = new TProgressForm(this);
+    VideoRun = new TVideoExportRun(*Progress, this);
+    connect(VideoRun, &TVideoExportRun::Started, this, [this] { EnableControlsExport(false); });
+    connect(VideoRun, &TVideoExportRun::Ended, this, [this] { EnableControlsExport(true); });
     BuildMenus();
     Status = new TMainStatusBar(Session, this);
     setStatusBar(Status);

@@ -5,6 +5,7 @@
 // and playback are objects of their own; the window builds the widgets, forwards
 // commands and shows what they signal.
 
+#include "export/video/VideoFormats.h"
 #include "model/core/GlobalTypes.h"
 #include "session/EditSession.h"
 
@@ -25,6 +26,8 @@ class TMainStatusBar;
 class TPlaybackController;
 class TPlaybackPanel;
 class TTimeline;
+class TVideoExportRun;
+class TVideoForm;
 class TZoomImage;
 
 class TMainForm : public QMainWindow {
@@ -55,6 +58,10 @@ public:
     void AddFigureButtonClick();
     // File > Export Animation > Separate Images.
     void ExportImagesClick();
+    // File > Export Animation > Animated GIF, Animated PNG and Video.
+    void ExportVideoClick(TExportFormat AFormat);
+    // One file of every format, beside a chosen path.
+    void ExportTestClick();
 
     // Frame list commands
     void NextFrameButtonClick();
@@ -88,7 +95,9 @@ public:
     // Commands that change the edit frame or the frame list, off while playing.
     std::vector<QAction*> EditActions;
     TImageOptionsForm* ImageOptions;
+    TVideoForm* VideoOptions;
     TProgressForm* Progress;
+    TVideoExportRun* VideoRun;
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
@@ -104,6 +113,9 @@ private:
     void EnableControlsPlaying(bool AEnable);
     // Off while an export runs: everything but the progress window.
     void EnableControlsExport(bool AEnable);
+    // No export runs and there are frames: stops playback and any drag.
+    bool ReadyToExport();
+    QString AskExportPath(const QString& AFilter, const QString& AExtension);
     // The window follows the session.
     void EditFrameChanged();
     void EditingFrameChanged();

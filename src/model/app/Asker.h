@@ -26,6 +26,8 @@ public:
     virtual QString OpenFileName(const QString& ADir, const QString& AFilter) = 0;
     virtual QStringList OpenFileNames(const QString& ADir, const QString& AFilter) = 0;
     virtual QString SaveFileName(const QString& ADir, const QString& AFilter) = 0;
+    // One of AItems, by its index; -1 when the user cancelled.
+    virtual int Choose(const QString& AText, const QStringList& AItems) = 0;
 };
 
 TAsker& Asker();

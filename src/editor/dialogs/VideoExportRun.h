@@ -1,0 +1,41 @@
+#pragma once
+
+// Runs animated GIF, animated PNG and video exports with the progress window.
+// The window stays responsive while one runs; Cancel stops it, and the progress
+// window shows how it ended.
+
+#include "export/video/VideoExport.h"
+
+#include <QObject>
+
+#include <deque>
+#include <memory>
+
+class TProgressForm;
+
+class TVideoExportRun : public QObject {
+    Q_OBJECT
+public:
+    explicit TVideoExportRun(TProgressForm& AProgress, QObject* AParent = nullptr);
+    ~TVideoExportRun() override;
+
+    bool Running() const { return FExport != nullptr; }
+    // Starts AJob; false, having said why, when it cannot start.
+    bool Start(const TVideoJob& AJob);
+    // The test run: one file of every format whose encoder is present, in turn,
+    // named after ABase (a path without extension), without messages.
+    void StartTest(const QString& ABase, const TVideoJob& ASettings);
+
+signals:
+    // An export (or the test run) began, or ended after its last file.
+    void Started();
+    void Ended(bool ACompleted);
+
+private:
+    TProgressForm& FProgress;
+    std::unique_ptr<TVideoExport> FExport;
+    std::deque<TVideoJob> FTestJobs;
+    bool FShowMessages = true;
+    bool Begin(const TVideoJob& AJob);
+    void Finished(const TExportOutcome& AOutcome);
+};

@@ -1,0 +1,170 @@
+#include "editor/dialogs/VideoForm.h"
+
+#include "animation/Document.h"
+#include "export/ExportDefaults.h"
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
+    setObjectName(QStringLiteral("VideoForm"));
+    auto* Column = new QVBoxLayout(this);
+    auto* Fields = FFields = new QFormLayout;
+
+    SpinBox1 = new QSpinBox(this);
+    SpinBox1->setRange(16, 2160);
+    SpinBox1->setGroupSeparatorShown(false);
+    HDButton = new QPushButton(QStringLiteral("HD"), this);
+    HDButton->setToolTip(QStringLiteral("1080 pixels high"));
+    auto* HeightRow = new QHBoxLayout;
+    HeightRow->addWidget(SpinBox1, 1);
+    HeightRow->addWidget(HDButton);
+    Fields->addRow(QStringLiteral("Height"), HeightRow);
+    connect(HDButton, &QPushButton::clicked, this, [this] { SpinBox1->setValue(1080); });
+
+    CodecComboBox = new QComboBox(this);
+    CodecComboBox->setToolTip(QStringLiteral("Video Format"));
+    CodecComboBox->addItems(VideoChoiceNames());
+    // Formats whose encoder this computer lacks cannot be chosen.
+    auto* Items = static_cast<QStandardItemModel*>(CodecComboBox->model());
+    for (int I = 0; I < VideoChoiceCount; ++I) {
+        TVideoOptions Options;
+        Options.Choice = TVideoChoice(I);
+        if (!EncoderAvailable(RequiredEncoder(Options))) {
+            Items->item(I)->setEnabled(false);
+            Items->item(I)->setToolTip(QStringLiteral("Not available on this computer"));
+        }
+    }
+    Fields->addRow(QStringLiteral("Format"), CodecComboBox);
+
+    BitrateNumberBox = new QSpinBox(this);
+    BitrateNumberBox->setRange(100, 5000);
+    BitrateNumberBox->setValue(1024);
+    Fields->addRow(QStringLiteral("Bit Rate (Kbps)"), BitrateNumberBox);
+
+    LoopCheckBox = new QCheckBox(QStringLiteral("Loop"), this);
+    LoopCheckBox->setToolTip(QStringLiteral("Restart animation when the end is reached"));
+    LoopCheckBox->setChecked(true);
+    Fields->addRow(LoopCheckBox);
+    DitherCheckBox = new QCheckBox(QStringLiteral("Dither"), this);
+    DitherCheckBox->setToolTip(
+        QStringLiteral("Dithering may improve quality if photos or gradients are used"));
+    Fields->addRow(DitherCheckBox);
+    CompressCheckBox = new QCheckBox(QStringLiteral("Compress"), this);
+    Fields->addRow(CompressCheckBox);
+
+    SmoothComboBox = new QComboBox(this);
+    SmoothComboBox->addItems(
+        {QStringLiteral("No Smoothing"), QStringLiteral("Smooth Edges"), QStringLiteral("Smooth Sprites")});
+    Fields->addRow(SmoothComboBox);
+    SizeLabel = new QLabel(this);
+    SizeLabel->setObjectName(QStringLiteral("SizeLabel"));
+    SizeLabel->setWordWrap(true);
+    Fields->addRow(SizeLabel);
+    Column->addLayout(Fields);
+
+    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    Buttons->addButton(Phrase(TPhraseType::EExport), QDialogButtonBox::AcceptRole);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Column->addWidget(Buttons);
+
+    connect(SpinBox1, &QSpinBox::valueChanged, this, &TVideoForm::UpdateControls);
+    connect(CodecComboBox, &QComboBox::currentIndexChanged, this, &TVideoForm::UpdateControls);
+}
+
+void TVideoForm::Reset(TExportFormat AFormat) {
+    FFormat = AFormat;
+    const TPhraseType Name = AFormat == TExportFormat::efGif   ? TPhraseType::MFAnimatedGif
+                             : AFormat == TExportFormat::efPng ? TPhraseType::MFAnimatedPng
+                                                               : TPhraseType::MFAVIVideo;
+    setWindowTitle(Phrase(TPhraseType::EExport) + ' ' + Phrase(Name));
+    const int AnimHeight = Document().AnimHeight;
+    // Small animations make blurry videos: they are doubled.
+    const bool Video = AFormat == TExportFormat::efVideo;
+    SpinBox1->setValue(Video && AnimHeight < 400 ? AnimHeight * 2 : AnimHeight);
+    DitherCheckBox->setChecked(DefaultDither());
+    SmoothComboBox->setCurrentIndex(int(DefaultSmoothing()));
+    FFields->setRowVisible(CodecComboBox, Video);
+    FFields->setRowVisible(LoopCheckBox, !Video);
+    FFields->setRowVisible(DitherCheckBox, AFormat == TExportFormat::efGif);
+    HDButton->setVisible(Video);
+    UpdateControls();
+    adjustSize();
+}
+
+TVideoOptions TVideoForm::Chosen() const {
+    TVideoOptions Options;
+    Options.Format = FFormat;
+    Options.Choice = TVideoChoice(std::max(CodecComboBox->currentIndex(), 0));
+    Options.Loop = LoopCheckBox->isChecked();
+    Options.Dither = DitherCheckBox->isChecked();
+    Options.BitRate = BitrateNumberBox->value();
+    return Options;
+}
+
+void TVideoForm::UpdateControls() {
+    const TVideoOptions Options = Chosen();
+    const bool Video = FFormat == TExportFormat::efVideo;
+    const bool Avi = Video && Options.Choice == TVideoChoice::WindowsAvi;
+    FFields->setRowVisible(BitrateNumberBox, Video && !Avi);
+    BitrateNumberBox->setEnabled(ChoiceTakesBitRate(Options.Choice));
+    FFields->setRowVisible(CompressCheckBox, Avi);
+    // The AVI writer draws its frames plainly.
+    SmoothComboBox->setEnabled(!Avi);
+
+    TExportSize Size = ExportSize(SpinBox1->value(), !Avi);
+    QString Text = QStringLiteral("%1 × %2 pixels").arg(Size.Width).arg(Size.Height);
+    if (NeedsEvenSize(Options) && (Size.Width % 2 || Size.Height % 2))
+        Text = QStringLiteral("%1 × %2 pixels: this format needs even sizes")
+                   .arg(Size.Width & ~1)
+                   .arg(Size.Height & ~1);
+    else if (Avi && (Size.Width % 4 || Size.Height % 4))
+        Text += QStringLiteral(", on black to %1 × %2")
+                    .arg((Size.Width + 3) / 4 * 4)
+                    .arg((Size.Height + 3) / 4 * 4);
+    SizeLabel->setText(Text);
+}
+
+TVideoJob TVideoForm::Job(const QString& APath) const {
+    TVideoJob Result;
+    Result.Options = Chosen();
+    const QFileInfo Chosen(APath);
+    Result.Path = Chosen.dir().filePath(Chosen.completeBaseName() + FormatExtension(Result.Options));
+    Result.Height = SpinBox1->value();
+    Result.Smoothing = TSmoothing(SmoothComboBox->currentIndex());
+    return Result;
+}
+
+void TVideoForm::accept() {
+    const TVideoOptions Options = Chosen();
+    if (FFormat == TExportFormat::efInvalid) {
+        Asker().Inform(QStringLiteral("Invalid file extension"), TTone::Warning);
+        reject();
+        return;
+    }
+    if (const QString Encoder = RequiredEncoder(Options); !EncoderAvailable(Encoder)) {
+        Asker().Inform(QStringLiteral("The encoder \"%1\" is not available on this computer").arg(Encoder),
+                       TTone::Warning);
+        return;
+    }
+    const bool Avi = FFormat == TExportFormat::efVideo && Options.Choice == TVideoChoice::WindowsAvi;
+    if (const QString Problem = ExportSizeProblem(ExportSize(SpinBox1->value(), !Avi), TSmoothing::Edges);
+        !Problem.isEmpty()) {
+        Asker().Inform(Problem, TTone::Warning);
+        return;
+    }
+    QDialog::accept();
+}

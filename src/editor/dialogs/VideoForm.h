@@ -1,0 +1,46 @@
+#pragma once
+
+// "Video Export": the options of an animated GIF, an animated PNG or a video,
+// laid out for the format it is opened with.
+
+#include "export/video/VideoExport.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+class TVideoForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TVideoForm(QWidget* AParent = nullptr);
+
+    QSpinBox* SpinBox1; // the height
+    QPushButton* HDButton;
+    QCheckBox* LoopCheckBox;
+    QCheckBox* DitherCheckBox;
+    QComboBox* CodecComboBox;
+    QSpinBox* BitrateNumberBox;
+    QCheckBox* CompressCheckBox;
+    QComboBox* SmoothComboBox;
+    QLabel* SizeLabel;
+
+    // Lays the window out for AFormat, with the height, dithering and smoothing
+    // starting from the animation.
+    void Reset(TExportFormat AFormat);
+    TExportFormat Format() const { return FFormat; }
+    // The job as chosen, for the file APath (its extension is the format's own).
+    TVideoJob Job(const QString& APath) const;
+    // Export: a size too large is said, and the window stays open.
+    void accept() override;
+
+private:
+    QFormLayout* FFields;
+    TExportFormat FFormat = TExportFormat::efVideo;
+    TVideoOptions Chosen() const;
+    void UpdateControls();
+};

@@ -1,0 +1,186 @@
+// File > Export Animation and the hidden Export Test, through the real window.
+
+#include "MainFormTest.h"
+#include "editor/dialogs/ImageOptionsForm.h"
+#include "editor/dialogs/ProgressForm.h"
+#include "editor/dialogs/VideoExportRun.h"
+#include "editor/dialogs/VideoForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+class ExportMenuTest : public TMainFormTest {
+protected:
+    QAction* Entry(const QString& AText) const {
+        for (QAction* Action : Form->findChild<QMenu*>(QStringLiteral("ExportMenu"))->actions())
+            if (Action->text() == AText)
+                return Action;
+        return nullptr;
+    }
+    // Runs ASetUp inside the modal video options window, then presses Export.
+    void WithVideoOptions(std::function<void(TVideoForm&)> ASetUp) {
+        QTimer::singleShot(0, [this, ASetUp] {
+            ASetUp(*Form->VideoOptions);
+            Form->VideoOptions->accept();
+        });
+    }
+    bool WaitForExport() const {
+        return QTest::qWaitFor([this] { return !Form->VideoRun->Running(); }, 60000);
+    }
+
+    QTemporaryDir Dir;
+};
+
+QByteArray Contents(const QString& APath) {
+    QFile File(APath);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+} // namespace
+
+TEST_F(ExportMenuTest, FourEntriesInThePartsOrder) {
+    QStringList Texts;
+    for (QAction* Action : Form->findChild<QMenu*>(QStringLiteral("ExportMenu"))->actions())
+        Texts << Action->text();
+    EXPECT_EQ(Texts, (QStringList{"Animated GIF", "Animated PNG", "Video", "Separate Images"}));
+    for (const QString& Text : Texts) {
+        Asked->Told.clear();
+        Entry(Text)->trigger(); // no frames yet
+        EXPECT_EQ(Asked->Told, QStringList{"You must create at least one frame before saving an animation"});
+    }
+}
+
+TEST_F(ExportMenuTest, SeparateImagesFromTheMenu) {
+    QAction* Images = Entry(QStringLiteral("Separate Images"));
+    ASSERT_NE(Images, nullptr);
+    AddFrames(3);
+    Asked->Files = {Dir.filePath("walk.png")};
+    // The options window is modal: accept it from inside its own loop, at half height.
+    QTimer::singleShot(0, [this] {
+        Form->ImageOptions->HeightEdit->setText(QStringLiteral("1,80"));
+        Form->ImageOptions->accept();
+    });
+    Images->trigger();
+    EXPECT_EQ(QDir(Dir.filePath("walk")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"walk_0000.png", "walk_0001.png", "walk_0002.png"}));
+    EXPECT_EQ(QImage(Dir.filePath("walk/walk_0000.png")).height(), 180);
+    EXPECT_EQ(Form->Progress->windowTitle(), QStringLiteral("Video Exported Successfully"));
+    EXPECT_TRUE(Form->menuBar()->isEnabled());
+
+    // Too large a height is refused and the options stay open until cancelled.
+    Asked->Told.clear();
+    Asked->Files = {Dir.filePath("big.png")};
+    QTimer::singleShot(0, [this] {
+        Form->ImageOptions->HeightEdit->setText(QStringLiteral("8000"));
+        Form->ImageOptions->accept();
+        const bool StillOpen = Form->ImageOptions->isVisible();
+        Form->ImageOptions->reject();
+        EXPECT_TRUE(StillOpen);
+    });
+    Images->trigger();
+    EXPECT_EQ(Asked->Told, QStringList{"Image Height is too large"});
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("big")));
+}
+
+TEST_F(ExportMenuTest, VideoFromTheMenu) {
+    AddFrames(3);
+    Asked->Files = {Dir.filePath("walk.avi")};
+    int Suggested = 0;
+    WithVideoOptions([&](TVideoForm& AForm) {
+        // 360 pixels high is doubled for video; HD asks for 1080.
+        Suggested = AForm.SpinBox1->value();
+        AForm.HDButton->click();
+        EXPECT_EQ(AForm.SpinBox1->value(), 1080);
+        EXPECT_EQ(AForm.SizeLabel->text(), QStringLiteral("1920 × 1080 pixels"));
+        AForm.CodecComboBox->setCurrentIndex(int(TVideoChoice::Mpeg4));
+        AForm.SpinBox1->setValue(91);
+        EXPECT_EQ(AForm.SizeLabel->text(), QStringLiteral("162 × 90 pixels: this format needs even sizes"));
+    });
+    Entry(QStringLiteral("Video"))->trigger();
+    EXPECT_EQ(Suggested, 720);
+    EXPECT_EQ(Form->VideoOptions->windowTitle(), QStringLiteral("Export Video"));
+    // The window stays responsive while the frames are encoded, with its editing controls off.
+    EXPECT_TRUE(Form->VideoRun->Running());
+    EXPECT_FALSE(Form->menuBar()->isEnabled());
+    ASSERT_TRUE(WaitForExport());
+    EXPECT_TRUE(Form->menuBar()->isEnabled());
+    EXPECT_EQ(Form->Progress->windowTitle(), QStringLiteral("Video Exported Successfully"));
+    // The file takes the format's extension.
+    EXPECT_GT(QFileInfo(Dir.filePath("walk.mp4")).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("walk.avi")));
+}
+
+TEST_F(ExportMenuTest, CancelKeepsTheOldFile) {
+    AddFrames(3);
+    QFile Old(Dir.filePath("walk.gif"));
+    ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+    Old.write("old");
+    Old.close();
+    Asked->Files = {Old.fileName()};
+    Asked->Answers = {TAnswer::Yes}; // replace it
+    WithVideoOptions([](TVideoForm& AForm) {
+        EXPECT_TRUE(AForm.DitherCheckBox->isVisibleTo(&AForm));
+        EXPECT_FALSE(AForm.CodecComboBox->isVisibleTo(&AForm));
+    });
+    Entry(QStringLiteral("Animated GIF"))->trigger();
+    ASSERT_TRUE(Form->VideoRun->Running());
+    Form->Progress->Button->click();
+    ASSERT_TRUE(WaitForExport());
+    EXPECT_EQ(Form->Progress->windowTitle(), QStringLiteral("Video Export Incomplete"));
+    EXPECT_EQ(Contents(Old.fileName()), QByteArray("old"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"walk.gif"});
+    EXPECT_TRUE(Form->menuBar()->isEnabled());
+}
+
+TEST_F(ExportMenuTest, AviCompressorChooserCancelWritesNothing) {
+    AddFrames(2);
+    Asked->Files = {Dir.filePath("walk.avi")};
+    WithVideoOptions([](TVideoForm& AForm) {
+        AForm.CodecComboBox->setCurrentIndex(int(TVideoChoice::WindowsAvi));
+        EXPECT_TRUE(AForm.CompressCheckBox->isVisibleTo(&AForm));
+        EXPECT_FALSE(AForm.BitrateNumberBox->isVisibleTo(&AForm));
+        AForm.CompressCheckBox->setChecked(true);
+    });
+    Entry(QStringLiteral("Video"))->trigger();
+    EXPECT_FALSE(Form->VideoRun->Running());
+    EXPECT_TRUE(QDir(Dir.path()).isEmpty(QDir::Files | QDir::Hidden));
+
+    // Chosen: MJPEG, the first compressor.
+    Asked->Files = {Dir.filePath("walk.avi")};
+    Asked->Choices = {0};
+    WithVideoOptions([](TVideoForm& AForm) { AForm.SpinBox1->setValue(40); });
+    Entry(QStringLiteral("Video"))->trigger();
+    ASSERT_TRUE(WaitForExport());
+    EXPECT_TRUE(Contents(Dir.filePath("walk.avi")).contains("MJPG"));
+}
+
+TEST_F(ExportMenuTest, ExportTestWritesEveryFormatBesideTheChosenPath) {
+    AddFrames(2);
+    Form->ShowHiddenCommands();
+    QAction* Test = nullptr;
+    for (QAction* Action : Form->HiddenActions)
+        if (Action->text() == QLatin1String("Export Test"))
+            Test = Action;
+    ASSERT_NE(Test, nullptr);
+    Asked->Files = {Dir.filePath("try.mvx")};
+    Form->VideoOptions->SpinBox1->setValue(32);
+    Test->trigger();
+    ASSERT_TRUE(WaitForExport());
+    const QStringList Written = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const char* Name : {"try.png", "try.gif", "try_0.wmv", "try_2.mp4", "try_3.avi", "try_4.avi"})
+        EXPECT_TRUE(Written.contains(QLatin1String(Name))) << Name << ": " << Written.join(' ').toStdString();
+    EXPECT_TRUE(Asked->Told.isEmpty());
+}
