@@ -37,6 +37,23 @@ QString UnknownOption(const AVDictionary* ADict) {
     return Entry ? QStringLiteral("unknown option -%1").arg(QString::fromUtf8(Entry->key)) : QString();
 }
 
+// AFrame with straight alpha. Where every pixel is opaque the bytes are the same
+// either way, and the picture is shared rather than converted.
+QImage Unpremultiplied(const QImage& AFrame) {
+    if (AFrame.format() != QImage::Format_ARGB32_Premultiplied)
+        return AFrame.convertToFormat(QImage::Format_ARGB32);
+    const int Width = AFrame.width();
+    for (int Y = 0, Height = AFrame.height(); Y < Height; ++Y) {
+        const auto* Row = reinterpret_cast<const QRgb*>(AFrame.constScanLine(Y));
+        QRgb Alpha = 0xFF000000;
+        for (int X = 0; X < Width; ++X)
+            Alpha &= Row[X];
+        if (Alpha != 0xFF000000)
+            return AFrame.convertToFormat(QImage::Format_ARGB32);
+    }
+    return AFrame;
+}
+
 // The pixel formats of an encoder as the format filter lists them: "yuv420p|yuvj420p".
 QString PixelFormatList(const AVCodec* ACodec) {
     QStringList Names;
@@ -262,8 +279,7 @@ bool TVideoEncoder::Write(const QImage& AFrame) {
     if (AFrame.width() != F->Width || AFrame.height() != F->Height)
         return Fail(QStringLiteral("A frame has the wrong size"), 0);
     // The frame's pixels are handed over without a copy; the buffer keeps the picture alive.
-    auto* Held = new QImage(
-        AFrame.format() == QImage::Format_ARGB32 ? AFrame : AFrame.convertToFormat(QImage::Format_ARGB32));
+    auto* Held = new QImage(Unpremultiplied(AFrame));
     TFramePtr In(av_frame_alloc());
     AVBufferRef* Buffer = av_buffer_create(
         const_cast<uint8_t*>(Held->constBits()), size_t(Held->sizeInBytes()),

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -16,7 +17,7 @@
 namespace {
 // Frames drawn ahead of the encoder: enough to keep both threads busy, few
 // enough that memory does not grow with the animation.
-constexpr size_t QueueLength = 3;
+constexpr size_t QueueLength = 6;
 } // namespace
 
 // One run of the frames through the encoder. The owner's thread draws and
@@ -24,7 +25,8 @@ constexpr size_t QueueLength = 3;
 struct TVideoExport::TPass {
     TExportFrames Frames;
     TVideoEncoder Encoder;
-    QImage Image;
+    // Pictures to draw into, reused once the encoder let go of them.
+    std::array<QImage, QueueLength + 3> Pictures;
     int64_t Delivered = 0;
     bool InputEnded = false;
     std::atomic<bool> PumpPosted{false};
@@ -184,17 +186,21 @@ void TVideoExport::Pump() {
         if (P.Queue.size() >= QueueLength)
             return; // the worker asks again when it takes one
     }
-    if (P.Delivered == FFrames || !P.Frames.Next(P.Image, qRgba(0, 0, 0, 0))) {
+    // A picture the encoder has let go of, or a new one: never one to copy.
+    auto Free = std::find_if(P.Pictures.begin(), P.Pictures.end(), [](QImage& A) { return A.isNull() || A.isDetached(); });
+    QImage Made;
+    QImage& Picture = Free != P.Pictures.end() ? *Free : Made;
+    if (P.Delivered == FFrames || !P.Frames.Next(Picture, qRgba(0, 0, 0, 0))) {
         EndInput(P.Delivered == FFrames);
         return;
     }
     // A GIF over a transparent background needs one transparent pixel in every
     // frame, or its palette has no transparent entry.
     if (FTransparentPixel)
-        P.Image.setPixel(FSize.Width - 1, FSize.Height - 1, 0);
+        Picture.setPixel(FSize.Width - 1, FSize.Height - 1, 0);
     {
         const std::lock_guard Guard(P.Lock);
-        P.Queue.push_back(P.Image);
+        P.Queue.push_back(Picture);
     }
     P.Wake.notify_one();
     ++P.Delivered;

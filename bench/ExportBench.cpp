@@ -1,0 +1,222 @@
+// movra --export against the ffmpeg tool encoding the same frames, handed to it
+// as raw BGRA frames from a file, with the same encoder and settings: H.264 MP4,
+// MPEG-4 and the two-pass animated GIF. And the peak memory of movra --export for
+// 600 and for 6000 played frames.
+//
+// The animation: 1280x720, 20 moving stick figures, key frames with 5 played
+// frames each. Needs /usr/bin/ffmpeg (scripts/bench.sh installs it).
+
+#include "StickFrames.h"
+#include "animation/Document.h"
+#include "export/ExportFrames.h"
+#include "files/AnimationFile.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cmath>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+constexpr int Width = 1280;
+constexpr int Height = 720;
+constexpr int Rate = 24;
+const char* const Ffmpeg = "/usr/bin/ffmpeg";
+
+void BuildDocument(int AKeyFrames) {
+    TDocument& Doc = Document();
+    Doc.Reset();
+    Doc.AnimWidth = Width;
+    Doc.AnimHeight = Height;
+    Doc.FrameRate = Rate;
+    Doc.SetNumFrames(AKeyFrames);
+    for (int F = 0; F < AKeyFrames; ++F) {
+        TFigures& Frame = *Doc.Frames[F];
+        FillStickFrame(
+            Frame, 20,
+            [F](int I) {
+                return TPointF{float(80 + (I % 10) * 120 + 40 * std::sin(0.2 * F + I)),
+                               float(220 + (I / 10) * 300 + 30 * std::cos(0.3 * F + I))};
+            },
+            [F](TFigure& AFigure, int I) {
+                AFigure.FigSegments[4].Angle += 0.5 * std::sin(0.4 * F + I);
+                AFigure.FigSegments[9].Angle -= 0.4 * std::sin(0.5 * F + I);
+            },
+            1);
+        Frame.SetFrameTween(5);
+    }
+    LinkAllFrames();
+}
+
+struct TRun {
+    double Seconds = 0;
+    double PeakMB = 0;
+};
+
+// Runs a program to its end: its wall-clock time and peak resident size.
+TRun Run(std::vector<std::string> AArgs) {
+    std::vector<char*> Argv;
+    for (std::string& A : AArgs)
+        Argv.push_back(A.data());
+    Argv.push_back(nullptr);
+    // The progress lines are not wanted here.
+    posix_spawn_file_actions_t Quiet;
+    posix_spawn_file_actions_init(&Quiet);
+    posix_spawn_file_actions_addopen(&Quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto Start = std::chrono::steady_clock::now();
+    pid_t Child = 0;
+    const int Spawned = posix_spawn(&Child, Argv[0], &Quiet, nullptr, Argv.data(), environ);
+    posix_spawn_file_actions_destroy(&Quiet);
+    if (Spawned != 0)
+        throw std::runtime_error("Could not start " + AArgs[0]);
+    int Status = 0;
+    rusage Usage{};
+    if (wait4(Child, &Status, 0, &Usage) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        throw std::runtime_error(AArgs[0] + " failed");
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count(),
+            double(Usage.ru_maxrss) / 1024};
+}
+
+struct TFixture {
+    QTemporaryDir Dir;
+    std::string Mvx600 = Dir.filePath("crowd600.mvx").toStdString();
+    std::string Mvx6000 = Dir.filePath("crowd6000.mvx").toStdString();
+    std::string Raw = Dir.filePath("crowd600.bgra").toStdString();
+
+    TFixture() {
+        // MOVRA_BENCH_KEEP keeps the files, for looking at them or profiling.
+        Dir.setAutoRemove(qEnvironmentVariableIsEmpty("MOVRA_BENCH_KEEP"));
+        std::fprintf(stderr, "bench_export: files in %s\n", qPrintable(Dir.path()));
+        BuildDocument(1200);
+        WriteAnimationFile(QString::fromStdString(Mvx6000));
+        BuildDocument(120);
+        WriteAnimationFile(QString::fromStdString(Mvx600));
+        // The raw frames as the export draws them, for the ffmpeg tool.
+        QFile File(QString::fromStdString(Raw));
+        File.open(QIODevice::WriteOnly);
+        TExportFrames Frames(Height, TSmoothing::Edges, ExportSize(Height, true));
+        QImage Frame;
+        while (Frames.Next(Frame, qRgba(0, 0, 0, 0)))
+            File.write(reinterpret_cast<const char*>(Frame.constBits()), Frame.sizeInBytes());
+    }
+    std::string Out(const char* AName) const { return Dir.filePath(AName).toStdString(); }
+    std::vector<std::string> RawInput() const {
+        return {Ffmpeg,     "-y", "-loglevel",          "error", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
+                "1280x720", "-r", std::to_string(Rate), "-i",    Raw};
+    }
+};
+
+TFixture& Fixture() {
+    static TFixture Instance;
+    return Instance;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> A, const std::vector<std::string>& B) {
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+}
+
+void Measure(benchmark::State& AState, const std::function<double()>& ARun) {
+    for (auto _ : AState)
+        AState.SetIterationTime(ARun());
+}
+
+void BM_MovraMp4(benchmark::State& AState) {
+    const TFixture& F = Fixture();
+    Measure(AState, [&] {
+        return Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, F.Out("movra.mp4")}).Seconds;
+    });
+}
+
+void BM_FfmpegMp4(benchmark::State& AState) {
+    const TFixture& F = Fixture();
+    Measure(AState, [&] {
+        return Run(F.RawInput() + std::vector<std::string>{"-an", "-f", "mp4", "-c:v", "libx264", "-pix_fmt",
+                                                           "yuv420p", "-movflags", "+faststart", "-b:v",
+                                                           "1024k", F.Out("ffmpeg.mp4")})
+            .Seconds;
+    });
+}
+
+void BM_MovraMpeg4(benchmark::State& AState) {
+    const TFixture& F = Fixture();
+    Measure(AState, [&] {
+        return Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, F.Out("movra4.mp4"), "--codec", "mpeg4"}).Seconds;
+    });
+}
+
+void BM_FfmpegMpeg4(benchmark::State& AState) {
+    const TFixture& F = Fixture();
+    Measure(AState, [&] {
+        return Run(F.RawInput() +
+                   std::vector<std::string>{"-an", "-c:v", "mpeg4", "-b:v", "1024k", F.Out("ffmpeg4.mp4")})
+            .Seconds;
+    });
+}
+
+void BM_MovraGif(benchmark::State& AState) {
+    const TFixture& F = Fixture();
+    Measure(AState, [&] {
+        return Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, F.Out("movra.gif")}).Seconds;
+    });
+}
+
+void BM_FfmpegGif(benchmark::State& AState) {
+    const TFixture& F = Fixture();
+    Measure(AState, [&] {
+        const std::string Palette = F.Out("palette.png");
+        return Run(F.RawInput() +
+                   std::vector<std::string>{"-an", "-vf", "palettegen=stats_mode=full", Palette})
+                   .Seconds +
+               Run(F.RawInput() + std::vector<std::string>{"-i", Palette, "-an", "-f", "gif", "-lavfi",
+                                                           "paletteuse=diff_mode=rectangle",
+                                                           F.Out("ffmpeg.gif")})
+                   .Seconds;
+    });
+}
+
+void BM_ExportPeakMemory(benchmark::State& AState) {
+    const TFixture& F = Fixture();
+    TRun Short, Long;
+    for (auto _ : AState) {
+        Short = Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, F.Out("short.mp4"), "--codec", "mpeg4"});
+        Long = Run({MOVRA_EXECUTABLE, "--export", F.Mvx6000, F.Out("long.mp4"), "--codec", "mpeg4"});
+        AState.SetIterationTime(Short.Seconds + Long.Seconds);
+    }
+    AState.counters["peak600_MB"] = Short.PeakMB;
+    AState.counters["peak6000_MB"] = Long.PeakMB;
+    AState.counters["ratio"] = Long.PeakMB / Short.PeakMB;
+}
+} // namespace
+
+BENCHMARK(BM_MovraMp4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_FfmpegMp4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_MovraMpeg4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_FfmpegMpeg4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_MovraGif)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_FfmpegGif)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_ExportPeakMemory)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication App(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
