@@ -79,6 +79,8 @@ struct TVideoEncoder::TState {
     int Width = 0;
     int Height = 0;
     int64_t Pts = 0;
+    // The filters give pictures with transparency: frames need straight alpha.
+    bool KeepsAlpha = true;
 
     ~TState() {
         avfilter_graph_free(&Graph);
@@ -195,6 +197,8 @@ bool TVideoEncoder::OpenFilters(const TEncoderSettings& ASettings, int AWidth, i
         Code = avfilter_graph_config(F->Graph, nullptr);
     if (Code < 0)
         return Fail(QStringLiteral("Cannot set up the filters"), Code);
+    const AVPixFmtDescriptor* Output = av_pix_fmt_desc_get(AVPixelFormat(av_buffersink_get_format(F->Sink)));
+    F->KeepsAlpha = !Output || (Output->flags & (AV_PIX_FMT_FLAG_ALPHA | AV_PIX_FMT_FLAG_PAL));
     if (F->Extra) {
         TFramePtr Copy(av_frame_clone(AExtraInput));
         if (!Copy)
@@ -278,8 +282,10 @@ bool TVideoEncoder::Write(const QImage& AFrame) {
         return false;
     if (AFrame.width() != F->Width || AFrame.height() != F->Height)
         return Fail(QStringLiteral("A frame has the wrong size"), 0);
-    // The frame's pixels are handed over without a copy; the buffer keeps the picture alive.
-    auto* Held = new QImage(Unpremultiplied(AFrame));
+    // The frame's pixels are handed over without a copy; the buffer keeps the picture
+    // alive. Where the file keeps no transparency, premultiplied colours are right:
+    // what is transparent comes out black.
+    auto* Held = new QImage(F->KeepsAlpha ? Unpremultiplied(AFrame) : AFrame);
     TFramePtr In(av_frame_alloc());
     AVBufferRef* Buffer = av_buffer_create(
         const_cast<uint8_t*>(Held->constBits()), size_t(Held->sizeInBytes()),
