@@ -18,8 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdexcept>
@@ -130,63 +130,70 @@ std::vector<std::string> operator+(std::vector<std::string> A, const std::vector
     return A;
 }
 
-void Measure(benchmark::State& AState, const std::function<double()>& ARun) {
-    for (auto _ : AState)
-        AState.SetIterationTime(ARun());
+// Runs movra and the ffmpeg tool by turns, so that both see the same machine:
+// the time is movra's, and the counters hold both and their ratio.
+void Compare(benchmark::State& AState, const std::function<double()>& AMovra,
+             const std::function<double()>& AFfmpeg) {
+    double Movra = 0, Tool = 0;
+    for (auto _ : AState) {
+        const double Own = AMovra();
+        Movra += Own;
+        Tool += AFfmpeg();
+        AState.SetIterationTime(Own);
+    }
+    AState.counters["movra_s"] = Movra / double(AState.iterations());
+    AState.counters["ffmpeg_s"] = Tool / double(AState.iterations());
+    AState.counters["ratio"] = Movra / Tool;
 }
 
-void BM_MovraMp4(benchmark::State& AState) {
+void BM_Mp4(benchmark::State& AState) {
     const TFixture& F = Fixture();
-    Measure(AState, [&] {
-        return Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, F.Out("movra.mp4")}).Seconds;
-    });
+    Compare(
+        AState,
+        [&] {
+            return Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, F.Out("movra.mp4")}).Seconds;
+        },
+        [&] {
+            return Run(F.RawInput() + std::vector<std::string>{"-an", "-f", "mp4", "-c:v", "libx264",
+                                                               "-pix_fmt", "yuv420p", "-movflags",
+                                                               "+faststart", "-b:v", "1024k",
+                                                               F.Out("ffmpeg.mp4")})
+                .Seconds;
+        });
 }
 
-void BM_FfmpegMp4(benchmark::State& AState) {
+void BM_Mpeg4(benchmark::State& AState) {
     const TFixture& F = Fixture();
-    Measure(AState, [&] {
-        return Run(F.RawInput() + std::vector<std::string>{"-an", "-f", "mp4", "-c:v", "libx264", "-pix_fmt",
-                                                           "yuv420p", "-movflags", "+faststart", "-b:v",
-                                                           "1024k", F.Out("ffmpeg.mp4")})
-            .Seconds;
-    });
+    Compare(
+        AState,
+        [&] {
+            return Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, F.Out("movra4.mp4"), "--codec", "mpeg4"})
+                .Seconds;
+        },
+        [&] {
+            return Run(F.RawInput() + std::vector<std::string>{"-an", "-c:v", "mpeg4", "-b:v", "1024k",
+                                                               F.Out("ffmpeg4.mp4")})
+                .Seconds;
+        });
 }
 
-void BM_MovraMpeg4(benchmark::State& AState) {
+void BM_Gif(benchmark::State& AState) {
     const TFixture& F = Fixture();
-    Measure(AState, [&] {
-        return Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, F.Out("movra4.mp4"), "--codec", "mpeg4"}).Seconds;
-    });
-}
-
-void BM_FfmpegMpeg4(benchmark::State& AState) {
-    const TFixture& F = Fixture();
-    Measure(AState, [&] {
-        return Run(F.RawInput() +
-                   std::vector<std::string>{"-an", "-c:v", "mpeg4", "-b:v", "1024k", F.Out("ffmpeg4.mp4")})
-            .Seconds;
-    });
-}
-
-void BM_MovraGif(benchmark::State& AState) {
-    const TFixture& F = Fixture();
-    Measure(AState, [&] {
-        return Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, F.Out("movra.gif")}).Seconds;
-    });
-}
-
-void BM_FfmpegGif(benchmark::State& AState) {
-    const TFixture& F = Fixture();
-    Measure(AState, [&] {
-        const std::string Palette = F.Out("palette.png");
-        return Run(F.RawInput() +
-                   std::vector<std::string>{"-an", "-vf", "palettegen=stats_mode=full", Palette})
-                   .Seconds +
-               Run(F.RawInput() + std::vector<std::string>{"-i", Palette, "-an", "-f", "gif", "-lavfi",
-                                                           "paletteuse=diff_mode=rectangle",
-                                                           F.Out("ffmpeg.gif")})
-                   .Seconds;
-    });
+    Compare(
+        AState,
+        [&] {
+            return Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, F.Out("movra.gif")}).Seconds;
+        },
+        [&] {
+            const std::string Palette = F.Out("palette.png");
+            return Run(F.RawInput() +
+                       std::vector<std::string>{"-an", "-vf", "palettegen=stats_mode=full", Palette})
+                       .Seconds +
+                   Run(F.RawInput() + std::vector<std::string>{"-i", Palette, "-an", "-f", "gif", "-lavfi",
+                                                               "paletteuse=diff_mode=rectangle",
+                                                               F.Out("ffmpeg.gif")})
+                       .Seconds;
+        });
 }
 
 void BM_ExportPeakMemory(benchmark::State& AState) {
@@ -203,12 +210,9 @@ void BM_ExportPeakMemory(benchmark::State& AState) {
 }
 } // namespace
 
-BENCHMARK(BM_MovraMp4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
-BENCHMARK(BM_FfmpegMp4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
-BENCHMARK(BM_MovraMpeg4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
-BENCHMARK(BM_FfmpegMpeg4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
-BENCHMARK(BM_MovraGif)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
-BENCHMARK(BM_FfmpegGif)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_Mp4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Mpeg4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_Gif)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ExportPeakMemory)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
 int main(int argc, char** argv) {
