@@ -99,7 +99,14 @@ TEST_F(ExportMenuTest, VideoFromTheMenu) {
     AddFrames(3);
     Asked->Files = {Dir.filePath("walk.avi")};
     int Suggested = 0;
+    // Shown for a GIF before: the video's own rows come back, with room to show.
+    Form->VideoOptions->Reset(TExportFormat::efGif);
+    QTimer::singleShot(0, Form->VideoOptions, &QDialog::reject);
+    Form->VideoOptions->exec();
     WithVideoOptions([&](TVideoForm& AForm) {
+        EXPECT_GT(AForm.CodecComboBox->height(), 10);
+        EXPECT_GT(AForm.BitrateNumberBox->height(), 10);
+        EXPECT_FALSE(AForm.LoopCheckBox->isVisible());
         // 360 pixels high is doubled for video; HD asks for 1080.
         Suggested = AForm.SpinBox1->value();
         AForm.HDButton->click();

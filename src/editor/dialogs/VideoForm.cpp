@@ -10,7 +10,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +21,10 @@
 TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
     setObjectName(QStringLiteral("VideoForm"));
     auto* Column = new QVBoxLayout(this);
-    auto* Fields = FFields = new QFormLayout;
+    // The window takes the size of the rows its format shows.
+    Column->setSizeConstraint(QLayout::SetFixedSize);
+    FFields = new QGridLayout;
+    FFields->setColumnStretch(1, 1);
 
     SpinBox1 = new QSpinBox(this);
     SpinBox1->setRange(16, 2160);
@@ -31,7 +34,10 @@ TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
     auto* HeightRow = new QHBoxLayout;
     HeightRow->addWidget(SpinBox1, 1);
     HeightRow->addWidget(HDButton);
-    Fields->addRow(QStringLiteral("Height"), HeightRow);
+    auto* HeightBox = new QWidget(this);
+    HeightRow->setContentsMargins(0, 0, 0, 0);
+    HeightBox->setLayout(HeightRow);
+    AddRow(QStringLiteral("Height"), HeightBox);
     connect(HDButton, &QPushButton::clicked, this, [this] { SpinBox1->setValue(1080); });
 
     CodecComboBox = new QComboBox(this);
@@ -47,33 +53,35 @@ TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
             Items->item(I)->setToolTip(QStringLiteral("Not available on this computer"));
         }
     }
-    Fields->addRow(QStringLiteral("Format"), CodecComboBox);
+    AddRow(QStringLiteral("Format"), CodecComboBox);
 
     BitrateNumberBox = new QSpinBox(this);
     BitrateNumberBox->setRange(100, 5000);
     BitrateNumberBox->setValue(1024);
-    Fields->addRow(QStringLiteral("Bit Rate (Kbps)"), BitrateNumberBox);
+    AddRow(QStringLiteral("Bit Rate (Kbps)"), BitrateNumberBox);
 
     LoopCheckBox = new QCheckBox(QStringLiteral("Loop"), this);
     LoopCheckBox->setToolTip(QStringLiteral("Restart animation when the end is reached"));
     LoopCheckBox->setChecked(true);
-    Fields->addRow(LoopCheckBox);
+    AddRow({}, LoopCheckBox);
     DitherCheckBox = new QCheckBox(QStringLiteral("Dither"), this);
     DitherCheckBox->setToolTip(
         QStringLiteral("Dithering may improve quality if photos or gradients are used"));
-    Fields->addRow(DitherCheckBox);
+    AddRow({}, DitherCheckBox);
     CompressCheckBox = new QCheckBox(QStringLiteral("Compress"), this);
-    Fields->addRow(CompressCheckBox);
+    AddRow({}, CompressCheckBox);
 
     SmoothComboBox = new QComboBox(this);
     SmoothComboBox->addItems(
         {QStringLiteral("No Smoothing"), QStringLiteral("Smooth Edges"), QStringLiteral("Smooth Sprites")});
-    Fields->addRow(SmoothComboBox);
+    AddRow({}, SmoothComboBox);
     SizeLabel = new QLabel(this);
     SizeLabel->setObjectName(QStringLiteral("SizeLabel"));
     SizeLabel->setWordWrap(true);
-    Fields->addRow(SizeLabel);
-    Column->addLayout(Fields);
+    // Wide enough for the caption.
+    SizeLabel->setMinimumWidth(300);
+    AddRow({}, SizeLabel);
+    Column->addLayout(FFields);
 
     auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     Buttons->addButton(Phrase(TPhraseType::EExport), QDialogButtonBox::AcceptRole);
@@ -83,6 +91,27 @@ TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
 
     connect(SpinBox1, &QSpinBox::valueChanged, this, &TVideoForm::UpdateControls);
     connect(CodecComboBox, &QComboBox::currentIndexChanged, this, &TVideoForm::UpdateControls);
+}
+
+// A field under the last, with its label, or across both columns without one.
+void TVideoForm::AddRow(const QString& ALabel, QWidget* AField) {
+    const int Row = FFields->rowCount();
+    if (ALabel.isEmpty()) {
+        FFields->addWidget(AField, Row, 0, 1, 2);
+        return;
+    }
+    auto* Label = new QLabel(ALabel, this);
+    Label->setBuddy(AField);
+    FFields->addWidget(Label, Row, 0);
+    FFields->addWidget(AField, Row, 1);
+    FLabels[AField] = Label;
+}
+
+// Shows or hides a field with its label; the grid closes up over hidden rows.
+void TVideoForm::ShowRow(QWidget* AField, bool AVisible) {
+    if (QLabel* Label = FLabels.value(AField))
+        Label->setVisible(AVisible);
+    AField->setVisible(AVisible);
 }
 
 void TVideoForm::Reset(TExportFormat AFormat) {
@@ -97,12 +126,11 @@ void TVideoForm::Reset(TExportFormat AFormat) {
     SpinBox1->setValue(Video && AnimHeight < 400 ? AnimHeight * 2 : AnimHeight);
     DitherCheckBox->setChecked(DefaultDither());
     SmoothComboBox->setCurrentIndex(int(DefaultSmoothing()));
-    FFields->setRowVisible(CodecComboBox, Video);
-    FFields->setRowVisible(LoopCheckBox, !Video);
-    FFields->setRowVisible(DitherCheckBox, AFormat == TExportFormat::efGif);
+    ShowRow(CodecComboBox, Video);
+    ShowRow(LoopCheckBox, !Video);
+    ShowRow(DitherCheckBox, AFormat == TExportFormat::efGif);
     HDButton->setVisible(Video);
     UpdateControls();
-    adjustSize();
 }
 
 TVideoOptions TVideoForm::Chosen() const {
@@ -119,9 +147,9 @@ void TVideoForm::UpdateControls() {
     const TVideoOptions Options = Chosen();
     const bool Video = FFormat == TExportFormat::efVideo;
     const bool Avi = Video && Options.Choice == TVideoChoice::WindowsAvi;
-    FFields->setRowVisible(BitrateNumberBox, Video && !Avi);
+    ShowRow(BitrateNumberBox, Video && !Avi);
     BitrateNumberBox->setEnabled(ChoiceTakesBitRate(Options.Choice));
-    FFields->setRowVisible(CompressCheckBox, Avi);
+    ShowRow(CompressCheckBox, Avi);
     // The AVI writer draws its frames plainly.
     SmoothComboBox->setEnabled(!Avi);
 

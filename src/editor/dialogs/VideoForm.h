@@ -6,10 +6,11 @@
 #include "export/video/VideoExport.h"
 
 #include <QDialog>
+#include <QHash>
 
 class QCheckBox;
 class QComboBox;
-class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -39,8 +40,11 @@ public:
     void accept() override;
 
 private:
-    QFormLayout* FFields;
+    QGridLayout* FFields;
+    QHash<QWidget*, QLabel*> FLabels;
     TExportFormat FFormat = TExportFormat::efVideo;
     TVideoOptions Chosen() const;
     void UpdateControls();
+    void AddRow(const QString& ALabel, QWidget* AField);
+    void ShowRow(QWidget* AField, bool AVisible);
 };
