@@ -1,5 +1,6 @@
 #include "export/ImageSeries.h"
 
+#include "export/video/GifStill.h"
 #include "files/SafeFile.h"
 
 #include <QFileInfo>
@@ -7,6 +8,18 @@
 
 #include <algorithm>
 #include <stdexcept>
+
+QString StillExtension(TStillFormat AFormat) {
+    switch (AFormat) {
+    case TStillFormat::Png:
+        break;
+    case TStillFormat::Jpeg:
+        return QStringLiteral(".jpg");
+    case TStillFormat::Gif:
+        return QStringLiteral(".gif");
+    }
+    return QStringLiteral(".png");
+}
 
 QString SeriesFileName(const QString& ABase, int64_t AIndex, int64_t ACount, const QString& AExtension) {
     const int Digits = std::max<int>(4, int(QString::number(std::max<int64_t>(ACount - 1, 0)).size()));
@@ -45,13 +58,16 @@ TExportOutcome ExportImageSeries(const TImageSeriesOptions& AOptions,
             return Outcome;
         try {
             // Each file appears whole or not at all, and one that was there stays until then.
-            SafeWriteFile(Name, false, [&](QIODevice& AFile) {
-                QImageWriter Writer(&AFile, Jpeg ? "jpg" : "png");
-                if (Jpeg)
-                    Writer.setQuality(std::clamp(AOptions.Quality, 10, 100));
-                if (!Writer.write(Jpeg ? Image.convertToFormat(QImage::Format_RGB32) : Image))
-                    throw std::runtime_error(Writer.errorString().toStdString());
-            });
+            if (AOptions.Format == TStillFormat::Gif)
+                WriteGifStill(Image, Name);
+            else
+                SafeWriteFile(Name, false, [&](QIODevice& AFile) {
+                    QImageWriter Writer(&AFile, Jpeg ? "jpg" : "png");
+                    if (Jpeg)
+                        Writer.setQuality(std::clamp(AOptions.Quality, 10, 100));
+                    if (!Writer.write(Jpeg ? Image.convertToFormat(QImage::Format_RGB32) : Image))
+                        throw std::runtime_error(Writer.errorString().toStdString());
+                });
         } catch (const std::exception& E) {
             Outcome.Problem = Name + QStringLiteral(": ") + QString::fromUtf8(E.what());
             return Outcome;

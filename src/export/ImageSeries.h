@@ -9,7 +9,10 @@
 
 #include <functional>
 
-enum class TStillFormat { Png, Jpeg };
+enum class TStillFormat { Png, Jpeg, Gif };
+
+// ".png", ".jpg" or ".gif".
+QString StillExtension(TStillFormat AFormat);
 
 struct TImageSeriesOptions {
     TStillFormat Format = TStillFormat::Png;

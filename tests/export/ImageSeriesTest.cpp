@@ -84,6 +84,15 @@ TEST_F(ImageSeriesTest, EveryPlayedFrameBecomesAFile) {
     EXPECT_TRUE(ExportImageSeries(Options, Names(".jpg")).Completed);
     EXPECT_TRUE(Written().contains("walk_0001.jpg") && Written().contains("walk_0002.jpg"));
     EXPECT_FALSE(Written().contains("walk_0000.jpg") || Written().contains("walk_0003.jpg"));
+
+    // GIF, each picture with its own palette.
+    Options.Format = TStillFormat::Gif;
+    Options.First = Options.Last = 0;
+    EXPECT_TRUE(ExportImageSeries(Options, Names(".gif")).Completed);
+    const QImage Gif(Dir.filePath("walk_0000.gif"));
+    EXPECT_EQ(Gif.size(), QSize(320, 180));
+    EXPECT_EQ(Gif.pixel(2, 2), qRgb(255, 255, 255));
+    EXPECT_LT(qGray(Gif.pixel(150, 75)), 60);
 }
 
 TEST_F(ImageSeriesTest, CancelAndRefusalsStopWithoutLosingFiles) {
@@ -132,7 +141,8 @@ TEST_F(ImageSeriesTest, ExportFromTheCommandLine) {
         {{"walk.mvx", "folder"}, 0},
         {{"missing.mvx", "out/c_%d.png"}, 1},
         {{"walk.mvx", "nowhere/d_%d.png"}, 1},
-        {{"walk.mvx", "out/e_%d.gif"}, 2},
+        {{"walk.mvx", "out/e_%d.gif", "--frames", "0-0"}, 0},
+        {{"walk.mvx", "out/e_%d.bmp"}, 2},
         {{"walk.mvx", "out/f_%d.png", "--height", "5"}, 2},
         {{"walk.mvx", "out/g_%d.png", "--frames", "3-1"}, 2},
         {{"walk.mvx"}, 2},
@@ -143,8 +153,9 @@ TEST_F(ImageSeriesTest, ExportFromTheCommandLine) {
     }
     const QStringList Out = QDir(Dir.filePath("out")).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(Out, (QStringList{"a_0000.png", "a_0001.png", "a_0002.png", "a_0003.png", "a_0004.png",
-                                "b_1.jpg", "b_2.jpg"}));
+                                "b_1.jpg", "b_2.jpg", "e_0.gif"}));
     EXPECT_EQ(QImage(Dir.filePath("out/a_0000.png")).size(), QSize(160, 90));
+    EXPECT_EQ(QImage(Dir.filePath("out/e_0.gif")).size(), QSize(640, 360));
     EXPECT_EQ(QDir(Dir.filePath("folder")).entryList(QDir::Files).size(), 5);
     EXPECT_TRUE(QDir(Dir.path()).entryList({"*.tmp", ".*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
 

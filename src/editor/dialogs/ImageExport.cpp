@@ -19,8 +19,7 @@ bool ExportImagesWithProgress(const TImageOptionsForm& AOptions, TProgressForm& 
         Base = QDir(ABase).filePath(QFileInfo(ABase).fileName());
     }
     const TImageSeriesOptions Options = AOptions.Options();
-    const QString Extension =
-        Options.Format == TStillFormat::Jpeg ? QStringLiteral(".jpg") : QStringLiteral(".png");
+    const QString Extension = StillExtension(Options.Format);
     TExportHooks Hooks;
     Hooks.Cancelled = [&AProgress] {
         QCoreApplication::processEvents();

@@ -24,9 +24,11 @@ TImageOptionsForm::TImageOptionsForm(QWidget* AParent) : QDialog(AParent) {
     auto* FormatRow = new QHBoxLayout(Formats);
     PngButton = new QRadioButton(QStringLiteral("PNG"), Formats);
     JpegButton = new QRadioButton(QStringLiteral("JPEG"), Formats);
+    GifButton = new QRadioButton(QStringLiteral("GIF"), Formats);
     PngButton->setChecked(true);
     FormatRow->addWidget(PngButton);
     FormatRow->addWidget(JpegButton);
+    FormatRow->addWidget(GifButton);
     connect(JpegButton, &QRadioButton::toggled, this, &TImageOptionsForm::FormatChanged);
     Column->addWidget(Formats);
 
@@ -65,7 +67,9 @@ void TImageOptionsForm::FormatChanged() {
 
 TImageSeriesOptions TImageOptionsForm::Options() const {
     TImageSeriesOptions Result;
-    Result.Format = JpegButton->isChecked() ? TStillFormat::Jpeg : TStillFormat::Png;
+    Result.Format = JpegButton->isChecked()  ? TStillFormat::Jpeg
+                    : GifButton->isChecked() ? TStillFormat::Gif
+                                             : TStillFormat::Png;
     Result.Quality = ReadNumberBox(QualityEdit->text(), 100, 10, 100);
     Result.Height = ReadNumberBox(HeightEdit->text(), Document().AnimHeight, 16, 8000);
     Result.Smoothing = TSmoothing(SmoothComboBox->currentIndex());

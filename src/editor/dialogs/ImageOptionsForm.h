@@ -1,6 +1,6 @@
 #pragma once
 
-// "Export as Images": the format, JPEG quality, height, smoothing and whether the
+// "Export as Images": the format (PNG, JPEG or GIF), JPEG quality, height, smoothing and whether the
 // images go into a folder of their own.
 
 #include "export/ImageSeries.h"
@@ -19,6 +19,7 @@ public:
 
     QRadioButton* PngButton;
     QRadioButton* JpegButton;
+    QRadioButton* GifButton;
     QLineEdit* QualityEdit;
     QLineEdit* HeightEdit;
     QComboBox* SmoothComboBox;

@@ -43,7 +43,7 @@ void TMainForm::ExportImagesClick() {
     if (!ReadyToExport())
         return;
     const QString Chosen =
-        AskExportPath(Phrase(TPhraseType::MFImages) + QStringLiteral(" (*.png *.jpg)"), {});
+        AskExportPath(Phrase(TPhraseType::MFImages) + QStringLiteral(" (*.png *.jpg *.gif)"), {});
     if (Chosen.isEmpty() ||
         (QFileInfo::exists(Chosen) && !Confirm(Phrase(TPhraseType::ReplaceFile), TTone::Warning)))
         return;

@@ -187,7 +187,8 @@ void TVideoExport::Pump() {
             return; // the worker asks again when it takes one
     }
     // A picture the encoder has let go of, or a new one: never one to copy.
-    auto Free = std::find_if(P.Pictures.begin(), P.Pictures.end(), [](QImage& A) { return A.isNull() || A.isDetached(); });
+    auto Free = std::find_if(P.Pictures.begin(), P.Pictures.end(),
+                             [](QImage& A) { return A.isNull() || A.isDetached(); });
     QImage Made;
     QImage& Picture = Free != P.Pictures.end() ? *Free : Made;
     if (P.Delivered == FFrames || !P.Frames.Next(Picture, qRgba(0, 0, 0, 0))) {
