@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Movra needs (only those missing), then configures
-# and builds into build/. Sourced by run.sh and test.sh; extra CMake options can
-# be given in MOVRA_CMAKE_OPTIONS (for example -DMOVRA_SANITIZE=ON).
+# Installs the Debian packages Movra needs (only those missing; more can be named
+# in MOVRA_EXTRA_PACKAGES), then configures and builds into build/. Sourced by
+# run.sh, test.sh and bench.sh; extra CMake options can be given in
+# MOVRA_CMAKE_OPTIONS (for example -DMOVRA_SANITIZE=ON).
 set -euo pipefail
 
 MOVRA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,7 +20,7 @@ movra_packages=(
 
 movra_install_packages() {
     local missing=()
-    for package in "${movra_packages[@]}"; do
+    for package in "${movra_packages[@]}" ${MOVRA_EXTRA_PACKAGES:-}; do
         if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$package")
         fi
