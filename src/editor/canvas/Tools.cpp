@@ -2,6 +2,21 @@
 
 #include "model/app/KeyState.h"
 
+TTools PressTool(TTools ATools, TTool ATool, bool APressed) {
+    if (!APressed)
+        return TTools(ATools & ~ATool);
+    TTools Released = 0;
+    if (ATool & (ttStretch | ttBend | ttEditMode | ttIsolate))
+        Released |= ttRotate | ttScale;
+    if (ATool == ttEditMode)
+        Released |= ttStretch | ttIsolate;
+    if (ATool & (ttStretch | ttIsolate))
+        Released |= ttEditMode;
+    if (ATool & (ttRotate | ttScale))
+        Released |= ttStretch | ttBend | ttEditMode | ttIsolate;
+    return TTools((ATools & ~Released) | ATool);
+}
+
 TRotateKeys GetRotateKeys(bool DoBend, TTools ATools) {
     const TKeyState& Keys = KeyState();
     TRotateKeys Result = 0;

@@ -18,4 +18,14 @@ enum TTool : uint16_t {
 };
 using TTools = uint16_t;
 
+// The toolbar's buttons, left to right.
+inline constexpr TTool ToolButtons[] = {ttStretch, ttBend, ttSnap, ttEditMode, ttIsolate, ttRotate, ttScale};
+inline constexpr int ToolButtonCount = 7;
+
+// The tools on after ATool is pressed or released. Tools that cannot work
+// together release each other: Stretch, Bend, Edit Mode and Isolate release
+// Rotate and Scale; Edit Mode releases Stretch and Isolate, which release Edit
+// Mode; Rotate and Scale release all four. Snap goes with everything.
+TTools PressTool(TTools ATools, TTool ATool, bool APressed);
+
 TRotateKeys GetRotateKeys(bool DoBend, TTools ATools);

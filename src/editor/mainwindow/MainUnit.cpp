@@ -2,6 +2,7 @@
 
 #include "animation/Document.h"
 #include "editor/canvas/EditCanvas.h"
+#include "editor/canvas/ToolbarFrame.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "editor/dialogs/ImageOptionsForm.h"
 #include "editor/dialogs/ProgressForm.h"
@@ -39,6 +40,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     EditImage = new TZoomImage(Central);
     EditImage->setObjectName(QStringLiteral("EditImage"));
     Canvas = new TEditCanvas(*EditImage, Session, this);
+    Toolbar = new TToolbarFrame(EditImage->Surface());
     Playback = new TPlaybackController(*Canvas, Session, this);
     Timeline = new TTimeline(Central);
     Timeline->setObjectName(QStringLiteral("Timeline"));
@@ -133,6 +135,15 @@ void TMainForm::ConnectCanvas() {
     // The editor's keys belong to the canvas: it has the focus whenever a box is done with it.
     connect(FramePanel, &TFramePanel::EditingDone, this, [this] { EditImage->Surface()->setFocus(); });
     FramePanel->TweenSpinEdit->installEventFilter(this);
+    // The toolbar's tools are what a drag works with; its place is kept.
+    Toolbar->SetTools(ttSnap);
+    Canvas->Interaction->Tools = ttSnap;
+    connect(Toolbar, &TToolbarFrame::ButtonChanged, this,
+            [this] { Canvas->Interaction->Tools = Toolbar->Tools(); });
+    connect(Toolbar, &TToolbarFrame::ShownChanged, this,
+            [](bool AShown) { Settings().ShowToolbarM = AShown; });
+    connect(Toolbar, &TToolbarFrame::AlignChanged, this,
+            [](int AAlign) { Settings().AlignToolbarM = uint8_t(AAlign); });
 }
 
 void TMainForm::showEvent(QShowEvent* AEvent) {
@@ -147,6 +158,8 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
         Doc.AnimHeight = Settings().DimY;
         Doc.FrameRate = Settings().FrameRate;
         Session.NewProject();
+        Toolbar->SetShown(Settings().ShowToolbarM);
+        Toolbar->SetAlign(Settings().AlignToolbarM);
     });
     EditImage->Surface()->setFocus();
     FFirstActivate = false;
@@ -212,6 +225,7 @@ bool TMainForm::Playing() const {
 }
 
 void TMainForm::EnableControlsPlaying(bool AEnable) {
+    Toolbar->MakeInvisible(AEnable);
     AddFrameButton->setEnabled(AEnable);
     AddFigureButton->setEnabled(AEnable);
     FramePanel->SetEditable(AEnable);

@@ -26,6 +26,7 @@ class TMainStatusBar;
 class TPlaybackController;
 class TPlaybackPanel;
 class TTimeline;
+class TToolbarFrame;
 class TVideoExportRun;
 class TVideoForm;
 class TZoomImage;
@@ -78,6 +79,7 @@ public:
 
     TZoomImage* EditImage;
     TEditCanvas* Canvas;
+    TToolbarFrame* Toolbar;
     TPlaybackController* Playback;
     TPlaybackPanel* PlaybackPanel;
     TFramePanel* FramePanel;

@@ -1,0 +1,167 @@
+#include "editor/canvas/ToolbarFrame.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QToolButton>
+
+namespace {
+// The rounded, half see-through bar.
+class TToolBarBack : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter Painter(this);
+        Painter.setRenderHint(QPainter::Antialiasing);
+        Painter.setPen(QColor::fromRgba(0xFFCCCCCC));
+        Painter.setBrush(QColor::fromRgba(0xB0F0F0F0));
+        Painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+struct TToolLook {
+    const char* Glyph;
+    const char* Hint;
+};
+// In the order of ToolButtons.
+constexpr TToolLook Looks[ToolButtonCount] = {
+    {"\u21D4", "Stretch Segment (Ctrl)"},
+    {"\u2312", "Bend Line Segment (Right mouse button)"},
+    {"\u2295", "Snap Stretch / Bend to default"},
+    {"\u270E", "Edit Mode / Reposition Joint (R)"},
+    {"\u25CE", "Isolated Part Rotation (Caps Lock)"},
+    {"\u21BB", "Rotate whole Figure (Alt+Ctrl)"},
+    {"\u2922", "Scale whole Figure (Alt+Shift)"},
+};
+
+constexpr int SlideMilliseconds = 200;
+} // namespace
+
+TToolbarFrame::TToolbarFrame(QWidget* AHost) : QObject(AHost), FHost(AHost) {
+    FBar = new TToolBarBack(AHost);
+    FBar->setObjectName(QStringLiteral("ToolBar"));
+    FBar->resize(BarWidth, BarHeight);
+    auto* Row = new QHBoxLayout(FBar);
+    Row->setContentsMargins(6, 2, 6, 2);
+    Row->setSpacing(2);
+    for (int I = 0; I < ToolButtonCount; ++I) {
+        auto* Button = new QToolButton(FBar);
+        Button->setText(QString::fromUtf8(Looks[I].Glyph));
+        Button->setToolTip(QString::fromLatin1(Looks[I].Hint));
+        Button->setCheckable(true);
+        Button->setAutoRaise(true);
+        Button->setFocusPolicy(Qt::NoFocus);
+        Button->setFixedSize(30, 28);
+        connect(Button, &QToolButton::clicked, this, [this, I](bool APressed) { ButtonClick(I, APressed); });
+        FButtons[I] = Button;
+        Row->addWidget(Button);
+    }
+    FAlignButton = new QToolButton(FBar);
+    FAlignButton->setObjectName(QStringLiteral("AlignLButton"));
+    FAlignButton->setText(QStringLiteral("\u21C6"));
+    FAlignButton->setToolTip(QStringLiteral("Move the toolbar"));
+    FAlignButton->setAutoRaise(true);
+    FAlignButton->setFocusPolicy(Qt::NoFocus);
+    FAlignButton->setFixedSize(30, 28);
+    // Left, then right, then the centre.
+    connect(FAlignButton, &QToolButton::clicked, this, [this] {
+        SetAlign(FAlign == 0 ? 2 : FAlign == 2 ? 1 : 0);
+    });
+    Row->addWidget(FAlignButton);
+
+    FShowButton = new QToolButton(AHost);
+    FShowButton->setObjectName(QStringLiteral("ShowToolbarButton"));
+    FShowButton->setFocusPolicy(Qt::NoFocus);
+    // Framed, so that it stands out on any drawing.
+    FShowButton->setFixedSize(22, 14);
+    FShowButton->setToolTip(QStringLiteral("Show or hide the toolbar"));
+    connect(FShowButton, &QToolButton::clicked, this, &TToolbarFrame::ShowToolbarButtonClick);
+
+    FSlide = new QPropertyAnimation(FBar, "pos", this);
+    FSlide->setDuration(SlideMilliseconds);
+    connect(FSlide, &QPropertyAnimation::finished, this, [this] {
+        FBar->setVisible(FShown && FVisible);
+        Place();
+    });
+    AHost->installEventFilter(this);
+    Place();
+}
+
+void TToolbarFrame::SetTools(TTools AValue) {
+    FTools = AValue;
+    for (int I = 0; I < ToolButtonCount; ++I)
+        FButtons[I]->setChecked(FTools & ToolButtons[I]);
+}
+
+void TToolbarFrame::ButtonClick(int AIndex, bool APressed) {
+    const TTools Before = FTools;
+    SetTools(PressTool(FTools, ToolButtons[AIndex], APressed));
+    for (int I = 0; I < ToolButtonCount; ++I)
+        if (I != AIndex && (Before & ToolButtons[I]) && !(FTools & ToolButtons[I]))
+            emit ButtonChanged(I, false);
+    emit ButtonChanged(AIndex, APressed);
+}
+
+void TToolbarFrame::SetShown(bool AValue) {
+    FSlide->stop();
+    FShown = AValue;
+    FBar->setVisible(FShown && FVisible);
+    Place();
+    emit ShownChanged(FShown);
+}
+
+// Slides the bar up out of sight, or down into place.
+void TToolbarFrame::ShowToolbarButtonClick() {
+    FShown = !FShown;
+    const QPoint Down(BarLeft(), 0);
+    const QPoint Up(BarLeft(), -BarHeight - 1);
+    FSlide->stop();
+    FSlide->setStartValue(FShown ? Up : Down);
+    FSlide->setEndValue(FShown ? Down : Up);
+    FBar->setVisible(FVisible);
+    FSlide->start();
+    Place();
+    emit ShownChanged(FShown);
+}
+
+void TToolbarFrame::SetAlign(int AValue) {
+    FAlign = qBound(0, AValue, 2);
+    Place();
+    emit AlignChanged(FAlign);
+}
+
+void TToolbarFrame::MakeInvisible(bool AIsVisible) {
+    FVisible = AIsVisible;
+    FBar->setVisible(FShown && FVisible);
+    FShowButton->setVisible(FVisible);
+}
+
+int TToolbarFrame::BarLeft() const {
+    const int Free = std::max(0, FHost->width() - BarWidth);
+    return FAlign == 0 ? 0 : FAlign == 1 ? Free / 2 : Free;
+}
+
+// The bar at the top, where its alignment puts it; its show button under the
+// bar's left end while shown, or at the top edge while hidden.
+void TToolbarFrame::Place() {
+    if (FSlide->state() != QAbstractAnimation::Running)
+        FBar->move(BarLeft(), FShown ? 0 : -BarHeight - 1);
+    FShowButton->setText(FShown ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC"));
+    if (FShown) {
+        FShowButton->move(BarLeft() + 1, BarHeight - 3);
+    } else {
+        const int Free = std::max(0, FHost->width() - FShowButton->width());
+        FShowButton->move(FAlign == 0 ? 0 : FAlign == 1 ? Free / 2 : Free, 0);
+    }
+    FBar->raise();
+    FShowButton->raise();
+}
+
+bool TToolbarFrame::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == FHost && AEvent->type() == QEvent::Resize)
+        Place();
+    return QObject::eventFilter(AWatched, AEvent);
+}
