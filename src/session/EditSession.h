@@ -14,6 +14,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 // How a click picks frames: alone, added or taken away, or a run from the last one clicked.
 enum class TFrameSelect { Single, Toggle, Range };
 
@@ -77,6 +80,24 @@ public:
     void ResetSelectedPose();
     // ASameType: every figure of a selected figure's type.
     void SelectAll(bool ASameType);
+
+    // The selected-figure controls. The commands that can also change the same
+    // figures in the other selected frames ask whether to.
+    // To the middle of the animation, or to AInView (the middle of the view).
+    void CenterSelected(std::optional<TPointF> AInView);
+    void FlipSelected(bool AVertical);
+    void ChangeFigOrder(bool ARaise, bool AOneStep);
+    // Absolute: the first selected figure gets AScale (1.5 for 150 %), the others
+    // keep their sizes relative to it.
+    void ScaleSelected(float AScale);
+    // 0 opaque to 255 invisible; AFinal when the user let go of the bar.
+    void SetSelectedTransparency(uint8_t ATransparency, bool AFinal);
+    struct TFigureColor {
+        TColor Color = 0;
+        uint8_t Transparency = 0;
+    };
+    // Without a colour the figures take their type's own colours again.
+    void SetSelectedColor(std::optional<TFigureColor> AColor);
     void InitUndo();
     void AssignUndo(TPhraseType APhrase);
     bool Undo();
@@ -140,6 +161,12 @@ private:
     TFrameHistory::TEditing CurrentEditing() const;
     // Edits what an undone or redone frame step says.
     void ApplyEditing(const TFrameHistory::TEditing& AEditing);
+    bool AskApplyToSelectedFrames(TPhraseType APhrase) const;
+    // Runs AAction on the edit frame. When the user agrees it also runs on each
+    // selected frame, with the same figures selected there; then it is all one
+    // frame undo step, and the frames are relinked.
+    void EditSelectedFigures(TPhraseType APhrase, const std::function<void(TFigures&)>& AAction);
+    std::vector<std::pair<uint16_t, uint8_t>> FTransparencyBefore;
 
     void SetEditingFrame(int AValue);
     void DestroyProject();

@@ -1,0 +1,164 @@
+// The selected-figure commands of the editing session. Each works on the edit
+// frame's selection; those that can also change the same figures (by ID) in
+// the other selected frames ask first, and make that one frame undo step.
+
+#include "session/EditSession.h"
+
+#include "animation/Document.h"
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+
+#include <algorithm>
+
+bool TEditSession::AskApplyToSelectedFrames(TPhraseType APhrase) const {
+    if (FEditingFrame < 0 || Document().SelectedFrames.size() < 2)
+        return false;
+    return Confirm(Phrase(APhrase) + QStringLiteral(": ") + Phrase(TPhraseType::MOverwriteDef));
+}
+
+void TEditSession::EditSelectedFigures(TPhraseType APhrase, const std::function<void(TFigures&)>& AAction) {
+    TDocument& Doc = Document();
+    if (!AskApplyToSelectedFrames(APhrase)) {
+        AAction(EditFrame);
+        AssignUndo(APhrase);
+        emit EditFrameChanged();
+        return;
+    }
+    std::vector<int32_t> Frames = Doc.SelectedFrames;
+    std::sort(Frames.begin(), Frames.end());
+    std::vector<int32_t> IDs;
+    for (const uint16_t Fig : EditFrame.EditSelected)
+        IDs.push_back(EditFrame.Figures[Fig].ID);
+    // One frame step holds the edit frame and the stored frames, with the links
+    // to the frames around them.
+    const int32_t First = std::max(Frames.front() - 1, 0);
+    const int32_t Last = std::min(Frames.back() + 1, Doc.NumFrames() - 1);
+    {
+        const TFrameStep Step(*this, APhrase);
+        AAction(EditFrame);
+        FFrameHistory.Change(First, Last - First + 1, [&] {
+            for (const int32_t F : Frames) {
+                TFigures& Frame = *Doc.Frames[F];
+                Frame.SelectNone();
+                for (const int32_t ID : IDs)
+                    if (const int Fig = Frame.FindID(ID, 0, 0, Frame.NumFigures() - 1); Fig >= 0)
+                        Frame.SelectFigure(Fig, false);
+                if (Frame.NumSelected() > 0)
+                    AAction(Frame);
+                // Each frame is left with its last figure selected alone.
+                if (Frame.NumFigures() > 0)
+                    Frame.SelectFigure(Frame.NumFigures() - 1, true);
+            }
+            for (const int32_t F : Frames) {
+                if (F > 0)
+                    LinkFrames(*Doc.Frames[F - 1], *Doc.Frames[F]);
+                if (F + 1 < Doc.NumFrames() && !std::binary_search(Frames.begin(), Frames.end(), F + 1))
+                    LinkFrames(*Doc.Frames[F], *Doc.Frames[F + 1]);
+            }
+        });
+    }
+    // The edit frame's own undo steps would stand in front of the frame step.
+    InitUndo();
+    SetSaved(false);
+    emit FramesChanged();
+    emit EditFrameChanged();
+}
+
+void TEditSession::CenterSelected(std::optional<TPointF> AInView) {
+    if (EditFrame.NumSelected() == 0)
+        return;
+    const TDocument& Doc = Document();
+    const TPointF Target = AInView.value_or(TPointF{float(Doc.AnimWidth / 2), float(Doc.AnimHeight / 2)});
+    // One figure (with what is joined to it) lands with its origin on the target;
+    // several land with the middle of their rectangle on it.
+    int Free = -1;
+    int FreeCount = 0;
+    for (const uint16_t Fig : EditFrame.EditSelected)
+        if (!EditFrame.Figures[Fig].Attachment.Attached) {
+            Free = Fig;
+            if (++FreeCount == 2)
+                break;
+        }
+    if (FreeCount < 2) {
+        const uint16_t Fig = Free >= 0 ? uint16_t(Free) : EditFrame.EditSelected.front();
+        const TPointF Origin = EditFrame.Figures[Fig].FigVertices[0].Point;
+        EditFrame.MoveFigure(Fig, {Target.X - Origin.X, Target.Y - Origin.Y}, true);
+    } else {
+        const TRectF Box = EditFrame.SelectedRectMinimal();
+        EditFrame.MoveSelected({Target.X - (Box.Left + Box.Right) / 2, Target.Y - (Box.Top + Box.Bottom) / 2},
+                               true);
+    }
+    AssignUndo(TPhraseType::MUndoCenter);
+    emit EditFrameChanged();
+}
+
+void TEditSession::FlipSelected(bool AVertical) {
+    if (EditFrame.NumSelected() == 0)
+        return;
+    EditSelectedFigures(TPhraseType::MUndoFlip, [&](TFigures& AFrame) { AFrame.FlipSelected(AVertical); });
+}
+
+void TEditSession::ChangeFigOrder(bool ARaise, bool AOneStep) {
+    if (EditFrame.NumSelected() == 0)
+        return;
+    const auto Move = [&](TFigures& AFrame) {
+        return ARaise ? AFrame.RaiseSelected(AOneStep) : AFrame.LowerSelected(AOneStep);
+    };
+    // Nothing is asked, and no step made, when the figures are already at the end.
+    TFigures Trial;
+    Trial.Assign(EditFrame, true);
+    if (!Move(Trial))
+        return;
+    EditSelectedFigures(ARaise ? TPhraseType::MUndoRaise : TPhraseType::MUndoLower, Move);
+}
+
+void TEditSession::ScaleSelected(float AScale) {
+    if (EditFrame.NumSelected() == 0 || !(AScale > 0))
+        return;
+    const uint16_t First = EditFrame.EditSelected.front();
+    if (EditFrame.Figures[First].Scale() == AScale && EditFrame.NumSelected() == 1)
+        return;
+    EditFrame.ScaleSelected(AScale, false);
+    AssignUndo(TPhraseType::MUndoScale);
+    emit EditFrameChanged();
+}
+
+void TEditSession::SetSelectedTransparency(uint8_t ATransparency, bool AFinal) {
+    if (EditFrame.NumSelected() == 0)
+        return;
+    const auto Apply = [&](TFigures& AFrame) {
+        for (const uint16_t Fig : AFrame.EditSelected)
+            AFrame.Figures[Fig].SetTransparency(ATransparency);
+    };
+    if (!AFinal) {
+        // While the bar is dragged the figures follow; what they were is kept for the step.
+        if (FTransparencyBefore.empty())
+            for (const uint16_t Fig : EditFrame.EditSelected)
+                FTransparencyBefore.push_back({Fig, EditFrame.Figures[Fig].Transparency()});
+        Apply(EditFrame);
+        emit EditFrameChanged();
+        return;
+    }
+    for (const auto& [Fig, Transparency] : FTransparencyBefore)
+        if (Fig < EditFrame.NumFigures())
+            EditFrame.Figures[Fig].SetTransparency(Transparency);
+    FTransparencyBefore.clear();
+    EditSelectedFigures(TPhraseType::MUndoTrans, Apply);
+}
+
+void TEditSession::SetSelectedColor(std::optional<TFigureColor> AColor) {
+    if (EditFrame.NumSelected() == 0)
+        return;
+    // Without a colour the figures take their type's own colours again.
+    const auto Apply = [&](TFigures& AFrame) {
+        for (const uint16_t Fig : AFrame.EditSelected) {
+            TFigure& Figure = AFrame.Figures[Fig];
+            if (AColor)
+                Figure.SetFigureColor(AColor->Color | 0xFF000000, AColor->Transparency,
+                                      AColor->Transparency != Figure.Transparency(), true);
+            else
+                Figure.SetFigureColor(0, 0, false, false);
+        }
+    };
+    EditSelectedFigures(TPhraseType::MUndoColor, Apply);
+}

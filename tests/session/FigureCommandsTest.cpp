@@ -1,0 +1,119 @@
+// The selected-figure commands of the session: on the edit frame, and on the
+// same figures in the other selected frames when the user agrees.
+
+#include "session/EditSession.h"
+
+#include "FrameConsistency.h"
+#include "ScriptedAsker.h"
+#include "TestSupport.h"
+#include "animation/Document.h"
+#include "model/app/MultiLanguage.h"
+
+namespace {
+class FigureCommandsTest : public TScriptedTest {
+protected:
+    void SetUp() override {
+        TScriptedTest::SetUp();
+        ASSERT_TRUE(Session.NewProject());
+        // Two figures, stored in four frames; the second is selected.
+        Session.AddFigure(1, {400, 150}, false, 1);
+        for (int I = 0; I < 4; ++I) {
+            Session.EditFrame.Figures[0].Move({1, 0});
+            Session.AssignUndo(TPhraseType::BUndoMove);
+            Session.AddFrame();
+        }
+    }
+    // Edits stored frame 1 with frames 1 to 3 selected.
+    void EditWithFramesSelected() {
+        Session.SelectFrame(1, TFrameSelect::Single);
+        Session.SelectFrame(3, TFrameSelect::Range);
+        ASSERT_EQ(Document().SelectedFrames.size(), 3u);
+        Session.EditFrame.SelectFigure(1, true);
+    }
+    const TFigure& Stored(int AFrame, int AFig) const {
+        return Document().Frames.at(AFrame)->Figures.at(AFig);
+    }
+
+    TEditSession Session;
+};
+} // namespace
+
+TEST_F(FigureCommandsTest, CenterPutsOneOriginOrTheSelectionsMiddleInTheMiddle) {
+    TFigures& Frame = Session.EditFrame;
+    Frame.SelectFigure(1, true);
+    Session.CenterSelected(std::nullopt);
+    EXPECT_EQ(Frame.Figures[1].FigVertices[0].Point, (TPointF{320, 180}));
+    Session.CenterSelected(TPointF{100, 50});
+    EXPECT_EQ(Frame.Figures[1].FigVertices[0].Point, (TPointF{100, 50}));
+
+    Frame.SelectAll();
+    Session.CenterSelected(std::nullopt);
+    const TRectF Box = Frame.SelectedRectMinimal();
+    EXPECT_NEAR((Box.Left + Box.Right) / 2, 320, 0.01);
+    EXPECT_NEAR((Box.Top + Box.Bottom) / 2, 180, 0.01);
+    EXPECT_TRUE(Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCenter)));
+}
+
+TEST_F(FigureCommandsTest, ScaleIsAbsolute) {
+    // 150 makes two figures at 100 % both 150 %, and 150 % again changes nothing.
+    TFigures& Frame = Session.EditFrame;
+    Frame.SelectAll();
+    for (int Repeat = 0; Repeat < 2; ++Repeat) {
+        Session.ScaleSelected(1.5f);
+        EXPECT_FLOAT_EQ(Frame.Figures[0].Scale(), 1.5f);
+        EXPECT_FLOAT_EQ(Frame.Figures[1].Scale(), 1.5f);
+    }
+    Session.ScaleSelected(0); // nothing at zero or below
+    EXPECT_FLOAT_EQ(Frame.Figures[0].Scale(), 1.5f);
+}
+
+TEST_F(FigureCommandsTest, AppliedToTheSelectedFramesWhenAsked) {
+    EditWithFramesSelected();
+    const int Count = int(Document().NumFrames());
+    // No: the stored frames stay; Yes: the same figure flips in frames 1 to 3 only.
+    Asked->Answers = {TAnswer::No, TAnswer::Yes};
+    Session.FlipSelected(false);
+    EXPECT_FALSE(Stored(2, 1).Flipped);
+    Session.FlipSelected(false);
+    ASSERT_EQ(Asked->Questions.size(), 2);
+    EXPECT_TRUE(Asked->Questions[1].startsWith(Phrase(TPhraseType::MUndoFlip) + ": "));
+    EXPECT_FALSE(Stored(0, 1).Flipped);
+    for (int F = 1; F <= 3; ++F) {
+        EXPECT_TRUE(Stored(F, 1).Flipped) << "frame " << F;
+        EXPECT_FALSE(Stored(F, 0).Flipped) << "frame " << F;
+    }
+    for (int F = 0; F < Count; ++F)
+        EXPECT_TRUE(FrameConsistent(*Document().Frames[F])) << "frame " << F;
+
+    // The frames change back in one undo step.
+    ASSERT_TRUE(Session.Undo());
+    for (int F = 1; F <= 3; ++F)
+        EXPECT_FALSE(Stored(F, 1).Flipped) << "frame " << F;
+
+    // Transparency and colour reach the same frames; nothing is asked while dragging the bar.
+    // (Undo cleared the frame selection.)
+    EditWithFramesSelected();
+    Asked->Questions.clear();
+    Asked->Answers = {TAnswer::Yes, TAnswer::Yes};
+    Session.SetSelectedTransparency(100, false);
+    EXPECT_TRUE(Asked->Questions.isEmpty());
+    EXPECT_EQ(Stored(2, 1).Transparency(), 0);
+    Session.SetSelectedTransparency(128, true);
+    EXPECT_EQ(Session.EditFrame.Figures[1].Transparency(), 128);
+    EXPECT_EQ(Stored(2, 1).Transparency(), 128);
+    Session.SetSelectedColor(TEditSession::TFigureColor{0x00FF0000, 128});
+    EXPECT_EQ(Stored(3, 1).Color() & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(Stored(0, 1).Color(), Session.EditFrame.Figures[0].Color());
+}
+
+TEST_F(FigureCommandsTest, OrderChangesOnlyWhenSomethingMoves) {
+    TFigures& Frame = Session.EditFrame;
+    Frame.SelectFigure(1, true);
+    const TArrayOfWord Before = Frame.DrawOrder;
+    Session.ChangeFigOrder(true, false); // already on top
+    EXPECT_EQ(Frame.DrawOrder, Before);
+    Session.ChangeFigOrder(false, true);
+    EXPECT_NE(Frame.DrawOrder, Before);
+    EXPECT_TRUE(Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoLower)));
+    EXPECT_TRUE(FrameConsistent(Frame));
+}
