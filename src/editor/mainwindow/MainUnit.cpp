@@ -9,6 +9,7 @@
 #include "editor/dialogs/VideoExportRun.h"
 #include "editor/dialogs/VideoForm.h"
 #include "editor/mainwindow/MainStatusBar.h"
+#include "editor/panel/FigureControls.h"
 #include "editor/playback/PlaybackController.h"
 #include "editor/playback/PlaybackPanel.h"
 #include "editor/timeline/FrameListController.h"
@@ -106,6 +107,8 @@ QWidget* TMainForm::BuildLeftPanel() {
             ShowHiddenCommands();
     });
     Column->addWidget(Controls);
+    FigureControls = new TFigureControls(Session, Panel);
+    Column->addWidget(FigureControls);
     PlaybackPanel = new TPlaybackPanel(*Playback, Panel);
     Column->addWidget(PlaybackPanel);
     Column->addStretch(1);
@@ -123,7 +126,11 @@ void TMainForm::ConnectCanvas() {
     connect(Canvas, &TEditCanvas::SelectionChanged, this, [this] {
         Status->ShowFigure();
         Status->ShowSegment(-1);
+        FigureControls->SetFigureControls();
     });
+    connect(&Session, &TEditSession::EditFrameChanged, FigureControls, &TFigureControls::SetFigureControls);
+    connect(FigureControls, &TFigureControls::CenterInViewRequested, this,
+            [this] { Session.CenterSelected(EditImage->CentrePage()); });
     connect(Canvas, &TEditCanvas::FigureChanged, Status, &TMainStatusBar::ShowFigure);
     connect(Canvas, &TEditCanvas::FrameStatusChanged, Status, &TMainStatusBar::ShowFrame);
     connect(Canvas, &TEditCanvas::SegmentChanged, Status, &TMainStatusBar::ShowSegment);
@@ -226,6 +233,7 @@ bool TMainForm::Playing() const {
 
 void TMainForm::EnableControlsPlaying(bool AEnable) {
     Toolbar->MakeInvisible(AEnable);
+    FigureControls->SetPlaying(!AEnable);
     AddFrameButton->setEnabled(AEnable);
     AddFigureButton->setEnabled(AEnable);
     FramePanel->SetEditable(AEnable);
@@ -299,11 +307,34 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
             AddFigureButtonClick();
             return;
         }
+        if (AEvent->key() == Qt::Key_C && Mods == Qt::NoModifier) {
+            EndDragAndStop();
+            FigureControls->ColorButtonClick();
+            return;
+        }
         if ((AEvent->key() == Qt::Key_A || AEvent->key() == Qt::Key_Space) && Mods == Qt::NoModifier &&
             !AEvent->isAutoRepeat()) {
             NextFrameButtonClick();
             return;
         }
+    }
+    // The selected figures: O centres (Shift: in the view), M flips (Ctrl:
+    // vertically), Shift+Up and Shift+Down raise and lower (Ctrl: one step).
+    if (AEvent->key() == Qt::Key_O) {
+        EndDragAndStop();
+        Session.CenterSelected(Mods & Qt::ShiftModifier ? std::optional(EditImage->CentrePage())
+                                                        : std::nullopt);
+        return;
+    }
+    if (AEvent->key() == Qt::Key_M) {
+        EndDragAndStop();
+        Session.FlipSelected(Mods & Qt::ControlModifier);
+        return;
+    }
+    if ((AEvent->key() == Qt::Key_Up || AEvent->key() == Qt::Key_Down) && (Mods & Qt::ShiftModifier)) {
+        EndDragAndStop();
+        Session.ChangeFigOrder(AEvent->key() == Qt::Key_Up, Mods & Qt::ControlModifier);
+        return;
     }
     QMainWindow::keyPressEvent(AEvent);
 }

@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class TEditCanvas;
+class TFigureControls;
 class TFrameListController;
 class TImageOptionsForm;
 class TProgressForm;
@@ -83,6 +84,7 @@ public:
     TPlaybackController* Playback;
     TPlaybackPanel* PlaybackPanel;
     TFramePanel* FramePanel;
+    TFigureControls* FigureControls;
     TFrameListController* FrameList;
     TMainStatusBar* Status;
     TTimeline* Timeline;

@@ -1,0 +1,153 @@
+#include "editor/panel/FigureControls.h"
+
+#include "model/app/KeyState.h"
+#include "session/EditSession.h"
+
+#include <QColorDialog>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSlider>
+#include <QToolButton>
+
+namespace {
+QToolButton* CommandButton(const char* AGlyph, const char* AHint, QWidget* AParent) {
+    auto* Button = new QToolButton(AParent);
+    Button->setText(QString::fromUtf8(AGlyph));
+    Button->setToolTip(QString::fromLatin1(AHint));
+    Button->setFocusPolicy(Qt::NoFocus);
+    Button->setFixedSize(30, 28);
+    return Button;
+}
+
+// "Opacity 50%" for a transparency of 128.
+int OpacityPercent(int ATransparency) {
+    return 100 - ATransparency * 100 / 255;
+}
+} // namespace
+
+TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
+    : QGroupBox(AParent), FSession(ASession) {
+    setObjectName(QStringLiteral("FigureControls"));
+    setToolTip(QStringLiteral("Selected Figure Controls"));
+    auto* Grid = new QGridLayout(this);
+    Grid->setContentsMargins(4, 4, 4, 4);
+    Grid->setSpacing(2);
+    DeleteFigureButton = CommandButton("\u2715", "Delete Figure (Delete)", this);
+    CenterButton = CommandButton("\u25CE", "Center Figure (O - Shift for View)", this);
+    FlipButton = CommandButton("\u21CB", "Flip/Mirror Figure (M - Ctrl for Vertical)", this);
+    ColorButton = CommandButton("\u25A0", "Figure Colour (C)", this);
+    FrontButton = CommandButton("\u25B2", "Raise (Shift+Up - Ctrl for 1 step)", this);
+    BackButton = CommandButton("\u25BC", "Lower (Shift+Down - Ctrl for 1 step)", this);
+    Grid->addWidget(DeleteFigureButton, 0, 0);
+    Grid->addWidget(CenterButton, 0, 1);
+    Grid->addWidget(FlipButton, 1, 0);
+    Grid->addWidget(ColorButton, 1, 1);
+    Grid->addWidget(FrontButton, 2, 0);
+    Grid->addWidget(BackButton, 2, 1);
+
+    TransScrollBar = new QSlider(Qt::Vertical, this);
+    TransScrollBar->setRange(0, 255);
+    TransScrollBar->setInvertedAppearance(true);
+    TransScrollBar->setFocusPolicy(Qt::NoFocus);
+    Grid->addWidget(TransScrollBar, 0, 2, 3, 1, Qt::AlignHCenter);
+    OpacityLabel = new QLabel(QStringLiteral("100%"), this);
+    OpacityLabel->setAlignment(Qt::AlignCenter);
+    Grid->addWidget(OpacityLabel, 3, 2);
+
+    ScaleEdit = new QDoubleSpinBox(this);
+    ScaleEdit->setRange(0, 100000);
+    ScaleEdit->setDecimals(1);
+    ScaleEdit->setSuffix(QStringLiteral("%"));
+    ScaleEdit->setToolTip(QStringLiteral("Figure Scale (%)"));
+    ScaleEdit->setKeyboardTracking(false);
+    Grid->addWidget(ScaleEdit, 3, 0, 1, 2);
+
+    connect(DeleteFigureButton, &QToolButton::clicked, this, [this] { FSession.DeleteSelected(); });
+    connect(CenterButton, &QToolButton::clicked, this, [this] {
+        if (KeyState().IsShiftDown())
+            emit CenterInViewRequested();
+        else
+            FSession.CenterSelected(std::nullopt);
+    });
+    connect(FlipButton, &QToolButton::clicked, this,
+            [this] { FSession.FlipSelected(KeyState().IsCtrlDown()); });
+    connect(ColorButton, &QToolButton::clicked, this, &TFigureControls::ColorButtonClick);
+    connect(FrontButton, &QToolButton::clicked, this,
+            [this] { FSession.ChangeFigOrder(true, KeyState().IsCtrlDown()); });
+    connect(BackButton, &QToolButton::clicked, this,
+            [this] { FSession.ChangeFigOrder(false, KeyState().IsCtrlDown()); });
+    connect(ScaleEdit, &QDoubleSpinBox::valueChanged, this, [this](double AValue) {
+        if (!FUpdating)
+            FSession.ScaleSelected(float(AValue / 100));
+    });
+    // Dragging the bar shows the change; letting go (or a click or key) makes it one step.
+    connect(TransScrollBar, &QSlider::valueChanged, this, [this](int AValue) {
+        OpacityLabel->setText(QStringLiteral("%1%").arg(OpacityPercent(AValue)));
+        TransScrollBar->setToolTip(QStringLiteral("Opacity %1%").arg(OpacityPercent(AValue)));
+        if (!FUpdating)
+            FSession.SetSelectedTransparency(uint8_t(AValue), !TransScrollBar->isSliderDown());
+    });
+    connect(TransScrollBar, &QSlider::sliderReleased, this, [this] {
+        if (!FUpdating)
+            FSession.SetSelectedTransparency(uint8_t(TransScrollBar->value()), true);
+    });
+    AskColor = [this](QColor AStart) -> std::optional<QColor> {
+        const QColor Chosen =
+            QColorDialog::getColor(AStart, window(), QString(), QColorDialog::ShowAlphaChannel);
+        return Chosen.isValid() ? std::optional<QColor>(Chosen) : std::nullopt;
+    };
+    SetFigureControls();
+}
+
+bool TFigureControls::SelectedHaveOwnColor() const {
+    const TFigures& Frame = FSession.EditFrame;
+    for (const uint16_t Fig : Frame.EditSelected)
+        if (Frame.Figures[Fig].Color() >> 24)
+            return true;
+    return false;
+}
+
+void TFigureControls::ColorButtonClick() {
+    const TFigures& Frame = FSession.EditFrame;
+    if (Frame.NumSelected() == 0)
+        return;
+    if (SelectedHaveOwnColor()) {
+        FSession.SetSelectedColor(std::nullopt);
+        return;
+    }
+    const TFigure& First = Frame.Figures[Frame.EditSelected.front()];
+    QColor Start = QColor::fromRgb(First.Color() & 0xFFFFFF);
+    Start.setAlpha(255 - First.Transparency());
+    const std::optional<QColor> Chosen = AskColor(Start);
+    if (!Chosen)
+        return;
+    FSession.SetSelectedColor(
+        TEditSession::TFigureColor{TColor(Chosen->rgb() & 0xFFFFFF), uint8_t(255 - Chosen->alpha())});
+}
+
+void TFigureControls::SetPlaying(bool APlaying) {
+    FPlaying = APlaying;
+    SetFigureControls();
+}
+
+void TFigureControls::SetFigureControls() {
+    const TFigures& Frame = FSession.EditFrame;
+    const bool Enabled = !FPlaying && Frame.NumSelected() > 0;
+    for (QWidget* Control :
+         std::initializer_list<QWidget*>{DeleteFigureButton, CenterButton, FlipButton, ColorButton,
+                                         FrontButton, BackButton, ScaleEdit, TransScrollBar})
+        Control->setEnabled(Enabled);
+    if (Frame.NumSelected() == 0)
+        return;
+    const TFigure& First = Frame.Figures[Frame.EditSelected.front()];
+    FUpdating = true;
+    ScaleEdit->setValue(double(First.Scale()) * 100);
+    TransScrollBar->setValue(First.Transparency());
+    FUpdating = false;
+    // A square in the figure's own colour; the next click gives the type's colours back.
+    ColorButton->setStyleSheet(SelectedHaveOwnColor()
+                                   ? QStringLiteral("QToolButton { color: #%1; }")
+                                         .arg(First.Color() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                                   : QString());
+}

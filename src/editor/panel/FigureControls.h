@@ -1,0 +1,49 @@
+#pragma once
+
+// "Selected Figure Controls": the left panel's buttons, scale box and opacity
+// bar for the figures selected in the edit frame. Every command is the
+// session's; the panel shows the selection's state and is off without one.
+
+#include <QGroupBox>
+
+class QDoubleSpinBox;
+class QLabel;
+class QSlider;
+class QToolButton;
+class TEditSession;
+
+class TFigureControls : public QGroupBox {
+    Q_OBJECT
+public:
+    TFigureControls(TEditSession& ASession, QWidget* AParent);
+
+    QToolButton* DeleteFigureButton;
+    QToolButton* CenterButton;
+    QToolButton* FlipButton;
+    QToolButton* ColorButton;
+    QToolButton* FrontButton;
+    QToolButton* BackButton;
+    QDoubleSpinBox* ScaleEdit;
+    QSlider* TransScrollBar;
+    QLabel* OpacityLabel;
+
+    // Follows the edit frame's selection: values, and on or off.
+    void SetFigureControls();
+    // Off while playback runs, whatever is selected.
+    void SetPlaying(bool APlaying);
+    // The colour command: resets the figures' own colours when they have one,
+    // else asks for a colour (through AskColor, which a test may replace).
+    void ColorButtonClick();
+    std::function<std::optional<QColor>(QColor)> AskColor;
+
+signals:
+    // Center in the view asks the window where the view's middle is.
+    void CenterInViewRequested();
+
+private:
+    TEditSession& FSession;
+    bool FPlaying = false;
+    // Set while the controls are filled in from the selection, not by the user.
+    bool FUpdating = false;
+    bool SelectedHaveOwnColor() const;
+};

@@ -1,0 +1,81 @@
+// The selected-figure controls of the left panel and their keys, in the real window.
+
+#include "editor/panel/FigureControls.h"
+#include "MainFormTest.h"
+#include "editor/canvas/ZoomImageUnit.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+class FigureControlsTest : public TMainFormTest {
+protected:
+    TFigureControls& Panel() { return *Form->FigureControls; }
+    TFigure& Figure(int AFig = 0) { return Form->Session.EditFrame.Figures.at(AFig); }
+    void Key(int AKey, Qt::KeyboardModifiers AMods = Qt::NoModifier) {
+        QTest::keyClick(Form->EditImage->Surface(), Qt::Key(AKey), AMods);
+    }
+};
+} // namespace
+
+TEST_F(FigureControlsTest, FollowTheSelection) {
+    TFigures& Frame = Form->Session.EditFrame;
+    Frame.SelectNone();
+    Panel().SetFigureControls();
+    EXPECT_FALSE(Panel().FlipButton->isEnabled());
+    Figure().SetScale(2);
+    Figure().SetTransparency(128);
+    Frame.SelectFigure(0, true);
+    Panel().SetFigureControls();
+    EXPECT_TRUE(Panel().FlipButton->isEnabled());
+    EXPECT_EQ(Panel().ScaleEdit->value(), 200);
+    EXPECT_EQ(Panel().OpacityLabel->text(), QStringLiteral("50%"));
+    // Filling the controls in changes nothing.
+    EXPECT_FLOAT_EQ(Figure().Scale(), 2);
+    EXPECT_TRUE(Form->Session.Saved());
+}
+
+TEST_F(FigureControlsTest, ButtonsBoxesAndKeysEditTheSelection) {
+    Form->Session.EditFrame.SelectFigure(0, true);
+    Panel().SetFigureControls();
+    const TPointF Start = Figure().FigVertices[0].Point;
+
+    Key(Qt::Key_M);
+    EXPECT_TRUE(Figure().Flipped);
+    QTest::mouseClick(Panel().FlipButton, Qt::LeftButton);
+    EXPECT_FALSE(Figure().Flipped);
+
+    Key(Qt::Key_O);
+    EXPECT_EQ(Figure().FigVertices[0].Point, (TPointF{320, 180}));
+    ASSERT_TRUE(Form->Session.Undo());
+    EXPECT_EQ(Figure().FigVertices[0].Point, Start);
+
+    Panel().ScaleEdit->setValue(150);
+    EXPECT_FLOAT_EQ(Figure().Scale(), 1.5f);
+    Panel().TransScrollBar->setValue(128);
+    EXPECT_EQ(Figure().Transparency(), 128);
+    EXPECT_EQ(Panel().OpacityLabel->text(), QStringLiteral("50%"));
+
+    // C asks for a colour; with one of the figure's own, C gives the type's colours back.
+    Panel().AskColor = [](QColor) { return std::optional<QColor>(QColor(0, 0, 255)); };
+    Key(Qt::Key_C);
+    EXPECT_EQ(Figure().Color() & 0xFFFFFF, 0x0000FFu);
+    Key(Qt::Key_C);
+    EXPECT_EQ(Figure().Color() >> 24, 0u);
+}
+
+TEST_F(FigureControlsTest, NothingChangesWhilePlaying) {
+    AddFrames(2);
+    Form->Session.EditFrame.SelectFigure(0, true);
+    Form->PlayButtonClick();
+    ASSERT_TRUE(Form->Playing());
+    EXPECT_FALSE(Panel().FlipButton->isEnabled());
+    Key(Qt::Key_M);
+    Key(Qt::Key_O);
+    EXPECT_FALSE(Figure().Flipped);
+    Form->StopButtonClick();
+    EXPECT_TRUE(Panel().FlipButton->isEnabled());
+}
