@@ -174,6 +174,8 @@ void TEditCanvas::UpdateOnions() {
 }
 
 bool TEditCanvas::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AEvent->type() == QEvent::Enter || AEvent->type() == QEvent::Leave)
+        FMouseOver = AEvent->type() == QEvent::Enter;
     // Figure type files dropped on the canvas are loaded just after the drop, not inside it.
     if (AEvent->type() == QEvent::DragEnter) {
         static_cast<QDragEnterEvent*>(AEvent)->acceptProposedAction();

@@ -24,6 +24,8 @@ public:
     TCanvasInteraction* Interaction;
 
     bool Frozen() const { return FFrozen; }
+    // The mouse pointer is over the canvas: the arrow keys act there.
+    bool MouseOver() const { return FMouseOver; }
     void SetFrozen(bool AValue) { FFrozen = AValue; }
 
     // The ghost layer (background, frame before, camera) and then the figures.
@@ -61,4 +63,5 @@ private:
 
     TEditSession& FSession;
     bool FFrozen = false;
+    bool FMouseOver = false;
 };

@@ -140,6 +140,7 @@ bool TZoomImage::eventFilter(QObject* AWatched, QEvent* AEvent) {
         if (Mouse->button() == Qt::MiddleButton ||
             (Mouse->button() == Qt::LeftButton && KeyState().IsKeyDown(Qt::Key_Space))) {
             FPanning = true;
+            PannedWithSpace = PannedWithSpace || KeyState().IsKeyDown(Qt::Key_Space);
             FPanLast = FPanNow = Mouse->position().toPoint();
             FSurface->setCursor(Qt::ClosedHandCursor);
         }

@@ -28,6 +28,10 @@ public:
     // Paints the picture and anything drawn over it (the rubber band).
     std::function<void(QPainter&)> PaintSurface;
 
+    // Set when a drag pans the view while the space bar is held; whoever
+    // handles the space bar clears it.
+    bool PannedWithSpace = false;
+
     // Scroll bars follow the view after a change made to it in code.
     void SyncScrollBars();
 

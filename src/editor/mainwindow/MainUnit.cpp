@@ -1,6 +1,7 @@
 #include "editor/mainwindow/MainUnit.h"
 
 #include "animation/Document.h"
+#include "editor/canvas/ArrowKeys.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ToolbarFrame.h"
 #include "editor/canvas/ZoomImageUnit.h"
@@ -41,6 +42,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     EditImage = new TZoomImage(Central);
     EditImage->setObjectName(QStringLiteral("EditImage"));
     Canvas = new TEditCanvas(*EditImage, Session, this);
+    ArrowKeys = std::make_unique<TArrowKeys>(Session, *Canvas);
     Toolbar = new TToolbarFrame(EditImage->Surface());
     Playback = new TPlaybackController(*Canvas, Session, this);
     Timeline = new TTimeline(Central);
@@ -78,6 +80,8 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     move(Area.center() - QPoint(width() / 2, height() / 2));
     UpdateTitle();
 }
+
+TMainForm::~TMainForm() = default;
 
 QWidget* TMainForm::BuildLeftPanel() {
     auto* Panel = new QWidget(this);
@@ -312,8 +316,7 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
             FigureControls->ColorButtonClick();
             return;
         }
-        if ((AEvent->key() == Qt::Key_A || AEvent->key() == Qt::Key_Space) && Mods == Qt::NoModifier &&
-            !AEvent->isAutoRepeat()) {
+        if (AEvent->key() == Qt::Key_A && Mods == Qt::NoModifier && !AEvent->isAutoRepeat()) {
             NextFrameButtonClick();
             return;
         }
@@ -331,12 +334,30 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
         Session.FlipSelected(Mods & Qt::ControlModifier);
         return;
     }
-    if ((AEvent->key() == Qt::Key_Up || AEvent->key() == Qt::Key_Down) && (Mods & Qt::ShiftModifier)) {
-        EndDragAndStop();
-        Session.ChangeFigOrder(AEvent->key() == Qt::Key_Up, Mods & Qt::ControlModifier);
+    // The space bar adds a frame when it is let go, unless it was held to pan.
+    if (AEvent->key() == Qt::Key_Space) {
+        if (!AEvent->isAutoRepeat())
+            EditImage->PannedWithSpace = false;
         return;
     }
+    if (Canvas->MouseOver() && !Canvas->Interaction->Dragging() &&
+        ArrowKeys->KeyDown(AEvent->key(), AEvent->modifiers()))
+        return;
     QMainWindow::keyPressEvent(AEvent);
+}
+
+void TMainForm::keyReleaseEvent(QKeyEvent* AEvent) {
+    if (AEvent->isAutoRepeat())
+        return;
+    ArrowKeys->KeyUp();
+    if (AEvent->key() == Qt::Key_Space) {
+        const bool Panned = EditImage->PannedWithSpace;
+        EditImage->PannedWithSpace = false;
+        if (!Panned && !Playing())
+            NextFrameButtonClick();
+        return;
+    }
+    QMainWindow::keyReleaseEvent(AEvent);
 }
 
 void TMainForm::CommitTweenBox() {

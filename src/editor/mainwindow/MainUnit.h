@@ -11,12 +11,14 @@
 
 #include <QMainWindow>
 
+#include <memory>
 #include <vector>
 
 class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class TArrowKeys;
 class TEditCanvas;
 class TFigureControls;
 class TFrameListController;
@@ -36,6 +38,7 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget* AParent = nullptr);
+    ~TMainForm() override;
 
     // What is being edited, and every operation on it.
     TEditSession Session;
@@ -106,6 +109,7 @@ public:
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
+    void keyReleaseEvent(QKeyEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
 
@@ -134,5 +138,6 @@ private:
     void CommitTweenBox();
 
     QMenu* RecentMenu = nullptr;
+    std::unique_ptr<TArrowKeys> ArrowKeys;
     bool FFirstActivate = true;
 };

@@ -1,0 +1,99 @@
+// The arrow keys and the space bar over the canvas, sent to the real window.
+
+#include "editor/canvas/ArrowKeys.h"
+#include "MainFormTest.h"
+#include "editor/canvas/ZoomImageUnit.h"
+#include "model/app/KeyState.h"
+
+#include <QTest>
+
+namespace {
+class ArrowKeysTest : public TMainFormTest {
+protected:
+    void SetUp() override {
+        TMainFormTest::SetUp();
+        Surface = Form->EditImage->Surface();
+        // The keys act where the mouse is: over the canvas.
+        QEvent Enter(QEvent::Enter);
+        QCoreApplication::sendEvent(Surface, &Enter);
+        Form->Session.EditFrame.SelectFigure(0, true);
+        Form->EditImage->ZoomToScale(1);
+    }
+    // AKey held for ARepeats presses (the first and its repeats), then released.
+    void Hold(Qt::Key AKey, int ARepeats, Qt::KeyboardModifiers AMods = Qt::NoModifier) {
+        for (int I = 0; I < ARepeats; ++I)
+            QTest::sendKeyEvent(QTest::Press, Surface, AKey, QString(), AMods);
+        QTest::sendKeyEvent(QTest::Release, Surface, AKey, QString(), AMods);
+    }
+    float X() const { return Form->Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
+
+    QWidget* Surface = nullptr;
+};
+} // namespace
+
+TEST(ArrowKeys, TheNudgeAccelerates) {
+    // One device pixel for 16 repeats, then one more every 16, ten from the 145th on.
+    const struct {
+        int Count;
+        float Scale;
+        float Step;
+    } Cases[] = {{1, 1, 1}, {15, 1, 1}, {16, 1, 2}, {144, 1, 10}, {145, 1, 10}, {1000, 1, 10}, {1, 2, 0.5f}};
+    for (const auto& Case : Cases)
+        EXPECT_FLOAT_EQ(TArrowKeys::Step(Case.Count, Case.Scale), Case.Step) << Case.Count;
+}
+
+TEST_F(ArrowKeysTest, HoldingRightMovesFurtherAndMakesOneUndoStep) {
+    const float Start = X();
+    Hold(Qt::Key_Right, 16);
+    EXPECT_FLOAT_EQ(X(), Start + 16 - 1 + 2); // 15 repeats of 1, the 16th of 2
+    // Released, the key starts slowly again, and the whole hold is one step.
+    Hold(Qt::Key_Right, 1);
+    EXPECT_FLOAT_EQ(X(), Start + 18);
+    ASSERT_TRUE(Form->Session.Undo());
+    EXPECT_FLOAT_EQ(X(), Start + 17);
+    ASSERT_TRUE(Form->Session.Undo());
+    EXPECT_FLOAT_EQ(X(), Start);
+
+    // 150 repeats: up to ten pixels a repeat.
+    Hold(Qt::Key_Left, 150);
+    float Expected = Start;
+    for (int K = 1; K <= 150; ++K)
+        Expected -= float(std::min(K / 16 + 1, 10));
+    EXPECT_FLOAT_EQ(X(), Expected);
+}
+
+TEST_F(ArrowKeysTest, KeysAwayFromTheCanvasDoNothing) {
+    QEvent Leave(QEvent::Leave);
+    QCoreApplication::sendEvent(Surface, &Leave);
+    const float Start = X();
+    Hold(Qt::Key_Right, 3);
+    EXPECT_FLOAT_EQ(X(), Start);
+}
+
+TEST_F(ArrowKeysTest, CtrlLeftAndRightPickTheNeighbour) {
+    Form->Session.AddFigure(1, {500, 150}, false, 1);
+    TFigures& Frame = Form->Session.EditFrame;
+    Frame.SelectFigure(0, true);
+    Hold(Qt::Key_Left, 1, Qt::ControlModifier); // from the first round to the last
+    EXPECT_EQ(Frame.EditSelected, TArrayOfWord{1});
+    Hold(Qt::Key_Right, 1, Qt::ControlModifier);
+    EXPECT_EQ(Frame.EditSelected, TArrayOfWord{0});
+}
+
+TEST_F(ArrowKeysTest, SpaceAddsAFrameOnReleaseUnlessItPanned) {
+    Hold(Qt::Key_Space, 3);
+    EXPECT_EQ(Document().NumFrames(), 1);
+
+    // Held while dragging the canvas: it pans, and no frame is added.
+    QTest::sendKeyEvent(QTest::Press, Surface, Qt::Key_Space, QString(), Qt::NoModifier);
+    KeyState().KeyPressed(Qt::Key_Space);
+    const TPointF Scroll = Form->EditImage->View().Offset();
+    QTest::mousePress(Surface, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+    QTest::mouseMove(Surface, QPoint(150, 120));
+    Form->EditImage->ViewTick();
+    QTest::mouseRelease(Surface, Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
+    KeyState().KeyReleased(Qt::Key_Space);
+    QTest::sendKeyEvent(QTest::Release, Surface, Qt::Key_Space, QString(), Qt::NoModifier);
+    EXPECT_EQ(Document().NumFrames(), 1);
+    EXPECT_NE(Form->EditImage->View().Offset(), Scroll);
+}
