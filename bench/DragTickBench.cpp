@@ -1,5 +1,7 @@
 // One drag tick on one figure of a 200-figure frame (the pose update and the
-// partial redraw of the canvas), against a full redraw of the same frame. The
+// partial redraw of the canvas), against a full redraw of the same frame; and
+// one repeat of an arrow key held over the selected figure, through the
+// editor's own canvas, against that canvas's full redraw. The
 // argument is the figures' scale in percent: at 50 the crowd fills the frame in
 // twenty columns and ten rows; at 100 every figure overlaps its neighbours, so
 // some ticks overlap more than fifteen deep and fall back to a full redraw.
@@ -7,7 +9,13 @@
 #include "StickFrames.h"
 #include "animation/Document.h"
 #include "animation/FiguresUnit.h"
+#include "editor/canvas/ArrowKeys.h"
 #include "editor/canvas/CanvasRenderer.h"
+#include "editor/canvas/EditCanvas.h"
+#include "editor/canvas/ZoomImageUnit.h"
+#include "session/EditSession.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -60,7 +68,50 @@ void BM_FullRedraw(benchmark::State& AState) {
         benchmark::DoNotOptimize(Scene.Renderer.Canvas().constBits());
     }
 }
+// The editor's canvas at 1280 by 720 over the same crowd.
+struct TEditorScene {
+    explicit TEditorScene(float AScale) {
+        Image.resize(1280 + TZoomImage::BarThickness, 720 + TZoomImage::BarThickness);
+        Image.show();
+        QCoreApplication::processEvents();
+        Session.NewProject();
+        TFigures& Frame = Session.EditFrame;
+        Frame.SetNumFigures(0);
+        FillStickFrame(
+            Frame, 200,
+            [](int I) {
+                return TPointF{float(32 + (I % 20) * 64), float(60 + (I / 20) * 70)};
+            },
+            [AScale](TFigure& AFigure, int) { AFigure.SetScale(AScale); });
+        Frame.SelectFigure(105, true);
+        Image.ZoomToScale(1);
+        Canvas.Redraw();
+    }
+    TZoomImage Image;
+    TEditSession Session;
+    TEditCanvas Canvas{Image, Session};
+    TArrowKeys Keys{Session, Canvas};
+};
+
+void BM_ArrowKeyRepeat(benchmark::State& AState) {
+    TEditorScene Scene(float(AState.range(0)) / 100);
+    int64_t Repeat = 0;
+    for (auto _ : AState) {
+        // Back and forth, 40 repeats each way, so that the figure stays in the crowd.
+        Scene.Keys.KeyDown((Repeat++ / 40) % 2 ? Qt::Key_Left : Qt::Key_Right, Qt::NoModifier);
+        if (Repeat % 40 == 0)
+            Scene.Keys.KeyUp();
+    }
+}
+
+void BM_CanvasFullRedraw(benchmark::State& AState) {
+    TEditorScene Scene(float(AState.range(0)) / 100);
+    for (auto _ : AState)
+        Scene.Canvas.DrawFigures();
+}
 } // namespace
 
+BENCHMARK(BM_CanvasFullRedraw)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArrowKeyRepeat)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRedraw)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragTick)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
