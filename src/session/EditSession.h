@@ -98,6 +98,14 @@ public:
     };
     // Without a colour the figures take their type's own colours again.
     void SetSelectedColor(std::optional<TFigureColor> AColor);
+
+    // The camera commands of the View menu (EditSessionCamera.cpp), each in the
+    // other selected frames too when the user agrees.
+    void ResetCamera();
+    void CenterCameraOverSelected();
+    void ApplyCameraToFigures();
+    // The camera covers what the canvas shows: AViewSize page units around ACentre.
+    void AlignCameraWithCanvas(TPointF ACentre, TPointF AViewSize);
     void InitUndo();
     void AssignUndo(TPhraseType APhrase);
     bool Undo();
@@ -166,6 +174,10 @@ private:
     // selected frame, with the same figures selected there; then it is all one
     // frame undo step, and the frames are relinked.
     void EditSelectedFigures(TPhraseType APhrase, const std::function<void(TFigures&)>& AAction);
+    // The same, asking AAsk and naming the undo step AStep. Without
+    // ACarrySelection the action runs on each selected frame as it is.
+    void EditFrames(TPhraseType AAsk, TPhraseType AStep, bool ACarrySelection,
+                    const std::function<void(TFigures&)>& AAction);
     std::vector<std::pair<uint16_t, uint8_t>> FTransparencyBefore;
 
     void SetEditingFrame(int AValue);

@@ -17,10 +17,15 @@ bool TEditSession::AskApplyToSelectedFrames(TPhraseType APhrase) const {
 }
 
 void TEditSession::EditSelectedFigures(TPhraseType APhrase, const std::function<void(TFigures&)>& AAction) {
+    EditFrames(APhrase, APhrase, true, AAction);
+}
+
+void TEditSession::EditFrames(TPhraseType AAsk, TPhraseType AStep, bool ACarrySelection,
+                              const std::function<void(TFigures&)>& AAction) {
     TDocument& Doc = Document();
-    if (!AskApplyToSelectedFrames(APhrase)) {
+    if (!AskApplyToSelectedFrames(AAsk)) {
         AAction(EditFrame);
-        AssignUndo(APhrase);
+        AssignUndo(AStep);
         emit EditFrameChanged();
         return;
     }
@@ -34,11 +39,15 @@ void TEditSession::EditSelectedFigures(TPhraseType APhrase, const std::function<
     const int32_t First = std::max(Frames.front() - 1, 0);
     const int32_t Last = std::min(Frames.back() + 1, Doc.NumFrames() - 1);
     {
-        const TFrameStep Step(*this, APhrase);
+        const TFrameStep Step(*this, AStep);
         AAction(EditFrame);
         FFrameHistory.Change(First, Last - First + 1, [&] {
             for (const int32_t F : Frames) {
                 TFigures& Frame = *Doc.Frames[F];
+                if (!ACarrySelection) {
+                    AAction(Frame);
+                    continue;
+                }
                 Frame.SelectNone();
                 for (const int32_t ID : IDs)
                     if (const int Fig = Frame.FindID(ID, 0, 0, Frame.NumFigures() - 1); Fig >= 0)

@@ -1,11 +1,15 @@
-// The selected-figure controls of the left panel and their keys, in the real window.
+// The selected-figure controls of the left panel and their keys, and the
+// camera commands of the View menu, in the real window.
 
 #include "editor/panel/FigureControls.h"
 #include "MainFormTest.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "model/app/MultiLanguage.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -78,4 +82,30 @@ TEST_F(FigureControlsTest, NothingChangesWhilePlaying) {
     EXPECT_FALSE(Figure().Flipped);
     Form->StopButtonClick();
     EXPECT_TRUE(Panel().FlipButton->isEnabled());
+}
+
+TEST_F(FigureControlsTest, CameraCommandsFromTheViewMenu) {
+    const auto Command = [this](const QString& AText) {
+        for (QAction* Menu : Form->menuBar()->actions())
+            for (QAction* Action : Menu->menu()->actions())
+                if (Action->text() == AText)
+                    return Action;
+        return static_cast<QAction*>(nullptr);
+    };
+    QAction* Center = Command(Phrase(TPhraseType::MVCenterCamFigs));
+    QAction* Reset = Command(Phrase(TPhraseType::MVResetCamera));
+    QAction* Align = Command(Phrase(TPhraseType::MVAlignCamera));
+    ASSERT_TRUE(Center && Reset && Align && Command(Phrase(TPhraseType::MVApplyCamera)));
+    EXPECT_EQ(Center->shortcut(), QKeySequence(Qt::Key_F8));
+    TCamera& Camera = Form->Session.EditFrame.Camera;
+    Form->Session.EditFrame.SelectFigure(0, true);
+    Figure().Move({100, 0});
+    Center->trigger();
+    EXPECT_FALSE(Camera.IsDefault());
+    Reset->trigger();
+    EXPECT_TRUE(Camera.IsDefault());
+    // Zoomed to 50 %, the canvas shows twice as much: the camera grows with it.
+    Form->EditImage->ZoomToScale(0.5f);
+    Align->trigger();
+    EXPECT_GT(Camera.Scale, 1.5f);
 }

@@ -1,5 +1,5 @@
-// The selected-figure commands of the session: on the edit frame, and on the
-// same figures in the other selected frames when the user agrees.
+// The selected-figure and camera commands of the session: on the edit frame,
+// and in the other selected frames when the user agrees.
 
 #include "session/EditSession.h"
 
@@ -116,4 +116,34 @@ TEST_F(FigureCommandsTest, OrderChangesOnlyWhenSomethingMoves) {
     EXPECT_NE(Frame.DrawOrder, Before);
     EXPECT_TRUE(Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoLower)));
     EXPECT_TRUE(FrameConsistent(Frame));
+}
+
+TEST_F(FigureCommandsTest, CameraCommands) {
+    // In the selected frames too: their cameras move, and then reset again.
+    EditWithFramesSelected();
+    Asked->Answers = {TAnswer::Yes, TAnswer::Yes};
+    Session.CenterCameraOverSelected();
+    for (int F = 1; F <= 3; ++F)
+        EXPECT_FALSE(Document().Frames[F]->Camera.IsDefault()) << "frame " << F;
+    EXPECT_TRUE(Document().Frames[0]->Camera.IsDefault());
+    Session.ResetCamera();
+    for (int F = 0; F < Document().NumFrames(); ++F)
+        EXPECT_TRUE(Document().Frames[F]->Camera.IsDefault()) << "frame " << F;
+
+    TCamera& Camera = Session.EditFrame.Camera;
+    Session.CenterCameraOverSelected(); // No: this frame only
+    const TRectF Box = Session.EditFrame.SelectedRectMinimal();
+    EXPECT_NEAR(Camera.Pos.X, (Box.Left + Box.Right) / 2 - 320, 0.01);
+    EXPECT_NEAR(Camera.Pos.Y, (Box.Top + Box.Bottom) / 2 - 180, 0.01);
+    EXPECT_TRUE(Document().Frames[2]->Camera.IsDefault());
+
+    // The canvas shows 1280 by 360 page units around (100, 200): the camera
+    // takes the smaller scale that covers it and that middle.
+    Session.AlignCameraWithCanvas({100, 200}, {1280, 360});
+    EXPECT_FLOAT_EQ(Camera.Scale, 1);
+    EXPECT_EQ(Camera.Pos, (TPointF{-220, 20}));
+
+    Session.ResetCamera();
+    EXPECT_TRUE(Camera.IsDefault());
+    EXPECT_TRUE(Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
 }

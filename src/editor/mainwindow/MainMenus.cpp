@@ -27,6 +27,15 @@ void TMainForm::BuildMenus() {
             ACommand();
         };
     };
+    // A camera command: the canvas widens to take in where the camera went.
+    const auto CameraCommand = [this](auto ACommand) {
+        return [this, ACommand] {
+            EndDragAndStop();
+            ACommand();
+            Canvas->UpdateCanvasDim(true);
+            Status->ShowFrame();
+        };
+    };
     QAction* Handles = nullptr;
     QAction* Camera = nullptr;
     TActionTable Table;
@@ -146,6 +155,19 @@ void TMainForm::BuildMenus() {
                  Canvas->Redraw();
              },
              afCheckable, &Camera},
+            {Phrase(P::MVResetCamera), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
+             CameraCommand([this] { Session.ResetCamera(); }), afEdits},
+            {Phrase(P::MVCenterCamFigs), QKeySequence(Qt::Key_F8),
+             CameraCommand([this] { Session.CenterCameraOverSelected(); }), afEdits},
+            {Phrase(P::MVApplyCamera), QKeySequence(Qt::Key_F9),
+             CameraCommand([this] { Session.ApplyCameraToFigures(); }), afEdits},
+            {Phrase(P::MVAlignCamera), QKeySequence(Qt::Key_F10), CameraCommand([this] {
+                 const float Scale = EditImage->View().Scale();
+                 const QSize View = EditImage->Surface()->size();
+                 Session.AlignCameraWithCanvas(EditImage->CentrePage(),
+                                               {View.width() / Scale, View.height() / Scale});
+             }),
+             afEdits},
         },
         this);
     Handles->setChecked(Settings().ShowHandles);

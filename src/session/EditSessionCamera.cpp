@@ -1,0 +1,48 @@
+// The camera commands of the editing session.
+
+#include "session/EditSession.h"
+
+#include "animation/Document.h"
+
+#include <algorithm>
+
+namespace {
+// The camera's home: the middle of the animation.
+TPointF Home() {
+    return {Document().AnimWidth / 2.0f, Document().AnimHeight / 2.0f};
+}
+} // namespace
+
+void TEditSession::ResetCamera() {
+    EditFrames(TPhraseType::MUndoCamMove, TPhraseType::MUndoCamMove, false, [](TFigures& AFrame) {
+        if (!AFrame.Camera.IsDefault())
+            AFrame.Camera.Reset();
+    });
+}
+
+void TEditSession::CenterCameraOverSelected() {
+    if (EditFrame.NumSelected() == 0)
+        return;
+    EditFrames(TPhraseType::MVCenterCamFigs, TPhraseType::MUndoCamMove, true, [](TFigures& AFrame) {
+        const TRectF Box = AFrame.SelectedRectMinimal();
+        AFrame.Camera.Pos = TPointF{(Box.Left + Box.Right) / 2, (Box.Top + Box.Bottom) / 2} - Home();
+    });
+}
+
+void TEditSession::ApplyCameraToFigures() {
+    if (EditFrame.NumFigures() == 0)
+        return;
+    EditFrames(TPhraseType::MVApplyCamera, TPhraseType::MUndoCamMove, false,
+               [](TFigures& AFrame) { AFrame.TransformToCam(); });
+}
+
+void TEditSession::AlignCameraWithCanvas(TPointF ACentre, TPointF AViewSize) {
+    const TDocument& Doc = Document();
+    const float Scale =
+        std::min(AViewSize.Y / std::max(Doc.AnimHeight, 1), AViewSize.X / std::max(Doc.AnimWidth, 1));
+    const TPointF Pos = ACentre - Home();
+    EditFrames(TPhraseType::MVAlignCamera, TPhraseType::MUndoCamMove, false, [&](TFigures& AFrame) {
+        AFrame.Camera.Pos = Pos;
+        AFrame.Camera.Scale = Scale;
+    });
+}
