@@ -99,6 +99,17 @@ public:
     // Without a colour the figures take their type's own colours again.
     void SetSelectedColor(std::optional<TFigureColor> AColor);
 
+    // Joining: one selected figure, and at least one other in the frame.
+    bool CanJoin() const;
+    // The selected figure is joined, or join mode is armed (the Join button shows it).
+    bool JoinShown() const;
+    // J: arms join mode, or cancels it, unjoining a joined figure.
+    void ToggleJoin();
+    void CancelJoin();
+    // A handle pressed while join mode is armed joins the selected figure at its
+    // vertex. True when the press is taken for that, whether the join worked or not.
+    bool TryJoinToHandle(THandleRef AHandle, bool AMoveOrigin);
+
     // The camera commands of the View menu (EditSessionCamera.cpp), each in the
     // other selected frames too when the user agrees.
     void ResetCamera();

@@ -5,6 +5,7 @@
 #include "session/EditSession.h"
 
 #include "animation/Document.h"
+#include "model/figure/FigureTypeUnit.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
 
@@ -170,4 +171,54 @@ void TEditSession::SetSelectedColor(std::optional<TFigureColor> AColor) {
         }
     };
     EditSelectedFigures(TPhraseType::MUndoColor, Apply);
+}
+
+bool TEditSession::CanJoin() const {
+    return EditFrame.NumSelected() == 1 && EditFrame.NumFigures() >= 2;
+}
+
+bool TEditSession::JoinShown() const {
+    return CanJoin() && (EditFrame.StartedAttaching ||
+                         EditFrame.Figures[EditFrame.EditSelected.front()].Attachment.Attached);
+}
+
+void TEditSession::ToggleJoin() {
+    if (!CanJoin())
+        return;
+    const uint16_t Fig = EditFrame.EditSelected.front();
+    if (!JoinShown()) {
+        // Armed: the next handle pressed on another figure takes the join.
+        EditFrame.StartAttaching(Fig);
+        emit EditFrameChanged();
+        return;
+    }
+    const bool Joined = EditFrame.Figures[Fig].Attachment.Attached;
+    CancelJoin();
+    if (Joined)
+        EditSelectedFigures(TPhraseType::MUndoUnjoin, [](TFigures& AFrame) {
+            if (AFrame.NumSelected() > 0)
+                AFrame.DettachFigure(AFrame.EditSelected.front());
+        });
+}
+
+void TEditSession::CancelJoin() {
+    if (!EditFrame.StartedAttaching)
+        return;
+    EditFrame.StartedAttaching = false;
+    emit EditFrameChanged();
+}
+
+bool TEditSession::TryJoinToHandle(THandleRef AHandle, bool AMoveOrigin) {
+    if (!EditFrame.StartedAttaching || EditFrame.NumSelected() != 1 || AHandle.Handle < -1 ||
+        AHandle.Figure >= EditFrame.NumFigures())
+        return false;
+    const uint16_t Fig = EditFrame.EditSelected.front();
+    if (EditFrame.Figures[Fig].Attachment.Attached)
+        return false;
+    const TFigure& Target = EditFrame.Figures[AHandle.Figure];
+    const uint16_t Vertex = AHandle.Handle < 0 ? 0 : Target.Type().Segments.at(AHandle.Handle).EndPoint;
+    if (EditFrame.AttachFigure(Fig, AHandle.Figure, Vertex, AMoveOrigin))
+        AssignUndo(TPhraseType::MUndoJoin);
+    emit EditFrameChanged();
+    return true;
 }

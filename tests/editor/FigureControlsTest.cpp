@@ -109,3 +109,36 @@ TEST_F(FigureControlsTest, CameraCommandsFromTheViewMenu) {
     Align->trigger();
     EXPECT_GT(Camera.Scale, 1.5f);
 }
+
+TEST_F(FigureControlsTest, JoinStaysArmedUntilAHandleIsPressed) {
+    Form->Session.AddFigure(1, {500, 150}, false, 1);
+    Form->Session.EditFrame.SelectFigure(1, true);
+    Panel().SetFigureControls();
+    ASSERT_TRUE(Panel().JoinButton->isEnabled());
+    QWidget* Surface = Form->EditImage->Surface();
+    const auto At = [this](TPointF APage) {
+        const TPointF P = Form->EditImage->View().PageToImage(APage);
+        return QPoint(int(std::lround(P.X)), int(std::lround(P.Y)));
+    };
+    const auto Click = [&](QPoint APos) {
+        QTest::mousePress(Surface, Qt::LeftButton, Qt::NoModifier, APos);
+        QTest::mouseRelease(Surface, Qt::LeftButton, Qt::NoModifier, APos);
+    };
+
+    Key(Qt::Key_J);
+    EXPECT_TRUE(Panel().JoinButton->isChecked());
+    Click(At({40, 330})); // empty canvas
+    EXPECT_TRUE(Form->Session.EditFrame.StartedAttaching);
+    EXPECT_TRUE(Panel().JoinButton->isChecked());
+
+    // The other figure's hip: the selected figure hangs there now.
+    Click(At(Figure(0).FigVertices[0].Point));
+    ASSERT_TRUE(Figure(1).Attachment.Attached);
+    EXPECT_EQ(Figure(1).Attachment.Figure, 0);
+    EXPECT_TRUE(Panel().JoinButton->isChecked());
+    EXPECT_EQ(Form->Session.EditFrame.EditSelected, TArrayOfWord{1});
+
+    Key(Qt::Key_J);
+    EXPECT_FALSE(Figure(1).Attachment.Attached);
+    EXPECT_FALSE(Panel().JoinButton->isChecked());
+}

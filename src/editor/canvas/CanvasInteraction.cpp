@@ -56,6 +56,8 @@ void TCanvasInteraction::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifier
                     Figure.InSelectBox = false;
                 FMousePosPrev = FMousePos = FMouseDownPos;
                 FSelectBoxTimer.start();
+            } else if (FHost.TryJoinToHandle && FHost.TryJoinToHandle(FHandleDrag)) {
+                FHandleDrag = {0, -2};
             } else {
                 FCursorPos = P;
                 FMousePos = FMouseDownPos;

@@ -30,6 +30,8 @@ struct TCanvasHost {
     std::function<void(TPhraseType)> AssignUndo;
     std::function<void()> CameraMoved;
     std::function<bool()> Playing;
+    // A handle pressed: true when joining takes the press.
+    std::function<bool(THandleRef)> TryJoinToHandle;
 };
 
 enum class TMoveLock : uint8_t { mlNone, mlHorz, mlVert };

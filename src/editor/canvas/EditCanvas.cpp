@@ -3,6 +3,7 @@
 #include "animation/Document.h"
 #include "animation/FrameListOps.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "model/app/KeyState.h"
 #include "model/app/Settings.h"
 #include "session/EditSession.h"
 
@@ -26,6 +27,10 @@ TEditCanvas::TEditCanvas(TZoomImage& AImage, TEditSession& ASession, QObject* AP
     Host.AssignUndo = [this](TPhraseType APhrase) { FSession.AssignUndo(APhrase); };
     Host.CameraMoved = [this] { UpdateCanvasDim(true); };
     Host.Playing = [this] { return FFrozen; };
+    Host.TryJoinToHandle = [this](THandleRef AHandle) {
+        const bool MoveOrigin = KeyState().IsKeyDown(Qt::Key_R) || (Interaction->Tools & ttEditMode);
+        return FSession.TryJoinToHandle(AHandle, MoveOrigin);
+    };
     Interaction =
         new TCanvasInteraction(FSession.EditFrame, Image.View(), Renderer.Options, std::move(Host), this);
     ConnectImage();

@@ -130,6 +130,8 @@ void TMainForm::ConnectCanvas() {
     connect(Canvas, &TEditCanvas::SelectionChanged, this, [this] {
         Status->ShowFigure();
         Status->ShowSegment(-1);
+        // Another figure picked: join mode ends.
+        Session.CancelJoin();
         FigureControls->SetFigureControls();
     });
     connect(&Session, &TEditSession::EditFrameChanged, FigureControls, &TFigureControls::SetFigureControls);
@@ -309,6 +311,11 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
         }
         if (AEvent->key() == Qt::Key_F && Mods == Qt::NoModifier) {
             AddFigureButtonClick();
+            return;
+        }
+        if (AEvent->key() == Qt::Key_J && Mods == Qt::NoModifier) {
+            EndDragAndStop();
+            Session.ToggleJoin();
             return;
         }
         if (AEvent->key() == Qt::Key_C && Mods == Qt::NoModifier) {

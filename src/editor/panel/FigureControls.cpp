@@ -39,12 +39,15 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     ColorButton = CommandButton("\u25A0", "Figure Colour (C)", this);
     FrontButton = CommandButton("\u25B2", "Raise (Shift+Up - Ctrl for 1 step)", this);
     BackButton = CommandButton("\u25BC", "Lower (Shift+Down - Ctrl for 1 step)", this);
+    JoinButton = CommandButton("\u26AD", "Join/Unjoin Figure to another (J)", this);
+    JoinButton->setCheckable(true);
     Grid->addWidget(DeleteFigureButton, 0, 0);
     Grid->addWidget(CenterButton, 0, 1);
     Grid->addWidget(FlipButton, 1, 0);
     Grid->addWidget(ColorButton, 1, 1);
     Grid->addWidget(FrontButton, 2, 0);
     Grid->addWidget(BackButton, 2, 1);
+    Grid->addWidget(JoinButton, 4, 0);
 
     TransScrollBar = new QSlider(Qt::Vertical, this);
     TransScrollBar->setRange(0, 255);
@@ -73,6 +76,7 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     connect(FlipButton, &QToolButton::clicked, this,
             [this] { FSession.FlipSelected(KeyState().IsCtrlDown()); });
     connect(ColorButton, &QToolButton::clicked, this, &TFigureControls::ColorButtonClick);
+    connect(JoinButton, &QToolButton::clicked, this, [this] { FSession.ToggleJoin(); });
     connect(FrontButton, &QToolButton::clicked, this,
             [this] { FSession.ChangeFigOrder(true, KeyState().IsCtrlDown()); });
     connect(BackButton, &QToolButton::clicked, this,
@@ -138,6 +142,8 @@ void TFigureControls::SetFigureControls() {
          std::initializer_list<QWidget*>{DeleteFigureButton, CenterButton, FlipButton, ColorButton,
                                          FrontButton, BackButton, ScaleEdit, TransScrollBar})
         Control->setEnabled(Enabled);
+    JoinButton->setEnabled(!FPlaying && FSession.CanJoin());
+    JoinButton->setChecked(FSession.JoinShown());
     if (Frame.NumSelected() == 0)
         return;
     const TFigure& First = Frame.Figures[Frame.EditSelected.front()];

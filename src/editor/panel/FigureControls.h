@@ -21,6 +21,8 @@ public:
     QToolButton* CenterButton;
     QToolButton* FlipButton;
     QToolButton* ColorButton;
+    // Shown pressed while the figure is joined or join mode is armed.
+    QToolButton* JoinButton;
     QToolButton* FrontButton;
     QToolButton* BackButton;
     QDoubleSpinBox* ScaleEdit;
