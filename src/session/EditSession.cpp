@@ -8,6 +8,7 @@
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
 #include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 #include <algorithm>
 
@@ -345,9 +346,82 @@ void TEditSession::DuplicateSelected(float AOffset) {
 void TEditSession::DeleteSelected() {
     if (EditFrame.NumSelected() == 0)
         return;
+    // The types of the figures going, the last selected first.
+    std::vector<uint16_t> Types;
+    for (auto Fig = EditFrame.EditSelected.rbegin(); Fig != EditFrame.EditSelected.rend(); ++Fig)
+        if (const uint16_t Type = EditFrame.Figures[*Fig].FigType();
+            std::find(Types.begin(), Types.end(), Type) == Types.end())
+            Types.push_back(Type);
+    const bool Several = EditFrame.NumSelected() > 1;
     EditFrame.DeleteSelected();
-    AssignUndo(TPhraseType::MUndoDelete);
+    if (EditFrame.NumFigures() > 0)
+        EditFrame.SelectFigure(EditFrame.NumFigures() - 1, true);
+    if (!RemoveUnusedTypes(Types, Several))
+        AssignUndo(TPhraseType::MUndoDelete);
     emit EditFrameChanged();
+}
+
+bool TEditSession::TypeInUse(uint16_t AType) const {
+    if (AType <= 1)
+        return true;
+    const auto Holds = [AType](const TFigures& AFrame) {
+        return std::any_of(AFrame.Figures.begin(), AFrame.Figures.end(),
+                           [AType](const TFigure& AFigure) { return AFigure.FigType() == AType; });
+    };
+    if (Holds(EditFrame))
+        return true;
+    const TDocument& Doc = Document();
+    for (int32_t F = 0; F < Doc.NumFrames(); ++F)
+        if (F != FEditingFrame && Holds(*Doc.Frames[F]))
+            return true;
+    return false;
+}
+
+bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, bool ASeveral) {
+    bool YesToAll = false;
+    bool Removed = false;
+    for (std::size_t I = 0; I < ATypes.size(); ++I) {
+        const uint16_t Type = ATypes[I];
+        if (TypeInUse(Type))
+            continue;
+        TAnswer Answer = TAnswer::Yes;
+        if (!YesToAll)
+            Answer =
+                Asker().Ask(Phrase(TPhraseType::MFigType) + QStringLiteral(" '") + FigureTypes().Name(Type) +
+                                QStringLiteral("' ") + Phrase(TPhraseType::MRemoveFigType),
+                            ASeveral ? TQuestion::YesNoCancelAll : TQuestion::YesNo);
+        if (Answer == TAnswer::NoToAll || Answer == TAnswer::Cancel)
+            break;
+        YesToAll = YesToAll || Answer == TAnswer::YesToAll;
+        if (Answer != TAnswer::Yes && Answer != TAnswer::YesToAll)
+            continue;
+        // The types after it move down one place, in every frame and in the list still to ask about.
+        FigureTypes().Delete(Type);
+        const auto Renumber = [Type](TFigures& AFrame) {
+            for (TFigure& Figure : AFrame.Figures)
+                if (Figure.FigType() > Type)
+                    Figure.MoveToTypeIndex(Figure.FigType() - 1);
+        };
+        Renumber(EditFrame);
+        TDocument& Doc = Document();
+        for (int32_t F = 0; F < Doc.NumFrames(); ++F)
+            if (F != FEditingFrame)
+                Renumber(*Doc.Frames[F]);
+        for (uint16_t& Later : ATypes)
+            if (Later > Type)
+                --Later;
+        Removed = true;
+    }
+    if (!Removed)
+        return false;
+    // The edited frame's stored copy takes the renumbered figures; frames kept
+    // for undo would name types that are gone, so the history starts again.
+    StoreEditedFrame(false, false);
+    FFrameHistory.Clear();
+    InitUndo();
+    SetSaved(false);
+    emit FramesChanged();
+    return true;
 }
 
 void TEditSession::ResetSelectedPose() {

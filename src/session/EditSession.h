@@ -76,6 +76,8 @@ public:
     void AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMultiple, float AScale);
     // Edit menu commands; all but the selection are one undo step each.
     void DuplicateSelected(float AOffset);
+    // Deletes the selected figures, offering to remove the figure types that no
+    // figure holds any more.
     void DeleteSelected();
     void ResetSelectedPose();
     // ASameType: every figure of a selected figure's type.
@@ -181,6 +183,12 @@ private:
     // Edits what an undone or redone frame step says.
     void ApplyEditing(const TFrameHistory::TEditing& AEditing);
     bool AskApplyToSelectedFrames(TPhraseType APhrase) const;
+    // A figure type still held by some figure (the built-in ones always are).
+    bool TypeInUse(uint16_t AType) const;
+    // Offers to remove each of ATypes that no figure holds any more (with Yes to
+    // All and No to All when ASeveral), renumbering the later types everywhere.
+    // True when one was removed; then the undo history starts again.
+    bool RemoveUnusedTypes(std::vector<uint16_t> ATypes, bool ASeveral);
     // Runs AAction on the edit frame. When the user agrees it also runs on each
     // selected frame, with the same figures selected there; then it is all one
     // frame undo step, and the frames are relinked.

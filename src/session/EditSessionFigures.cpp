@@ -5,9 +5,9 @@
 #include "session/EditSession.h"
 
 #include "animation/Document.h"
-#include "model/figure/FigureTypeUnit.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
+#include "model/figure/FigureTypeUnit.h"
 
 #include <algorithm>
 

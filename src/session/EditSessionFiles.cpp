@@ -28,10 +28,9 @@ bool TEditSession::ConfirmDiscardProject() {
         return FSaved;
     case TAnswer::No:
         return true;
-    case TAnswer::Cancel:
-        break;
+    default:
+        return false;
     }
-    return false;
 }
 
 void TEditSession::DestroyProject() {

@@ -8,6 +8,8 @@
 #include "TestSupport.h"
 #include "animation/Document.h"
 #include "model/app/MultiLanguage.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/figure/FigureTypeUnit.h"
 
 namespace {
 class FigureCommandsTest : public TScriptedTest {
@@ -146,4 +148,59 @@ TEST_F(FigureCommandsTest, CameraCommands) {
     Session.ResetCamera();
     EXPECT_TRUE(Camera.IsDefault());
     EXPECT_TRUE(Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
+}
+
+TEST_F(FigureCommandsTest, DeletingTheLastFiguresOfTypesOffersToRemoveThem) {
+    // Types A to E (2 to 6); C and E are also used in stored frame 0.
+    for (const char* Name : {"A", "B", "C", "D", "E"}) {
+        auto Type = std::make_unique<TFigureType>();
+        Type->AddSegment(0, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
+        FigureTypes().Add(std::move(Type), QLatin1String(Name));
+    }
+    TFigures& Stored = *Document().Frames[0];
+    const uint16_t First = Stored.NumFigures();
+    Stored.SetNumFigures(First + 2);
+    Stored.Figures[First].SetFigType(4);
+    Stored.Figures[First + 1].SetFigType(6);
+    Stored.Figures[First].ID = 900;
+    Stored.Figures[First + 1].ID = 901;
+    TFigures& Frame = Session.EditFrame;
+    for (uint16_t Type = 2; Type <= 6; ++Type)
+        Session.AddFigure(Type, {float(60 * Type), 250}, false, 1);
+    // A, B and D go: their types are used nowhere else; C is kept, and E stays.
+    Frame.SelectNone();
+    for (const uint16_t Type : {2, 3, 4, 5})
+        for (uint16_t F = 0; F < Frame.NumFigures(); ++F)
+            if (Frame.Figures[F].FigType() == Type)
+                Frame.SelectFigure(F, false);
+    Asked->Answers = {TAnswer::YesToAll};
+    Session.DeleteSelected();
+    ASSERT_EQ(Asked->Offered.size(), 1u);
+    EXPECT_EQ(Asked->Offered[0], TQuestion::YesNoCancelAll);
+    EXPECT_TRUE(Asked->Questions[0].startsWith(Phrase(TPhraseType::MFigType) + QStringLiteral(" 'D' ")));
+    EXPECT_EQ(FigureTypes().Names().mid(2), (QStringList{"C", "E"}));
+    // Every figure of C and E points at their new places, in every frame.
+    EXPECT_EQ(Stored.Figures[First].FigType(), 2);
+    EXPECT_EQ(Stored.Figures[First + 1].FigType(), 3);
+    EXPECT_EQ(Frame.Figures.back().FigType(), 3);
+    for (int F = 0; F < Document().NumFrames(); ++F)
+        EXPECT_TRUE(FrameConsistent(*Document().Frames[F])) << "frame " << F;
+    EXPECT_TRUE(FrameConsistent(Frame));
+    EXPECT_FALSE(Session.Saved());
+
+    // E is still held in frame 0: deleting its figure here asks nothing. A lone
+    // figure of a new type asks Yes or No, and No keeps the type.
+    Asked->Offered.clear();
+    Frame.SelectFigure(Frame.NumFigures() - 1, true);
+    Session.DeleteSelected();
+    EXPECT_TRUE(Asked->Offered.empty());
+    auto Type = std::make_unique<TFigureType>();
+    Type->AddSegment(0, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
+    const uint16_t Lone = FigureTypes().Add(std::move(Type), QStringLiteral("Lone"));
+    Session.AddFigure(Lone, {300, 300}, false, 1);
+    Frame.SelectFigure(Frame.NumFigures() - 1, true);
+    Asked->Answers = {TAnswer::No};
+    Session.DeleteSelected();
+    EXPECT_EQ(Asked->Offered, std::vector<TQuestion>{TQuestion::YesNo});
+    EXPECT_EQ(FigureTypes().Count(), Lone + 1);
 }

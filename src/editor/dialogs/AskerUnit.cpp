@@ -27,6 +27,24 @@ TAnswer TMessageBoxAsker::Ask(const QString& AText, TQuestion AButtons, TTone AT
         QMessageBox Box(IconOf(ATone), Caption, AText, QMessageBox::Yes | QMessageBox::No, FParent);
         return Box.exec() == QMessageBox::Yes ? TAnswer::Yes : TAnswer::No;
     }
+    if (AButtons == TQuestion::YesNoCancelAll) {
+        QMessageBox Box(IconOf(ATone), Caption, AText,
+                        QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll |
+                            QMessageBox::Cancel,
+                        FParent);
+        switch (Box.exec()) {
+        case QMessageBox::Yes:
+            return TAnswer::Yes;
+        case QMessageBox::YesToAll:
+            return TAnswer::YesToAll;
+        case QMessageBox::No:
+            return TAnswer::No;
+        case QMessageBox::NoToAll:
+            return TAnswer::NoToAll;
+        default:
+            return TAnswer::Cancel;
+        }
+    }
     // Escape cancels: the Cancel button has the reject role.
     QMessageBox Box(IconOf(ATone), Caption, AText,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, FParent);

@@ -8,11 +8,12 @@
 
 #include <memory>
 
-enum class TAnswer { Yes, No, Cancel };
+enum class TAnswer { Yes, No, Cancel, YesToAll, NoToAll };
 
-// The buttons a question offers: Yes and No, or Save, Don't Save and Cancel
-// (answered Yes, No and Cancel), where Escape cancels.
-enum class TQuestion { YesNo, SaveDiscardCancel };
+// The buttons a question offers: Yes and No; Save, Don't Save and Cancel
+// (answered Yes, No and Cancel), where Escape cancels; or Yes, No, Cancel,
+// Yes to All and No to All, for one of several alike.
+enum class TQuestion { YesNo, SaveDiscardCancel, YesNoCancelAll };
 
 enum class TTone { Information, Question, Warning };
 

@@ -33,6 +33,8 @@ public:
     uint16_t FigType() const { return FFigureType; }
     // Gives the figure a type: default pose at (0, 0), every join removed.
     void SetFigType(uint16_t AType);
+    // The same type at another index of the registry (one before it was removed): the pose stays.
+    void MoveToTypeIndex(uint16_t AType) { FFigureType = AType; }
     const TFigureType& Type() const;
 
     void Assign(const TFigure& ASource);
