@@ -289,6 +289,16 @@ bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
 void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
     const Qt::KeyboardModifiers Mods =
         AEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (AEvent->key() == Qt::Key_S && Mods == Qt::NoModifier) {
+        Playback->Stop();
+        return;
+    }
+    // The frame keys: period for the next frame, comma for the one before.
+    const QString Typed = AEvent->text();
+    if (Typed == "." || Typed == ">" || Typed == "," || Typed == "<") {
+        FrameList->StepFrame(Typed == "." || Typed == ">" ? 1 : -1);
+        return;
+    }
     if (AEvent->key() == Qt::Key_P && Mods == Qt::NoModifier) {
         if (Playing())
             Playback->Stop();
@@ -311,6 +321,11 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
         }
         if (AEvent->key() == Qt::Key_F && Mods == Qt::NoModifier) {
             AddFigureButtonClick();
+            return;
+        }
+        if (AEvent->key() == Qt::Key_3 && Mods == Qt::NoModifier) {
+            if (Session.EditFrame.NumSelected() > 0)
+                EditImage->ZoomToRect(Session.EditFrame.SelectedRectMinimal(), 5);
             return;
         }
         if (AEvent->key() == Qt::Key_J && Mods == Qt::NoModifier) {

@@ -72,6 +72,20 @@ void TFrameListController::SelectFrame(int AFrame, bool MultiSelect) {
     FTimeline.PositionFrameBevels(AFrame);
 }
 
+void TFrameListController::StepFrame(int ADirection) {
+    const int Count = Document().NumFrames();
+    const int Editing = FSession.EditingFrame();
+    int Target = -2;
+    if (Editing < 0)
+        Target = ADirection < 0 && Count > 0 ? Count - 1 : -2;
+    else if (Editing + ADirection >= Count)
+        Target = -1;
+    else if (Editing + ADirection >= 0)
+        Target = Editing + ADirection;
+    if (Target != -2)
+        SelectFrame(Target, true);
+}
+
 void TFrameListController::MultiSelect() {
     if (BeforeCommand)
         BeforeCommand();
