@@ -361,6 +361,15 @@ void TEditSession::DeleteSelected() {
     emit EditFrameChanged();
 }
 
+void TEditSession::DeleteUnusedTypes() {
+    std::vector<uint16_t> Unused;
+    for (uint16_t Type = NumFigureTypes(); Type-- > 2;)
+        if (!TypeInUse(Type))
+            Unused.push_back(Type);
+    if (!Unused.empty())
+        RemoveUnusedTypes(Unused, Unused.size() > 1);
+}
+
 bool TEditSession::TypeInUse(uint16_t AType) const {
     if (AType <= 1)
         return true;

@@ -79,6 +79,8 @@ public:
     // Deletes the selected figures, offering to remove the figure types that no
     // figure holds any more.
     void DeleteSelected();
+    // Offers to remove every figure type that no figure holds.
+    void DeleteUnusedTypes();
     void ResetSelectedPose();
     // ASameType: every figure of a selected figure's type.
     void SelectAll(bool ASameType);

@@ -203,4 +203,9 @@ TEST_F(FigureCommandsTest, DeletingTheLastFiguresOfTypesOffersToRemoveThem) {
     Session.DeleteSelected();
     EXPECT_EQ(Asked->Offered, std::vector<TQuestion>{TQuestion::YesNo});
     EXPECT_EQ(FigureTypes().Count(), Lone + 1);
+
+    // The hidden command finds it.
+    Asked->Answers = {TAnswer::Yes};
+    Session.DeleteUnusedTypes();
+    EXPECT_EQ(FigureTypes().Count(), Lone);
 }

@@ -84,6 +84,13 @@ void TMainForm::BuildMenus() {
              [this] { SaveSelected1Click(); },
              afHidden,
              &SaveSelectedAction},
+            {QStringLiteral("Delete unused figure types"),
+             {},
+             [this] {
+                 EndDragAndStop();
+                 Session.DeleteUnusedTypes();
+             },
+             afHidden},
             {QStringLiteral("Batch Load / Save Mvx"), {}, [this] { BatchLoadSave1Click(); }, afHidden},
             {QStringLiteral("Batch Load / Save Stk"), {}, [this] { BatchLoadSaveStkClick(); }, afHidden},
             {QStringLiteral("Export Test"), {}, [this] { ExportTestClick(); }, afHidden},
