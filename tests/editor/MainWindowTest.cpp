@@ -10,6 +10,7 @@
 #include "animation/Document.h"
 #include "model/app/KeyState.h"
 #include "model/app/Settings.h"
+#include "model/app/Theme.h"
 #include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
 
@@ -295,4 +296,21 @@ TEST_F(MainWindowTest, FirstImpressions) {
     Rate->setValue(6);
     QCoreApplication::processEvents();
     EXPECT_EQ(Form->PlaybackPanel->PlayButton->width(), PlayWidth);
+}
+
+TEST_F(MainWindowTest, DarkThemeFromTheViewMenu) {
+    QAction* Dark = Form->DarkThemeAction;
+    ASSERT_NE(Dark, nullptr);
+    EXPECT_FALSE(IsDarkTheme());
+    Dark->trigger();
+    EXPECT_TRUE(Settings().DarkMode);
+    EXPECT_TRUE(Dark->isChecked());
+    EXPECT_TRUE(IsDarkTheme());
+    EXPECT_EQ(Settings().OutsideColor, 0xFF3E3E3Eu);
+    // The canvas around the animation takes the theme's colour.
+    const QImage Shown = Form->EditImage->Surface()->grab().toImage();
+    EXPECT_EQ(Shown.pixel(2, 2), 0xFF3E3E3Eu);
+    Dark->trigger();
+    EXPECT_FALSE(IsDarkTheme());
+    EXPECT_EQ(Settings().OutsideColor, 0xFFF0F0F0u);
 }

@@ -162,6 +162,16 @@ void TMainForm::BuildMenus() {
                  Canvas->Redraw();
              },
              afCheckable, &Camera},
+            {},
+            {QStringLiteral("Dark Theme"),
+             {},
+             [this] {
+                 Settings().DarkMode = !Settings().DarkMode;
+                 ApplyTheme();
+             },
+             afCheckable,
+             &DarkThemeAction},
+            {},
             {Phrase(P::MVResetCamera), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
              CameraCommand([this] { Session.ResetCamera(); }), afEdits},
             {Phrase(P::MVCenterCamFigs), QKeySequence(Qt::Key_F8),

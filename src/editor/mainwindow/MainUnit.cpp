@@ -10,6 +10,7 @@
 #include "editor/dialogs/VideoExportRun.h"
 #include "editor/dialogs/VideoForm.h"
 #include "editor/mainwindow/MainStatusBar.h"
+#include "editor/mainwindow/Themes.h"
 #include "editor/panel/FigureControls.h"
 #include "editor/playback/PlaybackController.h"
 #include "editor/playback/PlaybackPanel.h"
@@ -120,6 +121,12 @@ QWidget* TMainForm::BuildLeftPanel() {
     return Panel;
 }
 
+void TMainForm::ApplyTheme() {
+    UpdateTheme(Settings().DarkMode);
+    DarkThemeAction->setChecked(Settings().DarkMode);
+    Canvas->Redraw();
+}
+
 void TMainForm::ShowHiddenCommands() {
     for (QAction* Action : HiddenActions)
         Action->setVisible(true);
@@ -171,6 +178,7 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
         Doc.AnimHeight = Settings().DimY;
         Doc.FrameRate = Settings().FrameRate;
         Session.NewProject();
+        ApplyTheme();
         Toolbar->SetShown(Settings().ShowToolbarM);
         Toolbar->SetAlign(Settings().AlignToolbarM);
     });

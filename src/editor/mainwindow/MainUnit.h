@@ -58,6 +58,8 @@ public:
     // Adds the figure types of the files, one figure of each at APos (page coordinates).
     void LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos);
     void ShowHiddenCommands();
+    // Light or dark, as the setting DarkMode says.
+    void ApplyTheme();
     // The user's new animation size; a project with frames becomes unsaved.
     void SetAnimationDimensions(int AX, int AY);
     void AddFigureButtonClick();
@@ -98,6 +100,7 @@ public:
     QAction* SaveSelectedAction = nullptr;
     QAction* TweenToTimelineAction = nullptr;
     QAction* SaveV4Action = nullptr; // checked: saves write version 4
+    QAction* DarkThemeAction = nullptr;
     std::vector<QAction*> HiddenActions;
     // Commands that change the edit frame or the frame list, off while playing.
     std::vector<QAction*> EditActions;
