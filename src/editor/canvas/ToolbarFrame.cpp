@@ -1,5 +1,7 @@
 #include "editor/canvas/ToolbarFrame.h"
 
+#include "model/app/Theme.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -16,8 +18,10 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter Painter(this);
         Painter.setRenderHint(QPainter::Antialiasing);
-        Painter.setPen(QColor::fromRgba(0xFFCCCCCC));
-        Painter.setBrush(QColor::fromRgba(0xB0F0F0F0));
+        // Dark under the dark theme's light glyphs.
+        const bool Dark = IsDarkTheme();
+        Painter.setPen(QColor::fromRgba(Dark ? 0xFF545454 : 0xFFCCCCCC));
+        Painter.setBrush(QColor::fromRgba(Dark ? 0xB0303030 : 0xB0F0F0F0));
         Painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
 };
