@@ -2,7 +2,9 @@
 
 #include "MainFormTest.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "model/app/KeyState.h"
 
+#include <QAction>
 #include <QTest>
 
 #include <functional>
@@ -42,4 +44,53 @@ TEST_F(LetterKeysTest, EachKeyByItsEffect) {
         Key(Case.Key, QLatin1String(Case.Text));
         EXPECT_TRUE(Case.Done()) << Case.Name;
     }
+}
+
+TEST_F(LetterKeysTest, MenuShortcutsAsTheTableHasThem) {
+    // Every action of the window, menus or not, by its shortcuts.
+    const auto ByKey = [this](const QKeySequence& AKey) -> QAction* {
+        for (QAction* Action : Form->findChildren<QAction*>())
+            if (Action->shortcuts().contains(AKey))
+                return Action;
+        return nullptr;
+    };
+    const QKeySequence Keys[] = {
+        Qt::CTRL | Qt::Key_N,
+        Qt::CTRL | Qt::Key_O,
+        Qt::CTRL | Qt::Key_S,
+        Qt::CTRL | Qt::ALT | Qt::Key_S,
+        Qt::CTRL | Qt::Key_F,
+        Qt::CTRL | Qt::Key_Z,
+        Qt::CTRL | Qt::Key_Y,
+        Qt::CTRL | Qt::Key_A,
+        Qt::CTRL | Qt::SHIFT | Qt::Key_A,
+        Qt::CTRL | Qt::Key_D,
+        Qt::CTRL | Qt::ALT | Qt::Key_P,
+        Qt::CTRL | Qt::ALT | Qt::Key_D,
+        Qt::CTRL | Qt::Key_H,
+        Qt::CTRL | Qt::Key_K,
+        Qt::CTRL | Qt::ALT | Qt::Key_K,
+        Qt::Key_F8,
+        Qt::Key_F9,
+        Qt::Key_F10,
+        Qt::CTRL | Qt::ALT | Qt::Key_A,
+    };
+    for (const QKeySequence& Key : Keys)
+        EXPECT_NE(ByKey(Key), nullptr) << Key.toString().toStdString();
+
+    // Shift+Ctrl+A: every figure of the selected figure's type.
+    TEditSession& Session = Form->Session;
+    Session.AddFigure(1, {500, 150}, false, 1);
+    Session.EditFrame.SelectFigure(0, true);
+    KeyState().KeyPressed(Qt::Key_Shift);
+    ByKey(Qt::CTRL | Qt::SHIFT | Qt::Key_A)->trigger();
+    KeyState().KeyReleased(Qt::Key_Shift);
+    EXPECT_EQ(Session.EditFrame.NumSelected(), 2);
+
+    // Ctrl+Alt+D: the selected frames go, after the question.
+    AddFrames(3);
+    Session.SelectFrame(0, TFrameSelect::Single);
+    Asked->Answers = {TAnswer::Yes};
+    ByKey(Qt::CTRL | Qt::ALT | Qt::Key_D)->trigger();
+    EXPECT_EQ(Document().NumFrames(), 2);
 }

@@ -112,7 +112,7 @@ void TMainForm::BuildMenus() {
              &RedoAction},
             {},
             {Phrase(P::MSelectAll), QKeySequence(Qt::CTRL | Qt::Key_A),
-             [this] { Session.SelectAll(KeyState().IsShiftDown()); }, afEdits},
+             [this] { Session.SelectAll(KeyState().IsShiftDown()); }, afEdits, &SelectAllAction},
             {Phrase(P::MTweenToAnim), {}, [this] { TweenToTimelineClick(); }, 0, &TweenToTimelineAction},
             {Phrase(P::BUndoDuplicate), QKeySequence(Qt::CTRL | Qt::Key_D),
              EditCommand([this] { Session.DuplicateSelected(20 / EditImage->View().Scale()); }), afEdits},
@@ -124,6 +124,19 @@ void TMainForm::BuildMenus() {
         this);
     RedoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // Shift with Select All takes the figures of the selected figure's type.
+    SelectAllAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)});
+    // Delete Frames has a key but no menu item: the frame panel's button is the command.
+    auto* DeleteFrames = new QAction(this);
+    DeleteFrames->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
+    connect(DeleteFrames, &QAction::triggered, this, [this] {
+        if (Playing())
+            return;
+        EndDragAndStop();
+        Session.DeleteSelectedFrames();
+    });
+    addAction(DeleteFrames);
     // Whether there is anything to turn into frames is judged as the menu opens.
     connect(Edit, &QMenu::aboutToShow, this,
             [this] { TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames()); });

@@ -101,6 +101,7 @@ public:
     QAction* TweenToTimelineAction = nullptr;
     QAction* SaveV4Action = nullptr; // checked: saves write version 4
     QAction* DarkThemeAction = nullptr;
+    QAction* SelectAllAction = nullptr;
     std::vector<QAction*> HiddenActions;
     // Commands that change the edit frame or the frame list, off while playing.
     std::vector<QAction*> EditActions;
