@@ -9,12 +9,14 @@
 #include "TestSupport.h"
 #include "animation/Document.h"
 #include "model/app/KeyState.h"
+#include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 #include "model/app/Theme.h"
 #include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -313,4 +315,26 @@ TEST_F(MainWindowTest, DarkThemeFromTheViewMenu) {
     Dark->trigger();
     EXPECT_FALSE(IsDarkTheme());
     EXPECT_EQ(Settings().OutsideColor, 0xFFF0F0F0u);
+}
+
+TEST_F(MainWindowTest, HelpMenuOpensTheDocumentsThatCameWithTheProgram) {
+    QStringList Opened;
+    Form->OpenUrl = [&](const QUrl& AUrl) {
+        Opened << AUrl.toLocalFile();
+        return true;
+    };
+    QMenu* Help = Form->menuBar()->actions().constLast()->menu();
+    ASSERT_NE(Help, nullptr);
+    QStringList Texts;
+    for (QAction* Action : Help->actions())
+        Texts << Action->text();
+    EXPECT_EQ(Texts, (QStringList{"Read Me", "About"}));
+    Help->actions()[0]->trigger();
+    ASSERT_EQ(Opened.size(), 1);
+    EXPECT_TRUE(Opened[0].endsWith(QLatin1String("/README.md")));
+    EXPECT_TRUE(QFileInfo::exists(Opened[0]));
+    // A document that is not there is said so.
+    Form->OpenUrl = [](const QUrl&) { return false; };
+    Help->actions()[0]->trigger();
+    EXPECT_EQ(Asked->Told.constLast(), Phrase(TPhraseType::MNoReadMe));
 }

@@ -1,6 +1,7 @@
 // The main window's menus, from one table.
 
 #include "editor/mainwindow/ActionTable.h"
+#include "editor/mainwindow/HelpFiles.h"
 #include "editor/mainwindow/MainStatusBar.h"
 #include "editor/mainwindow/MainUnit.h"
 
@@ -17,6 +18,7 @@
 
 #include <QAction>
 #include <QMenuBar>
+#include <QUrl>
 
 void TMainForm::BuildMenus() {
     using P = TPhraseType;
@@ -204,9 +206,20 @@ void TMainForm::BuildMenus() {
     Camera->setChecked(Settings().ShowCamera);
 
     QMenu* Help = menuBar()->addMenu(Phrase(P::MHelp));
+    const auto ShowHelpFile = [this](const QString& AName) {
+        return [this, AName] {
+            const QString Path = FindHelpFile(AName);
+            if (Path.isEmpty() || !OpenUrl(QUrl::fromLocalFile(Path)))
+                Asker().Inform(Phrase(TPhraseType::MNoReadMe), TTone::Warning);
+        };
+    };
     Table.Add(*Help,
-              {{Phrase(P::MHAbout), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
-                [] { Asker().Inform(AboutText()); }}},
+              {
+                  {Phrase(P::MHReadMe), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
+                   ShowHelpFile(QStringLiteral("README.md"))},
+                  {Phrase(P::MHAbout), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
+                   [] { Asker().Inform(AboutText()); }},
+              },
               this);
     EditActions = std::move(Table.Edits);
     HiddenActions = std::move(Table.Hidden);

@@ -24,6 +24,7 @@
 #include "session/StatusTexts.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -39,6 +40,7 @@ constexpr int LeftPanelWidth = 128;
 
 TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     setObjectName(QStringLiteral("MainForm"));
+    OpenUrl = [](const QUrl& AUrl) { return QDesktopServices::openUrl(AUrl); };
     auto* Central = new QWidget(this);
     EditImage = new TZoomImage(Central);
     EditImage->setObjectName(QStringLiteral("EditImage"));

@@ -11,10 +11,12 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
+class QUrl;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -60,6 +62,8 @@ public:
     void ShowHiddenCommands();
     // Light or dark, as the setting DarkMode says.
     void ApplyTheme();
+    // Opens a document in the desktop's viewer; tests put their own in.
+    std::function<bool(const QUrl&)> OpenUrl;
     // The user's new animation size; a project with frames becomes unsaved.
     void SetAnimationDimensions(int AX, int AY);
     void AddFigureButtonClick();

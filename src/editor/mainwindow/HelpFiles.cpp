@@ -1,0 +1,15 @@
+#include "editor/mainwindow/HelpFiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+QString FindHelpFile(const QString& ARelative) {
+    const QDir Program(QCoreApplication::applicationDirPath());
+    const QStringList Places{Program.path(), Program.filePath(QStringLiteral("../share/doc/movra")),
+                             QStringLiteral(MOVRA_SOURCE_DIR)};
+    for (const QString& Place : Places)
+        if (const QFileInfo File(QDir(Place).filePath(ARelative)); File.isFile())
+            return File.absoluteFilePath();
+    return {};
+}

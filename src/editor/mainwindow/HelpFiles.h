@@ -1,0 +1,9 @@
+#pragma once
+
+// Where the documents that come with the program are: beside it, where an
+// installation puts them, or in the source tree of a build.
+
+#include <QString>
+
+// The full path of ARelative (such as "README.md"), or empty when it is nowhere.
+QString FindHelpFile(const QString& ARelative);
