@@ -4,6 +4,7 @@
 #include "MainFormTest.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "model/app/KeyState.h"
+#include "model/app/MultiLanguage.h"
 
 #include <QTest>
 
@@ -96,4 +97,18 @@ TEST_F(ArrowKeysTest, SpaceAddsAFrameOnReleaseUnlessItPanned) {
     QTest::sendKeyEvent(QTest::Release, Surface, Qt::Key_Space, QString(), Qt::NoModifier);
     EXPECT_EQ(Document().NumFrames(), 1);
     EXPECT_NE(Form->EditImage->View().Offset(), Scroll);
+}
+
+TEST_F(ArrowKeysTest, LTakesTheHandleToWhereItIsInTheFrameBefore) {
+    AddFrames(2);
+    TFigure& Figure = Form->Session.EditFrame.Figures[0];
+    Figure.Move({50, 30});
+    const TPointF Before = Document().Frames[1]->Figures[0].FigVertices[0].Point;
+    const TPointF Origin = Form->EditImage->View().PageToImage(Figure.FigVertices[0].Point);
+    QTest::mouseMove(Surface, QPoint(int(std::lround(Origin.X)), int(std::lround(Origin.Y))));
+    QTest::keyClick(Surface, Qt::Key_L, Qt::ShiftModifier); // nothing follows the new frame
+    EXPECT_NE(Figure.FigVertices[0].Point, Before);
+    QTest::keyClick(Surface, Qt::Key_L);
+    EXPECT_EQ(Figure.FigVertices[0].Point, Before);
+    EXPECT_TRUE(Form->Session.UndoCaption().endsWith(Phrase(TPhraseType::BUndoMove)));
 }

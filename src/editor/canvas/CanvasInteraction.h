@@ -60,6 +60,8 @@ public:
     // The rubber band in canvas pixels.
     QRect SelectBox() const;
     THandleRef LastDragged() const { return FLastDragged; }
+    // Where the mouse was last seen over the canvas, in page coordinates.
+    TPointF MousePage() const { return PagePoint(FMousePos); }
     THandleRef HandleDrag() const { return FHandleDrag; }
     TMoveLock MoveLock() const { return FMoveLock; }
 

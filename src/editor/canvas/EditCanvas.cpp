@@ -4,6 +4,7 @@
 #include "animation/FrameListOps.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "model/app/KeyState.h"
+#include "model/figure/FigureTypeUnit.h"
 #include "model/app/Settings.h"
 #include "session/EditSession.h"
 
@@ -201,4 +202,38 @@ bool TEditCanvas::eventFilter(QObject* AWatched, QEvent* AEvent) {
         return true;
     }
     return QObject::eventFilter(AWatched, AEvent);
+}
+
+void TEditCanvas::CopyHandleFromAdjacentFrame(bool ANext) {
+    const TDocument& Doc = Document();
+    const int Editing = FSession.EditingFrame();
+    const int Target = Editing < 0 ? (ANext ? -1 : Doc.NumFrames() - 1) : Editing + (ANext ? 1 : -1);
+    if (Target < 0 || Target >= Doc.NumFrames())
+        return;
+    TFigures& Frame = FSession.EditFrame;
+    const THandleRef Handle =
+        Frame.HandleAtPosition(Interaction->MousePage(), Image.View().Scale(), Renderer.Options);
+    if (Handle.Handle < -1)
+        return;
+    const TFigures& There = *Doc.Frames[Target];
+    const int Same = There.FindID(Frame.Figures[Handle.Figure].ID, Handle.Figure, 0, There.NumFigures() - 1);
+    if (Same < 0)
+        return;
+    const TFigure& Figure = Frame.Figures[Handle.Figure];
+    const uint16_t Vertex = Handle.Handle == -1 ? 0 : Figure.Type().Segments.at(Handle.Handle).EndPoint;
+    const TPointF Here = Figure.FigVertices.at(Vertex).Point;
+    const TPointF D = There.Figures[Same].FigVertices.at(Vertex).Point - Here;
+    if (D.X == 0 && D.Y == 0)
+        return;
+    if (KeyState().IsKeyDown(Qt::Key_R) || (Interaction->Tools & ttEditMode)) {
+        Frame.MoveVertex(Handle.Figure, Vertex, Here + D, false);
+    } else {
+        const bool Selected = Frame.Figures[Handle.Figure].Selected >= 0;
+        Frame.MoveSelected(D, true);
+        if (!Selected)
+            Frame.MoveFigure(Handle.Figure, D, true);
+    }
+    FSession.AssignUndo(TPhraseType::BUndoMove);
+    DrawFigures();
+    emit FigureChanged();
 }

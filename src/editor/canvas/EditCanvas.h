@@ -36,6 +36,9 @@ public:
     void Redraw();
     // The view takes the document's animation size.
     void ApplyAnimationSize();
+    // L: the handle under the mouse goes where the same handle is in the frame
+    // before (ANext: after). Outside edit mode the selected figures move with it.
+    void CopyHandleFromAdjacentFrame(bool ANext);
     // The view widens to take in a camera outside the animation area.
     void UpdateCanvasDim(bool ARedraw);
 

@@ -361,6 +361,11 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
                                                         : std::nullopt);
         return;
     }
+    if (AEvent->key() == Qt::Key_L) {
+        EndDragAndStop();
+        Canvas->CopyHandleFromAdjacentFrame(Mods & Qt::ShiftModifier);
+        return;
+    }
     if (AEvent->key() == Qt::Key_M) {
         EndDragAndStop();
         Session.FlipSelected(Mods & Qt::ControlModifier);
