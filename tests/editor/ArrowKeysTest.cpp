@@ -5,6 +5,7 @@
 #include "editor/canvas/ZoomImageUnit.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
+#include "model/figure/FigureTypeUnit.h"
 
 #include <QTest>
 
@@ -111,4 +112,37 @@ TEST_F(ArrowKeysTest, LTakesTheHandleToWhereItIsInTheFrameBefore) {
     QTest::keyClick(Surface, Qt::Key_L);
     EXPECT_EQ(Figure.FigVertices[0].Point, Before);
     EXPECT_TRUE(Form->Session.UndoCaption().endsWith(Phrase(TPhraseType::BUndoMove)));
+}
+
+TEST_F(ArrowKeysTest, OverASegmentHandleTheKeysTurnAndAimIt) {
+    TFigure& Figure = Form->Session.EditFrame.Figures[0];
+    // The movable segment whose end lies furthest from the origin: a hand or a foot.
+    const auto& Segments = Figure.Type().Segments;
+    uint16_t Seg = 0;
+    float Furthest = 0;
+    for (uint16_t S = 0; S < Segments.size(); ++S) {
+        const TPointF P = Figure.FigVertices[Segments[S].EndPoint].Point - Figure.FigVertices[0].Point;
+        if (!Segments[S].Static && std::hypot(P.X, P.Y) > Furthest) {
+            Furthest = std::hypot(P.X, P.Y);
+            Seg = S;
+        }
+    }
+    const TSegment& Type = Figure.Type().Segments[Seg];
+    const auto End = [&] { return Figure.FigVertices[Type.EndPoint].Point; };
+    const auto Start = [&] { return Figure.FigVertices[Type.Anchor].Point; };
+    const auto Length = [&] { return std::hypot(End().X - Start().X, End().Y - Start().Y); };
+    const TPointF Handle = Form->EditImage->View().PageToImage(End());
+    QTest::mouseMove(Surface, QPoint(int(std::lround(Handle.X)), int(std::lround(Handle.Y))));
+    const TPointF Before = End();
+    const TPointF Origin = Figure.FigVertices[0].Point;
+    const float Long = Length();
+    Hold(Qt::Key_Right, 3);
+    EXPECT_NE(End(), Before);
+    EXPECT_NEAR(Length(), Long, 0.05);
+    EXPECT_EQ(Figure.FigVertices[0].Point, Origin) << "the figure stays where it stands";
+
+    // Shift+Up points it straight up from its joint.
+    Hold(Qt::Key_Up, 1, Qt::ShiftModifier);
+    EXPECT_NEAR(End().X, Start().X, 0.05);
+    EXPECT_LT(End().Y, Start().Y);
 }

@@ -2,9 +2,12 @@
 
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "model/app/KeyState.h"
+#include "model/figure/FigureTypeUnit.h"
 #include "session/EditSession.h"
 
 #include <algorithm>
+#include <cmath>
 
 float TArrowKeys::Step(int AKeyCount, float ACanvasScale) {
     return float(std::min(AKeyCount / 16 + 1, 10)) / std::max(ACanvasScale, 0.0001f);
@@ -31,10 +34,14 @@ bool TArrowKeys::KeyDown(int AKey, Qt::KeyboardModifiers AMods) {
     ++FKeyCount;
     const Qt::KeyboardModifiers Mods = AMods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     TFigures& Frame = FSession.EditFrame;
+    const float Step = TArrowKeys::Step(FKeyCount, FCanvas.Image.View().Scale());
+    if (const THandleRef Handle = KeyHandle(); Handle.Handle >= -1) {
+        if (MoveHandle(Handle, Direction, Step, Mods))
+            return true;
+    }
     if (Mods == Qt::NoModifier) {
         if (Frame.NumSelected() == 0)
             return true;
-        const float Step = TArrowKeys::Step(FKeyCount, FCanvas.Image.View().Scale());
         const uint16_t Only = Frame.EditSelected.front();
         const TRect OldExtent = Frame.Figures[Only].Extent();
         Frame.MoveSelected(Direction * Step, true);
@@ -70,7 +77,88 @@ void TArrowKeys::PickNeighbour(int ADirection) {
     emit FCanvas.SelectionChanged();
 }
 
+THandleRef TArrowKeys::KeyHandle() {
+    const TPointF Mouse = FCanvas.Interaction->MousePage();
+    if (!(Mouse == FHandleMouse)) {
+        FHandleMouse = Mouse;
+        FHandle = FSession.EditFrame.HandleAtPosition(Mouse, FCanvas.Image.View().Scale(),
+                                                      FCanvas.Renderer.Options);
+    }
+    if (FHandle.Figure >= FSession.EditFrame.NumFigures())
+        FHandle = {};
+    return FHandle;
+}
+
+// Turns, stretches or aims the segment of AHandle, or moves its joint in edit
+// mode. False when nothing moved.
+bool TArrowKeys::MoveHandle(THandleRef AHandle, TPointF ADirection, float AStep,
+                            Qt::KeyboardModifiers AMods) {
+    TFigures& Frame = FSession.EditFrame;
+    const uint16_t Fig = AHandle.Figure;
+    const TFigure& Figure = Frame.Figures[Fig];
+    const TTools Tools = FCanvas.Interaction->Tools;
+    const bool Bending = Tools & ttBend;
+    const bool Shift = AMods & Qt::ShiftModifier;
+    const TRect OldExtent = Figure.Extent();
+    if (KeyState().IsKeyDown(Qt::Key_R) || (Tools & ttEditMode)) {
+        if (Shift && AHandle.Handle >= 0)
+            return false;
+        const uint16_t Vertex = AHandle.Handle < 0 ? 0 : Figure.Type().Segments.at(AHandle.Handle).EndPoint;
+        Frame.MoveVertex(Fig, Vertex, Figure.FigVertices.at(Vertex).Point + ADirection * AStep, Bending);
+    } else {
+        if (AHandle.Handle < 0)
+            return false;
+        const uint16_t Seg = uint16_t(AHandle.Handle);
+        const TSegment& Type = Figure.Type().Segments.at(Seg);
+        const TPointF Start = Figure.FigVertices.at(Type.Anchor).Point;
+        const TPointF End = Figure.FigVertices.at(Type.EndPoint).Point;
+        TRotateKeys Keys = GetRotateKeys(Bending, Tools);
+        TPointF Target;
+        if (Shift) {
+            // Point the segment the way the arrows held point: eight ways with two.
+            FArrowKeyDir = FArrowKeyDir + ADirection;
+            FArrowKeyDir = {std::clamp(FArrowKeyDir.X, -1.0f, 1.0f), std::clamp(FArrowKeyDir.Y, -1.0f, 1.0f)};
+            if (FArrowKeyDir.X == 0 && FArrowKeyDir.Y == 0)
+                return false;
+            TPointF From = Start;
+            if ((Keys & rkAlt) && !(Keys & rkShift)) {
+                Keys |= rkCtrl;
+                From = Figure.FigVertices[0].Point;
+            } else {
+                Keys = TRotateKeys(Keys & ~(rkCtrl | rkAlt));
+            }
+            Target = From + FArrowKeyDir;
+        } else {
+            const float DX = End.X - Start.X;
+            const float DY = End.Y - Start.Y;
+            const float L = std::hypot(DX, DY);
+            if (L == 0)
+                return false;
+            if (AMods & (Qt::ControlModifier | Qt::AltModifier)) {
+                Target = End + ADirection * AStep;
+            } else {
+                // At right angles to the segment, the way the arrow points round it.
+                const bool Up = ADirection.Y<0, Down = ADirection.Y> 0;
+                const bool Left = ADirection.X<0, Right = ADirection.X> 0;
+                const bool Flip =
+                    (DX > 0 && DY > 0 && (Up || Right)) || (DX > 0 && DY <= 0 && (Up || Left)) ||
+                    (DX <= 0 && DY > 0 && (Down || Right)) || (DX <= 0 && DY <= 0 && (Down || Left));
+                const float S = Flip ? -L : L;
+                Target = End + TPointF{-DY / S, DX / S} * AStep;
+            }
+        }
+        if (!Frame.RotateFigureSegment(Fig, Seg, Target, false, false, 1, Keys))
+            return false;
+        emit FCanvas.SegmentChanged(AHandle.Handle);
+    }
+    FKeyMove = true;
+    FCanvas.ReDrawFigure(Fig, OldExtent);
+    emit FCanvas.FigureChanged();
+    return true;
+}
+
 void TArrowKeys::KeyUp() {
+    FArrowKeyDir = {};
     FKeyCount = 0;
     if (FKeyMove) {
         FKeyMove = false;

@@ -1,11 +1,16 @@
 #pragma once
 
-// The arrow keys over the canvas. Held down, each repeat nudges the selected
-// figures further: one device pixel at first, two from the 17th repeat, up to
-// ten from the 145th. Whatever a key changed is one undo step, made when the
-// key is released. Shift+Up and Shift+Down raise and lower the selection (Ctrl:
-// one step); Ctrl+Left and Ctrl+Right pick the figure before or after the one
-// selected.
+// The arrow keys over the canvas. Held down, each repeat goes further: one
+// device pixel at first, two from the 17th repeat, up to ten from the 145th.
+// Over a segment's handle they turn the segment at right angles to itself
+// (Ctrl or Alt: move its end as a drag would; Shift: point it the arrows'
+// way); in edit mode they move the joint; elsewhere they move the selected
+// figures. Whatever a key changed is one undo step, made when the key is
+// released. Away from a handle, Shift+Up and Shift+Down raise and lower the
+// selection (Ctrl: one step), and Ctrl+Left and Ctrl+Right pick the figure
+// before or after the one selected.
+
+#include "animation/FiguresUnit.h"
 
 #include <Qt>
 
@@ -26,9 +31,17 @@ public:
 
 private:
     void PickNeighbour(int ADirection);
+    // The handle the keys work on: the one under the mouse when the keys began
+    // there, kept while the mouse stays.
+    THandleRef KeyHandle();
+    bool MoveHandle(THandleRef AHandle, TPointF ADirection, float AStep, Qt::KeyboardModifiers AMods);
 
     TEditSession& FSession;
     TEditCanvas& FCanvas;
     int FKeyCount = 0;
     bool FKeyMove = false;
+    THandleRef FHandle;
+    TPointF FHandleMouse{-1e9f, -1e9f};
+    // The arrows held with Shift, together.
+    TPointF FArrowKeyDir;
 };
