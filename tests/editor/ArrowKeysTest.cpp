@@ -7,6 +7,7 @@
 #include "model/app/MultiLanguage.h"
 #include "model/figure/FigureTypeUnit.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -20,6 +21,8 @@ protected:
         QCoreApplication::sendEvent(Surface, &Enter);
         Form->Session.EditFrame.SelectFigure(0, true);
         Form->EditImage->ZoomToScale(1);
+        // Drawn once, so that the handles are where the keys will look for them.
+        Form->Canvas->Redraw();
     }
     // AKey held for ARepeats presses (the first and its repeats), then released.
     void Hold(Qt::Key AKey, int ARepeats, Qt::KeyboardModifiers AMods = Qt::NoModifier) {
@@ -28,6 +31,14 @@ protected:
         QTest::sendKeyEvent(QTest::Release, Surface, AKey, QString(), AMods);
     }
     float X() const { return Form->Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
+    // The mouse over a page point of the canvas.
+    void Hover(TPointF APage) {
+        const TPointF P = Form->EditImage->View().PageToImage(APage);
+        const QPointF At(std::lround(P.X), std::lround(P.Y));
+        QMouseEvent Move(QEvent::MouseMove, At, Surface->mapToGlobal(At), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(Surface, &Move);
+    }
 
     QWidget* Surface = nullptr;
 };
@@ -105,8 +116,7 @@ TEST_F(ArrowKeysTest, LTakesTheHandleToWhereItIsInTheFrameBefore) {
     TFigure& Figure = Form->Session.EditFrame.Figures[0];
     Figure.Move({50, 30});
     const TPointF Before = Document().Frames[1]->Figures[0].FigVertices[0].Point;
-    const TPointF Origin = Form->EditImage->View().PageToImage(Figure.FigVertices[0].Point);
-    QTest::mouseMove(Surface, QPoint(int(std::lround(Origin.X)), int(std::lround(Origin.Y))));
+    Hover(Figure.FigVertices[0].Point);
     QTest::keyClick(Surface, Qt::Key_L, Qt::ShiftModifier); // nothing follows the new frame
     EXPECT_NE(Figure.FigVertices[0].Point, Before);
     QTest::keyClick(Surface, Qt::Key_L);
@@ -131,8 +141,7 @@ TEST_F(ArrowKeysTest, OverASegmentHandleTheKeysTurnAndAimIt) {
     const auto End = [&] { return Figure.FigVertices[Type.EndPoint].Point; };
     const auto Start = [&] { return Figure.FigVertices[Type.Anchor].Point; };
     const auto Length = [&] { return std::hypot(End().X - Start().X, End().Y - Start().Y); };
-    const TPointF Handle = Form->EditImage->View().PageToImage(End());
-    QTest::mouseMove(Surface, QPoint(int(std::lround(Handle.X)), int(std::lround(Handle.Y))));
+    Hover(End());
     const TPointF Before = End();
     const TPointF Origin = Figure.FigVertices[0].Point;
     const float Long = Length();

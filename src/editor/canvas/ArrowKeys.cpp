@@ -147,8 +147,7 @@ bool TArrowKeys::MoveHandle(THandleRef AHandle, TPointF ADirection, float AStep,
                 Target = End + TPointF{-DY / S, DX / S} * AStep;
             }
         }
-        if (!Frame.RotateFigureSegment(Fig, Seg, Target, false, false, 1, Keys))
-            return false;
+        Frame.RotateFigureSegment(Fig, Seg, Target, false, false, 1, Keys);
         emit FCanvas.SegmentChanged(AHandle.Handle);
     }
     FKeyMove = true;
