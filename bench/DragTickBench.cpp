@@ -22,17 +22,22 @@
 #include <cmath>
 
 namespace {
+// Twenty columns and ten rows of stick figures at AScale.
+void FillCrowd(TFigures& AFrame, float AScale) {
+    FillStickFrame(
+        AFrame, 200,
+        [](int I) {
+            return TPointF{float(32 + (I % 20) * 64), float(60 + (I / 20) * 70)};
+        },
+        [AScale](TFigure& AFigure, int) { AFigure.SetScale(AScale); });
+}
+
 struct TScene {
     explicit TScene(float AScale) {
         Document().Reset();
         Document().AnimWidth = 1280;
         Document().AnimHeight = 720;
-        FillStickFrame(
-            Frame, 200,
-            [](int I) {
-                return TPointF{float(32 + (I % 20) * 64), float(60 + (I / 20) * 70)};
-            },
-            [AScale](TFigure& AFigure, int) { AFigure.SetScale(AScale); });
+        FillCrowd(Frame, AScale);
         Frame.SelectFigure(105, true);
         Renderer.SetSize(QSize(1280, 720));
         Renderer.SetView(QTransform());
@@ -77,12 +82,7 @@ struct TEditorScene {
         Session.NewProject();
         TFigures& Frame = Session.EditFrame;
         Frame.SetNumFigures(0);
-        FillStickFrame(
-            Frame, 200,
-            [](int I) {
-                return TPointF{float(32 + (I % 20) * 64), float(60 + (I / 20) * 70)};
-            },
-            [AScale](TFigure& AFigure, int) { AFigure.SetScale(AScale); });
+        FillCrowd(Frame, AScale);
         Frame.SelectFigure(105, true);
         Image.ZoomToScale(1);
         Canvas.Redraw();

@@ -1,6 +1,7 @@
 #include "editor/dialogs/ImageOptionsForm.h"
 
 #include "animation/Document.h"
+#include "editor/dialogs/ExportControls.h"
 #include "export/ExportDefaults.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
@@ -39,20 +40,14 @@ TImageOptionsForm::TImageOptionsForm(QWidget* AParent) : QDialog(AParent) {
     HeightEdit = new QLineEdit(this);
     HeightEdit->setObjectName(QStringLiteral("SpinEditHeight"));
     Fields->addRow(Phrase(TPhraseType::OHeightCap), HeightEdit);
-    SmoothComboBox = new QComboBox(this);
-    SmoothComboBox->addItems(
-        {QStringLiteral("No Smoothing"), QStringLiteral("Smooth Edges"), QStringLiteral("Smooth Sprites")});
+    SmoothComboBox = MakeSmoothComboBox(this);
     Fields->addRow(SmoothComboBox);
     CreateFolderCheckBox = new QCheckBox(QStringLiteral("Create Folder"), this);
     CreateFolderCheckBox->setChecked(true);
     Fields->addRow(CreateFolderCheckBox);
     Column->addLayout(Fields);
 
-    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    Buttons->addButton(Phrase(TPhraseType::EExport), QDialogButtonBox::AcceptRole);
-    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    Column->addWidget(Buttons);
+    Column->addWidget(MakeExportButtons(this));
     FormatChanged();
 }
 

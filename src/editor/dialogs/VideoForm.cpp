@@ -1,6 +1,7 @@
 #include "editor/dialogs/VideoForm.h"
 
 #include "animation/Document.h"
+#include "editor/dialogs/ExportControls.h"
 #include "export/ExportDefaults.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
@@ -71,9 +72,7 @@ TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
     CompressCheckBox = new QCheckBox(QStringLiteral("Compress"), this);
     AddRow({}, CompressCheckBox);
 
-    SmoothComboBox = new QComboBox(this);
-    SmoothComboBox->addItems(
-        {QStringLiteral("No Smoothing"), QStringLiteral("Smooth Edges"), QStringLiteral("Smooth Sprites")});
+    SmoothComboBox = MakeSmoothComboBox(this);
     AddRow({}, SmoothComboBox);
     SizeLabel = new QLabel(this);
     SizeLabel->setObjectName(QStringLiteral("SizeLabel"));
@@ -83,11 +82,7 @@ TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
     AddRow({}, SizeLabel);
     Column->addLayout(FFields);
 
-    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
-    Buttons->addButton(Phrase(TPhraseType::EExport), QDialogButtonBox::AcceptRole);
-    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    Column->addWidget(Buttons);
+    Column->addWidget(MakeExportButtons(this));
 
     connect(SpinBox1, &QSpinBox::valueChanged, this, &TVideoForm::UpdateControls);
     connect(CodecComboBox, &QComboBox::currentIndexChanged, this, &TVideoForm::UpdateControls);
