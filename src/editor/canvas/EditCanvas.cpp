@@ -4,8 +4,8 @@
 #include "animation/FrameListOps.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "model/app/KeyState.h"
-#include "model/figure/FigureTypeUnit.h"
 #include "model/app/Settings.h"
+#include "model/figure/FigureTypeUnit.h"
 #include "session/EditSession.h"
 
 #include <QDropEvent>
