@@ -136,12 +136,12 @@ QString TVideoExport::StartPass(int AIndex) {
     TPass& P = *FPass;
     const int64_t Count = P.Frames.Count();
     const int64_t Last = FJob.Last < 0 ? Count - 1 : std::min(FJob.Last, Count - 1);
-    FFirst = std::max<int64_t>(FJob.First, 0);
-    FFrames = Last - FFirst + 1;
+    const int64_t First = std::max<int64_t>(FJob.First, 0);
+    FFrames = Last - First + 1;
     if (FFrames <= 0)
         return QStringLiteral("There are no frames to export");
-    if (FFirst > 0)
-        P.Frames.Skip(FFirst);
+    if (First > 0)
+        P.Frames.Skip(First);
 
     const bool Final = AIndex == FPassCount - 1;
     TEncoderSettings Settings;

@@ -53,7 +53,6 @@ private:
     std::unique_ptr<TReplacementFile> FFile;
     TFramePtr FPalette;
     int FPassCount = 1;
-    int64_t FFirst = 0;
     int64_t FFrames = 0; // per pass
     int FReported = -1;
     bool FCancelled = false;
