@@ -6,6 +6,7 @@
 #include "files/AnimationFile.h"
 #include "model/figure/FigureTypeRegistry.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,9 +31,13 @@ protected:
         QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
         Environment.insert("QT_QPA_PLATFORM", "xcb"); // real windows, on the virtual server
         Run.setProcessEnvironment(Environment);
-        // A virtual server that failed to start (its display taken as it started) is tried once more.
+        // Tests running side by side look for a free display from different numbers,
+        // so that two servers never race for the same one. A server that failed to
+        // start anyway is tried once more.
+        const QString FirstDisplay = QString::number(100 + QCoreApplication::applicationPid() % 800);
         for (int Attempt = 0; Attempt < 2; ++Attempt) {
-            Run.start("xvfb-run", QStringList{"-a", "-s", "-screen 0 1280x800x24", MOVRA_WAIT_FOR_WINDOW} +
+            Run.start("xvfb-run", QStringList{"-a", "-n", FirstDisplay, "-s", "-screen 0 1280x800x24",
+                                              MOVRA_WAIT_FOR_WINDOW} +
                                       ATitlesProgramsAndFiles);
             if (!Run.waitForFinished(120000))
                 return false;
