@@ -5,6 +5,7 @@
 #include "editor/canvas/ZoomImageUnit.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
 #include "model/figure/FigureTypeUnit.h"
 
 #include <QMouseEvent>
@@ -154,4 +155,44 @@ TEST_F(ArrowKeysTest, OverASegmentHandleTheKeysTurnAndAimIt) {
     Hold(Qt::Key_Up, 1, Qt::ShiftModifier);
     EXPECT_NEAR(End().X, Start().X, 0.05);
     EXPECT_LT(End().Y, Start().Y);
+}
+
+TEST_F(ArrowKeysTest, InEditModeShiftSwingsTheJointRoundItsSegment) {
+    TFigure& Figure = Form->Session.EditFrame.Figures[0];
+    const auto& Segments = Figure.Type().Segments;
+    // A segment hanging from a joint other than the origin: its end moves alone.
+    const auto Seg =
+        std::find_if(Segments.begin(), Segments.end(), [](const TSegment& S) { return S.Anchor != 0; });
+    ASSERT_NE(Seg, Segments.end());
+    const auto End = [&] { return Figure.FigVertices[Seg->EndPoint].Point; };
+    const TPointF Start = Figure.FigVertices[Seg->Anchor].Point;
+    const float Length = std::hypot(End().X - Start.X, End().Y - Start.Y);
+    Form->Canvas->Interaction->Tools = TTools(Form->Canvas->Interaction->Tools | ttEditMode);
+    Hover(End());
+    Hold(Qt::Key_Left, 1, Qt::ShiftModifier);
+    EXPECT_TRUE(PointNear(End(), Start.X - Length, Start.Y, 0.05));
+    EXPECT_EQ(Figure.FigVertices[Seg->Anchor].Point, Start);
+}
+
+TEST_F(ArrowKeysTest, OverACameraHandleTheKeysMoveTheCamera) {
+    Settings().ShowCamera = true;
+    TCamera& Camera = Form->Session.EditFrame.Camera;
+    const float Half = CameraHandleSize / 2;
+    const float FigureX = X();
+    Hover({Half, Half}); // the move handle, at the top left
+    Hold(Qt::Key_Right, 3);
+    Hold(Qt::Key_Down, 2);
+    EXPECT_TRUE(PointNear(Camera.Pos, 3, 2, 0.01));
+    EXPECT_FLOAT_EQ(X(), FigureX) << "the figures stay";
+    EXPECT_TRUE(Form->Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
+    ASSERT_TRUE(Form->Session.Undo());
+    EXPECT_TRUE(PointNear(Form->Session.EditFrame.Camera.Pos, 3, 0, 0.01));
+
+    // L over the turning handle takes the angle of the frame before.
+    AddFrames(1);
+    Document().Frames[0]->Camera.Angle = 0.5;
+    Hover({float(Document().AnimWidth) - Half, float(Document().AnimHeight) - Half});
+    QTest::keyClick(Surface, Qt::Key_L);
+    EXPECT_DOUBLE_EQ(Form->Session.EditFrame.Camera.Angle, 0.5);
+    EXPECT_TRUE(Form->Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
 }

@@ -3,6 +3,7 @@
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "model/app/KeyState.h"
+#include "model/app/Settings.h"
 #include "model/figure/FigureTypeUnit.h"
 #include "session/EditSession.h"
 
@@ -35,6 +36,9 @@ bool TArrowKeys::KeyDown(int AKey, Qt::KeyboardModifiers AMods) {
     const Qt::KeyboardModifiers Mods = AMods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     TFigures& Frame = FSession.EditFrame;
     const float Step = TArrowKeys::Step(FKeyCount, FCanvas.Image.View().Scale());
+    ForgetHandlesIfMouseMoved();
+    if (Settings().ShowCamera && MoveCamera(Direction, Step))
+        return true;
     if (const THandleRef Handle = KeyHandle(); Handle.Handle >= -1) {
         if (MoveHandle(Handle, Direction, Step, Mods))
             return true;
@@ -77,12 +81,48 @@ void TArrowKeys::PickNeighbour(int ADirection) {
     emit FCanvas.SelectionChanged();
 }
 
-THandleRef TArrowKeys::KeyHandle() {
+void TArrowKeys::ForgetHandlesIfMouseMoved() {
     const TPointF Mouse = FCanvas.Interaction->MousePage();
-    if (!(Mouse == FHandleMouse)) {
-        FHandleMouse = Mouse;
-        FHandle = FSession.EditFrame.HandleAtPosition(Mouse, FCanvas.Image.View().Scale(),
+    if (Mouse == FHandleMouse)
+        return;
+    FHandleMouse = Mouse;
+    FHandlePicked = false;
+    FCamHandle = TCameraHandle::none;
+}
+
+// The camera handle under the mouse, held by the keys until the mouse moves,
+// goes the arrow's way as a drag would take it. False when no camera handle is
+// under the mouse.
+bool TArrowKeys::MoveCamera(TPointF ADirection, float AStep) {
+    TCamera& Camera = FSession.EditFrame.Camera;
+    TCameraState& State = CameraState();
+    const float Scale = FCanvas.Image.View().Scale();
+    if (FCamHandle == TCameraHandle::none) {
+        if (Camera.MouseDown(FHandleMouse, Scale)) {
+            Camera.SetMouseAtHandle(Scale);
+            FCamHandle = State.Handle;
+            FCanvas.Interaction->SetLastDragged({0, -3});
+        }
+        Camera.MouseUp();
+        if (FCamHandle == TCameraHandle::none)
+            return false;
+    }
+    State.Handle = FCamHandle;
+    Camera.MouseMove(State.LastPos + ADirection * AStep, Scale, false);
+    Camera.MouseUp();
+    FCamKeyMove = true;
+    emit FCanvas.FrameStatusChanged();
+    FCanvas.DrawFigures();
+    return true;
+}
+
+THandleRef TArrowKeys::KeyHandle() {
+    if (!FHandlePicked) {
+        FHandlePicked = true;
+        FHandle = FSession.EditFrame.HandleAtPosition(FHandleMouse, FCanvas.Image.View().Scale(),
                                                       FCanvas.Renderer.Options);
+        if (FHandle.Handle >= 0)
+            FCanvas.Interaction->SetLastDragged(FHandle);
     }
     if (FHandle.Figure >= FSession.EditFrame.NumFigures())
         FHandle = {};
@@ -101,10 +141,21 @@ bool TArrowKeys::MoveHandle(THandleRef AHandle, TPointF ADirection, float AStep,
     const bool Shift = AMods & Qt::ShiftModifier;
     const TRect OldExtent = Figure.Extent();
     if (KeyState().IsKeyDown(Qt::Key_R) || (Tools & ttEditMode)) {
-        if (Shift && AHandle.Handle >= 0)
-            return false;
-        const uint16_t Vertex = AHandle.Handle < 0 ? 0 : Figure.Type().Segments.at(AHandle.Handle).EndPoint;
-        Frame.MoveVertex(Fig, Vertex, Figure.FigVertices.at(Vertex).Point + ADirection * AStep, Bending);
+        if (Shift && AHandle.Handle >= 0) {
+            // The joint swings round the segment's start to point the arrows' way.
+            if (!AddArrowDir(ADirection))
+                return false;
+            const TSegment& Type = Figure.Type().Segments.at(AHandle.Handle);
+            const TPointF Start = Figure.FigVertices.at(Type.Anchor).Point;
+            const TPointF End = Figure.FigVertices.at(Type.EndPoint).Point;
+            const float L = std::hypot(End.X - Start.X, End.Y - Start.Y);
+            const float Dir = std::hypot(FArrowKeyDir.X, FArrowKeyDir.Y);
+            Frame.MoveVertex(Fig, Type.EndPoint, Start + FArrowKeyDir * (L / Dir), Bending);
+        } else {
+            const uint16_t Vertex =
+                AHandle.Handle < 0 ? 0 : Figure.Type().Segments.at(AHandle.Handle).EndPoint;
+            Frame.MoveVertex(Fig, Vertex, Figure.FigVertices.at(Vertex).Point + ADirection * AStep, Bending);
+        }
     } else {
         if (AHandle.Handle < 0)
             return false;
@@ -115,10 +166,7 @@ bool TArrowKeys::MoveHandle(THandleRef AHandle, TPointF ADirection, float AStep,
         TRotateKeys Keys = GetRotateKeys(Bending, Tools);
         TPointF Target;
         if (Shift) {
-            // Point the segment the way the arrows held point: eight ways with two.
-            FArrowKeyDir = FArrowKeyDir + ADirection;
-            FArrowKeyDir = {std::clamp(FArrowKeyDir.X, -1.0f, 1.0f), std::clamp(FArrowKeyDir.Y, -1.0f, 1.0f)};
-            if (FArrowKeyDir.X == 0 && FArrowKeyDir.Y == 0)
+            if (!AddArrowDir(ADirection))
                 return false;
             TPointF From = Start;
             if ((Keys & rkAlt) && !(Keys & rkShift)) {
@@ -156,11 +204,24 @@ bool TArrowKeys::MoveHandle(THandleRef AHandle, TPointF ADirection, float AStep,
     return true;
 }
 
+// The arrows held with Shift point together: eight ways with two. False when
+// they cancel out.
+bool TArrowKeys::AddArrowDir(TPointF ADirection) {
+    FArrowKeyDir = FArrowKeyDir + ADirection;
+    FArrowKeyDir = {std::clamp(FArrowKeyDir.X, -1.0f, 1.0f), std::clamp(FArrowKeyDir.Y, -1.0f, 1.0f)};
+    return FArrowKeyDir.X != 0 || FArrowKeyDir.Y != 0;
+}
+
 void TArrowKeys::KeyUp() {
     FArrowKeyDir = {};
     FKeyCount = 0;
     if (FKeyMove) {
         FKeyMove = false;
         FSession.AssignUndo(TPhraseType::BUndoMove);
+    }
+    if (FCamKeyMove) {
+        FCamKeyMove = false;
+        FSession.AssignUndo(TPhraseType::MUndoCamMove);
+        FCanvas.UpdateCanvasDim(true);
     }
 }

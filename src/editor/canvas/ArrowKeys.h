@@ -8,8 +8,10 @@
 // figures. Whatever a key changed is one undo step, made when the key is
 // released. Away from a handle, Shift+Up and Shift+Down raise and lower the
 // selection (Ctrl: one step), and Ctrl+Left and Ctrl+Right pick the figure
-// before or after the one selected.
+// before or after the one selected. With the camera shown, a camera handle
+// under the mouse moves, turns or scales the camera instead.
 
+#include "animation/CameraUnit.h"
 #include "animation/FiguresUnit.h"
 
 #include <Qt>
@@ -30,6 +32,9 @@ public:
     static float Step(int AKeyCount, float ACanvasScale);
 
 private:
+    void ForgetHandlesIfMouseMoved();
+    bool MoveCamera(TPointF ADirection, float AStep);
+    bool AddArrowDir(TPointF ADirection);
     void PickNeighbour(int ADirection);
     // The handle the keys work on: the one under the mouse when the keys began
     // there, kept while the mouse stays.
@@ -40,6 +45,9 @@ private:
     TEditCanvas& FCanvas;
     int FKeyCount = 0;
     bool FKeyMove = false;
+    bool FCamKeyMove = false;
+    TCameraHandle FCamHandle = TCameraHandle::none;
+    bool FHandlePicked = false;
     THandleRef FHandle;
     TPointF FHandleMouse{-1e9f, -1e9f};
     // The arrows held with Shift, together.

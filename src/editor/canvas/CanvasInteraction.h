@@ -60,6 +60,8 @@ public:
     // The rubber band in canvas pixels.
     QRect SelectBox() const;
     THandleRef LastDragged() const { return FLastDragged; }
+    // Keys that move a handle make it the last dragged one too.
+    void SetLastDragged(THandleRef ARef) { FLastDragged = ARef; }
     // Where the mouse was last seen over the canvas, in page coordinates.
     TPointF MousePage() const { return PagePoint(FMousePos); }
     THandleRef HandleDrag() const { return FHandleDrag; }
@@ -69,7 +71,6 @@ public:
 
 private:
     TPointF PagePoint(QPoint APos) const;
-    void SetLastDragged(THandleRef ARef) { FLastDragged = ARef; }
     void SelectJoinedGroup(int AFig);
 
     TFigures& FEditFrame;

@@ -213,9 +213,12 @@ void TEditCanvas::CopyHandleFromAdjacentFrame(bool ANext) {
     TFigures& Frame = FSession.EditFrame;
     const THandleRef Handle =
         Frame.HandleAtPosition(Interaction->MousePage(), Image.View().Scale(), Renderer.Options);
-    if (Handle.Handle < -1)
-        return;
     const TFigures& There = *Doc.Frames[Target];
+    if (Handle.Handle < -1) {
+        if (Settings().ShowCamera)
+            CopyCameraHandle(There.Camera);
+        return;
+    }
     const int Same = There.FindID(Frame.Figures[Handle.Figure].ID, Handle.Figure, 0, There.NumFigures() - 1);
     if (Same < 0)
         return;
@@ -234,6 +237,34 @@ void TEditCanvas::CopyHandleFromAdjacentFrame(bool ANext) {
             Frame.MoveFigure(Handle.Figure, D, true);
     }
     FSession.AssignUndo(TPhraseType::BUndoMove);
+    Interaction->SetLastDragged(Handle);
     DrawFigures();
     emit FigureChanged();
+}
+
+// L over a camera handle: the camera takes the other frame's position, angle
+// or scale, as the handle says.
+void TEditCanvas::CopyCameraHandle(const TCamera& AFrom) {
+    TCamera& Camera = FSession.EditFrame.Camera;
+    const TCamera Old = Camera;
+    switch (Camera.HandleAtPosition(Interaction->MousePage(), Image.View().Scale())) {
+    case TCameraHandle::none:
+        return;
+    case TCameraHandle::mov:
+        Camera.Pos = AFrom.Pos;
+        break;
+    case TCameraHandle::rot:
+        Camera.Angle = AFrom.Angle;
+        break;
+    case TCameraHandle::sc1:
+    case TCameraHandle::sc2:
+        Camera.Scale = AFrom.Scale;
+        break;
+    }
+    if (Camera.IsEqual(Old))
+        return;
+    UpdateCanvasDim(true);
+    emit FrameStatusChanged();
+    FSession.AssignUndo(TPhraseType::MUndoCamMove);
+    Interaction->SetLastDragged({0, -3});
 }

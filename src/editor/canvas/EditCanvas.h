@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class TEditSession;
+struct TCamera;
 class TZoomImage;
 
 class TEditCanvas : public QObject {
@@ -38,6 +39,7 @@ public:
     void ApplyAnimationSize();
     // L: the handle under the mouse goes where the same handle is in the frame
     // before (ANext: after). Outside edit mode the selected figures move with it.
+    // A camera handle takes the camera's position, angle or scale from there.
     void CopyHandleFromAdjacentFrame(bool ANext);
     // The view widens to take in a camera outside the animation area.
     void UpdateCanvasDim(bool ARedraw);
@@ -57,6 +59,7 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    void CopyCameraHandle(const TCamera& AFrom);
     void ConnectImage();
     void Paint(QPainter& APainter);
     void SurfaceResized();
