@@ -3,6 +3,7 @@
 #include "MainFormTest.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "model/app/KeyState.h"
+#include "model/app/Settings.h"
 
 #include <QAction>
 #include <QTest>
@@ -93,4 +94,35 @@ TEST_F(LetterKeysTest, MenuShortcutsAsTheTableHasThem) {
     Asked->Answers = {TAnswer::Yes};
     ByKey(Qt::CTRL | Qt::ALT | Qt::Key_D)->trigger();
     EXPECT_EQ(Document().NumFrames(), 2);
+}
+
+TEST_F(LetterKeysTest, FrameKeysGoRoundUnderALoopedPreview) {
+    AddFrames(3);
+    TEditSession& Session = Form->Session;
+    Form->FrameList->SelectFrame(2, false);
+    KeyState().KeyPressed(Qt::Key_Control);
+    Form->PlayButtonClick();
+    KeyState().KeyReleased(Qt::Key_Control);
+    ASSERT_TRUE(Form->Playback->Previewing());
+    // Looped, the last stored frame is followed by the first, and the new frame is left out.
+    Settings().LoopPlay = true;
+    Key(Qt::Key_Period, ".");
+    EXPECT_EQ(Session.EditingFrame(), 0);
+    Key(Qt::Key_Comma, ",");
+    EXPECT_EQ(Session.EditingFrame(), 2);
+    EXPECT_TRUE(Form->Playback->Previewing()) << "the preview goes on, on the new frame";
+
+    Settings().LoopPlay = false;
+    Key(Qt::Key_Period, ".");
+    EXPECT_EQ(Session.EditingFrame(), -1);
+    Key(Qt::Key_Period, ".");
+    EXPECT_EQ(Session.EditingFrame(), -1);
+
+    // Under a normal playback a frame key stops it and picks the frame.
+    Form->StopButtonClick();
+    Form->PlayButtonClick();
+    ASSERT_TRUE(Form->Playing());
+    Key(Qt::Key_Comma, ",");
+    EXPECT_FALSE(Form->Playing());
+    EXPECT_EQ(Session.EditingFrame(), 2);
 }

@@ -70,7 +70,9 @@ TEST_F(PlaybackTest, PlaybackTicksByHand) {
         Form->Playback->Timer->Timer();
     EXPECT_TRUE(Form->Playing());
     EXPECT_EQ(Form->FramePanel->FrameLabel->text(), QStringLiteral("Frame 1"));
-    QTest::keyClick(Form.get(), Qt::Key_P);
+    QTest::keyClick(Form.get(), Qt::Key_P); // already playing: P does nothing more
+    EXPECT_TRUE(Form->Playing());
+    QTest::keyClick(Form.get(), Qt::Key_S);
     EXPECT_FALSE(Form->Playing());
 
     // Ctrl+Play previews the edit frame once and waits for Stop, leaving the frames alone.

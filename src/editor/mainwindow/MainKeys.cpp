@@ -6,12 +6,15 @@
 #include "editor/canvas/ArrowKeys.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/dialogs/VideoExportRun.h"
 #include "editor/panel/FigureControls.h"
 #include "editor/playback/PlaybackController.h"
 #include "editor/timeline/FrameListController.h"
 #include "editor/timeline/FramePanel.h"
+#include "model/app/Settings.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 
 bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
@@ -29,6 +32,8 @@ bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
+    if (FProcessingKeyDown || VideoRun->Running() || AEvent->key() == Qt::Key_CapsLock)
+        return;
     const Qt::KeyboardModifiers Mods =
         AEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (AEvent->key() == Qt::Key_S && Mods == Qt::NoModifier) {
@@ -38,19 +43,23 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
     // The frame keys: period for the next frame, comma for the one before.
     const QString Typed = AEvent->text();
     if (Typed == "." || Typed == ">" || Typed == "," || Typed == "<") {
-        FrameList->StepFrame(Typed == "." || Typed == ">" ? 1 : -1);
-        return;
-    }
-    if (AEvent->key() == Qt::Key_P && Mods == Qt::NoModifier) {
-        if (Playing())
-            Playback->Stop();
-        else
-            Playback->Play(false);
+        // A preview stays on and shows each frame stepped to, round and round with Loop.
+        const QScopedValueRollback Processing(FProcessingKeyDown, true);
+        const bool Previewing = Playback->Previewing();
+        {
+            const QScopedValueRollback ByKeys(FSelectFrameWithKeysPreviewing, Previewing);
+            FrameList->StepFrame(Typed == "." || Typed == ">" ? 1 : -1, Previewing && Settings().LoopPlay);
+        }
+        Playback->UpdatePreview();
         return;
     }
     // While playing, the document stays as it is.
     if (Playing())
         return;
+    if (AEvent->key() == Qt::Key_P && (Mods == Qt::NoModifier || Mods == Qt::ControlModifier)) {
+        Playback->Play(Mods == Qt::ControlModifier);
+        return;
+    }
     if (Mods == Qt::NoModifier || Mods == Qt::ShiftModifier) {
         const QString Text = AEvent->text();
         if (Text == "+" || Text == "=") {

@@ -62,6 +62,9 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     FrameList = new TFrameListController(*Timeline, Session, this);
     FrameList->BeforeCommand = [this] {
         Canvas->Interaction->EndDrag();
+        // The frame keys step through frames under a running preview.
+        if (!FSelectFrameWithKeysPreviewing)
+            Playback->Stop();
         CommitTweenBox();
     };
     FrameList->Playing = [this] { return Playing(); };

@@ -148,4 +148,7 @@ private:
     QMenu* RecentMenu = nullptr;
     std::unique_ptr<TArrowKeys> ArrowKeys;
     bool FFirstActivate = true;
+    // A frame change by key is running.
+    bool FProcessingKeyDown = false;
+    bool FSelectFrameWithKeysPreviewing = false;
 };

@@ -26,8 +26,7 @@ void TPlaybackController::Play(bool APreview) {
     FCanvas.Interaction->EndDrag();
     if (APreview) {
         FPreviewFrames.push_back(std::make_unique<TFigures>());
-        FPreviewFrames.back()->Assign(FSession.EditFrame, false);
-        FPreviewFrames.back()->SetFrameTween(1);
+        CopyEditFrameToPreview();
         FPlayer = std::make_unique<TPlayer>(FPreviewFrames);
     } else {
         if (Document().NumFrames() == 0)
@@ -66,6 +65,20 @@ void TPlaybackController::Tick() {
     FEnded = !Renderer.PlayTick(*FPlayer, FClearBackground) && !Previewing();
     FClearBackground = false;
     FCanvas.Image.Surface()->update();
+}
+
+void TPlaybackController::CopyEditFrameToPreview() {
+    FPreviewFrames.front()->Assign(FSession.EditFrame, false);
+    FPreviewFrames.front()->SetFrameTween(1);
+}
+
+void TPlaybackController::UpdatePreview() {
+    if (!Previewing())
+        return;
+    CopyEditFrameToPreview();
+    FPlayer->SetFrameNumber(0);
+    FClearBackground = true;
+    Tick();
 }
 
 void TPlaybackController::Stop() {

@@ -34,6 +34,8 @@ public:
     void Play(bool APreview);
     void Stop();
     void Tick();
+    // The preview shows the edit frame as it is now.
+    void UpdatePreview();
     // Frames per second, kept in the document.
     void SetRate(int AFramesPerSecond);
 
@@ -43,6 +45,7 @@ signals:
     void FrameShown(int ANumber);
 
 private:
+    void CopyEditFrameToPreview();
     // The played frame is drawn again at the new zoom.
     void ZoomChanged();
 

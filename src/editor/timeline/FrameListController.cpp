@@ -72,12 +72,16 @@ void TFrameListController::SelectFrame(int AFrame, bool MultiSelect) {
     FTimeline.PositionFrameBevels(AFrame);
 }
 
-void TFrameListController::StepFrame(int ADirection) {
+void TFrameListController::StepFrame(int ADirection, bool AWrap) {
     const int Count = Document().NumFrames();
+    if (Count == 0)
+        return;
     const int Editing = FSession.EditingFrame();
     int Target = -2;
     if (Editing < 0)
-        Target = ADirection < 0 && Count > 0 ? Count - 1 : -2;
+        Target = ADirection < 0 ? Count - 1 : AWrap ? 0 : -2;
+    else if (AWrap)
+        Target = (Editing + ADirection + Count) % Count;
     else if (Editing + ADirection >= Count)
         Target = -1;
     else if (Editing + ADirection >= 0)

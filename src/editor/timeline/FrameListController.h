@@ -30,8 +30,8 @@ public:
     void SelectFrame(int AFrame, bool MultiSelect);
     // The frame keys: ADirection 1 for the next frame (after the last stored
     // one comes the new frame), -1 for the one before (from the new frame, the
-    // last stored one).
-    void StepFrame(int ADirection);
+    // last stored one). With AWrap the stored frames go round in a ring.
+    void StepFrame(int ADirection, bool AWrap);
     // The popup's commands, on the frame it opened over.
     void MultiSelect();
     void Insert();
