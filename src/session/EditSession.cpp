@@ -214,13 +214,37 @@ void TEditSession::InsertFrame(int AFrame) {
         }
         if (CheckUnstoredFrame(-2) || AFrame < 0 || AFrame >= Doc.NumFrames())
             return;
-        const TFrameStep Step(*this, TPhraseType::MTLInsert);
-        int32_t Editing = FEditingFrame;
-        FFrameHistory.Change(AFrame, 0, [&] { ShiftFrames(AFrame, 1, true, Editing); });
-        FEditingFrame = Editing;
+        // The frames that get a copy of themselves in front: the clicked one, and
+        // every selected one when the user agrees.
+        std::vector<int32_t> At{AFrame};
+        if (AskApplyToSelectedFrames(TPhraseType::MTLInsert))
+            for (const int32_t F : Doc.SelectedFrames)
+                if (F != AFrame)
+                    At.push_back(F);
+        if (Doc.NumFrames() + int64_t(At.size()) > MaxFrames)
+            At = {AFrame};
+        std::sort(At.begin(), At.end());
+        // Where the copy made in front of AOld ends up once all are in.
+        const auto NewIndex = [&At](int32_t AOld) {
+            return AOld + int32_t(std::lower_bound(At.begin(), At.end(), AOld) - At.begin());
+        };
         ClearFrameSelection();
+        const TFrameStep Step(*this, TPhraseType::MTLInsert);
+        FFrameHistory.Change(At.front(), At.back() - At.front() + 1, [&] {
+            // From the end, so that each place is still where it was.
+            int32_t Unused = -1;
+            for (auto F = At.rbegin(); F != At.rend(); ++F)
+                ShiftFrames(*F, 1, false, Unused);
+        });
+        if (FEditingFrame >= 0)
+            FEditingFrame =
+                FEditingFrame + int32_t(std::upper_bound(At.begin(), At.end(), FEditingFrame) - At.begin());
         SetSaved(false);
-        SelectFrame(AFrame, TFrameSelect::Single);
+        SelectFrame(NewIndex(AFrame), TFrameSelect::Single);
+        for (const int32_t F : At)
+            if (F != AFrame)
+                ToggleSelectedFrame(NewIndex(F));
+        emit FramesChanged();
     });
 }
 
@@ -322,16 +346,28 @@ void TEditSession::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMult
             Asker().Inform(Phrase(TPhraseType::MNoMoreFig));
             return;
         }
-        const uint16_t Index = EditFrame.NumFigures();
-        EditFrame.SetNumFigures(Index + 1);
-        TFigure& Figure = EditFrame.Figures[Index];
-        Figure.SetFigType(AFigureType);
-        Figure.SetScale(AScale);
-        Figure.Move(APos - Figure.FigVertices[0].Point);
-        Figure.ID = Document().NewFigureID();
-        EditFrame.SelectFigure(Index, true);
-        if (!AddingMultiple)
+        const int32_t ID = Document().NewFigureID();
+        const auto Add = [&](TFigures& AFrame) {
+            const uint16_t Index = AFrame.NumFigures();
+            AFrame.SetNumFigures(Index + 1);
+            TFigure& Figure = AFrame.Figures[Index];
+            Figure.SetFigType(AFigureType);
+            Figure.SetScale(AScale);
+            Figure.Move(APos - Figure.FigVertices[0].Point);
+            Figure.ID = ID;
+        };
+        Add(EditFrame);
+        EditFrame.SelectFigure(EditFrame.NumFigures() - 1, true);
+        // Figures added together are all asked about with the first.
+        if (!AddingMultiple) {
             AssignUndo(TPhraseType::MUndoAddFig);
+            FAddFigureDoMultiFrame = AskApplyToSelectedFrames(TPhraseType::MUndoAddFig);
+        }
+        if (FAddFigureDoMultiFrame)
+            ChangeSelectedFrames(TPhraseType::MUndoAddFig, false, nullptr, [&](TFigures& AFrame) {
+                if (AFrame.NumFigures() <= 0xFFFD)
+                    Add(AFrame);
+            });
         emit EditFrameChanged();
     });
 }
@@ -353,10 +389,17 @@ void TEditSession::DeleteSelected() {
             std::find(Types.begin(), Types.end(), Type) == Types.end())
             Types.push_back(Type);
     const bool Several = EditFrame.NumSelected() > 1;
-    EditFrame.DeleteSelected();
-    if (EditFrame.NumFigures() > 0)
-        EditFrame.SelectFigure(EditFrame.NumFigures() - 1, true);
-    if (!RemoveUnusedTypes(Types, Several))
+    const auto Delete = [](TFigures& AFrame) {
+        AFrame.DeleteSelected();
+        if (AFrame.NumFigures() > 0)
+            AFrame.SelectFigure(AFrame.NumFigures() - 1, true);
+    };
+    const bool InFrames = AskApplyToSelectedFrames(TPhraseType::MUndoDelete);
+    if (InFrames)
+        ChangeSelectedFrames(TPhraseType::MUndoDelete, true, Delete, Delete);
+    else
+        Delete(EditFrame);
+    if (!RemoveUnusedTypes(Types, Several) && !InFrames)
         AssignUndo(TPhraseType::MUndoDelete);
     emit EditFrameChanged();
 }

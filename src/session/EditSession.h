@@ -94,6 +94,12 @@ public:
     // Absolute: the first selected figure gets AScale (1.5 for 150 %), the others
     // keep their sizes relative to it.
     void ScaleSelected(float AScale);
+    // Enter in the scale box: the same figures in the other selected frames
+    // change by as much, when the user agrees.
+    void ScaleSelectedFrames();
+    // After a drag that moved figures by their origin or moved the camera: the
+    // same move in the other selected frames, when the user agrees.
+    void ApplyDragToSelectedFrames(bool AOriginMoved, bool ACameraMoved);
     // 0 opaque to 255 invisible; AFinal when the user let go of the bar.
     void SetSelectedTransparency(uint8_t ATransparency, bool AFinal);
     struct TFigureColor {
@@ -199,7 +205,13 @@ private:
     // ACarrySelection the action runs on each selected frame as it is.
     void EditFrames(TPhraseType AAsk, TPhraseType AStep, bool ACarrySelection,
                     const std::function<void(TFigures&)>& AAction);
+    // The user agreed: one frame step in which AEditAction (when given) runs on
+    // the edit frame and AFrameAction on each selected frame.
+    void ChangeSelectedFrames(TPhraseType AStep, bool ACarrySelection,
+                              const std::function<void(TFigures&)>& AEditAction,
+                              const std::function<void(TFigures&)>& AFrameAction);
     std::vector<std::pair<uint16_t, uint8_t>> FTransparencyBefore;
+    bool FAddFigureDoMultiFrame = false;
 
     void SetEditingFrame(int AValue);
     void DestroyProject();

@@ -23,13 +23,19 @@ void TEditSession::EditSelectedFigures(TPhraseType APhrase, const std::function<
 
 void TEditSession::EditFrames(TPhraseType AAsk, TPhraseType AStep, bool ACarrySelection,
                               const std::function<void(TFigures&)>& AAction) {
-    TDocument& Doc = Document();
     if (!AskApplyToSelectedFrames(AAsk)) {
         AAction(EditFrame);
         AssignUndo(AStep);
         emit EditFrameChanged();
         return;
     }
+    ChangeSelectedFrames(AStep, ACarrySelection, AAction, AAction);
+}
+
+void TEditSession::ChangeSelectedFrames(TPhraseType AStep, bool ACarrySelection,
+                                        const std::function<void(TFigures&)>& AEditAction,
+                                        const std::function<void(TFigures&)>& AFrameAction) {
+    TDocument& Doc = Document();
     std::vector<int32_t> Frames = Doc.SelectedFrames;
     std::sort(Frames.begin(), Frames.end());
     std::vector<int32_t> IDs;
@@ -41,12 +47,13 @@ void TEditSession::EditFrames(TPhraseType AAsk, TPhraseType AStep, bool ACarrySe
     const int32_t Last = std::min(Frames.back() + 1, Doc.NumFrames() - 1);
     {
         const TFrameStep Step(*this, AStep);
-        AAction(EditFrame);
+        if (AEditAction)
+            AEditAction(EditFrame);
         FFrameHistory.Change(First, Last - First + 1, [&] {
             for (const int32_t F : Frames) {
                 TFigures& Frame = *Doc.Frames[F];
                 if (!ACarrySelection) {
-                    AAction(Frame);
+                    AFrameAction(Frame);
                     continue;
                 }
                 Frame.SelectNone();
@@ -54,7 +61,7 @@ void TEditSession::EditFrames(TPhraseType AAsk, TPhraseType AStep, bool ACarrySe
                     if (const int Fig = Frame.FindID(ID, 0, 0, Frame.NumFigures() - 1); Fig >= 0)
                         Frame.SelectFigure(Fig, false);
                 if (Frame.NumSelected() > 0)
-                    AAction(Frame);
+                    AFrameAction(Frame);
                 // Each frame is left with its last figure selected alone.
                 if (Frame.NumFigures() > 0)
                     Frame.SelectFigure(Frame.NumFigures() - 1, true);
@@ -72,6 +79,33 @@ void TEditSession::EditFrames(TPhraseType AAsk, TPhraseType AStep, bool ACarrySe
     SetSaved(false);
     emit FramesChanged();
     emit EditFrameChanged();
+}
+
+void TEditSession::ApplyDragToSelectedFrames(bool AOriginMoved, bool ACameraMoved) {
+    const TDocument& Doc = Document();
+    if (FEditingFrame < 0 || Doc.SelectedFrames.size() < 2)
+        return;
+    const TFigures& Stored = *Doc.Frames[FEditingFrame];
+    if (AOriginMoved && EditFrame.NumSelected() > 0) {
+        const uint16_t Fig = EditFrame.EditSelected.front();
+        const int There = Stored.FindID(EditFrame.Figures[Fig].ID, Fig, 0, Stored.NumFigures() - 1);
+        const TPointF D = There < 0 ? TPointF{}
+                                    : EditFrame.Figures[Fig].FigVertices[0].Point -
+                                          Stored.Figures[There].FigVertices[0].Point;
+        if ((D.X != 0 || D.Y != 0) && AskApplyToSelectedFrames(TPhraseType::BUndoMove))
+            ChangeSelectedFrames(TPhraseType::BUndoMove, true, nullptr, [D](TFigures& AFrame) {
+                // Joined figures go with the figure they hang from.
+                for (const uint16_t F : AFrame.EditSelected)
+                    if (!AFrame.Figures[F].Attachment.Attached)
+                        AFrame.MoveFigure(F, D, false);
+            });
+    }
+    if (ACameraMoved) {
+        const TCamera Change = EditFrame.Camera.Difference(Document().Frames[FEditingFrame]->Camera);
+        if (!Change.IsEqual(TCamera()) && AskApplyToSelectedFrames(TPhraseType::MUndoCamMove))
+            ChangeSelectedFrames(TPhraseType::MUndoCamMove, false, nullptr,
+                                 [&Change](TFigures& AFrame) { AFrame.Camera.Offset(Change); });
+    }
 }
 
 void TEditSession::CenterSelected(std::optional<TPointF> AInView) {
@@ -122,15 +156,49 @@ void TEditSession::ChangeFigOrder(bool ARaise, bool AOneStep) {
     EditSelectedFigures(ARaise ? TPhraseType::MUndoRaise : TPhraseType::MUndoLower, Move);
 }
 
+// One figure grows about its origin, carrying the figures joined to it.
+static void ScaleOne(TFigures& AFrame, uint16_t AFig, float AScale) {
+    AFrame.Figures[AFig].SetScale(AScale);
+    AFrame.PositionAttachedFigure(AFig);
+}
+
+// Several grow about the middle of their box together.
+static void ScaleBy(TFigures& AFrame, float AFactor) {
+    if (AFrame.NumSelected() == 1) {
+        const uint16_t Fig = AFrame.EditSelected.front();
+        ScaleOne(AFrame, Fig, AFrame.Figures[Fig].Scale() * AFactor);
+    } else {
+        AFrame.ScaleSelected(AFactor, true);
+    }
+}
+
 void TEditSession::ScaleSelected(float AScale) {
     if (EditFrame.NumSelected() == 0 || !(AScale > 0))
         return;
-    const uint16_t First = EditFrame.EditSelected.front();
-    if (EditFrame.Figures[First].Scale() == AScale && EditFrame.NumSelected() == 1)
+    TFigure& First = EditFrame.Figures[EditFrame.EditSelected.front()];
+    if (First.Scale() == AScale)
         return;
-    EditFrame.ScaleSelected(AScale, false);
+    if (EditFrame.NumSelected() == 1)
+        ScaleOne(EditFrame, EditFrame.EditSelected.front(), AScale);
+    else
+        EditFrame.ScaleSelected(AScale, false);
     AssignUndo(TPhraseType::MUndoScale);
     emit EditFrameChanged();
+}
+
+void TEditSession::ScaleSelectedFrames() {
+    const TDocument& Doc = Document();
+    if (FEditingFrame < 0 || Doc.SelectedFrames.size() < 2 || EditFrame.NumSelected() == 0)
+        return;
+    const TFigure& First = EditFrame.Figures[EditFrame.EditSelected.front()];
+    const TFigures& Stored = *Doc.Frames[FEditingFrame];
+    const int There = Stored.FindID(First.ID, EditFrame.EditSelected.front(), 0, Stored.NumFigures() - 1);
+    if (There < 0 || !AskApplyToSelectedFrames(TPhraseType::MUndoScale))
+        return;
+    // Each frame's figures change as much as the stored copy of this one would.
+    const float Ratio = First.Scale() / std::max(Stored.Figures[There].Scale(), 0.0001f);
+    ChangeSelectedFrames(TPhraseType::MUndoScale, true, nullptr,
+                         [Ratio](TFigures& AFrame) { ScaleBy(AFrame, Ratio); });
 }
 
 void TEditSession::SetSelectedTransparency(uint8_t ATransparency, bool AFinal) {
@@ -217,8 +285,20 @@ bool TEditSession::TryJoinToHandle(THandleRef AHandle, bool AMoveOrigin) {
         return false;
     const TFigure& Target = EditFrame.Figures[AHandle.Figure];
     const uint16_t Vertex = AHandle.Handle < 0 ? 0 : Target.Type().Segments.at(AHandle.Handle).EndPoint;
-    if (EditFrame.AttachFigure(Fig, AHandle.Figure, Vertex, AMoveOrigin))
-        AssignUndo(TPhraseType::MUndoJoin);
+    const int32_t TargetID = Target.ID;
+    // Each frame joins its selected figure to its own copy of the target.
+    const auto Join = [&](TFigures& AFrame) {
+        const int To = AFrame.FindID(TargetID, AHandle.Figure, 0, AFrame.NumFigures() - 1);
+        if (To < 0 || AFrame.NumSelected() != 1)
+            return false;
+        AFrame.StartAttaching(AFrame.EditSelected.front());
+        return AFrame.AttachFigure(AFrame.EditSelected.front(), uint16_t(To), Vertex, AMoveOrigin);
+    };
+    // Nothing is asked when the join cannot be made here.
+    TFigures Trial;
+    Trial.Assign(EditFrame, true);
+    if (Join(Trial))
+        EditSelectedFigures(TPhraseType::MUndoJoin, Join);
     emit EditFrameChanged();
     return true;
 }

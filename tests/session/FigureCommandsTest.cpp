@@ -209,3 +209,90 @@ TEST_F(FigureCommandsTest, DeletingTheLastFiguresOfTypesOffersToRemoveThem) {
     Session.DeleteUnusedTypes();
     EXPECT_EQ(FigureTypes().Count(), Lone);
 }
+
+namespace {
+// A command that offers itself to the selected frames, and what it leaves in a frame it reached.
+struct TMultiFrameCase {
+    const char* Name;
+    std::function<void(TEditSession&)> Run;
+    std::function<bool(const TFigures&)> Done;
+};
+
+class MultiFrameCommandTest : public FigureCommandsTest,
+                              public testing::WithParamInterface<TMultiFrameCase> {};
+
+const TMultiFrameCase MultiFrameCases[] = {
+    {"Delete", [](TEditSession& S) { S.DeleteSelected(); },
+     [](const TFigures& F) { return F.NumFigures() == 1; }},
+    {"AddFigure",
+     [](TEditSession& S) {
+         S.AddFigure(1, {50, 60}, false, 1);
+     },
+     [](const TFigures& F) {
+         return F.NumFigures() == 3 && F.Figures[2].FigVertices[0].Point == TPointF{50, 60};
+     }},
+    {"ScaleByEnter",
+     [](TEditSession& S) {
+         S.ScaleSelected(2);
+         S.ScaleSelectedFrames();
+     },
+     [](const TFigures& F) { return F.Figures[1].Scale() == 2; }},
+    {"Join",
+     [](TEditSession& S) {
+         S.ToggleJoin();
+         S.TryJoinToHandle({0, -1}, false);
+     },
+     [](const TFigures& F) { return F.Figures[1].Attachment.Attached; }},
+    {"OriginDrag",
+     [](TEditSession& S) {
+         S.EditFrame.MoveSelected({30, 0}, false);
+         S.ApplyDragToSelectedFrames(true, false);
+     },
+     [](const TFigures& F) { return F.Figures[1].FigVertices[0].Point.X == 430; }},
+    {"CameraDrag",
+     [](TEditSession& S) {
+         S.EditFrame.Camera.Pos = {5, 7};
+         S.ApplyDragToSelectedFrames(false, true);
+     },
+     [](const TFigures& F) {
+         return F.Camera.Pos == TPointF{5, 7};
+     }},
+};
+} // namespace
+
+TEST_P(MultiFrameCommandTest, ReachesTheSelectedFramesWhenAsked) {
+    EditWithFramesSelected();
+    Asked->Answers = {TAnswer::Yes};
+    GetParam().Run(Session);
+    ASSERT_EQ(Asked->Questions.size(), 1);
+    EXPECT_TRUE(Asked->Questions[0].endsWith(Phrase(TPhraseType::MOverwriteDef)));
+    EXPECT_TRUE(GetParam().Done(Session.EditFrame));
+    EXPECT_FALSE(GetParam().Done(*Document().Frames[0]));
+    for (int F = 1; F <= 3; ++F)
+        EXPECT_TRUE(GetParam().Done(*Document().Frames[F])) << "frame " << F;
+    for (int F = 0; F < Document().NumFrames(); ++F)
+        EXPECT_TRUE(FrameConsistent(*Document().Frames[F])) << "frame " << F;
+    EXPECT_FALSE(Session.Saved());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, MultiFrameCommandTest, testing::ValuesIn(MultiFrameCases),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+TEST_F(FigureCommandsTest, InsertPutsACopyInFrontOfEachSelectedFrame) {
+    EditWithFramesSelected();
+    const auto X = [](int AFrame) { return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X; };
+    const float Before[] = {X(0), X(1), X(2), X(3)};
+    Asked->Answers = {TAnswer::Yes};
+    Session.InsertFrame(1);
+    ASSERT_EQ(Document().NumFrames(), 7);
+    const float After[] = {Before[0], Before[1], Before[1], Before[2], Before[2], Before[3], Before[3]};
+    for (int F = 0; F < 7; ++F) {
+        EXPECT_EQ(X(F), After[F]) << "frame " << F;
+        EXPECT_TRUE(FrameConsistent(*Document().Frames[F])) << "frame " << F;
+    }
+    // The copies are selected, and the first is the one being edited.
+    EXPECT_EQ(Document().SelectedFrames, (std::vector<int32_t>{1, 3, 5}));
+    EXPECT_EQ(Session.EditingFrame(), 1);
+    ASSERT_TRUE(Session.Undo());
+    EXPECT_EQ(Document().NumFrames(), 4);
+}

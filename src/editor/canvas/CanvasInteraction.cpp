@@ -245,6 +245,9 @@ void TCanvasInteraction::MouseUp(Qt::MouseButton, Qt::KeyboardModifiers AModifie
             }
         }
         EndDrag();
+        if ((FDragFigureMoved || FDragCamMoved) && FHost.ApplyDragToSelectedFrames)
+            FHost.ApplyDragToSelectedFrames(FDragFigureMoved, FDragCamMoved);
+        FDragFigureMoved = FDragCamMoved = false;
     });
 }
 

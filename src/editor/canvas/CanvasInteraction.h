@@ -32,6 +32,8 @@ struct TCanvasHost {
     std::function<bool()> Playing;
     // A handle pressed: true when joining takes the press.
     std::function<bool(THandleRef)> TryJoinToHandle;
+    // A drag ended that moved figures by their origin, or the camera.
+    std::function<void(bool AOriginMoved, bool ACameraMoved)> ApplyDragToSelectedFrames;
 };
 
 enum class TMoveLock : uint8_t { mlNone, mlHorz, mlVert };

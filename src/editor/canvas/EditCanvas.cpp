@@ -27,6 +27,9 @@ TEditCanvas::TEditCanvas(TZoomImage& AImage, TEditSession& ASession, QObject* AP
     Host.FrameStatus = [this] { emit FrameStatusChanged(); };
     Host.AssignUndo = [this](TPhraseType APhrase) { FSession.AssignUndo(APhrase); };
     Host.CameraMoved = [this] { UpdateCanvasDim(true); };
+    Host.ApplyDragToSelectedFrames = [this](bool AOriginMoved, bool ACameraMoved) {
+        FSession.ApplyDragToSelectedFrames(AOriginMoved, ACameraMoved);
+    };
     Host.Playing = [this] { return FFrozen; };
     Host.TryJoinToHandle = [this](THandleRef AHandle) {
         const bool MoveOrigin = KeyState().IsKeyDown(Qt::Key_R) || (Interaction->Tools & ttEditMode);

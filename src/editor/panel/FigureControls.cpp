@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
@@ -64,6 +65,7 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     ScaleEdit->setSuffix(QStringLiteral("%"));
     ScaleEdit->setToolTip(QStringLiteral("Figure Scale (%)"));
     ScaleEdit->setKeyboardTracking(false);
+    ScaleEdit->installEventFilter(this);
     Grid->addWidget(ScaleEdit, 3, 0, 1, 2);
 
     connect(DeleteFigureButton, &QToolButton::clicked, this, [this] { FSession.DeleteSelected(); });
@@ -156,4 +158,16 @@ void TFigureControls::SetFigureControls() {
                                    ? QStringLiteral("QToolButton { color: #%1; }")
                                          .arg(First.Color() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
                                    : QString());
+}
+
+// Enter in the scale box sets the scale, and offers it to the other selected frames.
+bool TFigureControls::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == ScaleEdit && AEvent->type() == QEvent::KeyPress) {
+        const int Key = static_cast<QKeyEvent*>(AEvent)->key();
+        if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+            ScaleEdit->interpretText();
+            FSession.ScaleSelectedFrames();
+        }
+    }
+    return QGroupBox::eventFilter(AWatched, AEvent);
 }

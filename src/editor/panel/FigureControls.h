@@ -42,6 +42,9 @@ signals:
     // Center in the view asks the window where the view's middle is.
     void CenterInViewRequested();
 
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
 private:
     TEditSession& FSession;
     bool FPlaying = false;
