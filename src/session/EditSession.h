@@ -165,6 +165,8 @@ public:
 signals:
     // The edit frame was replaced as a whole (another frame, undo, a new project).
     void EditFrameChanged();
+    // Only AFig of the edit frame changed; it covered AOldExtent before.
+    void OneFigureChanged(uint16_t AFig, const TRect& AOldExtent);
     // The frame list changed: its length, the selection or a tween count.
     void FramesChanged();
     // Another frame is edited, or the edit frame's tween count changed.

@@ -178,10 +178,14 @@ void TEditSession::ScaleSelected(float AScale) {
     TFigure& First = EditFrame.Figures[EditFrame.EditSelected.front()];
     if (First.Scale() == AScale)
         return;
-    if (EditFrame.NumSelected() == 1)
+    if (EditFrame.NumSelected() == 1) {
+        const TRect Old = First.Extent();
         ScaleOne(EditFrame, EditFrame.EditSelected.front(), AScale);
-    else
-        EditFrame.ScaleSelected(AScale, false);
+        AssignUndo(TPhraseType::MUndoScale);
+        emit OneFigureChanged(EditFrame.EditSelected.front(), Old);
+        return;
+    }
+    EditFrame.ScaleSelected(AScale, false);
     AssignUndo(TPhraseType::MUndoScale);
     emit EditFrameChanged();
 }
@@ -213,8 +217,13 @@ void TEditSession::SetSelectedTransparency(uint8_t ATransparency, bool AFinal) {
         if (FTransparencyBefore.empty())
             for (const uint16_t Fig : EditFrame.EditSelected)
                 FTransparencyBefore.push_back({Fig, EditFrame.Figures[Fig].Transparency()});
+        const uint16_t Fig = EditFrame.EditSelected.front();
+        const TRect Old = EditFrame.Figures[Fig].Extent();
         Apply(EditFrame);
-        emit EditFrameChanged();
+        if (EditFrame.NumSelected() == 1)
+            emit OneFigureChanged(Fig, Old);
+        else
+            emit EditFrameChanged();
         return;
     }
     for (const auto& [Fig, Transparency] : FTransparencyBefore)

@@ -11,6 +11,8 @@
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/FigureTypeUnit.h"
 
+#include <QSignalSpy>
+
 namespace {
 class FigureCommandsTest : public TScriptedTest {
 protected:
@@ -67,6 +69,18 @@ TEST_F(FigureCommandsTest, ScaleIsAbsolute) {
     }
     Session.ScaleSelected(0); // nothing at zero or below
     EXPECT_FLOAT_EQ(Frame.Figures[0].Scale(), 1.5f);
+
+    // One figure alone grows about its origin, and only its area is drawn again.
+    Frame.SelectFigure(1, true);
+    const TPointF Origin = Frame.Figures[1].FigVertices[0].Point;
+    const TRect Old = Frame.Figures[1].Extent();
+    QSignalSpy Whole(&Session, &TEditSession::EditFrameChanged);
+    QSignalSpy One(&Session, &TEditSession::OneFigureChanged);
+    Session.ScaleSelected(3);
+    EXPECT_EQ(Frame.Figures[1].FigVertices[0].Point, Origin);
+    EXPECT_EQ(Whole.count(), 0);
+    ASSERT_EQ(One.count(), 1);
+    EXPECT_EQ(One[0][1].value<TRect>().Left, Old.Left);
 }
 
 TEST_F(FigureCommandsTest, AppliedToTheSelectedFramesWhenAsked) {

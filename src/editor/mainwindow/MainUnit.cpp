@@ -192,6 +192,10 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
 
 void TMainForm::ConnectSession() {
     connect(&Session, &TEditSession::EditFrameChanged, this, &TMainForm::EditFrameChanged);
+    connect(&Session, &TEditSession::OneFigureChanged, this, [this](uint16_t AFig, const TRect& AOldExtent) {
+        Canvas->ReDrawFigure(AFig, AOldExtent);
+        Status->ShowFigure();
+    });
     connect(&Session, &TEditSession::EditingFrameChanged, this, &TMainForm::EditingFrameChanged);
     connect(&Session, &TEditSession::FramesChanged, this, &TMainForm::FramesChanged);
     connect(&Session, &TEditSession::ProjectReplaced, this, &TMainForm::ProjectReplaced);
