@@ -5,6 +5,8 @@
 #include "MainFormTest.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "model/app/MultiLanguage.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/figure/FigureTypeUnit.h"
 
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -59,16 +61,50 @@ TEST_F(FigureControlsTest, ButtonsBoxesAndKeysEditTheSelection) {
 
     Panel().ScaleEdit->setValue(150);
     EXPECT_FLOAT_EQ(Figure().Scale(), 1.5f);
+    // Typed text: what is no number, or lies out of range, never reaches the figure.
+    for (const char* Typed : {"abc", "-5", "9999999"}) {
+        Panel().ScaleEdit->selectAll();
+        QTest::keyClicks(Panel().ScaleEdit, QLatin1String(Typed));
+        QTest::keyClick(Panel().ScaleEdit, Qt::Key_Return);
+        EXPECT_LE(Figure().Scale(), 1000.0f) << Typed;
+        EXPECT_GT(Figure().Scale(), 0.0f) << Typed;
+    }
+    Panel().ScaleEdit->setValue(150);
     Panel().TransScrollBar->setValue(128);
     EXPECT_EQ(Figure().Transparency(), 128);
     EXPECT_EQ(Panel().OpacityLabel->text(), QStringLiteral("50%"));
+}
 
-    // C asks for a colour; with one of the figure's own, C gives the type's colours back.
-    Panel().AskColor = [](QColor) { return std::optional<QColor>(QColor(0, 0, 255)); };
+TEST_F(FigureControlsTest, TheColourMarkerBringsBackATypesOwnColours) {
+    // C asks for a colour. The stick figure has one colour, so it asks again.
+    int Asked = 0;
+    Panel().AskColor = [&Asked](QColor) {
+        ++Asked;
+        return std::optional<QColor>(QColor(0, 0, 255));
+    };
+    Form->Session.EditFrame.SelectFigure(0, true);
     Key(Qt::Key_C);
     EXPECT_EQ(Figure().Color() & 0xFFFFFF, 0x0000FFu);
+    EXPECT_FALSE(Panel().ColorButton->isChecked());
+    EXPECT_TRUE(Panel().ColorButton->styleSheet().contains("#0000ff"));
     Key(Qt::Key_C);
-    EXPECT_EQ(Figure().Color() >> 24, 0u);
+    EXPECT_EQ(Asked, 2);
+
+    // A type of two colours shows the marker once recoloured; C then resets it.
+    auto Type = std::make_unique<TFigureType>();
+    Type->AddSegment(0, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
+    Type->AddSegment(1, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
+    Type->Segments[1].Color = 0xFF0000;
+    Type->ComputeIsSingleColor();
+    Form->Session.AddFigure(FigureTypes().Add(std::move(Type), QStringLiteral("Two")), {300, 200}, false, 1);
+    Key(Qt::Key_C);
+    EXPECT_TRUE(Panel().ColorButton->isChecked());
+    EXPECT_TRUE(Panel().ColorButton->styleSheet().contains("#0000ff"));
+    Key(Qt::Key_C);
+    EXPECT_EQ(Asked, 3);
+    EXPECT_EQ(Figure(1).Color() >> 24, 0u);
+    EXPECT_FALSE(Panel().ColorButton->isChecked());
+    EXPECT_TRUE(Panel().ColorButton->styleSheet().isEmpty()) << "several colours: no swatch";
 }
 
 TEST_F(FigureControlsTest, NothingChangesWhilePlaying) {

@@ -1,6 +1,7 @@
 #include "editor/panel/FigureControls.h"
 
 #include "model/app/KeyState.h"
+#include "model/figure/FigureTypeUnit.h"
 #include "session/EditSession.h"
 
 #include <QColorDialog>
@@ -8,8 +9,11 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSlider>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 QToolButton* CommandButton(const char* AGlyph, const char* AHint, QWidget* AParent) {
@@ -38,6 +42,8 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     CenterButton = CommandButton("\u25CE", "Center Figure (O - Shift for View)", this);
     FlipButton = CommandButton("\u21CB", "Flip/Mirror Figure (M - Ctrl for Vertical)", this);
     ColorButton = CommandButton("\u25A0", "Figure Colour (C)", this);
+    // Shown pressed while a figure wears a colour over its type's several colours.
+    ColorButton->setCheckable(true);
     FrontButton = CommandButton("\u25B2", "Raise (Shift+Up - Ctrl for 1 step)", this);
     BackButton = CommandButton("\u25BC", "Lower (Shift+Down - Ctrl for 1 step)", this);
     JoinButton = CommandButton("\u26AD", "Join/Unjoin Figure to another (J)", this);
@@ -106,19 +112,30 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     SetFigureControls();
 }
 
-bool TFigureControls::SelectedHaveOwnColor() const {
+bool TFigureControls::ColorMarkerShown() const {
     const TFigures& Frame = FSession.EditFrame;
-    for (const uint16_t Fig : Frame.EditSelected)
-        if (Frame.Figures[Fig].Color() >> 24)
-            return true;
-    return false;
+    return std::any_of(Frame.EditSelected.begin(), Frame.EditSelected.end(), [&Frame](uint16_t AFig) {
+        const TFigure& Figure = Frame.Figures[AFig];
+        return (Figure.Color() >> 24) && !Figure.Type().IsSingleColor;
+    });
+}
+
+// Pictures keep their own colours: there is nothing to colour.
+static bool OnlyImages(const TFigures& AFrame) {
+    return std::all_of(AFrame.EditSelected.begin(), AFrame.EditSelected.end(), [&AFrame](uint16_t AFig) {
+        const auto& Segments = AFrame.Figures[AFig].Type().Segments;
+        return std::all_of(Segments.begin(), Segments.end(),
+                           [](const TSegment& ASeg) { return ASeg.Kind == TSegmentKind::image; });
+    });
 }
 
 void TFigureControls::ColorButtonClick() {
+    // The button shows the marker, not the click, whatever comes of it.
+    const auto ShowMarker = qScopeGuard([this] { ColorButton->setChecked(ColorMarkerShown()); });
     const TFigures& Frame = FSession.EditFrame;
     if (Frame.NumSelected() == 0)
         return;
-    if (SelectedHaveOwnColor()) {
+    if (ColorMarkerShown()) {
         FSession.SetSelectedColor(std::nullopt);
         return;
     }
@@ -153,11 +170,15 @@ void TFigureControls::SetFigureControls() {
     ScaleEdit->setValue(double(First.Scale()) * 100);
     TransScrollBar->setValue(First.Transparency());
     FUpdating = false;
-    // A square in the figure's own colour; the next click gives the type's colours back.
-    ColorButton->setStyleSheet(SelectedHaveOwnColor()
-                                   ? QStringLiteral("QToolButton { color: #%1; }")
-                                         .arg(First.Color() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                                   : QString());
+    ColorButton->setEnabled(Enabled && !OnlyImages(Frame));
+    ColorButton->setChecked(ColorMarkerShown());
+    // One figure of one colour shows it on the button: its own, or its type's.
+    QString Swatch;
+    if (Frame.NumSelected() == 1 && ((First.Color() >> 24) || First.Type().IsSingleColor)) {
+        const TColor Color = First.Color() >> 24 ? First.Color() : First.Type().SingleColor;
+        Swatch = QStringLiteral("QToolButton { color: #%1; }").arg(Color & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    }
+    ColorButton->setStyleSheet(Swatch);
 }
 
 // Enter in the scale box sets the scale, and offers it to the other selected frames.

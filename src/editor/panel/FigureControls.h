@@ -33,8 +33,8 @@ public:
     void SetFigureControls();
     // Off while playback runs, whatever is selected.
     void SetPlaying(bool APlaying);
-    // The colour command: resets the figures' own colours when they have one,
-    // else asks for a colour (through AskColor, which a test may replace).
+    // The colour command: resets the figures' own colours while the marker is
+    // shown, else asks for a colour (through AskColor, which a test may replace).
     void ColorButtonClick();
     std::function<std::optional<QColor>(QColor)> AskColor;
 
@@ -50,5 +50,7 @@ private:
     bool FPlaying = false;
     // Set while the controls are filled in from the selection, not by the user.
     bool FUpdating = false;
-    bool SelectedHaveOwnColor() const;
+    // Some selected figure wears a colour of its own over a type of several
+    // colours: the next colour click gives the type's colours back.
+    bool ColorMarkerShown() const;
 };
