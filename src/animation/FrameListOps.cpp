@@ -2,6 +2,7 @@
 
 #include "animation/Document.h"
 #include "animation/Player.h"
+#include "model/core/Common.h"
 
 #include <algorithm>
 #include <numeric>
@@ -200,4 +201,22 @@ TOnions FindOnions(const TFigures& AEditFrame, int32_t AEditingFrame, int ANumOn
 uint8_t OnionGreyTrans(int AK, int ANumOnion, uint8_t ATrans) {
     const int Base = 150 + (70 * AK) / std::max(ANumOnion, 1);
     return uint8_t(255 - ((255 - Base) * (255 - ATrans)) / 256);
+}
+
+bool FigureUnseen(const TFigure& AFigure, int AWidth, int AHeight) {
+    if (!RectsIntersect(AFigure.Extent(), TRect{0, 0, AWidth, AHeight}))
+        return true;
+    return AFigure.Transparency() == 255 && !AFigure.Attachment.Attached && AFigure.NumSegAttach == 0;
+}
+
+int DeleteUnseenFigures(TFigures& AFrame, int AWidth, int AHeight) {
+    AFrame.SelectNone();
+    for (uint16_t F = 0; F < AFrame.NumFigures(); ++F)
+        if (FigureUnseen(AFrame.Figures[F], AWidth, AHeight))
+            AFrame.SelectFigure(F, false);
+    const int Count = AFrame.NumSelected();
+    if (Count > 0)
+        AFrame.DeleteSelected();
+    AFrame.SelectNone();
+    return Count;
 }

@@ -32,6 +32,11 @@ bool CanTweenSelectedToFrames();
 // interpolation with ALinear). Refused, answering false, when the frames would
 // pass the limit. The editing index moves with its frame.
 bool TweenSelectedToFrames(bool ALinear, int32_t& AEditingFrame);
+// A figure no one can see in an animation of that size: wholly outside the
+// area, or fully transparent and neither joined nor carrying joined figures.
+bool FigureUnseen(const TFigure& AFigure, int AWidth, int AHeight);
+// Deletes such figures from AFrame, leaving nothing selected; answers how many went.
+int DeleteUnseenFigures(TFigures& AFrame, int AWidth, int AHeight);
 // Removes one frame and relinks its neighbours.
 void DeleteFrame(int32_t AFrame);
 // Removes every selected frame in one pass, relinking across each gap; clears the selection.

@@ -404,6 +404,38 @@ void TEditSession::DeleteSelected() {
     emit EditFrameChanged();
 }
 
+void TEditSession::DeleteFiguresOutsideArea(const std::function<void(int)>& AProgress) {
+    TDocument& Doc = Document();
+    const int32_t Count = Doc.NumFrames();
+    if (Count == 0)
+        return;
+    StoreEditedFrame(false, false);
+    {
+        const TFrameStep Step(*this, TPhraseType::MUndoDelete);
+        FFrameHistory.Change(0, Count, [&] {
+            for (int32_t F = 0; F < Count; ++F) {
+                if (F % 20 == 0 && AProgress)
+                    AProgress(int(int64_t(F) * 100 / Count));
+                DeleteUnseenFigures(*Doc.Frames[F], Doc.AnimWidth, Doc.AnimHeight);
+                if (F > 0)
+                    LinkFrames(*Doc.Frames[F - 1], *Doc.Frames[F]);
+            }
+        });
+    }
+    if (AProgress)
+        AProgress(100);
+    // A stored frame is shown as it now is; a new frame keeps its pose, less what no one sees.
+    if (FEditingFrame >= 0) {
+        SetEditFrame(FEditingFrame);
+    } else {
+        DeleteUnseenFigures(EditFrame, Doc.AnimWidth, Doc.AnimHeight);
+        InitUndo();
+        emit EditFrameChanged();
+    }
+    SetSaved(false);
+    emit FramesChanged();
+}
+
 void TEditSession::DeleteUnusedTypes() {
     std::vector<uint16_t> Unused;
     for (uint16_t Type = NumFigureTypes(); Type-- > 2;)

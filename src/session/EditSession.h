@@ -80,6 +80,10 @@ public:
     // figure holds any more.
     void DeleteSelected();
     // Offers to remove every figure type that no figure holds.
+    // Deletes, in every stored frame, the figures no one can see: outside the
+    // animation area, or invisible and joined to nothing. AProgress hears the
+    // share done, in percent.
+    void DeleteFiguresOutsideArea(const std::function<void(int)>& AProgress);
     void DeleteUnusedTypes();
     void ResetSelectedPose();
     // ASameType: every figure of a selected figure's type.

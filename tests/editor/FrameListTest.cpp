@@ -329,6 +329,20 @@ TEST_F(FrameListTest, HiddenFileCommands) {
     int Version = 0;
     ASSERT_TRUE(LoadFigureTypeFile(Stk, Read, &Version).Ok());
     EXPECT_EQ(Version, StkCurrentVersion);
+
+    // "Delete figures outside area" empties the frames whose figure left the area.
+    Document().Frames[0]->Figures[0].Move({-5000, 0});
+    const auto Command = [this](const QString& AText) {
+        const auto Found = std::find_if(Form->HiddenActions.begin(), Form->HiddenActions.end(),
+                                        [&](QAction* A) { return A->text() == AText; });
+        return Found == Form->HiddenActions.end() ? nullptr : *Found;
+    };
+    QAction* Outside = Command(QStringLiteral("Delete figures outside area"));
+    ASSERT_NE(Outside, nullptr);
+    Outside->trigger();
+    EXPECT_EQ(Document().Frames[0]->NumFigures(), 0);
+    EXPECT_EQ(Document().Frames[1]->NumFigures(), 1);
+    EXPECT_FALSE(Form->windowTitle().startsWith("Optimizing")) << "the title comes back";
 }
 
 TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {

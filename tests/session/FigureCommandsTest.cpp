@@ -310,3 +310,26 @@ TEST_F(FigureCommandsTest, InsertPutsACopyInFrontOfEachSelectedFrame) {
     ASSERT_TRUE(Session.Undo());
     EXPECT_EQ(Document().NumFrames(), 4);
 }
+
+TEST_F(FigureCommandsTest, FiguresNoOneCanSeeAreDeletedFromEveryFrame) {
+    // In frame 2: figure 0 far outside the area, figure 1 invisible. In frame 3
+    // the invisible one carries figure 0, so both stay there.
+    TFigures& Two = *Document().Frames[2];
+    Two.Figures[0].Move({-5000, 0});
+    Two.Figures[1].SetTransparency(255);
+    TFigures& Three = *Document().Frames[3];
+    Three.Figures[1].SetTransparency(255);
+    Three.StartAttaching(0);
+    ASSERT_TRUE(Three.AttachFigure(0, 1, 0, false));
+    std::vector<int> Progress;
+    Session.DeleteFiguresOutsideArea([&Progress](int APercent) { Progress.push_back(APercent); });
+    EXPECT_EQ(Progress, (std::vector<int>{0, 100}));
+    const int Left[] = {2, 2, 0, 2};
+    for (int F = 0; F < 4; ++F) {
+        EXPECT_EQ(Document().Frames[F]->NumFigures(), Left[F]) << "frame " << F;
+        EXPECT_TRUE(FrameConsistent(*Document().Frames[F])) << "frame " << F;
+    }
+    EXPECT_FALSE(Session.Saved());
+    ASSERT_TRUE(Session.Undo());
+    EXPECT_EQ(Document().Frames[2]->NumFigures(), 2);
+}

@@ -17,6 +17,7 @@
 #include "model/figure/FigureTypeRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
 #include <QUrl>
 
@@ -86,6 +87,18 @@ void TMainForm::BuildMenus() {
              [this] { SaveSelected1Click(); },
              afHidden,
              &SaveSelectedAction},
+            {QStringLiteral("Delete figures outside area"),
+             {},
+             [this] {
+                 EndDragAndStop();
+                 QApplication::setOverrideCursor(Qt::WaitCursor);
+                 Session.DeleteFiguresOutsideArea([this](int APercent) {
+                     setWindowTitle(QStringLiteral("Optimizing Animation %1%").arg(APercent));
+                 });
+                 QApplication::restoreOverrideCursor();
+                 UpdateTitle();
+             },
+             afHidden},
             {QStringLiteral("Delete unused figure types"),
              {},
              [this] {
