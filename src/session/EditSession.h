@@ -69,7 +69,7 @@ public:
     void DeleteFrame(int AFrame);
     void DeleteSelectedFrames();
     void SetFrameTween(int AFrame, int ATweenCount, bool SetSelected);
-    // "Turn Inbetweens into Frames" for the selected frames.
+    // "Add Selected Inbetweens to Timeline" for the selected frames.
     void TweenToTimeline();
 
     // The edit frame.

@@ -328,11 +328,14 @@ TEST_F(MainWindowTest, HelpMenuOpensTheDocumentsThatCameWithTheProgram) {
     QStringList Texts;
     for (QAction* Action : Help->actions())
         Texts << Action->text();
-    EXPECT_EQ(Texts, (QStringList{"Read Me", "About"}));
+    EXPECT_EQ(Texts, (QStringList{"User Guide", "View ReadMe File", "About"}));
     Help->actions()[0]->trigger();
-    ASSERT_EQ(Opened.size(), 1);
-    EXPECT_TRUE(Opened[0].endsWith(QLatin1String("/README.md")));
-    EXPECT_TRUE(QFileInfo::exists(Opened[0]));
+    Help->actions()[1]->trigger();
+    ASSERT_EQ(Opened.size(), 2);
+    EXPECT_TRUE(Opened[0].endsWith(QLatin1String("/user-guide.html")));
+    EXPECT_TRUE(Opened[1].endsWith(QLatin1String("/README.md")));
+    for (const QString& Path : Opened)
+        EXPECT_TRUE(QFileInfo::exists(Path)) << Path.toStdString();
     // A document that is not there is said so.
     Form->OpenUrl = [](const QUrl&) { return false; };
     Help->actions()[0]->trigger();

@@ -296,7 +296,7 @@ TEST_F(EditSessionTest, FrameCommandsAreUndoneAndRedoneOneAtATime) {
     EXPECT_EQ(Captions,
               (std::vector<QString>{"Undo Add Frame", "Undo Add Frame", "Undo Add Frame", "Undo Update Frame",
                                     "Undo Insert Frame", "Undo Inbetweens", "Undo Delete Frame",
-                                    "Undo Turn Inbetweens into Frames", "Undo Delete Frames"}));
+                                    "Undo Add Selected Inbetweens to Timeline", "Undo Delete Frames"}));
     for (std::size_t Step = 1; Step < States.size(); ++Step)
         EXPECT_NE(States[Step], States[Step - 1]) << "step " << Step << " changed nothing";
 

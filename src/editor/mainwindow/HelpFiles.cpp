@@ -7,7 +7,7 @@
 QString FindHelpFile(const QString& ARelative) {
     const QDir Program(QCoreApplication::applicationDirPath());
     const QStringList Places{Program.path(), Program.filePath(QStringLiteral("../share/doc/movra")),
-                             QStringLiteral(MOVRA_SOURCE_DIR)};
+                             QStringLiteral(MOVRA_SOURCE_DIR), QStringLiteral(MOVRA_SOURCE_DIR "/docs")};
     for (const QString& Place : Places)
         if (const QFileInfo File(QDir(Place).filePath(ARelative)); File.isFile())
             return File.absoluteFilePath();

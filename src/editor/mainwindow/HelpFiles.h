@@ -5,5 +5,6 @@
 
 #include <QString>
 
-// The full path of ARelative (such as "README.md"), or empty when it is nowhere.
+// The full path of ARelative (such as "README.md" or "user-guide.html"), or
+// empty when it is nowhere.
 QString FindHelpFile(const QString& ARelative);

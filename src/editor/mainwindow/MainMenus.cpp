@@ -41,6 +41,7 @@ void TMainForm::BuildMenus() {
     };
     QAction* Handles = nullptr;
     QAction* Camera = nullptr;
+    QAction* FitZoom = nullptr;
     TActionTable Table;
 
     QMenu* File = menuBar()->addMenu(Phrase(P::MFile));
@@ -176,6 +177,11 @@ void TMainForm::BuildMenus() {
              }},
             {Phrase(P::MVZoomCamera), QKeySequence(Qt::Key_F6),
              [this] { EditImage->ZoomToRect(Session.EditFrame.Camera.ViewRect(), 0); }},
+            {Phrase(P::MVFitZoomPlay),
+             {},
+             [] { Settings().PlayFitZoom = !Settings().PlayFitZoom; },
+             afCheckable,
+             &FitZoom},
             {},
             {Phrase(P::MVShowHandles), QKeySequence(Qt::CTRL | Qt::Key_H),
              [this] {
@@ -216,6 +222,7 @@ void TMainForm::BuildMenus() {
         },
         this);
     Handles->setChecked(Settings().ShowHandles);
+    FitZoom->setChecked(Settings().PlayFitZoom);
     Camera->setChecked(Settings().ShowCamera);
 
     QMenu* Help = menuBar()->addMenu(Phrase(P::MHelp));
@@ -228,6 +235,8 @@ void TMainForm::BuildMenus() {
     };
     Table.Add(*Help,
               {
+                  {Phrase(P::MUserGuide), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H),
+                   ShowHelpFile(QStringLiteral("user-guide.html"))},
                   {Phrase(P::MHReadMe), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
                    ShowHelpFile(QStringLiteral("README.md"))},
                   {Phrase(P::MHAbout), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),

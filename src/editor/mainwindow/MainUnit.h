@@ -76,7 +76,7 @@ public:
 
     // Frame list commands
     void NextFrameButtonClick();
-    // "Turn Inbetweens into Frames": the selected frames' in-betweens become frames.
+    // "Add Selected Inbetweens to Timeline": the selected frames' in-betweens become frames.
     void TweenToTimelineClick();
 
     // Playback: P, the Play button (Ctrl for the preview) and Stop.
