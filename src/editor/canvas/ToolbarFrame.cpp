@@ -1,5 +1,6 @@
 #include "editor/canvas/ToolbarFrame.h"
 
+#include "model/app/MultiLanguage.h"
 #include "model/app/Theme.h"
 
 #include <QEvent>
@@ -28,17 +29,14 @@ protected:
 
 struct TToolLook {
     const char* Glyph;
-    const char* Hint;
+    TPhraseType Hint;
 };
 // In the order of ToolButtons.
 constexpr TToolLook Looks[ToolButtonCount] = {
-    {"\u21D4", "Stretch Segment (Ctrl)"},
-    {"\u2312", "Bend Line Segment (Right mouse button)"},
-    {"\u2295", "Snap Stretch / Bend to default"},
-    {"\u270E", "Edit Mode / Reposition Joint (R)"},
-    {"\u25CE", "Isolated Part Rotation (Caps Lock)"},
-    {"\u21BB", "Rotate whole Figure (Alt+Ctrl)"},
-    {"\u2922", "Scale whole Figure (Alt+Shift)"},
+    {"\u21D4", TPhraseType::MToolStretch}, {"\u2312", TPhraseType::MToolBend},
+    {"\u2295", TPhraseType::MToolSnap},    {"\u270E", TPhraseType::MToolEditMode},
+    {"\u25CE", TPhraseType::MToolIsolate}, {"\u21BB", TPhraseType::MToolRotate},
+    {"\u2922", TPhraseType::MToolScale},
 };
 
 constexpr int SlideMilliseconds = 200;
@@ -54,7 +52,7 @@ TToolbarFrame::TToolbarFrame(QWidget* AHost) : QObject(AHost), FHost(AHost) {
     for (int I = 0; I < ToolButtonCount; ++I) {
         auto* Button = new QToolButton(FBar);
         Button->setText(QString::fromUtf8(Looks[I].Glyph));
-        Button->setToolTip(QString::fromLatin1(Looks[I].Hint));
+        Button->setToolTip(Phrase(Looks[I].Hint));
         Button->setCheckable(true);
         Button->setAutoRaise(true);
         Button->setFocusPolicy(Qt::NoFocus);
@@ -66,7 +64,7 @@ TToolbarFrame::TToolbarFrame(QWidget* AHost) : QObject(AHost), FHost(AHost) {
     FAlignButton = new QToolButton(FBar);
     FAlignButton->setObjectName(QStringLiteral("AlignLButton"));
     FAlignButton->setText(QStringLiteral("\u21C6"));
-    FAlignButton->setToolTip(QStringLiteral("Move the toolbar"));
+    FAlignButton->setToolTip(Phrase(TPhraseType::MToolPosition));
     FAlignButton->setAutoRaise(true);
     FAlignButton->setFocusPolicy(Qt::NoFocus);
     FAlignButton->setFixedSize(30, 28);
@@ -81,7 +79,7 @@ TToolbarFrame::TToolbarFrame(QWidget* AHost) : QObject(AHost), FHost(AHost) {
     FShowButton->setFocusPolicy(Qt::NoFocus);
     // Framed, so that it stands out on any drawing.
     FShowButton->setFixedSize(22, 14);
-    FShowButton->setToolTip(QStringLiteral("Show or hide the toolbar"));
+    FShowButton->setToolTip(Phrase(TPhraseType::MToolShow));
     connect(FShowButton, &QToolButton::clicked, this, &TToolbarFrame::ShowToolbarButtonClick);
 
     FSlide = new QPropertyAnimation(FBar, "pos", this);

@@ -1,6 +1,7 @@
 #include "editor/panel/FigureControls.h"
 
 #include "model/app/KeyState.h"
+#include "model/app/MultiLanguage.h"
 #include "model/figure/FigureTypeUnit.h"
 #include "session/EditSession.h"
 
@@ -16,10 +17,10 @@
 #include <algorithm>
 
 namespace {
-QToolButton* CommandButton(const char* AGlyph, const char* AHint, QWidget* AParent) {
+QToolButton* CommandButton(const char* AGlyph, TPhraseType AHint, QWidget* AParent) {
     auto* Button = new QToolButton(AParent);
     Button->setText(QString::fromUtf8(AGlyph));
-    Button->setToolTip(QString::fromLatin1(AHint));
+    Button->setToolTip(Phrase(AHint));
     Button->setFocusPolicy(Qt::NoFocus);
     Button->setFixedSize(30, 28);
     return Button;
@@ -34,19 +35,19 @@ int OpacityPercent(int ATransparency) {
 TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     : QGroupBox(AParent), FSession(ASession) {
     setObjectName(QStringLiteral("FigureControls"));
-    setToolTip(QStringLiteral("Selected Figure Controls"));
+    setToolTip(Phrase(TPhraseType::MSelectedBox));
     auto* Grid = new QGridLayout(this);
     Grid->setContentsMargins(4, 4, 4, 4);
     Grid->setSpacing(2);
-    DeleteFigureButton = CommandButton("\u2715", "Delete Figure (Delete)", this);
-    CenterButton = CommandButton("\u25CE", "Center Figure (O - Shift for View)", this);
-    FlipButton = CommandButton("\u21CB", "Flip/Mirror Figure (M - Ctrl for Vertical)", this);
-    ColorButton = CommandButton("\u25A0", "Figure Colour (C)", this);
+    DeleteFigureButton = CommandButton("\u2715", TPhraseType::MDeleteHint, this);
+    CenterButton = CommandButton("\u25CE", TPhraseType::MCenterHint, this);
+    FlipButton = CommandButton("\u21CB", TPhraseType::MFlipHint, this);
+    ColorButton = CommandButton("\u25A0", TPhraseType::MColorHint, this);
     // Shown pressed while a figure wears a colour over its type's several colours.
     ColorButton->setCheckable(true);
-    FrontButton = CommandButton("\u25B2", "Raise (Shift+Up - Ctrl for 1 step)", this);
-    BackButton = CommandButton("\u25BC", "Lower (Shift+Down - Ctrl for 1 step)", this);
-    JoinButton = CommandButton("\u26AD", "Join/Unjoin Figure to another (J)", this);
+    FrontButton = CommandButton("\u25B2", TPhraseType::MRaiseHint, this);
+    BackButton = CommandButton("\u25BC", TPhraseType::MLowerHint, this);
+    JoinButton = CommandButton("\u26AD", TPhraseType::MJoinHint, this);
     JoinButton->setCheckable(true);
     Grid->addWidget(DeleteFigureButton, 0, 0);
     Grid->addWidget(CenterButton, 0, 1);
@@ -69,7 +70,7 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     ScaleEdit->setRange(0, 100000);
     ScaleEdit->setDecimals(1);
     ScaleEdit->setSuffix(QStringLiteral("%"));
-    ScaleEdit->setToolTip(QStringLiteral("Figure Scale (%)"));
+    ScaleEdit->setToolTip(Phrase(TPhraseType::MScaleHint));
     ScaleEdit->setKeyboardTracking(false);
     ScaleEdit->installEventFilter(this);
     Grid->addWidget(ScaleEdit, 3, 0, 1, 2);
