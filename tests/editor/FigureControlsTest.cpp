@@ -21,6 +21,8 @@ class FigureControlsTest : public TMainFormTest {
 protected:
     TFigureControls& Panel() { return *Form->FigureControls; }
     TFigure& Figure(int AFig = 0) { return Form->Session.EditFrame.Figures.at(AFig); }
+    // The middle of the colour button's swatch.
+    QRgb Swatch() { return Panel().ColorButton->icon().pixmap(16, 16).toImage().pixel(8, 8); }
     void Key(int AKey, Qt::KeyboardModifiers AMods = Qt::NoModifier) {
         QTest::keyClick(Form->EditImage->Surface(), Qt::Key(AKey), AMods);
     }
@@ -84,9 +86,9 @@ TEST_F(FigureControlsTest, TheColourMarkerBringsBackATypesOwnColours) {
     };
     Form->Session.EditFrame.SelectFigure(0, true);
     Key(Qt::Key_C);
-    EXPECT_EQ(Figure().Color() & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(Figure().Color() & 0xFFFFFF, 0xFF0000u) << "blue, as figures keep colours (0xBBGGRR)";
     EXPECT_FALSE(Panel().ColorButton->isChecked());
-    EXPECT_TRUE(Panel().ColorButton->styleSheet().contains("#0000ff"));
+    EXPECT_EQ(Swatch(), QColor(0, 0, 255).rgb());
     Key(Qt::Key_C);
     EXPECT_EQ(Asked, 2);
 
@@ -99,12 +101,12 @@ TEST_F(FigureControlsTest, TheColourMarkerBringsBackATypesOwnColours) {
     Form->Session.AddFigure(FigureTypes().Add(std::move(Type), QStringLiteral("Two")), {300, 200}, false, 1);
     Key(Qt::Key_C);
     EXPECT_TRUE(Panel().ColorButton->isChecked());
-    EXPECT_TRUE(Panel().ColorButton->styleSheet().contains("#0000ff"));
+    EXPECT_EQ(Swatch(), QColor(0, 0, 255).rgb());
     Key(Qt::Key_C);
     EXPECT_EQ(Asked, 3);
     EXPECT_EQ(Figure(1).Color() >> 24, 0u);
     EXPECT_FALSE(Panel().ColorButton->isChecked());
-    EXPECT_TRUE(Panel().ColorButton->styleSheet().isEmpty()) << "several colours: no swatch";
+    EXPECT_TRUE(Panel().ColorButton->icon().isNull()) << "several colours: no swatch";
 }
 
 TEST_F(FigureControlsTest, NothingChangesWhilePlaying) {

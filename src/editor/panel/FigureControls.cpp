@@ -2,14 +2,18 @@
 
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
+#include "model/core/Common.h"
 #include "model/figure/FigureTypeUnit.h"
 #include "session/EditSession.h"
 
 #include <QColorDialog>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QScopeGuard>
 #include <QSlider>
 #include <QToolButton>
@@ -24,6 +28,18 @@ QToolButton* CommandButton(const char* AGlyph, TPhraseType AHint, QWidget* APare
     Button->setFocusPolicy(Qt::NoFocus);
     Button->setFixedSize(30, 28);
     return Button;
+}
+
+// A square of the colour (0x00BBGGRR), with a grey edge that shows black and
+// white on either theme.
+QIcon ColorSwatch(TColor AColor) {
+    QPixmap Swatch(16, 16);
+    Swatch.fill(Qt::transparent);
+    QPainter Painter(&Swatch);
+    Painter.setPen(QColor(0x80, 0x80, 0x80));
+    Painter.setBrush(QColor::fromRgb(ColorToAlphaColor(AColor)));
+    Painter.drawRect(QRectF(1.5, 1.5, 13, 13));
+    return QIcon(Swatch);
 }
 
 // "Opacity 50%" for a transparency of 128.
@@ -141,13 +157,13 @@ void TFigureControls::ColorButtonClick() {
         return;
     }
     const TFigure& First = Frame.Figures[Frame.EditSelected.front()];
-    QColor Start = QColor::fromRgb(First.Color() & 0xFFFFFF);
+    QColor Start = QColor::fromRgb(ColorToAlphaColor(First.Color()));
     Start.setAlpha(255 - First.Transparency());
     const std::optional<QColor> Chosen = AskColor(Start);
     if (!Chosen)
         return;
-    FSession.SetSelectedColor(
-        TEditSession::TFigureColor{TColor(Chosen->rgb() & 0xFFFFFF), uint8_t(255 - Chosen->alpha())});
+    FSession.SetSelectedColor(TEditSession::TFigureColor{TColor(SwapRedBlue(Chosen->rgb() & 0xFFFFFF)),
+                                                         uint8_t(255 - Chosen->alpha())});
 }
 
 void TFigureControls::SetPlaying(bool APlaying) {
@@ -174,12 +190,10 @@ void TFigureControls::SetFigureControls() {
     ColorButton->setEnabled(Enabled && !OnlyImages(Frame));
     ColorButton->setChecked(ColorMarkerShown());
     // One figure of one colour shows it on the button: its own, or its type's.
-    QString Swatch;
-    if (Frame.NumSelected() == 1 && ((First.Color() >> 24) || First.Type().IsSingleColor)) {
-        const TColor Color = First.Color() >> 24 ? First.Color() : First.Type().SingleColor;
-        Swatch = QStringLiteral("QToolButton { color: #%1; }").arg(Color & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-    }
-    ColorButton->setStyleSheet(Swatch);
+    if (Frame.NumSelected() == 1 && ((First.Color() >> 24) || First.Type().IsSingleColor))
+        ColorButton->setIcon(ColorSwatch(First.Color() >> 24 ? First.Color() : First.Type().SingleColor));
+    else
+        ColorButton->setIcon(QIcon());
 }
 
 // Enter in the scale box sets the scale, and offers it to the other selected frames.
