@@ -1,24 +1,41 @@
 #pragma once
 
 // The phrase table: every user-visible text by its phrase number, in English or
-// in the language the user picked.
+// in the language the user picked. A language is a file "<name>.ini" with one
+// section "Language" whose keys are the phrases' member names; missing keys
+// show English, and "&" is dropped.
 
 #include "model/app/PhraseType.h"
 
 #include <QString>
 #include <QStringList>
 
+class TIniText;
+
 class TMultiLang {
 public:
+    // A longer phrase in a language file is cut to this.
+    static constexpr int MaxPhraseLength = 1000;
+
     TMultiLang();
 
     QString GetStr(TPhraseType APhrase) const;
     // The language-file key of a phrase, its member name.
     static QString KeyOf(TPhraseType APhrase);
 
+    // Takes the phrases of ALang; false, changing nothing, when it is the
+    // language in use or no folder has its file.
+    bool SetLang(const QString& ALang);
+    // The languages that can be chosen: English and every language file found.
+    QStringList GetLangs() const;
+    // The English language file's content, every phrase in order.
+    TIniText DefaultLanguageFile() const;
+
     QStringList Def;     // the English defaults, in phrase order
     QStringList Phrases; // the texts in use
-    QString LangPath;
+    // The folders with language files, the first one first: the user's own
+    // before those that came with the program.
+    QStringList LangPaths;
     QString Lang = QStringLiteral("English");
 
     void Reset() { *this = TMultiLang(); }

@@ -1,0 +1,242 @@
+#include "files/SettingsFile.h"
+
+#include "files/SafeFile.h"
+#include "model/core/ErrorLog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSysInfo>
+
+#include <stdexcept>
+
+namespace {
+const QString Main = QStringLiteral("Movra.Settings");
+const QString Colours = QStringLiteral("Movra.CustomColors");
+const QString Recent = QStringLiteral("Movra.RecentMvxs");
+
+// A whole number, decimal or "0x" hexadecimal; nothing for any other text.
+std::optional<qlonglong> ParseInteger(const QString& AText) {
+    bool Ok = false;
+    const qlonglong Value = AText.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
+                                ? AText.mid(2).toLongLong(&Ok, 16)
+                                : AText.toLongLong(&Ok, 10);
+    return Ok ? std::optional(Value) : std::nullopt;
+}
+
+QString ColourText(TColor AColor) {
+    return QStringLiteral("0x") +
+           QStringLiteral("%1").arg(AColor & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+// Reads the keys of one section; a value that is not there keeps its default.
+class TReader {
+public:
+    TReader(const TIniText& AIni, const QString& ASection) : FIni(AIni), FSection(ASection) {}
+
+    // Out of [AMin, AMax], or no number: ADefault.
+    int Integer(const QString& AKey, int ADefault, int AMin, int AMax) const {
+        const std::optional<QString> Text = FIni.Value(FSection, AKey);
+        if (!Text)
+            return ADefault;
+        const std::optional<qlonglong> Value = ParseInteger(*Text);
+        return Value && *Value >= AMin && *Value <= AMax ? int(*Value) : ADefault;
+    }
+    bool Boolean(const QString& AKey, bool ADefault) const {
+        const std::optional<QString> Text = FIni.Value(FSection, AKey);
+        const std::optional<qlonglong> Value = Text ? ParseInteger(*Text) : std::nullopt;
+        return Value ? *Value != 0 : ADefault;
+    }
+    // A colour that is no number is a damaged file: it ends the section.
+    TColor Colour(const QString& AKey, TColor ADefault) const {
+        const std::optional<QString> Text = FIni.Value(FSection, AKey);
+        if (!Text)
+            return ADefault;
+        const std::optional<qlonglong> Value = ParseInteger(*Text);
+        if (!Value)
+            throw std::runtime_error(
+                QStringLiteral("%1: \"%2\" is not a colour").arg(AKey, *Text).toStdString());
+        return TColor(*Value) & 0xFFFFFF;
+    }
+    QString Text(const QString& AKey, const QString& ADefault) const {
+        return FIni.Value(FSection, AKey, ADefault);
+    }
+
+private:
+    const TIniText& FIni;
+    QString FSection;
+};
+
+void ReadPreferences(const TIniText& AIni, TSettings& S) {
+    const TReader R(AIni, Main);
+    const TSettings Def;
+    S.DimX = R.Integer("DimX", Def.DimX, 10, 8000);
+    S.DimY = R.Integer("DimY", Def.DimY, 10, 8000);
+    S.NumOnion = uint8_t(R.Integer("NumOnion", Def.NumOnion, 0, 9));
+    S.OnionAhead = R.Boolean("OnionAhead", Def.OnionAhead);
+    S.Language = R.Text("Language", Def.Language);
+    S.ShowHandles = R.Boolean("ShowHandles", Def.ShowHandles);
+    S.ShowCamera = R.Boolean("ShowCamera", Def.ShowCamera);
+    S.ShrinkHandlesClose = R.Boolean("ShrinkHandlesClose", Def.ShrinkHandlesClose);
+    S.OutlineHandles = R.Boolean("OutlineHandles", Def.OutlineHandles);
+    S.SetHandleSizes(uint8_t(R.Integer("HandleMinSize", Def.HandleMinSize, 2, 30)),
+                     uint8_t(R.Integer("HandleMaxSize", Def.HandleMaxSize, 2, 30)));
+    S.HandleColOrigin = R.Colour("HandleColOrigin", Def.HandleColOrigin);
+    S.HandleColSeg = R.Colour("HandleColSeg", Def.HandleColSeg);
+    S.HandleColOriginU = R.Colour("HandleColOriginU", Def.HandleColOriginU);
+    S.HandleColSegU = R.Colour("HandleColSegU", Def.HandleColSegU);
+    S.FrameRate = R.Integer("FrameRate", Def.FrameRate, 6, 33);
+    S.LoopPlay = R.Boolean("LoopPlay", Def.LoopPlay);
+    S.TweenLinear = R.Boolean("TweenLinear", Def.TweenLinear);
+    S.MvxDir = R.Text("MvxDir", S.MvxDir);
+    S.StkDir = R.Text("StkDir", S.StkDir);
+    S.SpriteDir = R.Text("SpriteDir", S.SpriteDir);
+    S.BackDir = R.Text("BackDir", S.BackDir);
+    S.BuildWinTrans = uint8_t(R.Integer("BuildWinTrans", Def.BuildWinTrans, 0, 255));
+    S.BuildMatchZoom = R.Boolean("BuildMatchZoom", Def.BuildMatchZoom);
+    S.BuildHighlight = R.Boolean("BuildHighlight", Def.BuildHighlight);
+    S.ShowIDs = R.Boolean("ShowIDs", Def.ShowIDs);
+    S.ShowFigBoxes = R.Boolean("ShowFigBoxes", Def.ShowFigBoxes);
+    S.PlayFitZoom = R.Boolean("PlayFitZoom", Def.PlayFitZoom);
+    S.MouseWheelZoom = R.Boolean("MouseWheelZoom", Def.MouseWheelZoom);
+    // These two are brought into range rather than reset.
+    S.InfoBarPrecision =
+        uint8_t(std::clamp(R.Integer("InfoBarPrecision", Def.InfoBarPrecision, 0, 255), 1, 4));
+    S.DragIntervalMs = uint8_t(std::clamp(R.Integer("DragIntervalMs", Def.DragIntervalMs, 0, 255), 1, 100));
+    S.ShowToolbarM = R.Boolean("ShowToolbarM", Def.ShowToolbarM);
+    S.ShowToolbarB = R.Boolean("ShowToolbarB", Def.ShowToolbarB);
+    S.AlignToolbarM = uint8_t(R.Integer("AlignToolbarM", Def.AlignToolbarM, 0, 2));
+    S.AlignToolbarB = uint8_t(R.Integer("AlignToolbarB", Def.AlignToolbarB, 0, 2));
+    S.SelectedFrameColor = R.Colour("SelectedFrameColor", Def.SelectedFrameColor);
+    S.DarkMode = R.Boolean("DarkMode", Def.DarkMode);
+    S.BuilderColor = R.Colour("BuilderColor", S.DarkMode ? 0x999998 : 0xFFFFFE);
+}
+
+void ReadCustomColours(const TIniText& AIni, TSettings& S) {
+    const TReader R(AIni, Colours);
+    for (int I = 0; I < 16; ++I)
+        S.CustomColors[I] = R.Colour(QStringLiteral("Color%1").arg(I, 0, 16).toUpper(), 0);
+}
+
+void ReadRecentFiles(const TIniText& AIni, TSettings& S) {
+    S.RecentFiles.clear();
+    for (int I = 0; I < TSettings::MaxRecentFiles; ++I) {
+        const QString Path = AIni.Value(Recent, QStringLiteral("Recent%1").arg(I), QString());
+        if (!Path.isEmpty() && QFileInfo(Path).isFile() && !S.RecentFiles.contains(Path))
+            S.RecentFiles << Path;
+    }
+}
+} // namespace
+
+QString SettingsFilePath(const TSettings& ASettings) {
+    return QDir(ASettings.AppDataDir).filePath(QStringLiteral("Movra.ini"));
+}
+
+void ReadSettings(const TIniText& AIni, TSettings& ASettings) {
+    Guarded("ReadSettings", [&] { ReadPreferences(AIni, ASettings); });
+    Guarded("ReadSettings.CustomColors", [&] { ReadCustomColours(AIni, ASettings); });
+    Guarded("ReadSettings.RecentMvxs", [&] { ReadRecentFiles(AIni, ASettings); });
+}
+
+void WriteSettings(const TSettings& S, TIniText& AIni) {
+    const QString Info = QStringLiteral("System Info");
+    AIni.SetValue(Info, "OSVersion", QSysInfo::prettyProductName());
+    AIni.SetValue(Info, "CanvasClass", QStringLiteral("QPainter"));
+    const auto Int = [&](const char* AKey, int AValue) {
+        AIni.SetValue(Main, AKey, QString::number(AValue));
+    };
+    const auto Colour = [&](const char* AKey, TColor AValue) {
+        AIni.SetValue(Main, AKey, ColourText(AValue));
+    };
+    const auto Text = [&](const char* AKey, const QString& AValue) { AIni.SetValue(Main, AKey, AValue); };
+    Int("DimX", S.DimX);
+    Int("DimY", S.DimY);
+    Int("NumOnion", S.NumOnion);
+    Int("OnionAhead", S.OnionAhead);
+    Text("Language", S.Language);
+    Int("ShowHandles", S.ShowHandles);
+    Int("ShowCamera", S.ShowCamera);
+    Int("ShrinkHandlesClose", S.ShrinkHandlesClose);
+    Int("OutlineHandles", S.OutlineHandles);
+    Int("HandleMinSize", S.HandleMinSize);
+    Int("HandleMaxSize", S.HandleMaxSize);
+    Colour("HandleColOrigin", S.HandleColOrigin);
+    Colour("HandleColSeg", S.HandleColSeg);
+    Colour("HandleColOriginU", S.HandleColOriginU);
+    Colour("HandleColSegU", S.HandleColSegU);
+    Int("FrameRate", S.FrameRate);
+    Int("LoopPlay", S.LoopPlay);
+    Int("TweenLinear", S.TweenLinear);
+    Text("MvxDir", S.MvxDir);
+    Text("StkDir", S.StkDir);
+    Text("SpriteDir", S.SpriteDir);
+    Text("BackDir", S.BackDir);
+    Int("BuildWinTrans", S.BuildWinTrans);
+    Int("BuildMatchZoom", S.BuildMatchZoom);
+    Int("BuildHighlight", S.BuildHighlight);
+    Int("ShowIDs", S.ShowIDs);
+    Int("ShowFigBoxes", S.ShowFigBoxes);
+    Int("PlayFitZoom", S.PlayFitZoom);
+    Int("MouseWheelZoom", S.MouseWheelZoom);
+    Int("InfoBarPrecision", S.InfoBarPrecision);
+    Int("DragIntervalMs", S.DragIntervalMs);
+    Int("ShowToolbarM", S.ShowToolbarM);
+    Int("ShowToolbarB", S.ShowToolbarB);
+    Int("AlignToolbarM", S.AlignToolbarM);
+    Int("AlignToolbarB", S.AlignToolbarB);
+    Colour("SelectedFrameColor", S.SelectedFrameColor);
+    Int("DarkMode", S.DarkMode);
+    Colour("BuilderColor", S.BuilderColor);
+    AIni.SetValue(Main, "ExePath", QCoreApplication::applicationFilePath());
+    for (int I = 0; I < 16; ++I)
+        AIni.SetValue(Colours, QStringLiteral("Color%1").arg(I, 0, 16).toUpper(),
+                      ColourText(S.CustomColors[I]));
+    for (int I = 0; I < TSettings::MaxRecentFiles; ++I)
+        AIni.SetValue(Recent, QStringLiteral("Recent%1").arg(I), S.RecentFiles.value(I));
+}
+
+TWindowPlacement ReadPlacement(const TIniText& AIni, const QString& AName, const TWindowPlacement& ACurrent) {
+    const TReader R(AIni, AName);
+    TWindowPlacement Placement;
+    Placement.Maximised = R.Boolean("InitMax", ACurrent.Maximised);
+    const QRect& C = ACurrent.Bounds;
+    const int Left = R.Integer("Left", C.left(), -100000, 100000);
+    const int Top = R.Integer("Top", C.top(), -100000, 100000);
+    const int Width = R.Integer("Width", C.width(), 1, 100000);
+    const int Height = R.Integer("Height", C.height(), 1, 100000);
+    Placement.Bounds = QRect(Left, Top, Width, Height);
+    return Placement;
+}
+
+void WritePlacement(TIniText& AIni, const QString& AName, const TWindowPlacement& APlacement) {
+    const QRect& B = APlacement.Bounds;
+    AIni.SetValue(AName, "Top", QString::number(B.top()));
+    AIni.SetValue(AName, "Left", QString::number(B.left()));
+    AIni.SetValue(AName, "Width", QString::number(B.width()));
+    AIni.SetValue(AName, "Height", QString::number(B.height()));
+    AIni.SetValue(AName, "InitMax", QString::number(APlacement.Maximised));
+}
+
+QRect PlaceOnScreens(const QRect& ABounds, const QRect& APrevious, const QList<QRect>& AScreens,
+                     const QRect& APrimary) {
+    for (const QRect& Screen : AScreens) {
+        const QRect Shown = ABounds.intersected(Screen);
+        if (Shown.width() > 100 && Shown.height() > 100)
+            return ABounds;
+    }
+    QRect Centred(QPoint(), APrevious.size());
+    Centred.moveCenter(APrimary.center());
+    return Centred;
+}
+
+bool SaveIniFile(const TIniText& AIni, const QString& APath) {
+    return Guarded("SaveIniFile", false, [&] {
+        QDir().mkpath(QFileInfo(APath).absolutePath());
+        const QByteArray Bytes = AIni.ToBytes();
+        SafeWriteFile(APath, false, [&](QIODevice& AFile) {
+            if (AFile.write(Bytes) != Bytes.size())
+                throw std::runtime_error(AFile.errorString().toStdString());
+        });
+        return true;
+    });
+}

@@ -1,0 +1,110 @@
+// The settings file: every preference with its range, the custom colours, the
+// recent files and the windows' places.
+
+#include "files/SettingsFile.h"
+
+#include "TestSupport.h"
+#include "model/core/ErrorLog.h"
+
+#include <QTemporaryDir>
+
+namespace {
+class SettingsFileTest : public TModelTest {
+protected:
+    TSettings Read(const QByteArray& AText) {
+        TSettings Result;
+        ReadSettings(TIniText(AText), Result);
+        return Result;
+    }
+};
+} // namespace
+
+TEST_F(SettingsFileTest, EachValueInRangeOrItsDefault) {
+    const struct {
+        const char* Line;
+        std::function<int(const TSettings&)> Get;
+        int Expected;
+    } Cases[] = {
+        {"DimX=800", [](const TSettings& S) { return S.DimX; }, 800},
+        {"DimX=10", [](const TSettings& S) { return S.DimX; }, 10},
+        {"DimX=8000", [](const TSettings& S) { return S.DimX; }, 8000},
+        {"DimX=9000", [](const TSettings& S) { return S.DimX; }, 640},
+        {"DimX=9", [](const TSettings& S) { return S.DimX; }, 640},
+        {"DimX=12abc", [](const TSettings& S) { return S.DimX; }, 640},
+        {"FrameRate=5", [](const TSettings& S) { return S.FrameRate; }, 13},
+        {"FrameRate=33", [](const TSettings& S) { return S.FrameRate; }, 33},
+        {"NumOnion=12", [](const TSettings& S) { return S.NumOnion; }, 0},
+        {"NumOnion=-1", [](const TSettings& S) { return S.NumOnion; }, 0},
+        {"NumOnion=9", [](const TSettings& S) { return S.NumOnion; }, 9},
+        {"DragIntervalMs=0", [](const TSettings& S) { return S.DragIntervalMs; }, 1},
+        {"DragIntervalMs=200", [](const TSettings& S) { return S.DragIntervalMs; }, 100},
+        {"InfoBarPrecision=9", [](const TSettings& S) { return S.InfoBarPrecision; }, 4},
+        {"InfoBarPrecision=0", [](const TSettings& S) { return S.InfoBarPrecision; }, 1},
+        {"HandleMaxSize=31", [](const TSettings& S) { return S.HandleMaxSize; }, 10},
+        {"HandleMinSize=6", [](const TSettings& S) { return int(S.HandleMinRadius * 10); }, 30},
+        {"AlignToolbarM=7", [](const TSettings& S) { return S.AlignToolbarM; }, 1},
+        {"ShowHandles=0", [](const TSettings& S) { return S.ShowHandles; }, 0},
+        {"ShowCamera=-5", [](const TSettings& S) { return S.ShowCamera; }, 1},
+        {"ShowCamera=yes", [](const TSettings& S) { return S.ShowCamera; }, 0},
+        {"HandleColSeg=0x00FF00", [](const TSettings& S) { return int(S.HandleColSeg); }, 0x00FF00},
+        {"DarkMode=1", [](const TSettings& S) { return int(S.BuilderColor); }, 0x999998},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Case.Get(Read(QByteArray("[movra.SETTINGS]\n") + Case.Line)), Case.Expected) << Case.Line;
+}
+
+TEST_F(SettingsFileTest, AColourThatIsNoNumberEndsTheSection) {
+    const TSettings S =
+        Read("[Movra.Settings]\nDimX=800\nHandleColOriginU=0x123456\nHandleColSegU=blue\nFrameRate=20\n"
+             "[Movra.RecentMvxs]\n");
+    EXPECT_EQ(S.DimX, 800);
+    EXPECT_EQ(S.HandleColOriginU, 0x123456u);
+    EXPECT_EQ(S.HandleColSegU, 0xFF0000u);
+    EXPECT_EQ(S.FrameRate, 13) << "read no further";
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].contains("HandleColSegU")) << Messages[0].toStdString();
+}
+
+TEST_F(SettingsFileTest, RoundTripWithColoursRecentFilesAndPlaces) {
+    QTemporaryDir Dir;
+    TSettings S;
+    S.DimX = 1024;
+    S.Language = QStringLiteral("Deutsch");
+    S.HandleColSeg = 0x0A0B0C;
+    S.CustomColors[11] = 0xABCDEF;
+    const QString Kept = WriteWholeFile(Dir.filePath("kept.mvx"), "x");
+    S.RecentFiles = {Kept, Dir.filePath("gone.mvx")};
+    TIniText Ini;
+    Ini.SetValue("FigureSelectorForm", "Width", "333"); // other windows' places stay
+    WriteSettings(S, Ini);
+    WritePlacement(Ini, "MainForm", {QRect(10, 20, 800, 600), true});
+    const QString Path = Dir.filePath("Movra.ini");
+    ASSERT_TRUE(SaveIniFile(Ini, Path));
+
+    const TIniText Back = TIniText::FromFile(Path);
+    EXPECT_EQ(Back.Value("Movra.Settings", "HandleColSeg"), QStringLiteral("0x0A0B0C"));
+    EXPECT_EQ(Back.Value("Movra.CustomColors", "ColorB"), QStringLiteral("0xABCDEF"));
+    EXPECT_EQ(Back.Value("Movra.RecentMvxs", "Recent9"), QString());
+    EXPECT_EQ(Back.Value("FigureSelectorForm", "Width"), QStringLiteral("333"));
+    TSettings R;
+    ReadSettings(Back, R);
+    EXPECT_EQ(R.DimX, 1024);
+    EXPECT_EQ(R.Language, QStringLiteral("Deutsch"));
+    EXPECT_EQ(R.HandleColSeg, 0x0A0B0Cu);
+    EXPECT_EQ(R.CustomColors[11], 0xABCDEFu);
+    EXPECT_EQ(R.RecentFiles, QStringList{Kept}) << "a file that is gone is passed over";
+    const TWindowPlacement Place = ReadPlacement(Back, "mainform", {});
+    EXPECT_EQ(Place.Bounds, QRect(10, 20, 800, 600));
+    EXPECT_TRUE(Place.Maximised);
+    EXPECT_TRUE(Messages.isEmpty());
+}
+
+TEST(SettingsPlacement, AWindowOffEveryScreenComesBackCentred) {
+    const QRect Screen(0, 0, 1920, 1080);
+    const QRect Previous(100, 100, 800, 600);
+    // On a second monitor that is no longer there.
+    EXPECT_EQ(PlaceOnScreens({2500, 100, 800, 600}, Previous, {Screen}, Screen), QRect(560, 240, 800, 600));
+    // Showing 101 by 101 pixels is enough; 100 is not.
+    EXPECT_EQ(PlaceOnScreens({1819, 979, 800, 600}, Previous, {Screen}, Screen), QRect(1819, 979, 800, 600));
+    EXPECT_EQ(PlaceOnScreens({1820, 100, 800, 600}, Previous, {Screen}, Screen).topLeft(), QPoint(560, 240));
+}
