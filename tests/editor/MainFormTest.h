@@ -14,8 +14,10 @@
 
 #include "TestSupport.h"
 #include "animation/Document.h"
+#include "model/app/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <memory>
 
@@ -23,6 +25,10 @@ class TMainFormTest : public TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
+        // Not the first run: there are settings, all at their defaults.
+        QDir().mkpath(Settings().AppDataDir);
+        WriteWholeFile(QDir(Settings().AppDataDir).filePath(QStringLiteral("Movra.ini")),
+                       "[Movra.Settings]\n");
         Form = std::make_unique<TMainForm>();
         Form->resize(1000, 700);
         Form->show();

@@ -7,6 +7,7 @@
 #include "model/figure/FigureTypeRegistry.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +21,11 @@ protected:
             QStandardPaths::findExecutable("xdotool").isEmpty())
             GTEST_SKIP() << "needs xvfb-run and xdotool";
         ASSERT_TRUE(Dir.isValid());
+        // Not the first run, which would ask for a language first. The programs
+        // keep their data where the environment says, not in the tests' own place.
+        const QDir Data(qEnvironmentVariable("XDG_DATA_HOME") + "/Movra Animator");
+        Data.mkpath(".");
+        WriteWholeFile(Data.filePath("Movra.ini"), "[Movra.Settings]\n");
     }
 
     // Starts each program on its file in turn, on one virtual server; answers

@@ -10,12 +10,17 @@
 #include "model/figure/FigureTypeRegistry.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 
 #include <cmath>
 
 void TModelTest::SetUp() {
     ResetProcessState();
+    // Each test starts from a first run: no settings file, no languages of the user's.
+    const QDir Data(Settings().AppDataDir);
+    QFile::remove(Data.filePath(QStringLiteral("Movra.ini")));
+    QDir(Data.filePath(QStringLiteral("languages"))).removeRecursively();
     ErrorLog().MessageSink = [this](const QString& AText) { Messages << AText; };
 }
 

@@ -1,5 +1,7 @@
 #include "editor/canvas/ToolbarFrame.h"
 
+#include "editor/mainwindow/Captions.h"
+
 #include "model/app/MultiLanguage.h"
 #include "model/app/Theme.h"
 
@@ -52,7 +54,7 @@ TToolbarFrame::TToolbarFrame(QWidget* AHost) : QObject(AHost), FHost(AHost) {
     for (int I = 0; I < ToolButtonCount; ++I) {
         auto* Button = new QToolButton(FBar);
         Button->setText(QString::fromUtf8(Looks[I].Glyph));
-        Button->setToolTip(Phrase(Looks[I].Hint));
+        BindToolTip(Button, Looks[I].Hint);
         Button->setCheckable(true);
         Button->setAutoRaise(true);
         Button->setFocusPolicy(Qt::NoFocus);
@@ -64,7 +66,7 @@ TToolbarFrame::TToolbarFrame(QWidget* AHost) : QObject(AHost), FHost(AHost) {
     FAlignButton = new QToolButton(FBar);
     FAlignButton->setObjectName(QStringLiteral("AlignLButton"));
     FAlignButton->setText(QStringLiteral("\u21C6"));
-    FAlignButton->setToolTip(Phrase(TPhraseType::MToolPosition));
+    BindToolTip(FAlignButton, TPhraseType::MToolPosition);
     FAlignButton->setAutoRaise(true);
     FAlignButton->setFocusPolicy(Qt::NoFocus);
     FAlignButton->setFixedSize(30, 28);
@@ -79,7 +81,7 @@ TToolbarFrame::TToolbarFrame(QWidget* AHost) : QObject(AHost), FHost(AHost) {
     FShowButton->setFocusPolicy(Qt::NoFocus);
     // Framed, so that it stands out on any drawing.
     FShowButton->setFixedSize(22, 14);
-    FShowButton->setToolTip(Phrase(TPhraseType::MToolShow));
+    BindToolTip(FShowButton, TPhraseType::MToolShow);
     connect(FShowButton, &QToolButton::clicked, this, &TToolbarFrame::ShowToolbarButtonClick);
 
     FSlide = new QPropertyAnimation(FBar, "pos", this);

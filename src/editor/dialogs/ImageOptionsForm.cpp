@@ -1,5 +1,7 @@
 #include "editor/dialogs/ImageOptionsForm.h"
 
+#include "editor/mainwindow/Captions.h"
+
 #include "animation/Document.h"
 #include "editor/dialogs/ExportControls.h"
 #include "export/ExportDefaults.h"
@@ -12,6 +14,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,9 +22,10 @@
 
 TImageOptionsForm::TImageOptionsForm(QWidget* AParent) : QDialog(AParent) {
     setObjectName(QStringLiteral("ImageOptionsForm"));
-    setWindowTitle(QStringLiteral("Export as Images"));
+    Captions().Bind(this, "windowTitle", TPhraseType::IFormCap);
     auto* Column = new QVBoxLayout(this);
-    auto* Formats = new QGroupBox(QStringLiteral("Image Format"), this);
+    auto* Formats = new QGroupBox(this);
+    BindTitle(Formats, TPhraseType::IFormatBox);
     auto* FormatRow = new QHBoxLayout(Formats);
     PngButton = new QRadioButton(QStringLiteral("PNG"), Formats);
     JpegButton = new QRadioButton(QStringLiteral("JPEG"), Formats);
@@ -36,13 +40,18 @@ TImageOptionsForm::TImageOptionsForm(QWidget* AParent) : QDialog(AParent) {
     auto* Fields = new QFormLayout;
     QualityEdit = new QLineEdit(QStringLiteral("100"), this);
     QualityEdit->setObjectName(QStringLiteral("SpinEditQuality"));
-    Fields->addRow(Phrase(TPhraseType::IQualityCap) + QStringLiteral(" (%)"), QualityEdit);
+    auto* QualityLabel = new QLabel(this);
+    BindText(QualityLabel, TPhraseType::IQualityCap, QStringLiteral(" (%)"));
+    Fields->addRow(QualityLabel, QualityEdit);
     HeightEdit = new QLineEdit(this);
     HeightEdit->setObjectName(QStringLiteral("SpinEditHeight"));
-    Fields->addRow(Phrase(TPhraseType::OHeightCap), HeightEdit);
+    auto* HeightLabel = new QLabel(this);
+    BindText(HeightLabel, TPhraseType::OHeightCap);
+    Fields->addRow(HeightLabel, HeightEdit);
     SmoothComboBox = MakeSmoothComboBox(this);
     Fields->addRow(SmoothComboBox);
-    CreateFolderCheckBox = new QCheckBox(QStringLiteral("Create Folder"), this);
+    CreateFolderCheckBox = new QCheckBox(this);
+    BindText(CreateFolderCheckBox, TPhraseType::ICreateDirCap);
     CreateFolderCheckBox->setChecked(true);
     Fields->addRow(CreateFolderCheckBox);
     Column->addLayout(Fields);

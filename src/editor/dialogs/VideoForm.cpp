@@ -1,5 +1,7 @@
 #include "editor/dialogs/VideoForm.h"
 
+#include "editor/mainwindow/Captions.h"
+
 #include "animation/Document.h"
 #include "editor/dialogs/ExportControls.h"
 #include "export/ExportDefaults.h"
@@ -38,11 +40,11 @@ TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
     auto* HeightBox = new QWidget(this);
     HeightRow->setContentsMargins(0, 0, 0, 0);
     HeightBox->setLayout(HeightRow);
-    AddRow(QStringLiteral("Height"), HeightBox);
+    AddRow(TPhraseType::OHeightCap, HeightBox);
     connect(HDButton, &QPushButton::clicked, this, [this] { SpinBox1->setValue(1080); });
 
     CodecComboBox = new QComboBox(this);
-    CodecComboBox->setToolTip(QStringLiteral("Video Format"));
+    BindToolTip(CodecComboBox, TPhraseType::ECodecHint);
     CodecComboBox->addItems(VideoChoiceNames());
     // Formats whose encoder this computer lacks cannot be chosen.
     auto* Items = static_cast<QStandardItemModel*>(CodecComboBox->model());
@@ -54,23 +56,25 @@ TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
             Items->item(I)->setToolTip(QStringLiteral("Not available on this computer"));
         }
     }
-    AddRow(QStringLiteral("Format"), CodecComboBox);
+    AddRow(TPhraseType::IFormatBox, CodecComboBox);
 
     BitrateNumberBox = new QSpinBox(this);
     BitrateNumberBox->setRange(100, 5000);
     BitrateNumberBox->setValue(1024);
-    AddRow(QStringLiteral("Bit Rate (Kbps)"), BitrateNumberBox);
+    AddRow(TPhraseType::EBitrateCap, BitrateNumberBox);
 
-    LoopCheckBox = new QCheckBox(QStringLiteral("Loop"), this);
-    LoopCheckBox->setToolTip(QStringLiteral("Restart animation when the end is reached"));
+    LoopCheckBox = new QCheckBox(this);
+    BindText(LoopCheckBox, TPhraseType::ELoopCap);
+    BindToolTip(LoopCheckBox, TPhraseType::ELoopHint);
     LoopCheckBox->setChecked(true);
-    AddRow({}, LoopCheckBox);
-    DitherCheckBox = new QCheckBox(QStringLiteral("Dither"), this);
-    DitherCheckBox->setToolTip(
-        QStringLiteral("Dithering may improve quality if photos or gradients are used"));
-    AddRow({}, DitherCheckBox);
-    CompressCheckBox = new QCheckBox(QStringLiteral("Compress"), this);
-    AddRow({}, CompressCheckBox);
+    AddRow(std::nullopt, LoopCheckBox);
+    DitherCheckBox = new QCheckBox(this);
+    BindText(DitherCheckBox, TPhraseType::EDitherCap);
+    BindToolTip(DitherCheckBox, TPhraseType::EDitherHint);
+    AddRow(std::nullopt, DitherCheckBox);
+    CompressCheckBox = new QCheckBox(this);
+    BindText(CompressCheckBox, TPhraseType::VCompress);
+    AddRow(std::nullopt, CompressCheckBox);
 
     SmoothComboBox = MakeSmoothComboBox(this);
     AddRow({}, SmoothComboBox);
@@ -89,13 +93,14 @@ TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
 }
 
 // A field under the last, with its label, or across both columns without one.
-void TVideoForm::AddRow(const QString& ALabel, QWidget* AField) {
+void TVideoForm::AddRow(std::optional<TPhraseType> ALabel, QWidget* AField) {
     const int Row = FFields->rowCount();
-    if (ALabel.isEmpty()) {
+    if (!ALabel) {
         FFields->addWidget(AField, Row, 0, 1, 2);
         return;
     }
-    auto* Label = new QLabel(ALabel, this);
+    auto* Label = new QLabel(this);
+    BindText(Label, *ALabel);
     Label->setBuddy(AField);
     FFields->addWidget(Label, Row, 0);
     FFields->addWidget(AField, Row, 1);

@@ -5,8 +5,12 @@
 
 #include "export/video/VideoExport.h"
 
+#include "model/app/PhraseType.h"
+
 #include <QDialog>
 #include <QHash>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -45,6 +49,7 @@ private:
     TExportFormat FFormat = TExportFormat::efVideo;
     TVideoOptions Chosen() const;
     void UpdateControls();
-    void AddRow(const QString& ALabel, QWidget* AField);
+    // A row of the form; without ALabel the field spans both columns.
+    void AddRow(std::optional<TPhraseType> ALabel, QWidget* AField);
     void ShowRow(QWidget* AField, bool AVisible);
 };

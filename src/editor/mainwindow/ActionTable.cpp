@@ -1,15 +1,19 @@
 #include "editor/mainwindow/ActionTable.h"
 
+#include "editor/mainwindow/Captions.h"
+
 #include <QAction>
 #include <QMenu>
 
 void TActionTable::Add(QMenu& AMenu, const std::vector<TActionEntry>& ARows, QObject* AContext) {
     for (const TActionEntry& Row : ARows) {
-        if (Row.Caption.isEmpty()) {
+        if (Row.Caption.Separator()) {
             AMenu.addSeparator();
             continue;
         }
-        QAction* Action = AMenu.addAction(Row.Caption);
+        QAction* Action = AMenu.addAction(Row.Caption.Suffix);
+        if (Row.Caption.Phrase)
+            BindText(Action, *Row.Caption.Phrase, Row.Caption.Suffix);
         Action->setShortcut(Row.Key);
         Action->setCheckable(Row.Flags & afCheckable);
         if (Row.Run)

@@ -13,3 +13,13 @@ QString FindHelpFile(const QString& ARelative) {
             return File.absoluteFilePath();
     return {};
 }
+
+QString FindDataFolder(const QString& AName) {
+    const QDir Program(QCoreApplication::applicationDirPath());
+    const QStringList Places{Program.path(), Program.filePath(QStringLiteral("../share/movra")),
+                             QStringLiteral(MOVRA_SOURCE_DIR)};
+    for (const QString& Place : Places)
+        if (const QFileInfo Folder(QDir(Place).filePath(AName)); Folder.isDir())
+            return Folder.absoluteFilePath();
+    return {};
+}

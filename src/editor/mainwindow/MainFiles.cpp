@@ -93,6 +93,8 @@ void TMainForm::UpdateRecentMenu() {
 void TMainForm::closeEvent(QCloseEvent* AEvent) {
     EndDragAndStop();
     CommitTweenBox();
+    // Kept even when the close is called off below.
+    SaveSettings();
     if (!Session.ConfirmDiscardProject()) {
         AEvent->ignore();
         return;

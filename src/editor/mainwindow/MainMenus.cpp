@@ -1,6 +1,7 @@
 // The main window's menus, from one table.
 
 #include "editor/mainwindow/ActionTable.h"
+#include "editor/mainwindow/Captions.h"
 #include "editor/mainwindow/HelpFiles.h"
 #include "editor/mainwindow/MainStatusBar.h"
 #include "editor/mainwindow/MainUnit.h"
@@ -39,15 +40,13 @@ void TMainForm::BuildMenus() {
             Status->ShowFrame();
         };
     };
-    QAction* Handles = nullptr;
-    QAction* Camera = nullptr;
-    QAction* FitZoom = nullptr;
     TActionTable Table;
 
-    QMenu* File = menuBar()->addMenu(Phrase(P::MFile));
+    QMenu* File = menuBar()->addMenu(QString());
+    BindText(File->menuAction(), P::MFile);
     Table.Add(*File,
               {
-                  {Phrase(P::MFNew), QKeySequence(Qt::CTRL | Qt::Key_N),
+                  {P::MFNew, QKeySequence(Qt::CTRL | Qt::Key_N),
                    [this] {
                        if (Document().NumFrames() == 0 &&
                            (Session.EditFrame.NumFigures() > 1 || NumFigureTypes() > 2) &&
@@ -55,39 +54,36 @@ void TMainForm::BuildMenus() {
                            return;
                        NewProject();
                    }},
-                  {Phrase(P::MFOpen), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenAnimation1Click(); }},
+                  {P::MFOpen, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenAnimation1Click(); }},
               },
               this);
-    RecentMenu = File->addMenu(Phrase(P::MRecentMvxs));
+    RecentMenu = File->addMenu(QString());
+    BindText(RecentMenu->menuAction(), P::MRecentMvxs);
     RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
     UpdateRecentMenu();
-    Table.Add(
-        *File,
-        {
-            {Phrase(P::MFSave), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save1Click(); }},
-            {Phrase(P::MFLoadFig), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { LoadFigure1Click(); }},
-            {Phrase(P::MFSaveAs), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [this] { SaveAs1Click(); }},
-        },
-        this);
-    QMenu* Export = File->addMenu(QStringLiteral("Export Animation"));
+    Table.Add(*File,
+              {
+                  {P::MFSave, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save1Click(); }},
+                  {P::MFLoadFig, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { LoadFigure1Click(); }},
+                  {P::MFSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [this] { SaveAs1Click(); }},
+              },
+              this);
+    QMenu* Export = File->addMenu(QString());
+    BindText(Export->menuAction(), P::MFExport);
     Export->setObjectName(QStringLiteral("ExportMenu"));
     Table.Add(*Export,
               {
-                  {Phrase(P::MFAnimatedGif), {}, [this] { ExportVideoClick(TExportFormat::efGif); }},
-                  {Phrase(P::MFAnimatedPng), {}, [this] { ExportVideoClick(TExportFormat::efPng); }},
-                  {Phrase(P::MFAVIVideo), {}, [this] { ExportVideoClick(TExportFormat::efVideo); }},
-                  {Phrase(P::MFImages), {}, [this] { ExportImagesClick(); }},
+                  {P::MFAnimatedGif, {}, [this] { ExportVideoClick(TExportFormat::efGif); }},
+                  {P::MFAnimatedPng, {}, [this] { ExportVideoClick(TExportFormat::efPng); }},
+                  {P::MFAVIVideo, {}, [this] { ExportVideoClick(TExportFormat::efVideo); }},
+                  {P::MFImages, {}, [this] { ExportImagesClick(); }},
               },
               this);
     Table.Add(
         *File,
         {
             // Commands for the curious, shown by Shift+Ctrl+clicking Add Frame.
-            {QStringLiteral("Save Selected"),
-             {},
-             [this] { SaveSelected1Click(); },
-             afHidden,
-             &SaveSelectedAction},
+            {P::MTLSaveSel, {}, [this] { SaveSelected1Click(); }, afHidden, &SaveSelectedAction},
             {QStringLiteral("Delete figures outside area"),
              {},
              [this] {
@@ -112,30 +108,31 @@ void TMainForm::BuildMenus() {
             {QStringLiteral("Export Test"), {}, [this] { ExportTestClick(); }, afHidden},
             {QStringLiteral("Save As V4 MVX"), {}, {}, afHidden | afCheckable, &SaveV4Action},
             {},
-            {Phrase(P::MFExit), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }},
+            {P::MFExit, QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }},
         },
         this);
     SaveSelectedAction->setEnabled(false);
     connect(SaveV4Action, &QAction::toggled, this, [this](bool AOn) { Session.SaveAsV4 = AOn; });
 
-    QMenu* Edit = menuBar()->addMenu(Phrase(P::Edit));
+    QMenu* Edit = menuBar()->addMenu(QString());
+    BindText(Edit->menuAction(), P::Edit);
     Table.Add(
         *Edit,
         {
-            {Phrase(P::Undo), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo1Click(); }, afEdits,
-             &UndoAction},
-            {Phrase(P::Redo), QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { Redo1Click(); }, afEdits,
-             &RedoAction},
+            {P::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo1Click(); }, afEdits, &UndoAction},
+            {P::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { Redo1Click(); }, afEdits, &RedoAction},
             {},
-            {Phrase(P::MSelectAll), QKeySequence(Qt::CTRL | Qt::Key_A),
+            {P::MSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A),
              [this] { Session.SelectAll(KeyState().IsShiftDown()); }, afEdits, &SelectAllAction},
-            {Phrase(P::MTweenToAnim), {}, [this] { TweenToTimelineClick(); }, 0, &TweenToTimelineAction},
-            {Phrase(P::BUndoDuplicate), QKeySequence(Qt::CTRL | Qt::Key_D),
+            {P::MTweenToAnim, {}, [this] { TweenToTimelineClick(); }, 0, &TweenToTimelineAction},
+            {P::MDuplicateHint, QKeySequence(Qt::CTRL | Qt::Key_D),
              EditCommand([this] { Session.DuplicateSelected(20 / EditImage->View().Scale()); }), afEdits},
-            {Phrase(P::MUndoDelete), QKeySequence(Qt::Key_Delete),
-             EditCommand([this] { Session.DeleteSelected(); }), afEdits},
-            {Phrase(P::MResetFigPose), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P),
+            {P::MUndoDelete, QKeySequence(Qt::Key_Delete), EditCommand([this] { Session.DeleteSelected(); }),
+             afEdits},
+            {P::MResetFigPose, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P),
              EditCommand([this] { Session.ResetSelectedPose(); }), afEdits},
+            {},
+            {P::MOptions, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O), [this] { Options1Click(); }},
         },
         this);
     RedoAction->setShortcuts(
@@ -157,45 +154,46 @@ void TMainForm::BuildMenus() {
     connect(Edit, &QMenu::aboutToShow, this,
             [this] { TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames()); });
 
-    QMenu* View = menuBar()->addMenu(Phrase(P::MView));
+    QMenu* View = menuBar()->addMenu(QString());
+    BindText(View->menuAction(), P::MView);
     Table.Add(
         *View,
         {
-            {Phrase(P::MVZoomIn) + "\t+", {}, [this] { EditImage->ZoomStep(1, KeyState().IsShiftDown()); }},
-            {Phrase(P::MVZoomOut) + "\t-", {}, [this] { EditImage->ZoomStep(-1, KeyState().IsShiftDown()); }},
-            {Phrase(P::MVZoom100), QKeySequence(Qt::Key_F1), ZoomTo(1)},
-            {Phrase(P::MVZoom200), QKeySequence(Qt::Key_F2), ZoomTo(2)},
-            {Phrase(P::MVZoom50), QKeySequence(Qt::Key_F5), ZoomTo(0.5f)},
-            {Phrase(P::MVZoomSelected), QKeySequence(Qt::Key_F3),
+            {{P::MVZoomIn, "\t+"}, {}, [this] { EditImage->ZoomStep(1, KeyState().IsShiftDown()); }},
+            {{P::MVZoomOut, "\t-"}, {}, [this] { EditImage->ZoomStep(-1, KeyState().IsShiftDown()); }},
+            {P::MVZoom100, QKeySequence(Qt::Key_F1), ZoomTo(1)},
+            {P::MVZoom200, QKeySequence(Qt::Key_F2), ZoomTo(2)},
+            {P::MVZoom50, QKeySequence(Qt::Key_F5), ZoomTo(0.5f)},
+            {P::MVZoomSelected, QKeySequence(Qt::Key_F3),
              [this] {
                  if (Session.EditFrame.NumSelected() > 0)
                      EditImage->ZoomToRect(Session.EditFrame.SelectedRectMinimal(), 5);
              }},
-            {Phrase(P::MVZoomAnimation), QKeySequence(Qt::Key_F4),
+            {P::MVZoomAnimation, QKeySequence(Qt::Key_F4),
              [this] {
                  EditImage->ZoomToRect({0, 0, float(Document().AnimWidth), float(Document().AnimHeight)}, 5);
              }},
-            {Phrase(P::MVZoomCamera), QKeySequence(Qt::Key_F6),
+            {P::MVZoomCamera, QKeySequence(Qt::Key_F6),
              [this] { EditImage->ZoomToRect(Session.EditFrame.Camera.ViewRect(), 0); }},
-            {Phrase(P::MVFitZoomPlay),
+            {P::MVFitZoomPlay,
              {},
              [] { Settings().PlayFitZoom = !Settings().PlayFitZoom; },
              afCheckable,
-             &FitZoom},
+             &FitZoomAction},
             {},
-            {Phrase(P::MVShowHandles), QKeySequence(Qt::CTRL | Qt::Key_H),
+            {P::MVShowHandles, QKeySequence(Qt::CTRL | Qt::Key_H),
              [this] {
                  Settings().ShowHandles = !Settings().ShowHandles;
                  Canvas->DrawFigures();
              },
-             afCheckable, &Handles},
-            {Phrase(P::MVShowCamera), QKeySequence(Qt::CTRL | Qt::Key_K),
+             afCheckable, &ShowHandlesAction},
+            {P::MVShowCamera, QKeySequence(Qt::CTRL | Qt::Key_K),
              [this] {
                  Settings().ShowCamera = !Settings().ShowCamera;
                  Status->ShowFrame();
                  Canvas->Redraw();
              },
-             afCheckable, &Camera},
+             afCheckable, &ShowCameraAction},
             {},
             {QStringLiteral("Dark Theme"),
              {},
@@ -206,13 +204,13 @@ void TMainForm::BuildMenus() {
              afCheckable,
              &DarkThemeAction},
             {},
-            {Phrase(P::MVResetCamera), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
+            {P::MVResetCamera, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
              CameraCommand([this] { Session.ResetCamera(); }), afEdits},
-            {Phrase(P::MVCenterCamFigs), QKeySequence(Qt::Key_F8),
+            {P::MVCenterCamFigs, QKeySequence(Qt::Key_F8),
              CameraCommand([this] { Session.CenterCameraOverSelected(); }), afEdits},
-            {Phrase(P::MVApplyCamera), QKeySequence(Qt::Key_F9),
+            {P::MVApplyCamera, QKeySequence(Qt::Key_F9),
              CameraCommand([this] { Session.ApplyCameraToFigures(); }), afEdits},
-            {Phrase(P::MVAlignCamera), QKeySequence(Qt::Key_F10), CameraCommand([this] {
+            {P::MVAlignCamera, QKeySequence(Qt::Key_F10), CameraCommand([this] {
                  const float Scale = EditImage->View().Scale();
                  const QSize View = EditImage->Surface()->size();
                  Session.AlignCameraWithCanvas(EditImage->CentrePage(),
@@ -221,11 +219,12 @@ void TMainForm::BuildMenus() {
              afEdits},
         },
         this);
-    Handles->setChecked(Settings().ShowHandles);
-    FitZoom->setChecked(Settings().PlayFitZoom);
-    Camera->setChecked(Settings().ShowCamera);
+    ShowHandlesAction->setChecked(Settings().ShowHandles);
+    FitZoomAction->setChecked(Settings().PlayFitZoom);
+    ShowCameraAction->setChecked(Settings().ShowCamera);
 
-    QMenu* Help = menuBar()->addMenu(Phrase(P::MHelp));
+    QMenu* Help = menuBar()->addMenu(QString());
+    BindText(Help->menuAction(), P::MHelp);
     const auto ShowHelpFile = [this](const QString& AName) {
         return [this, AName] {
             const QString Path = FindHelpFile(AName);
@@ -233,16 +232,16 @@ void TMainForm::BuildMenus() {
                 Asker().Inform(Phrase(TPhraseType::MNoReadMe), TTone::Warning);
         };
     };
-    Table.Add(*Help,
-              {
-                  {Phrase(P::MUserGuide), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H),
-                   ShowHelpFile(QStringLiteral("user-guide.html"))},
-                  {Phrase(P::MHReadMe), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
-                   ShowHelpFile(QStringLiteral("README.md"))},
-                  {Phrase(P::MHAbout), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
-                   [] { Asker().Inform(AboutText()); }},
-              },
-              this);
+    Table.Add(
+        *Help,
+        {
+            {P::MUserGuide, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H),
+             ShowHelpFile(QStringLiteral("user-guide.html"))},
+            {P::MHReadMe, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
+             ShowHelpFile(QStringLiteral("README.md"))},
+            {P::MHAbout, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), [] { Asker().Inform(AboutText()); }},
+        },
+        this);
     EditActions = std::move(Table.Edits);
     HiddenActions = std::move(Table.Hidden);
     UpdateUndoMenu();

@@ -1,11 +1,14 @@
 #include "editor/mainwindow/MainUnit.h"
 
+#include "editor/mainwindow/Captions.h"
+
 #include "animation/Document.h"
 #include "editor/canvas/ArrowKeys.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ToolbarFrame.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "editor/dialogs/ImageOptionsForm.h"
+#include "editor/dialogs/OptionsForm.h"
 #include "editor/dialogs/ProgressForm.h"
 #include "editor/dialogs/VideoExportRun.h"
 #include "editor/dialogs/VideoForm.h"
@@ -69,6 +72,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     };
     FrameList->Playing = [this] { return Playing(); };
     ImageOptions = new TImageOptionsForm(this);
+    Options = new TOptionsForm(this);
     VideoOptions = new TVideoForm(this);
     Progress = new TProgressForm(this);
     VideoRun = new TVideoExportRun(*Progress, this);
@@ -79,6 +83,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     setStatusBar(Status);
     ConnectCanvas();
     ConnectSession();
+    connect(&Captions(), &TCaptions::Changed, this, &TMainForm::LanguageChanged);
     // Until a placement is kept, the window takes most of the screen, centred.
     const QRect Area = screen()->availableGeometry();
     resize(Area.size() * 0.8);
@@ -98,15 +103,16 @@ QWidget* TMainForm::BuildLeftPanel() {
 
     auto* Controls = new QGroupBox(Panel);
     auto* ControlColumn = new QVBoxLayout(Controls);
-    AddFigureButton = new QPushButton(Phrase(TPhraseType::MAddFigCap), Controls);
+    AddFigureButton = new QPushButton(Controls);
+    BindText(AddFigureButton, TPhraseType::MAddFigCap);
     AddFigureButton->setObjectName(QStringLiteral("AddFigureButton"));
-    AddFigureButton->setToolTip(Phrase(TPhraseType::MAddFigHint) + " (F)");
+    BindToolTip(AddFigureButton, TPhraseType::MAddFigHint, QStringLiteral(" (F)"));
     AddFigureButton->setFocusPolicy(Qt::NoFocus);
     connect(AddFigureButton, &QPushButton::clicked, this, &TMainForm::AddFigureButtonClick);
     ControlColumn->addWidget(AddFigureButton);
     AddFrameButton = new QPushButton(Phrase(TPhraseType::MAddFrameCap), Controls);
     AddFrameButton->setObjectName(QStringLiteral("AddFrameButton"));
-    AddFrameButton->setToolTip(Phrase(TPhraseType::MAddFrameHint));
+    BindToolTip(AddFrameButton, TPhraseType::MAddFrameHint);
     AddFrameButton->setFocusPolicy(Qt::NoFocus);
     AddFrameButton->setMinimumHeight(40);
     connect(AddFrameButton, &QPushButton::clicked, this, &TMainForm::NextFrameButtonClick);
@@ -176,11 +182,13 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
         return;
     Guarded("TMainForm.FormActivate", [&] {
         TDocument& Doc = Document();
+        LoadSettings();
         Settings().MakeFolders();
         Canvas->Interaction->SetDragInterval(Settings().DragIntervalMs);
         Doc.AnimWidth = Settings().DimX;
         Doc.AnimHeight = Settings().DimY;
         Doc.FrameRate = Settings().FrameRate;
+        Doc.TweenLinear = Settings().TweenLinear;
         Session.NewProject();
         ApplyTheme();
         Toolbar->SetShown(Settings().ShowToolbarM);

@@ -25,6 +25,8 @@ class TEditCanvas;
 class TFigureControls;
 class TFrameListController;
 class TImageOptionsForm;
+class TOptionsForm;
+struct TOptionValues;
 class TProgressForm;
 class TFramePanel;
 class TMainStatusBar;
@@ -62,6 +64,16 @@ public:
     void ShowHiddenCommands();
     // Light or dark, as the setting DarkMode says.
     void ApplyTheme();
+    // Takes the language for every caption and keeps it in the settings; false
+    // when it is the one in use or cannot be found.
+    bool SetLanguage(const QString& ALang);
+    // The settings file gets the preferences and the window's place.
+    void SaveSettings();
+    // Edit > Options, and what its OK brings, in order: a new size (after the
+    // warning for existing frames; No drops everything), speed, easing, onion
+    // skins, language, handles and theme; then the settings are saved.
+    void Options1Click();
+    void ApplyOptions(const TOptionValues& AValues);
     // Opens a document in the desktop's viewer; tests put their own in.
     std::function<bool(const QUrl&)> OpenUrl;
     // The user's new animation size; a project with frames becomes unsaved.
@@ -105,11 +117,15 @@ public:
     QAction* TweenToTimelineAction = nullptr;
     QAction* SaveV4Action = nullptr; // checked: saves write version 4
     QAction* DarkThemeAction = nullptr;
+    QAction* ShowHandlesAction = nullptr;
+    QAction* ShowCameraAction = nullptr;
+    QAction* FitZoomAction = nullptr;
     QAction* SelectAllAction = nullptr;
     std::vector<QAction*> HiddenActions;
     // Commands that change the edit frame or the frame list, off while playing.
     std::vector<QAction*> EditActions;
     TImageOptionsForm* ImageOptions;
+    TOptionsForm* Options;
     TVideoForm* VideoOptions;
     TProgressForm* Progress;
     TVideoExportRun* VideoRun;
@@ -122,6 +138,11 @@ protected:
     void closeEvent(QCloseEvent* AEvent) override;
 
 private:
+    // The settings file, read once at the first activation: the preferences,
+    // the window's place and the language (asked for on the very first run).
+    void LoadSettings();
+    // Captions made of several pieces follow a new language.
+    void LanguageChanged();
     QWidget* BuildLeftPanel();
     void BuildMenus();
     void ConnectCanvas();

@@ -1,5 +1,7 @@
 #include "editor/panel/FigureControls.h"
 
+#include "editor/mainwindow/Captions.h"
+
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
@@ -24,7 +26,7 @@ namespace {
 QToolButton* CommandButton(const char* AGlyph, TPhraseType AHint, QWidget* AParent) {
     auto* Button = new QToolButton(AParent);
     Button->setText(QString::fromUtf8(AGlyph));
-    Button->setToolTip(Phrase(AHint));
+    BindToolTip(Button, AHint);
     Button->setFocusPolicy(Qt::NoFocus);
     Button->setFixedSize(30, 28);
     return Button;
@@ -51,7 +53,7 @@ int OpacityPercent(int ATransparency) {
 TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     : QGroupBox(AParent), FSession(ASession) {
     setObjectName(QStringLiteral("FigureControls"));
-    setToolTip(Phrase(TPhraseType::MSelectedBox));
+    BindToolTip(this, TPhraseType::MSelectedBox);
     auto* Grid = new QGridLayout(this);
     Grid->setContentsMargins(4, 4, 4, 4);
     Grid->setSpacing(2);
@@ -86,7 +88,7 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     ScaleEdit->setRange(0, 100000);
     ScaleEdit->setDecimals(1);
     ScaleEdit->setSuffix(QStringLiteral("%"));
-    ScaleEdit->setToolTip(Phrase(TPhraseType::MScaleHint));
+    BindToolTip(ScaleEdit, TPhraseType::MScaleHint);
     ScaleEdit->setKeyboardTracking(false);
     ScaleEdit->installEventFilter(this);
     Grid->addWidget(ScaleEdit, 3, 0, 1, 2);

@@ -1,5 +1,7 @@
 #include "editor/playback/PlaybackPanel.h"
 
+#include "editor/mainwindow/Captions.h"
+
 #include "animation/Document.h"
 #include "editor/playback/PlaybackController.h"
 #include "model/app/KeyState.h"
@@ -16,9 +18,10 @@
 TPlaybackPanel::TPlaybackPanel(TPlaybackController& AController, QWidget* AParent)
     : QGroupBox(AParent), FController(AController) {
     const auto Button = [this](const char* AName, TPhraseType ACaption, TPhraseType AHint) {
-        auto* Result = new QPushButton(Phrase(ACaption), this);
+        auto* Result = new QPushButton(this);
+        BindText(Result, ACaption);
         Result->setObjectName(QString::fromLatin1(AName));
-        Result->setToolTip(Phrase(AHint));
+        BindToolTip(Result, AHint);
         Result->setFocusPolicy(Qt::NoFocus);
         return Result;
     };
@@ -27,8 +30,9 @@ TPlaybackPanel::TPlaybackPanel(TPlaybackController& AController, QWidget* AParen
     connect(PlayButton, &QPushButton::clicked, this, [this] { FController.Play(KeyState().IsCtrlDown()); });
     StopButton = Button("StopButton", TPhraseType::MStopCap, TPhraseType::MStopHint);
     connect(StopButton, &QPushButton::clicked, &FController, &TPlaybackController::Stop);
-    RepeatCheckBox = new QCheckBox(Phrase(TPhraseType::MLoopCap), this);
-    RepeatCheckBox->setToolTip(Phrase(TPhraseType::MLoopHint));
+    RepeatCheckBox = new QCheckBox(this);
+    BindText(RepeatCheckBox, TPhraseType::MLoopCap);
+    BindToolTip(RepeatCheckBox, TPhraseType::MLoopHint);
     RepeatCheckBox->setFocusPolicy(Qt::NoFocus);
     RepeatCheckBox->setChecked(Settings().LoopPlay);
     connect(RepeatCheckBox, &QCheckBox::toggled, this, [](bool AOn) { Settings().LoopPlay = AOn; });

@@ -1,5 +1,7 @@
 #include "editor/timeline/FrameListController.h"
 
+#include "editor/mainwindow/Captions.h"
+
 #include "animation/Document.h"
 #include "editor/timeline/TimelineUnit.h"
 #include "model/app/KeyState.h"
@@ -34,12 +36,12 @@ TFrameListController::TFrameListController(TTimeline& ATimeline, TEditSession& A
 
 void TFrameListController::BuildPopup() {
     PopupMenu = new QMenu(&FTimeline);
-    QAction* InsertAction =
-        PopupMenu->addAction(Phrase(TPhraseType::MTLInsert), this, &TFrameListController::Insert);
-    QAction* DeleteAction =
-        PopupMenu->addAction(Phrase(TPhraseType::MTLDelete), this, &TFrameListController::Delete);
-    QAction* MultiAction =
-        PopupMenu->addAction(Phrase(TPhraseType::MTLMultiSel), this, &TFrameListController::MultiSelect);
+    QAction* InsertAction = PopupMenu->addAction(QString(), this, &TFrameListController::Insert);
+    BindText(InsertAction, TPhraseType::MTLInsert);
+    QAction* DeleteAction = PopupMenu->addAction(QString(), this, &TFrameListController::Delete);
+    BindText(DeleteAction, TPhraseType::MTLDelete);
+    QAction* MultiAction = PopupMenu->addAction(QString(), this, &TFrameListController::MultiSelect);
+    BindText(MultiAction, TPhraseType::MTLMultiSel);
     connect(PopupMenu, &QMenu::aboutToShow, this, [this, InsertAction, DeleteAction, MultiAction] {
         const bool Editable = !(Playing && Playing());
         InsertAction->setEnabled(Editable);

@@ -1,5 +1,7 @@
 #include "editor/timeline/FramePanel.h"
 
+#include "editor/mainwindow/Captions.h"
+
 #include "animation/Document.h"
 #include "animation/FrameListOps.h"
 #include "editor/mainwindow/SpinBoxUtils.h"
@@ -21,14 +23,17 @@ TFramePanel::TFramePanel(TEditSession& ASession, QWidget* AParent) : QGroupBox(A
     Bold.setPointSizeF(Bold.pointSizeF() * 1.2);
     FrameLabel->setFont(Bold);
     Column->addWidget(FrameLabel);
-    Column->addWidget(new QLabel(Phrase(TPhraseType::MTweenNum), this));
+    auto* TweenLabel = new QLabel(this);
+    BindText(TweenLabel, TPhraseType::MTweenNum);
+    Column->addWidget(TweenLabel);
     TweenSpinEdit = new QSpinBox(this);
     TweenSpinEdit->setObjectName(QStringLiteral("TweenSpinEdit"));
     TweenSpinEdit->setRange(-1, 65535);
-    TweenSpinEdit->setToolTip(Phrase(TPhraseType::MTLTweenHint));
+    BindToolTip(TweenSpinEdit, TPhraseType::MTLTweenHint);
     connect(TweenSpinEdit, &QSpinBox::editingFinished, this, &TFramePanel::TweenBoxFinished);
     Column->addWidget(TweenSpinEdit);
-    DeleteSelFrameButton = new QPushButton(Phrase(TPhraseType::MTLDeleteSel), this);
+    DeleteSelFrameButton = new QPushButton(this);
+    BindText(DeleteSelFrameButton, TPhraseType::MTLDeleteSel);
     DeleteSelFrameButton->setObjectName(QStringLiteral("DeleteSelFrameButton"));
     DeleteSelFrameButton->setFocusPolicy(Qt::NoFocus);
     DeleteSelFrameButton->setEnabled(false);

@@ -1,0 +1,254 @@
+#include "editor/dialogs/OptionsForm.h"
+
+#include "animation/Document.h"
+#include "editor/dialogs/EasingDemo.h"
+#include "editor/mainwindow/Captions.h"
+#include "editor/mainwindow/SpinBoxUtils.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TOptionValues TOptionValues::Current() {
+    const TSettings& S = Settings();
+    const TDocument& Doc = Document();
+    return {Doc.AnimWidth,        Doc.AnimHeight,   Doc.FrameRate,    !Doc.TweenLinear,
+            S.NumOnion,           S.OnionAhead,     MultiLang().Lang, S.ShowHandles,
+            S.ShrinkHandlesClose, S.OutlineHandles, S.DarkMode};
+}
+
+QStringList ResolutionList() {
+    return {"16:9  1920x1080", "16:9  1280x720", "16:9  854x480", "16:9  640x360", "16:9  426x240",
+            "3:2  1080x720",   "3:2  720x480",   "3:2  540x360",  "3:2  360x240",  "4:3  1440x1080",
+            "4:3  1024x768",   "4:3  960x720",   "4:3  640x480",  "4:3  480x360",  "4:3  400x300",
+            "4:3  320x240",    "5:4  1280x1024", "5:4  900x720",  "5:4  720x576",  "5:4  450x360",
+            "5:4  300x240",    "1:1  1080x1080", "1:1  720x720",  "1:1  480x480",  "1:1  360x360",
+            "1:1  240x240"};
+}
+
+bool ParseResolution(const QString& AEntry, int& AWidth, int& AHeight) {
+    static const QRegularExpression Size(QStringLiteral("  (\\d+)x(\\d+)$"));
+    const QRegularExpressionMatch Found = Size.match(AEntry);
+    if (!Found.hasMatch())
+        return false;
+    AWidth = Found.captured(1).toInt();
+    AHeight = Found.captured(2).toInt();
+    return true;
+}
+
+namespace {
+QGroupBox* Group(TPhraseType ATitle, QWidget* AParent) {
+    auto* Box = new QGroupBox(AParent);
+    BindTitle(Box, ATitle);
+    return Box;
+}
+
+QSpinBox* NumberBox(int AMin, int AMax, int ADefault, QWidget* AParent) {
+    auto* Box = new QSpinBox(AParent);
+    Box->setRange(AMin, AMax);
+    SanitiseSpinBox(*Box, ADefault, true);
+    return Box;
+}
+} // namespace
+
+TOptionsForm::TOptionsForm(QWidget* AParent) : QDialog(AParent) {
+    setObjectName(QStringLiteral("OptionsForm"));
+    Captions().Bind(this, "windowTitle", TPhraseType::OFormCap);
+    auto* Column = new QVBoxLayout(this);
+    auto* Tabs = new QTabWidget(this);
+    Column->addWidget(Tabs);
+
+    // Animation Settings
+    auto* Animation = new QWidget(Tabs);
+    auto* AnimationColumn = new QVBoxLayout(Animation);
+    QGroupBox* Dimensions = Group(TPhraseType::ODimBox, Animation);
+    auto* DimGrid = new QGridLayout(Dimensions);
+    SpinEditWidth = NumberBox(10, 8000, 640, Dimensions);
+    SpinEditHeight = NumberBox(10, 8000, 360, Dimensions);
+    SpinEditWidth->setPrefix(QStringLiteral("W "));
+    SpinEditHeight->setPrefix(QStringLiteral("H "));
+    BindToolTip(SpinEditWidth, TPhraseType::OWidthCap);
+    BindToolTip(SpinEditHeight, TPhraseType::OHeightCap);
+    SwapButton = new QToolButton(Dimensions);
+    SwapButton->setText(QStringLiteral("\u21C4"));
+    ResButton = new QPushButton(QStringLiteral("\u25BE"), Dimensions);
+    ResButton->setFixedWidth(28);
+    DimGrid->addWidget(SpinEditWidth, 0, 0);
+    DimGrid->addWidget(SwapButton, 0, 1);
+    DimGrid->addWidget(SpinEditHeight, 0, 2);
+    DimGrid->addWidget(ResButton, 0, 3);
+    ResListBox = new QListWidget(Dimensions);
+    ResListBox->addItems(ResolutionList());
+    ResListBox->setVisible(false);
+    DimGrid->addWidget(ResListBox, 1, 0, 1, 4);
+    AnimationColumn->addWidget(Dimensions);
+    connect(SwapButton, &QToolButton::clicked, this, [this] {
+        const int Width = SpinEditWidth->value();
+        SpinEditWidth->setValue(SpinEditHeight->value());
+        SpinEditHeight->setValue(Width);
+    });
+    connect(ResButton, &QPushButton::clicked, this, [this] {
+        ResListBox->setVisible(!ResListBox->isVisible());
+        ResListBox->clearSelection();
+        if (ResListBox->isVisible())
+            ResListBox->setFocus();
+    });
+    connect(ResListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem* AItem) {
+        int Width = 0, Height = 0;
+        if (ParseResolution(AItem->text(), Width, Height)) {
+            SpinEditWidth->setValue(Width);
+            SpinEditHeight->setValue(Height);
+        }
+        ResListBox->hide();
+    });
+
+    QGroupBox* SpeedBox = Group(TPhraseType::OSpeedBox, Animation);
+    auto* SpeedRow = new QHBoxLayout(SpeedBox);
+    SpinEditSpeed = NumberBox(6, 33, 13, SpeedBox);
+    SpinEditSpeed->setToolTip(QStringLiteral("Milliseconds between frames"));
+    SpeedRow->addWidget(SpinEditSpeed);
+    SpeedRow->addStretch();
+    AnimationColumn->addWidget(SpeedBox);
+
+    QGroupBox* TweenBox = Group(TPhraseType::OTweenBox, Animation);
+    auto* TweenRow = new QHBoxLayout(TweenBox);
+    CheckBoxEase = new QCheckBox(TweenBox);
+    BindText(CheckBoxEase, TPhraseType::OEasingCap);
+    Demo = new TEasingDemo(TweenBox);
+    TweenRow->addWidget(CheckBoxEase);
+    TweenRow->addWidget(Demo, 1);
+    AnimationColumn->addWidget(TweenBox);
+    AnimationColumn->addStretch();
+    connect(CheckBoxEase, &QCheckBox::toggled, Demo, &TEasingDemo::SetEasing);
+    connect(SpinEditSpeed, &QSpinBox::valueChanged, Demo, &TEasingDemo::SetSpeed);
+    Tabs->addTab(Animation, QString());
+
+    // Preferences
+    auto* Preferences = new QWidget(Tabs);
+    auto* PrefGrid = new QGridLayout(Preferences);
+    QGroupBox* LangBox = Group(TPhraseType::OLangBox, Preferences);
+    auto* LangRow = new QHBoxLayout(LangBox);
+    LangComboBox = new QComboBox(LangBox);
+    LangRow->addWidget(LangComboBox);
+    PrefGrid->addWidget(LangBox, 0, 0);
+
+    QGroupBox* OnionBox = Group(TPhraseType::OOnionBox, Preferences);
+    auto* OnionRow = new QHBoxLayout(OnionBox);
+    SpinEditNumOnion = NumberBox(0, 9, 0, OnionBox);
+    AheadCheckBox = new QCheckBox(OnionBox);
+    BindText(AheadCheckBox, TPhraseType::OAheadCap);
+    BindToolTip(AheadCheckBox, TPhraseType::OAheadHint);
+    OnionRow->addWidget(SpinEditNumOnion);
+    OnionRow->addWidget(AheadCheckBox);
+    PrefGrid->addWidget(OnionBox, 0, 1);
+
+    QGroupBox* HandlesBox = Group(TPhraseType::OHandlesBox, Preferences);
+    auto* HandlesColumn = new QVBoxLayout(HandlesBox);
+    const auto Check = [HandlesBox, HandlesColumn](TPhraseType ACaption, TPhraseType AHint) {
+        auto* Box = new QCheckBox(HandlesBox);
+        BindText(Box, ACaption);
+        BindToolTip(Box, AHint);
+        HandlesColumn->addWidget(Box);
+        return Box;
+    };
+    HandlesCheckBox = Check(TPhraseType::OHandlesCap, TPhraseType::OHandlesHint);
+    HandlesShrinkCheckBox = Check(TPhraseType::OAutosizeCap, TPhraseType::OAutosizeHint);
+    OutlineCheckBox = Check(TPhraseType::OOutlineCap, TPhraseType::OOutlineHint);
+    PrefGrid->addWidget(HandlesBox, 1, 0);
+
+    QGroupBox* ThemeBox = Group(TPhraseType::OThemeBox, Preferences);
+    auto* ThemeColumn = new QVBoxLayout(ThemeBox);
+    RadioButtonLight = new QRadioButton(ThemeBox);
+    RadioButtonDark = new QRadioButton(ThemeBox);
+    BindText(RadioButtonLight, TPhraseType::OLightCap);
+    BindText(RadioButtonDark, TPhraseType::ODarkCap);
+    ThemeColumn->addWidget(RadioButtonLight);
+    ThemeColumn->addWidget(RadioButtonDark);
+    PrefGrid->addWidget(ThemeBox, 1, 1);
+    PrefGrid->setRowStretch(2, 1);
+    Tabs->addTab(Preferences, QString());
+    // Tab titles are no properties of their own: they follow the language by hand.
+    const auto TabTitles = [Tabs] {
+        Tabs->setTabText(0, Phrase(TPhraseType::OAnimTabCap));
+        Tabs->setTabText(1, Phrase(TPhraseType::OPrefTabCap));
+    };
+    TabTitles();
+    connect(&Captions(), &TCaptions::Changed, this, TabTitles);
+
+    auto* Buttons = new QDialogButtonBox(this);
+    QPushButton* Defaults = Buttons->addButton(QString(), QDialogButtonBox::ResetRole);
+    BindText(Defaults, TPhraseType::ODefaultCap);
+    BindText(Buttons->addButton(QString(), QDialogButtonBox::AcceptRole), TPhraseType::OKBitCap);
+    BindText(Buttons->addButton(QString(), QDialogButtonBox::RejectRole), TPhraseType::CancelBitCap);
+    connect(Defaults, &QPushButton::clicked, this, &TOptionsForm::RestoreDefaults);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Column->addWidget(Buttons);
+}
+
+void TOptionsForm::Fill(const TOptionValues& AValues, const QStringList& ALanguages) {
+    SpinEditWidth->setValue(AValues.Width);
+    SpinEditHeight->setValue(AValues.Height);
+    SpinEditSpeed->setValue(AValues.Speed);
+    CheckBoxEase->setChecked(AValues.AutoEasing);
+    SpinEditNumOnion->setValue(AValues.NumOnion);
+    AheadCheckBox->setChecked(AValues.ShowAhead);
+    LangComboBox->clear();
+    LangComboBox->addItems(ALanguages);
+    LangComboBox->setCurrentText(AValues.Language);
+    HandlesCheckBox->setChecked(AValues.ShowHandles);
+    HandlesShrinkCheckBox->setChecked(AValues.Autosize);
+    OutlineCheckBox->setChecked(AValues.BlackOutline);
+    (AValues.Dark ? RadioButtonDark : RadioButtonLight)->setChecked(true);
+    ResListBox->hide();
+}
+
+TOptionValues TOptionsForm::Values() const {
+    // What is typed counts even when the box still has the focus.
+    for (QSpinBox* Box : {SpinEditWidth, SpinEditHeight, SpinEditSpeed, SpinEditNumOnion})
+        Box->interpretText();
+    TOptionValues Result;
+    Result.Width = SpinEditWidth->value();
+    Result.Height = SpinEditHeight->value();
+    Result.Speed = SpinEditSpeed->value();
+    Result.AutoEasing = CheckBoxEase->isChecked();
+    Result.NumOnion = SpinEditNumOnion->value();
+    Result.ShowAhead = AheadCheckBox->isChecked();
+    Result.Language = LangComboBox->currentText();
+    Result.ShowHandles = HandlesCheckBox->isChecked();
+    Result.Autosize = HandlesShrinkCheckBox->isChecked();
+    Result.BlackOutline = OutlineCheckBox->isChecked();
+    Result.Dark = RadioButtonDark->isChecked();
+    return Result;
+}
+
+void TOptionsForm::RestoreDefaults() {
+    QStringList Languages;
+    for (int I = 0; I < LangComboBox->count(); ++I)
+        Languages << LangComboBox->itemText(I);
+    Fill(TOptionValues(), Languages);
+}
+
+void TOptionsForm::showEvent(QShowEvent* AEvent) {
+    QDialog::showEvent(AEvent);
+    Demo->Start(CheckBoxEase->isChecked(), SpinEditSpeed->value());
+}
+
+void TOptionsForm::hideEvent(QHideEvent* AEvent) {
+    // No save or export may ever see the picture's figure type.
+    Demo->Stop();
+    QDialog::hideEvent(AEvent);
+}

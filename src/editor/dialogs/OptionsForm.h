@@ -1,0 +1,75 @@
+#pragma once
+
+// "Options": the animation's size and play speed, in-betweening, and the
+// editor's preferences. The window only shows and edits a set of values;
+// whoever opens it applies what comes back from OK.
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QToolButton;
+class TEasingDemo;
+
+struct TOptionValues {
+    int Width = 640;
+    int Height = 360;
+    int Speed = 13;
+    bool AutoEasing = true;
+    int NumOnion = 0;
+    bool ShowAhead = false;
+    QString Language = QStringLiteral("English");
+    bool ShowHandles = true;
+    bool Autosize = true;
+    bool BlackOutline = true;
+    bool Dark = false;
+
+    // What the settings and the open animation hold now.
+    static TOptionValues Current();
+    bool operator==(const TOptionValues&) const = default;
+};
+
+// The sizes the resolution list offers, as "16:9  1920x1080".
+QStringList ResolutionList();
+// The width and height of such an entry; false when it holds none.
+bool ParseResolution(const QString& AEntry, int& AWidth, int& AHeight);
+
+class TOptionsForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TOptionsForm(QWidget* AParent);
+
+    // Shows AValues, with ALanguages to choose from.
+    void Fill(const TOptionValues& AValues, const QStringList& ALanguages);
+    // What the controls show; boxes left with text that is no number take
+    // their defaults.
+    TOptionValues Values() const;
+    void RestoreDefaults();
+
+    QSpinBox* SpinEditWidth;
+    QSpinBox* SpinEditHeight;
+    QPushButton* ResButton;
+    QListWidget* ResListBox;
+    QToolButton* SwapButton;
+    QSpinBox* SpinEditSpeed;
+    QCheckBox* CheckBoxEase;
+    TEasingDemo* Demo;
+    QComboBox* LangComboBox;
+    QSpinBox* SpinEditNumOnion;
+    QCheckBox* AheadCheckBox;
+    QCheckBox* HandlesCheckBox;
+    QCheckBox* HandlesShrinkCheckBox;
+    QCheckBox* OutlineCheckBox;
+    QRadioButton* RadioButtonLight;
+    QRadioButton* RadioButtonDark;
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
+};

@@ -1,0 +1,190 @@
+// The main window's memory: the settings file read at the first activation and
+// written at closing, the window's place, and the language of every caption.
+
+#include "editor/mainwindow/MainUnit.h"
+
+#include "animation/Document.h"
+#include "editor/canvas/EditCanvas.h"
+#include "editor/canvas/ToolbarFrame.h"
+#include "editor/dialogs/OptionsForm.h"
+#include "editor/mainwindow/Captions.h"
+#include "editor/mainwindow/HelpFiles.h"
+#include "editor/mainwindow/MainStatusBar.h"
+#include "editor/playback/PlaybackController.h"
+#include "editor/playback/PlaybackPanel.h"
+#include "editor/timeline/TimelineUnit.h"
+#include "files/SettingsFile.h"
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+#include "model/core/ErrorLog.h"
+#include "model/objects/BackgroundRegistry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSlider>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+const QString PlacementName = QStringLiteral("MainForm");
+
+// The languages in the user's folder come before those that came with the
+// program; the user's folder always has the English file to translate from.
+void FindLanguages() {
+    TMultiLang& Lang = MultiLang();
+    const QString Own = QDir(Settings().AppDataDir).filePath(QStringLiteral("languages"));
+    Lang.LangPaths = QStringList{Own};
+    if (const QString Shipped = FindDataFolder(QStringLiteral("languages")); !Shipped.isEmpty())
+        Lang.LangPaths << Shipped;
+    const QString English = QDir(Own).filePath(QStringLiteral("English.ini"));
+    if (!QFileInfo::exists(English) && QDir().mkpath(Own))
+        SaveIniFile(Lang.DefaultLanguageFile(), English);
+}
+} // namespace
+
+void TMainForm::LoadSettings() {
+    TSettings& S = Settings();
+    const QString Path = SettingsFilePath(S);
+    const bool FirstRun = !QFileInfo::exists(Path);
+    QString Problem;
+    const TIniText Ini = TIniText::FromFile(Path, &Problem);
+    if (!Problem.isEmpty())
+        LogError(std::runtime_error(Problem.toStdString()), "TMainForm.LoadSettings");
+    ReadSettings(Ini, S);
+
+    const TWindowPlacement Placement = ReadPlacement(Ini, PlacementName, {geometry(), isMaximized()});
+    if (Placement.Maximised) {
+        showMaximized();
+    } else {
+        QList<QRect> Screens;
+        for (const QScreen* Screen : QGuiApplication::screens())
+            Screens << Screen->availableGeometry();
+        const QScreen* Primary = QGuiApplication::primaryScreen();
+        setGeometry(PlaceOnScreens(Placement.Bounds, geometry(), Screens,
+                                   Primary ? Primary->availableGeometry() : geometry()));
+    }
+
+    FindLanguages();
+    // A language whose file is gone gives way to English, and that is kept.
+    if (!MultiLang().GetLangs().contains(S.Language)) {
+        S.Language = QStringLiteral("English");
+        SaveSettings();
+    } else {
+        SetLanguage(S.Language);
+    }
+    if (FirstRun) {
+        const QStringList Langs = MultiLang().GetLangs();
+        if (Langs.size() > 1) {
+            const int Chosen = Asker().Choose(QStringLiteral("Language"), Langs);
+            if (Chosen >= 0)
+                SetLanguage(Langs[Chosen]);
+        }
+        SaveSettings();
+    }
+
+    ShowHandlesAction->setChecked(S.ShowHandles);
+    ShowCameraAction->setChecked(S.ShowCamera);
+    FitZoomAction->setChecked(S.PlayFitZoom);
+    PlaybackPanel->RepeatCheckBox->setChecked(S.LoopPlay);
+    Timeline->UpdateBevelColor();
+    UpdateRecentMenu();
+}
+
+void TMainForm::SaveSettings() {
+    // The animation's size, rate and easing are what the next new one starts with.
+    TSettings& S = Settings();
+    const TDocument& Doc = Document();
+    S.DimX = Doc.AnimWidth;
+    S.DimY = Doc.AnimHeight;
+    S.FrameRate = Doc.FrameRate;
+    S.TweenLinear = Doc.TweenLinear;
+    const QString Path = SettingsFilePath(S);
+    // The sections of windows not open in this run stay as they were.
+    TIniText Ini = TIniText::FromFile(Path);
+    WriteSettings(S, Ini);
+    const bool Maximised = isMaximized();
+    WritePlacement(Ini, PlacementName, {Maximised ? normalGeometry() : geometry(), Maximised});
+    SaveIniFile(Ini, Path);
+}
+
+bool TMainForm::SetLanguage(const QString& ALang) {
+    if (!MultiLang().SetLang(ALang))
+        return false;
+    Settings().Language = ALang;
+    Captions().Apply();
+    return true;
+}
+
+void TMainForm::LanguageChanged() {
+    UpdateTitle();
+    EditingFrameChanged();
+    ShowEditingFrameNumber();
+    UpdateUndoMenu();
+    Status->ShowFrame();
+    Status->ShowFigure();
+    Timeline->Draw();
+}
+
+void TMainForm::Options1Click() {
+    EndDragAndStop();
+    Options->Fill(TOptionValues::Current(), MultiLang().GetLangs());
+    if (Options->exec() == QDialog::Accepted)
+        ApplyOptions(Options->Values());
+}
+
+void TMainForm::ApplyOptions(const TOptionValues& AValues) {
+    const TOptionValues Old = TOptionValues::Current();
+    if (AValues == Old)
+        return;
+    TDocument& Doc = Document();
+    TSettings& S = Settings();
+    if (AValues.Width != Old.Width || AValues.Height != Old.Height) {
+        if (Doc.NumFrames() > 0) {
+            // A picture background is laid out for the old size.
+            const bool Pictures = std::any_of(Doc.Frames.begin(), Doc.Frames.end(), [](const auto& AFrame) {
+                const uint16_t Back = AFrame->Background();
+                return Back < NumBackgrounds() && Backgrounds()[Back].Format() != TImageFormat::ifSolid;
+            });
+            QString Question = Phrase(TPhraseType::OChangeDimAll);
+            if (Backgrounds().Count() > 1 && Pictures)
+                Question = Phrase(TPhraseType::OBackAlignLost) + ' ' + Question;
+            // No keeps everything as it was, the other choices too.
+            if (!Confirm(Question, TTone::Warning))
+                return;
+        }
+        Playback->Stop();
+        SetAnimationDimensions(AValues.Width, AValues.Height);
+    }
+    if (AValues.Speed != Old.Speed)
+        PlaybackPanel->RateScrollBar->setValue(AValues.Speed);
+    if (AValues.AutoEasing != Old.AutoEasing) {
+        Doc.TweenLinear = !AValues.AutoEasing;
+        if (Doc.NumFrames() > 0)
+            Session.SetSaved(false);
+    }
+    S.NumOnion = uint8_t(AValues.NumOnion);
+    S.OnionAhead = AValues.ShowAhead;
+    if (AValues.Language != Old.Language)
+        SetLanguage(AValues.Language);
+    S.ShowHandles = AValues.ShowHandles;
+    ShowHandlesAction->setChecked(S.ShowHandles);
+    S.ShrinkHandlesClose = AValues.Autosize;
+    S.OutlineHandles = AValues.BlackOutline;
+    if (AValues.Dark != Old.Dark) {
+        S.DarkMode = AValues.Dark;
+        // The builder's canvas keeps a colour of its own unless it has the theme's.
+        if (S.DarkMode && S.BuilderColor == 0xFFFFFE)
+            S.BuilderColor = 0x999998;
+        else if (!S.DarkMode && S.BuilderColor == 0x999998)
+            S.BuilderColor = 0xFFFFFE;
+        ApplyTheme();
+    }
+    SaveSettings();
+    if (!Playing())
+        Canvas->Redraw();
+}

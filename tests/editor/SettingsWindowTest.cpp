@@ -1,0 +1,219 @@
+// The main window's memory and language: the first run, the settings file it
+// writes, switching languages, and the options window.
+
+#include "MainFormTest.h"
+#include "editor/dialogs/EasingDemo.h"
+#include "editor/dialogs/OptionsForm.h"
+#include "files/SettingsFile.h"
+#include "model/app/MultiLanguage.h"
+#include "model/figure/FigureTypeRegistry.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+#include <map>
+
+namespace {
+using TSnapshot = std::map<std::pair<const QObject*, QString>, QString>;
+
+// Every text the window shows: captions, titles and hints of its widgets and actions.
+TSnapshot Texts(const QWidget& AWindow) {
+    TSnapshot Result;
+    const auto Take = [&](const QObject* AObject, const char* AProperty) {
+        const QString Text = AObject->property(AProperty).toString();
+        if (!Text.isEmpty())
+            Result[{AObject, QString::fromLatin1(AProperty)}] = Text;
+    };
+    Take(&AWindow, "windowTitle");
+    for (const QObject* Object : AWindow.findChildren<QObject*>()) {
+        if (qobject_cast<const QAction*>(Object) || qobject_cast<const QAbstractButton*>(Object) ||
+            qobject_cast<const QLabel*>(Object))
+            Take(Object, "text");
+        if (qobject_cast<const QGroupBox*>(Object))
+            Take(Object, "title");
+        if (Object->isWidgetType() || qobject_cast<const QAction*>(Object))
+            Take(Object, "toolTip");
+    }
+    return Result;
+}
+
+QString SettingsFile() {
+    return SettingsFilePath(Settings());
+}
+
+class SettingsWindowTest : public TMainFormTest {};
+
+class FirstRunTest : public TScriptedTest {
+protected:
+    void TearDown() override {
+        Form.reset();
+        TScriptedTest::TearDown();
+    }
+    std::unique_ptr<TMainForm> Form;
+};
+} // namespace
+
+TEST_F(FirstRunTest, TheFirstRunAsksForALanguageAndKeepsIt) {
+    ASSERT_FALSE(QFileInfo::exists(SettingsFile()));
+    Asked->Choices = {1}; // English, then Deutsch
+    Form = std::make_unique<TMainForm>();
+    Form->show();
+    ASSERT_EQ(Asked->Questions, QStringList{"Language"});
+    EXPECT_EQ(MultiLang().Lang, QStringLiteral("Deutsch"));
+    EXPECT_EQ(Form->menuBar()->actions().constFirst()->text(), QStringLiteral("Datei"));
+    EXPECT_EQ(TIniText::FromFile(SettingsFile()).Value("Movra.Settings", "Language"),
+              QStringLiteral("Deutsch"));
+    // The user's own folder has the English file to translate from, every phrase in it.
+    const TIniText English =
+        TIniText::FromFile(QDir(Settings().AppDataDir).filePath("languages/English.ini"));
+    for (int I = 0; I < PhraseCount; ++I)
+        EXPECT_TRUE(English.Value("Language", TMultiLang::KeyOf(TPhraseType(I))).has_value()) << I;
+
+    // The next run starts in that language and asks nothing.
+    Form.reset();
+    MultiLang().Reset();
+    Settings().Reset();
+    Asked->Questions.clear();
+    Form = std::make_unique<TMainForm>();
+    Form->show();
+    EXPECT_TRUE(Asked->Questions.isEmpty());
+    EXPECT_EQ(MultiLang().Lang, QStringLiteral("Deutsch"));
+}
+
+TEST_F(SettingsWindowTest, EveryCaptionFollowsTheLanguageAndComesBack) {
+    const TSnapshot English = Texts(*Form);
+    ASSERT_TRUE(Form->SetLanguage("Deutsch"));
+    const QStringList German = MultiLang().Phrases;
+    const TSnapshot Translated = Texts(*Form);
+    // A text that is a phrase (with what follows a tab or a bracket) must have changed
+    // wherever its translation differs.
+    int Checked = 0;
+    for (const auto& [Key, Text] : English) {
+        for (int P = 0; P < PhraseCount; ++P) {
+            const QString& Def = MultiLang().Def[P];
+            if (Def.size() < 3 || Def == German[P] ||
+                !(Text == Def || Text.startsWith(Def + '\t') || Text.startsWith(Def + " (")))
+                continue;
+            ++Checked;
+            EXPECT_NE(Translated.at(Key), Text) << Key.second.toStdString() << ": " << Text.toStdString();
+            break;
+        }
+    }
+    EXPECT_GT(Checked, 40);
+    ASSERT_TRUE(Form->SetLanguage("English"));
+    EXPECT_EQ(Texts(*Form), English);
+    EXPECT_FALSE(Form->SetLanguage("English")) << "already in use";
+}
+
+TEST_F(SettingsWindowTest, ClosingWritesTheSettingsEvenWhenTheCloseIsCalledOff) {
+    Settings().NumOnion = 3;
+    Form->resize(900, 650);
+    AddFrames(1); // unsaved: closing asks
+    Asked->Answers = {TAnswer::Cancel};
+    Form->close();
+    EXPECT_TRUE(Form->isVisible());
+    const TIniText Written = TIniText::FromFile(SettingsFile());
+    EXPECT_EQ(Written.Value("Movra.Settings", "NumOnion"), QStringLiteral("3"));
+    EXPECT_EQ(Written.Value("MainForm", "Width"), QString::number(Form->width()));
+}
+
+TEST_F(SettingsWindowTest, OptionsOkAppliesEachSetting) {
+    TOptionValues Values = TOptionValues::Current();
+    Values.Width = 1024;
+    Values.Height = 768;
+    Values.Speed = 24;
+    Values.AutoEasing = false;
+    Values.NumOnion = 3;
+    Values.ShowAhead = true;
+    Values.Language = "Deutsch";
+    Values.ShowHandles = false;
+    Values.Autosize = false;
+    Values.BlackOutline = false;
+    Values.Dark = true;
+    Form->ApplyOptions(Values);
+    EXPECT_EQ(TOptionValues::Current(), Values);
+    EXPECT_EQ(Settings().BuilderColor, 0x999998u);
+    EXPECT_FALSE(Form->ShowHandlesAction->isChecked());
+    const TIniText Written = TIniText::FromFile(SettingsFile());
+    EXPECT_EQ(Written.Value("Movra.Settings", "DimX"), QStringLiteral("1024"));
+    EXPECT_EQ(Written.Value("Movra.Settings", "FrameRate"), QStringLiteral("24"));
+    EXPECT_EQ(Written.Value("Movra.Settings", "DarkMode"), QStringLiteral("1"));
+}
+
+TEST_F(SettingsWindowTest, NoToTheSizeWarningDropsEverything) {
+    AddFrames(2);
+    const TOptionValues Before = TOptionValues::Current();
+    TOptionValues Values = Before;
+    Values.Width = 800;
+    Values.NumOnion = 4;
+    Asked->Answers = {TAnswer::No};
+    Form->ApplyOptions(Values);
+    ASSERT_EQ(Asked->Questions.size(), 1);
+    EXPECT_EQ(Asked->Questions[0], Phrase(TPhraseType::OChangeDimAll));
+    EXPECT_EQ(TOptionValues::Current(), Before);
+    EXPECT_FALSE(QFileInfo(SettingsFile()).size() > 20) << "nothing saved";
+}
+
+TEST_F(SettingsWindowTest, TheOptionsWindowFromTheMenu) {
+    QAction* Options = nullptr;
+    for (QAction* Menu : Form->menuBar()->actions())
+        for (QAction* Action : Menu->menu()->actions())
+            if (Action->shortcut() == QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O))
+                Options = Action;
+    ASSERT_NE(Options, nullptr);
+    EXPECT_EQ(Options->text(), QStringLiteral("Options"));
+    const uint16_t Types = NumFigureTypes();
+    const TOptionValues Before = TOptionValues::Current();
+    TOptionsForm* Dialog = Form->Options;
+
+    // Restore Defaults, then Cancel: nothing changes. Meanwhile the demo runs
+    // with a figure type of its own, which is gone once the window hides.
+    Settings().NumOnion = 5;
+    QTimer::singleShot(0, Dialog, [&] {
+        EXPECT_TRUE(Dialog->Demo->Running());
+        EXPECT_EQ(NumFigureTypes(), Types + 1);
+        Dialog->Demo->Tick();
+        Dialog->RestoreDefaults();
+        EXPECT_EQ(Dialog->SpinEditNumOnion->value(), 0);
+        Dialog->reject();
+    });
+    Options->trigger();
+    EXPECT_EQ(NumFigureTypes(), Types);
+    EXPECT_EQ(Settings().NumOnion, 5);
+
+    // The resolution list and the swap button, then OK.
+    QTimer::singleShot(0, Dialog, [&] {
+        Dialog->ResButton->click();
+        QListWidgetItem* Entry = Dialog->ResListBox->findItems("4:3  1024x768", Qt::MatchExactly).value(0);
+        ASSERT_NE(Entry, nullptr);
+        emit Dialog->ResListBox->itemClicked(Entry);
+        EXPECT_EQ(Dialog->SpinEditWidth->value(), 1024);
+        Dialog->SwapButton->click();
+        Dialog->accept();
+    });
+    Options->trigger();
+    EXPECT_EQ(Document().AnimWidth, 768);
+    EXPECT_EQ(Document().AnimHeight, 1024);
+    EXPECT_EQ(NumFigureTypes(), Types);
+    EXPECT_NE(TOptionValues::Current(), Before);
+}
+
+TEST(Resolutions, EntriesGiveTheirSize) {
+    int Width = 0, Height = 0;
+    for (const QString& Entry : ResolutionList())
+        EXPECT_TRUE(ParseResolution(Entry, Width, Height)) << Entry.toStdString();
+    ASSERT_TRUE(ParseResolution("4:3  1024x768", Width, Height));
+    EXPECT_EQ(Width, 1024);
+    EXPECT_EQ(Height, 768);
+    EXPECT_FALSE(ParseResolution("4:3", Width, Height));
+}
