@@ -2,6 +2,7 @@
 #include "ScriptedAsker.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "editor/dialogs/AboutText.h"
+#include "editor/dialogs/OptionsForm.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "editor/mainwindow/SpinBoxUtils.h"
 #include "editor/timeline/TimelineUnit.h"
@@ -300,19 +301,19 @@ TEST_F(MainWindowTest, FirstImpressions) {
     EXPECT_EQ(Form->PlaybackPanel->PlayButton->width(), PlayWidth);
 }
 
-TEST_F(MainWindowTest, DarkThemeFromTheViewMenu) {
-    QAction* Dark = Form->DarkThemeAction;
-    ASSERT_NE(Dark, nullptr);
+TEST_F(MainWindowTest, DarkThemeFromTheOptions) {
     EXPECT_FALSE(IsDarkTheme());
-    Dark->trigger();
+    TOptionValues Values = TOptionValues::Current();
+    Values.Dark = true;
+    Form->ApplyOptions(Values);
     EXPECT_TRUE(Settings().DarkMode);
-    EXPECT_TRUE(Dark->isChecked());
     EXPECT_TRUE(IsDarkTheme());
     EXPECT_EQ(Settings().OutsideColor, 0xFF3E3E3Eu);
     // The canvas around the animation takes the theme's colour.
     const QImage Shown = Form->EditImage->Surface()->grab().toImage();
     EXPECT_EQ(Shown.pixel(2, 2), 0xFF3E3E3Eu);
-    Dark->trigger();
+    Values.Dark = false;
+    Form->ApplyOptions(Values);
     EXPECT_FALSE(IsDarkTheme());
     EXPECT_EQ(Settings().OutsideColor, 0xFFF0F0F0u);
 }

@@ -195,15 +195,6 @@ void TMainForm::BuildMenus() {
              },
              afCheckable, &ShowCameraAction},
             {},
-            {QStringLiteral("Dark Theme"),
-             {},
-             [this] {
-                 Settings().DarkMode = !Settings().DarkMode;
-                 ApplyTheme();
-             },
-             afCheckable,
-             &DarkThemeAction},
-            {},
             {P::MVResetCamera, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
              CameraCommand([this] { Session.ResetCamera(); }), afEdits},
             {P::MVCenterCamFigs, QKeySequence(Qt::Key_F8),

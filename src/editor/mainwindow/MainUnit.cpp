@@ -133,7 +133,6 @@ QWidget* TMainForm::BuildLeftPanel() {
 
 void TMainForm::ApplyTheme() {
     UpdateTheme(Settings().DarkMode);
-    DarkThemeAction->setChecked(Settings().DarkMode);
     Canvas->Redraw();
 }
 

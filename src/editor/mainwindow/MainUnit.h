@@ -116,7 +116,6 @@ public:
     QAction* SaveSelectedAction = nullptr;
     QAction* TweenToTimelineAction = nullptr;
     QAction* SaveV4Action = nullptr; // checked: saves write version 4
-    QAction* DarkThemeAction = nullptr;
     QAction* ShowHandlesAction = nullptr;
     QAction* ShowCameraAction = nullptr;
     QAction* FitZoomAction = nullptr;
