@@ -1,0 +1,29 @@
+// Settings and language files: arbitrary text must read as settings in their
+// ranges, never crash, hang or exhaust memory, and what is written back must
+// read the same.
+
+#include "files/SettingsFile.h"
+#include "model/core/ErrorLog.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+    ErrorLog().MessagesEnabled = false;
+    const QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(AData), qsizetype(ASize));
+    const TIniText Ini(Bytes);
+    TSettings Settings;
+    ReadSettings(Ini, Settings);
+    if (Settings.DimX < 10 || Settings.DimX > 8000 || Settings.FrameRate < 6 || Settings.FrameRate > 33 ||
+        Settings.NumOnion > 9 || Settings.DragIntervalMs < 1 || Settings.DragIntervalMs > 100)
+        std::abort();
+    ReadPlacement(Ini, "MainForm", {});
+    // Written and read again, the settings come back as they were.
+    TIniText Written;
+    WriteSettings(Settings, Written);
+    TSettings Again;
+    ReadSettings(TIniText(Written.ToBytes()), Again);
+    if (Again.DimX != Settings.DimX || Again.Language != Settings.Language || Again.MvxDir != Settings.MvxDir ||
+        Again.HandleColSeg != Settings.HandleColSeg)
+        std::abort();
+    return 0;
+}
