@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
@@ -110,6 +112,21 @@ TEST_F(SettingsWindowTest, EveryCaptionFollowsTheLanguageAndComesBack) {
         }
     }
     EXPECT_GT(Checked, 40);
+    // Longer words still fit: no button, box or label of the window cuts its caption.
+    QCoreApplication::processEvents();
+    for (const QWidget* Widget : Form->findChildren<QWidget*>()) {
+        if (!Widget->isVisible())
+            continue;
+        // A push button's hint asks for more room than its text needs; a check
+        // box's and a label's are what they need.
+        if (const auto* Button = qobject_cast<const QPushButton*>(Widget)) {
+            EXPECT_LE(Button->fontMetrics().horizontalAdvance(Button->text()) + 6, Button->width())
+                << Button->text().toStdString() << " is cut";
+        } else if (qobject_cast<const QCheckBox*>(Widget) || qobject_cast<const QLabel*>(Widget)) {
+            EXPECT_LE(Widget->sizeHint().width(), Widget->width())
+                << Widget->property("text").toString().toStdString() << " is cut";
+        }
+    }
     ASSERT_TRUE(Form->SetLanguage("English"));
     EXPECT_EQ(Texts(*Form), English);
     EXPECT_FALSE(Form->SetLanguage("English")) << "already in use";
@@ -117,6 +134,10 @@ TEST_F(SettingsWindowTest, EveryCaptionFollowsTheLanguageAndComesBack) {
 
 TEST_F(SettingsWindowTest, ClosingWritesTheSettingsEvenWhenTheCloseIsCalledOff) {
     Settings().NumOnion = 3;
+    QTemporaryDir Dir;
+    const QString Kept = WriteWholeFile(Dir.filePath("kept.mvx"), "x");
+    const QString Gone = WriteWholeFile(Dir.filePath("gone.mvx"), "x");
+    Settings().RecentFiles = {Gone, Kept};
     Form->resize(900, 650);
     AddFrames(1); // unsaved: closing asks
     Asked->Answers = {TAnswer::Cancel};
@@ -125,6 +146,20 @@ TEST_F(SettingsWindowTest, ClosingWritesTheSettingsEvenWhenTheCloseIsCalledOff) 
     const TIniText Written = TIniText::FromFile(SettingsFile());
     EXPECT_EQ(Written.Value("Movra.Settings", "NumOnion"), QStringLiteral("3"));
     EXPECT_EQ(Written.Value("MainForm", "Width"), QString::number(Form->width()));
+    EXPECT_EQ(Written.Value("Movra.RecentMvxs", "Recent1"), Kept);
+
+    // The next run lists the recent animations that are still there, newest first.
+    QFile::remove(Gone);
+    Form.reset();
+    Settings().Reset();
+    Form = std::make_unique<TMainForm>();
+    Form->show();
+    QStringList Recent;
+    for (QMenu* Menu : Form->findChildren<QMenu*>())
+        if (Menu->objectName() == QLatin1String("RecentMenu"))
+            for (QAction* Action : Menu->actions())
+                Recent << Action->text();
+    EXPECT_EQ(Recent, QStringList{Kept});
 }
 
 TEST_F(SettingsWindowTest, OptionsOkAppliesEachSetting) {

@@ -37,7 +37,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int LeftPanelWidth = 128;
+constexpr int LeftPanelWidth = 140;
 } // namespace
 
 TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
