@@ -187,7 +187,8 @@ void WriteSettings(const TSettings& S, TIniText& AIni) {
     Colour("SelectedFrameColor", S.SelectedFrameColor);
     Int("DarkMode", S.DarkMode);
     Colour("BuilderColor", S.BuilderColor);
-    AIni.SetValue(Main, "ExePath", QCoreApplication::applicationFilePath());
+    if (QCoreApplication::instance())
+        AIni.SetValue(Main, "ExePath", QCoreApplication::applicationFilePath());
     for (int I = 0; I < 16; ++I)
         AIni.SetValue(Colours, QStringLiteral("Color%1").arg(I, 0, 16).toUpper(),
                       ColourText(S.CustomColors[I]));
