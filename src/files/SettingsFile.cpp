@@ -108,7 +108,8 @@ void ReadPreferences(const TIniText& AIni, TSettings& S) {
     S.AlignToolbarM = uint8_t(R.Integer("AlignToolbarM", Def.AlignToolbarM, 0, 2));
     S.AlignToolbarB = uint8_t(R.Integer("AlignToolbarB", Def.AlignToolbarB, 0, 2));
     S.SelectedFrameColor = R.Colour("SelectedFrameColor", Def.SelectedFrameColor);
-    S.DarkMode = R.Boolean("DarkMode", Def.DarkMode);
+    // Without a choice of its own, the theme is what the caller found the system uses.
+    S.DarkMode = R.Boolean("DarkMode", S.DarkMode);
     S.BuilderColor = R.Colour("BuilderColor", S.DarkMode ? 0x999998 : 0xFFFFFE);
 }
 

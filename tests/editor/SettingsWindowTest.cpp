@@ -92,6 +92,39 @@ TEST_F(FirstRunTest, TheFirstRunAsksForALanguageAndKeepsIt) {
     EXPECT_EQ(MultiLang().Lang, QStringLiteral("Deutsch"));
 }
 
+TEST_F(FirstRunTest, DamagedSettingsFilesStillStartWithDefaults) {
+    QByteArray Garbage(3000, '\0');
+    for (int I = 0; I < Garbage.size(); ++I)
+        Garbage[I] = char((I * 7919) % 251);
+    const struct {
+        const char* Name;
+        QByteArray Text;
+    } Cases[] = {
+        {"binary garbage", Garbage},
+        {"too large", QByteArray(TIniText::MaxFileBytes + 10, '[')},
+        {"no equals signs", "[Movra.Settings]\nDimX 800\nFrameRate\n"},
+        {"duplicate and out of range", "[Movra.Settings]\nDimX=9000\nDimX=800\nFrameRate=0\nNumOnion=99\n"},
+        {"a colour that is no number", "[Movra.Settings]\nHandleColSeg=red\nFrameRate=20\n"},
+        {"an unknown language", "[Movra.Settings]\nLanguage=../../etc/passwd\n"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        // Each case from a clean start.
+        TearDown();
+        SetUp();
+        QDir().mkpath(Settings().AppDataDir);
+        WriteWholeFile(SettingsFile(), Case.Text);
+        Form = std::make_unique<TMainForm>();
+        Form->show();
+        EXPECT_EQ(Document().AnimWidth, 640);
+        EXPECT_EQ(Document().FrameRate, 13);
+        EXPECT_EQ(Settings().NumOnion, 0);
+        EXPECT_EQ(MultiLang().Lang, QStringLiteral("English"));
+        EXPECT_LE(Messages.size(), 1);
+        Form.reset();
+    }
+}
+
 TEST_F(SettingsWindowTest, EveryCaptionFollowsTheLanguageAndComesBack) {
     const TSnapshot English = Texts(*Form);
     ASSERT_TRUE(Form->SetLanguage("Deutsch"));

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QScreen>
 #include <QSlider>
 
@@ -55,6 +56,8 @@ void TMainForm::LoadSettings() {
     const TIniText Ini = TIniText::FromFile(Path, &Problem);
     if (!Problem.isEmpty())
         LogError(std::runtime_error(Problem.toStdString()), "TMainForm.LoadSettings");
+    // The desktop's own palette tells whether the user likes it dark.
+    S.DarkMode = QGuiApplication::palette().window().color().lightness() < 128;
     ReadSettings(Ini, S);
 
     const TWindowPlacement Placement = ReadPlacement(Ini, PlacementName, {geometry(), isMaximized()});
