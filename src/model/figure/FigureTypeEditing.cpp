@@ -6,6 +6,7 @@
 #include "model/core/ErrorLog.h"
 
 #include <deque>
+#include <stdexcept>
 
 namespace {
 // Index of an equal object in AList, searching from the last, or -1.
@@ -30,6 +31,60 @@ std::vector<uint16_t> MergeObjects(std::vector<T>& ATarget, const std::vector<T>
         Map.push_back(uint16_t(Index));
     }
     return Map;
+}
+
+// Moves a segment (with WholeBranch, its branch and the polygons lying on it) or a
+// polygon towards the top (ARaise) or bottom of the drawing order.
+bool MoveInDrawOrder(TFigureType& AType, TObjectRef ARef, bool WholeBranch, bool OneStep, bool ARaise) {
+    std::vector<bool> SegFlags(AType.NumSegments(), false);
+    std::vector<bool> PolyFlags(AType.NumPolygons(), false);
+    if (ARef.Kind == TObjectKind::segment) {
+        if (ARef.Idx >= AType.NumSegments())
+            throw std::out_of_range("segment index out of range");
+        TSegmentQueue Queue = AType.AddSegmentToQueue(ARef.Idx, WholeBranch, true, true);
+        // Everything moving together leaves nothing to move past.
+        if (Queue.Segments.size() >= AType.NumSegments())
+            return false;
+        SegFlags = std::move(Queue.SegFlags);
+        PolyFlags = std::move(Queue.PolyFlags);
+    } else {
+        if (ARef.Idx >= AType.NumPolygons())
+            throw std::out_of_range("polygon index out of range");
+        PolyFlags[ARef.Idx] = true;
+    }
+    const auto Moving = [&](TObjectRef ASlot) {
+        return ASlot.Kind == TObjectKind::segment ? SegFlags.at(ASlot.Idx) : PolyFlags.at(ASlot.Idx);
+    };
+    std::vector<TObjectRef>& Order = AType.DrawOrder;
+    const int Count = int(Order.size());
+    const int Step = ARaise ? 1 : -1;
+    // The slot the next member packs against: the top for a raise, the bottom for a lower.
+    int Limit = ARaise ? Count - 1 : 0;
+    bool Moved = false;
+    for (int I = 0; I < Count; ++I) {
+        const int K = ARaise ? Count - 1 - I : I;
+        if (!Moving(Order[K]))
+            continue;
+        if (K == Limit) {
+            Limit -= Step;
+            continue;
+        }
+        if (OneStep) {
+            std::swap(Order[K], Order[K + Step]);
+            AType.SetDrawOrderIdx(K);
+            AType.SetDrawOrderIdx(K + Step);
+        } else {
+            const TObjectRef Member = Order[K];
+            for (int J = K; J != Limit; J += Step)
+                Order[J] = Order[J + Step];
+            Order[Limit] = Member;
+            Limit -= Step;
+        }
+        Moved = true;
+    }
+    if (Moved && !OneStep)
+        AType.SetDrawOrderIdx(-1);
+    return Moved;
 }
 } // namespace
 
@@ -110,4 +165,35 @@ void TFigureType::DeletePolygon(uint16_t APoly) {
         --FNumPolygons;
         SetDrawOrderIdx(-1);
     });
+}
+
+void TFigureType::DeleteImage(uint16_t ASeg) {
+    Guarded("TFigureType.DeleteImage", [&] {
+        if (ASeg >= FNumSegments || Segments[ASeg].Kind != TSegmentKind::image)
+            return;
+        const uint16_t Image = Segments[ASeg].ImageIndex;
+        if (Image >= SegImages.size())
+            return;
+        for (uint16_t I = 0; I < FNumSegments; ++I)
+            if (I != ASeg && Segments[I].Kind == TSegmentKind::image && Segments[I].ImageIndex == Image)
+                return;
+        const auto Last = uint16_t(SegImages.size() - 1);
+        if (Image != Last) {
+            SegImages[Image].Assign(SegImages[Last]);
+            for (TSegment& Seg : Segments)
+                if (Seg.Kind == TSegmentKind::image && Seg.ImageIndex == Last)
+                    Seg.ImageIndex = Image;
+        }
+        SegImages.pop_back();
+    });
+}
+
+bool TFigureType::RaiseObject(TObjectRef ARef, bool WholeBranch, bool OneStep) {
+    return Guarded("TFigureType.RaiseObject", false,
+                   [&] { return MoveInDrawOrder(*this, ARef, WholeBranch, OneStep, true); });
+}
+
+bool TFigureType::LowerObject(TObjectRef ARef, bool WholeBranch, bool OneStep) {
+    return Guarded("TFigureType.LowerObject", false,
+                   [&] { return MoveInDrawOrder(*this, ARef, WholeBranch, OneStep, false); });
 }

@@ -9,6 +9,8 @@
 #include "model/objects/MovraTextUnit.h"
 #include "model/objects/SpriteUnit.h"
 
+#include <QString>
+
 #include <vector>
 
 enum class TSegmentKind : uint8_t { line, circle, image, circleFill, circleClear, text, squareLine };
@@ -113,6 +115,13 @@ public:
 
     // Removes a polygon and its drawing slot.
     void DeletePolygon(uint16_t APoly);
+    // Frees the image of an image segment that no other segment shares; the last
+    // image takes its index.
+    void DeleteImage(uint16_t ASeg);
+    // Moves the object (with WholeBranch, a segment's branch and the polygons on it)
+    // one slot, or all the way, up or down the drawing order. True when anything moved.
+    bool RaiseObject(TObjectRef ARef, bool WholeBranch, bool OneStep);
+    bool LowerObject(TObjectRef ARef, bool WholeBranch, bool OneStep);
 
     // Queries
     int16_t SegmentBelow(uint16_t ASeg) const;
