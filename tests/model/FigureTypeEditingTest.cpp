@@ -2,11 +2,13 @@
 
 #include "TestSupport.h"
 #include "TypeConsistency.h"
+#include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 
 #include <QImage>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -172,5 +174,157 @@ TEST_F(FigureTypeEditingTest, DeleteImageFreesOnlyAnUnsharedImage) {
             }
         EXPECT_TRUE(TypeConsistent(Type));
     }
+    EXPECT_FALSE(ErrorLog().ErrorReported);
+}
+
+namespace {
+// Every vertex placed from the type's default lengths, angles and bends.
+std::vector<TPointF> DefaultVertices(const TFigureType& AType) {
+    std::vector<TPointF> Points(AType.Vertices.size());
+    for (const TSegment& S : AType.Segments)
+        Points[S.EndPoint] = EndOfArc(Points[S.Anchor], S.Angle, S.Bend, S.Len);
+    return Points;
+}
+
+// The vertices of ABefore stay where they were in AAfter.
+testing::AssertionResult SameShape(const TFigureType& ABefore, const TFigureType& AAfter,
+                                   double ATolerance = 1e-3) {
+    const std::vector<TPointF> Old = DefaultVertices(ABefore);
+    const std::vector<TPointF> New = DefaultVertices(AAfter);
+    for (std::size_t V = 0; V < Old.size(); ++V) {
+        const testing::AssertionResult Near = PointNear(New.at(V), Old[V].X, Old[V].Y, ATolerance);
+        if (!Near)
+            return testing::AssertionFailure() << "vertex " << V << " moved: " << Near.message();
+    }
+    return testing::AssertionSuccess();
+}
+
+// Copies a type for comparisons.
+std::unique_ptr<TFigureType> Copy(const TFigureType& AType) {
+    auto Result = std::make_unique<TFigureType>();
+    Result->Assign(AType);
+    return Result;
+}
+} // namespace
+
+TEST_F(FigureTypeEditingTest, SplitHalvesKeepTheShape) {
+    struct TCase {
+        const char* Name;
+        double Angle;
+        double Bend;
+        double SecondAngle;
+        double Tolerance;
+    };
+    const TCase Cases[] = {
+        {"straight", 0.3, 0, 0.3, 1e-3},
+        {"arc", 0.3, 1, 0.8, 1e-3},
+        {"arc past pi", 3, 0.5, 3.25 - 2 * Pi, 1e-3},
+        {"arc turning the other way", -0.3, -1, -0.8, 1e-3},
+        // Both halves are drawn straight, which moves the end by a fraction of a pixel.
+        {"halves too slight to count as bent", 0.3, 0.0015, 0.3, 0.05},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TFigureType Type;
+        AddLine(Type, 0, 40, Case.Angle);
+        Type.Segments[0].Bend = Case.Bend;
+        AddLine(Type, 1, 10, 2);
+        const auto Before = Copy(Type);
+        Type.SplitSegment(0, false);
+        ASSERT_TRUE(TypeConsistent(Type));
+        ASSERT_EQ(Type.NumSegments(), 3);
+        const TSegment& First = Type.Segments[0];
+        const TSegment& Second = Type.Segments[1];
+        EXPECT_EQ(First.Anchor, 0);
+        EXPECT_EQ(First.EndPoint, 3);
+        EXPECT_EQ(Second.Anchor, 3);
+        EXPECT_EQ(Second.EndPoint, 1);
+        EXPECT_EQ(Type.Segments[2].Anchor, 1);
+        EXPECT_FLOAT_EQ(First.Len, 20);
+        EXPECT_FLOAT_EQ(Second.Len, 20);
+        EXPECT_DOUBLE_EQ(First.Bend, Case.Bend / 2);
+        EXPECT_DOUBLE_EQ(Second.Bend, Case.Bend / 2);
+        EXPECT_DOUBLE_EQ(First.Angle, Case.Angle);
+        EXPECT_NEAR(Second.Angle, Case.SecondAngle, 1e-12);
+        EXPECT_TRUE(SameShape(*Before, Type, Case.Tolerance));
+        EXPECT_EQ(Order(Type), "s0 s1 s2");
+    }
+}
+
+TEST_F(FigureTypeEditingTest, SplittingABranchKeepsShapeOrderAndCorrespondence) {
+    Stick.Segments[1].Bend = 0.7;
+    Stick.Segments[6].Bend = -0.4;
+    Stick.LowerObject(Seg(2), false, false);
+    AddPolygon(Stick, {0, 1, 2, 5});
+    Stick.BeginCorrespondence();
+    const auto Before = Copy(Stick);
+    Stick.SplitSegment(0, true);
+    ASSERT_TRUE(TypeConsistent(Stick));
+    ASSERT_EQ(Stick.NumSegments(), 20);
+    EXPECT_TRUE(SameShape(*Before, Stick));
+    EXPECT_EQ(Stick.Polygons[0].VertexIdx, (TArrayOfWord{0, 13, 1, 14, 2, 16, 5}));
+    // Each first half counts as new; the second half right after it keeps the
+    // original's correspondence and end vertex and is drawn right above it.
+    std::vector<int> Seen(12, 0);
+    for (uint16_t S = 0; S < Stick.NumSegments(); ++S) {
+        const uint16_t Original = Stick.Correspondence[S];
+        if (Original != NoIndex) {
+            ++Seen.at(Original);
+            EXPECT_EQ(Stick.Segments[S].EndPoint, Before->Segments[Original].EndPoint) << "segment " << S;
+            continue;
+        }
+        SCOPED_TRACE("first half " + std::to_string(S));
+        const uint16_t Split = Stick.Correspondence.at(S + 1);
+        ASSERT_LE(Split, 7);
+        EXPECT_EQ(Stick.Segments[S].Anchor, Before->Segments[Split].Anchor);
+        EXPECT_EQ(Stick.Segments[S + 1].Anchor, Stick.Segments[S].EndPoint);
+        EXPECT_EQ(Stick.Segments[S + 1].DrawOrderIdx, Stick.Segments[S].DrawOrderIdx + 1);
+        EXPECT_FLOAT_EQ(Stick.Segments[S].Len, Before->Segments[Split].Len / 2);
+    }
+    EXPECT_EQ(Seen, std::vector<int>(12, 1));
+    EXPECT_EQ(Order(Stick), "s4 s5 s0 s1 s2 s3 s6 s7 s8 s9 s10 s11 s12 s13 s14 s15 s16 s17 s18 s19 p0");
+    EXPECT_FALSE(ErrorLog().ErrorReported);
+}
+
+TEST_F(FigureTypeEditingTest, SplitPutsTheMiddleVertexIntoPolygonsAlongTheSegment) {
+    // s0 0-1, s1 1-2, s2 0-3; splitting s1 makes vertex 4.
+    struct TCase {
+        const char* Name;
+        TArrayOfWord Ring;
+        TArrayOfWord After;
+    };
+    const TCase Cases[] = {
+        {"along the ring", {0, 1, 2, 3}, {0, 1, 4, 2, 3}},
+        {"against the ring", {3, 2, 1, 0}, {3, 2, 4, 1, 0}},
+        {"on the closing edge", {2, 3, 0, 1}, {2, 3, 0, 1, 4}},
+        {"not along it", {0, 2, 3}, {0, 2, 3}},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TFigureType Type;
+        AddLine(Type, 0);
+        AddLine(Type, 1);
+        AddLine(Type, 0);
+        AddPolygon(Type, {});
+        Type.Polygons[0].VertexIdx = Case.Ring;
+        Type.SplitSegment(1, false);
+        EXPECT_TRUE(TypeConsistent(Type));
+        EXPECT_EQ(Type.Polygons[0].VertexIdx, Case.After);
+        EXPECT_EQ(Order(Type), "s0 s1 s2 s3 p0");
+    }
+}
+
+TEST_F(FigureTypeEditingTest, SplitStopsAtTheSegmentLimit) {
+    TFigureType Type;
+    AddLine(Type, 0);
+    AddLine(Type, 1);
+    while (Type.NumSegments() < MaxSegments - 1)
+        AddLine(Type, 0);
+    Type.SplitSegment(0, true);
+    EXPECT_EQ(Type.NumSegments(), MaxSegments);
+    EXPECT_EQ(Messages, QStringList{MultiLang().GetStr(TPhraseType::BNoMoreSeg)});
+    EXPECT_EQ(Type.Segments[2].Anchor, 1);
+    EXPECT_FLOAT_EQ(Type.Segments[2].Len, 10);
+    EXPECT_TRUE(TypeConsistent(Type));
     EXPECT_FALSE(ErrorLog().ErrorReported);
 }

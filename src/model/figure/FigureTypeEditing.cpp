@@ -3,8 +3,11 @@
 #include "model/figure/FigureTypeUnit.h"
 
 #include "model/app/MultiLanguage.h"
+#include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <stdexcept>
 
@@ -149,6 +152,79 @@ bool TFigureType::AddFigure(const TFigureType& AFigType, uint16_t AVertex, uint1
             Copy.DrawOrderIdx = uint16_t(AOrderOffset + AFigType.Polygons[P].DrawOrderIdx);
         }
         return true;
+    });
+}
+
+void TFigureType::InsertSplitVertex(TIdxPolygon& APolygon, uint16_t ASeg, uint16_t AVertex) const {
+    const std::size_t Count = APolygon.VertexIdx.size();
+    for (std::size_t I = 0; I < Count; ++I) {
+        bool IsReversed = false;
+        if (SegmentFrom2Vertex(APolygon.VertexIdx[I], APolygon.VertexIdx[(I + 1) % Count], IsReversed) ==
+            ASeg) {
+            APolygon.InsertVertex(AVertex, uint16_t(I + 1));
+            return;
+        }
+    }
+}
+
+void TFigureType::SplitSegment(uint16_t ASeg, bool WholeBranch) {
+    Guarded("TFigureType.SplitSegment", [&] {
+        if (ASeg >= FNumSegments)
+            throw std::out_of_range("segment index out of range");
+        TArrayOfWord Queue = AddSegmentToQueue(ASeg, WholeBranch, false, false).Segments;
+        for (std::size_t Q = 0; Q < Queue.size(); ++Q) {
+            if (FNumSegments > MaxSegments - 1) {
+                ShowMessage(MultiLang().GetStr(TPhraseType::BNoMoreSeg));
+                return;
+            }
+            const uint16_t A = Queue[Q];
+            const uint16_t B = A + 1;
+            const uint16_t OldEnd = Segments[A].EndPoint;
+            const uint16_t Slot = Segments[A].DrawOrderIdx;
+            SetNumSegments(FNumSegments + 1);
+            const uint16_t V = FNumSegments;
+            for (TIdxPolygon& Polygon : Polygons)
+                InsertSplitVertex(Polygon, A, V);
+
+            // The second half goes right after the first; later segments move up one.
+            const TSegment Whole = Segments[A];
+            Segments.pop_back();
+            Segments.insert(Segments.begin() + B, Whole);
+            if (!Correspondence.empty()) {
+                Correspondence.pop_back();
+                Correspondence.insert(Correspondence.begin() + A, NoIndex);
+            }
+            const auto Shift = [A](auto& AIdx) {
+                if (AIdx > A)
+                    ++AIdx;
+            };
+            for (TVertex& Vertex : Vertices) {
+                Shift(Vertex.SegmentsEndPoint);
+                std::for_each(Vertex.SegmentsAnchor.begin(), Vertex.SegmentsAnchor.end(), Shift);
+            }
+            std::for_each(Queue.begin() + std::ptrdiff_t(Q) + 1, Queue.end(), Shift);
+            Vertices[V] = TVertex{{B}, int16_t(A)};
+            Vertices[OldEnd].SegmentsEndPoint = int16_t(B);
+
+            TSegment& First = Segments[A];
+            TSegment& Second = Segments[B];
+            First.EndPoint = V;
+            First.Len /= 2;
+            First.Bend /= 2;
+            Second.Anchor = V;
+            Second.Len = First.Len;
+            Second.Bend = First.Bend;
+            // The second half starts where the arc has turned half way.
+            if (std::abs(Second.Bend) > MinBend)
+                Second.Angle = WrapAngle(Second.Angle + Second.Bend);
+
+            DrawOrder.pop_back();
+            for (TObjectRef& Ref : DrawOrder)
+                if (Ref.Kind == TObjectKind::segment)
+                    Shift(Ref.Idx);
+            DrawOrder.insert(DrawOrder.begin() + Slot + 1, MakeObjectRef(TObjectKind::segment, B));
+            SetDrawOrderIdx(-1);
+        }
     });
 }
 

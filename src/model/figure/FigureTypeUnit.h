@@ -113,6 +113,9 @@ public:
     // order slots and then rebuilds the draw order with SetDrawOrder(segment, -1).
     bool AddFigure(const TFigureType& AFigType, uint16_t AVertex, uint16_t AOrderOffset, TArrayOfWord& ACor);
 
+    // Cuts the segment (with WholeBranch, each segment of its branch) into two
+    // halves that keep its shape; polygons along it gain the middle vertex.
+    void SplitSegment(uint16_t ASeg, bool WholeBranch);
     // Removes a polygon and its drawing slot.
     void DeletePolygon(uint16_t APoly);
     // Frees the image of an image segment that no other segment shares; the last
@@ -150,6 +153,8 @@ public:
 
 private:
     void ClearRedundantGradient(TSegment& ASegment);
+    // Puts AVertex into the polygon between the two ends of ASeg, where it runs along it.
+    void InsertSplitVertex(TIdxPolygon& APolygon, uint16_t ASeg, uint16_t AVertex) const;
 
     uint16_t FNumSegments = 0;
     uint16_t FNumPolygons = 0;
