@@ -328,3 +328,99 @@ TEST_F(FigureTypeEditingTest, SplitStopsAtTheSegmentLimit) {
     EXPECT_TRUE(TypeConsistent(Type));
     EXPECT_FALSE(ErrorLog().ErrorReported);
 }
+
+namespace {
+// Where each of a polygon's vertices is in the default pose.
+std::vector<TPointF> PolygonPoints(const TFigureType& AType, uint16_t APoly) {
+    const std::vector<TPointF> Points = DefaultVertices(AType);
+    std::vector<TPointF> Result;
+    for (const uint16_t V : AType.Polygons.at(APoly).VertexIdx)
+        Result.push_back(Points.at(V));
+    return Result;
+}
+
+// Anchor and end vertex of every segment, as "0-1 1-2".
+std::string Links(const TFigureType& AType) {
+    std::string Result;
+    for (const TSegment& S : AType.Segments)
+        Result += (Result.empty() ? "" : " ") + std::to_string(S.Anchor) + "-" + std::to_string(S.EndPoint);
+    return Result;
+}
+} // namespace
+
+TEST_F(FigureTypeEditingTest, DeleteNeverRemovesTheLastRootBranch) {
+    struct TCase {
+        const char* Name;
+        std::vector<uint16_t> Anchors; // segment i ends at vertex i + 1
+        uint16_t Seg;
+        bool WholeBranch;
+        const char* After;
+    };
+    const TCase Cases[] = {
+        {"only root with its branch", {0, 1, 1}, 0, true, "0-1 1-2 1-3"},
+        {"only root, its children move to the origin", {0, 1, 1}, 0, false, "0-2 0-1"},
+        {"only segment", {0}, 0, false, "0-1"},
+        {"one of two roots with its branch", {0, 1, 0}, 0, true, "0-1"},
+        {"a leaf below the only root", {0, 1, 1}, 2, true, "0-1 1-2"},
+        {"the middle of a chain", {0, 1, 2}, 1, false, "0-1 1-2"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TFigureType Type;
+        for (const uint16_t Anchor : Case.Anchors)
+            AddLine(Type, Anchor);
+        Type.DeleteSegment(Case.Seg, Case.WholeBranch);
+        EXPECT_EQ(Links(Type), Case.After);
+        EXPECT_TRUE(TypeConsistent(Type));
+    }
+    EXPECT_FALSE(ErrorLog().ErrorReported);
+}
+
+TEST_F(FigureTypeEditingTest, DeletingInTheMiddleMovesTheLastVertexAndTheChildren) {
+    Stick.BeginCorrespondence();
+    Stick.LowerObject(Seg(11), false, false);
+    const auto Before = Copy(Stick);
+    Stick.DeleteSegment(1, false);
+    ASSERT_TRUE(TypeConsistent(Stick));
+    EXPECT_EQ(Links(Stick), "0-1 1-3 3-4 1-5 1-6 5-7 6-8 0-9 0-10 9-11 10-2");
+    EXPECT_EQ(Stick.Correspondence, (TArrayOfWord{0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(Order(Stick), "s10 s0 s1 s2 s3 s4 s5 s6 s7 s8 s9");
+    // Everything that hung from the deleted segment keeps its own shape, one segment lower.
+    const std::vector<TPointF> Old = DefaultVertices(*Before);
+    const std::vector<TPointF> New = DefaultVertices(Stick);
+    EXPECT_TRUE(PointNear(New[3], Old[3].X, Old[3].Y + 32, 1e-3));
+    EXPECT_TRUE(PointNear(New[2], Old[12].X, Old[12].Y, 1e-3));
+    EXPECT_TRUE(Stick.SortVertices());
+    EXPECT_TRUE(TypeConsistent(Stick));
+    EXPECT_EQ(Links(Stick), "0-1 1-2 2-3 1-4 1-5 4-6 5-7 0-8 0-9 8-10 9-11");
+}
+
+TEST_F(FigureTypeEditingTest, DeletingABranchTakesItsImagesAndTooSmallPolygons) {
+    // The left arm, s4 2-5 and s6 5-7, goes; s6 shows image 0 and s8 image 1.
+    for (const uint16_t S : {6, 8})
+        Stick.Segments[S].Kind = TSegmentKind::image;
+    Stick.Segments[8].ImageIndex = 1;
+    Stick.SegImages.push_back(Sprite(1));
+    Stick.SegImages.push_back(Sprite(2));
+    AddPolygon(Stick, {2, 5, 7});
+    AddPolygon(Stick, {0, 12, 10}, 0x00FF00);
+    AddPolygon(Stick, {2, 5, 7, 1});
+    Stick.BeginCorrespondence();
+    const std::vector<TPointF> Kept = PolygonPoints(Stick, 1);
+    Stick.DeleteSegment(4, true);
+    ASSERT_TRUE(TypeConsistent(Stick));
+    EXPECT_EQ(Stick.NumSegments(), 10);
+    EXPECT_EQ(Stick.Correspondence, (TArrayOfWord{0, 1, 2, 3, 5, 7, 8, 9, 10, 11}));
+    ASSERT_EQ(Stick.NumPolygons(), 1);
+    EXPECT_EQ(Stick.Polygons[0].Color(), 0x00FF00u);
+    const std::vector<TPointF> Now = PolygonPoints(Stick, 0);
+    ASSERT_EQ(Now.size(), Kept.size());
+    for (std::size_t I = 0; I < Kept.size(); ++I)
+        EXPECT_TRUE(PointNear(Now[I], Kept[I].X, Kept[I].Y, 1e-3)) << "corner " << I;
+    ASSERT_EQ(Stick.SegImages.size(), 1u);
+    EXPECT_EQ(Stick.SegImages[0].Width(), 2);
+    EXPECT_EQ(Stick.Segments[6].Kind, TSegmentKind::image);
+    EXPECT_EQ(Stick.Segments[6].ImageIndex, 0);
+    EXPECT_EQ(Order(Stick), "s0 s1 s2 s3 s4 s5 s6 s7 s8 s9 p0");
+    EXPECT_FALSE(ErrorLog().ErrorReported);
+}

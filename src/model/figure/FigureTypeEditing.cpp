@@ -228,6 +228,64 @@ void TFigureType::SplitSegment(uint16_t ASeg, bool WholeBranch) {
     });
 }
 
+void TFigureType::DeleteSegment(uint16_t ASeg, bool WholeBranch) {
+    Guarded("TFigureType.DeleteSegment", [&] {
+        if (ASeg >= FNumSegments)
+            throw std::out_of_range("segment index out of range");
+        const uint16_t Anchor = Segments[ASeg].Anchor;
+        TArrayOfWord& Children = Vertices[Segments[ASeg].EndPoint].SegmentsAnchor;
+        if (Anchor == 0 && Vertices[0].SegmentsAnchor.size() == 1 && (WholeBranch || Children.empty()))
+            return;
+        TArrayOfWord Queue = AddSegmentToQueue(ASeg, WholeBranch, false, false).Segments;
+        if (!WholeBranch) {
+            for (const uint16_t Child : Children) {
+                Segments[Child].Anchor = Anchor;
+                Vertices[Anchor].SegmentsAnchor.push_back(Child);
+            }
+            Children.clear();
+        }
+        // Deepest first, so each segment is a leaf when it goes.
+        while (!Queue.empty()) {
+            const uint16_t D = Queue.back();
+            Queue.pop_back();
+            const uint16_t E = Segments[D].EndPoint;
+            const uint16_t Slot = Segments[D].DrawOrderIdx;
+            const uint16_t Last = FNumSegments;
+            // The last vertex takes the freed number.
+            for (TSegment& Seg : Segments) {
+                if (Seg.Anchor == Last)
+                    Seg.Anchor = E;
+                if (Seg.EndPoint == Last)
+                    Seg.EndPoint = E;
+            }
+            TArrayOfWord Doomed;
+            for (int P = int(FNumPolygons) - 1; P >= 0; --P)
+                if (Polygons[P].DeleteVertex(E))
+                    Doomed.push_back(uint16_t(P));
+            for (TIdxPolygon& Polygon : Polygons)
+                Polygon.AmendIndex(Last, E);
+            DeleteImage(D);
+
+            Segments.erase(Segments.begin() + D);
+            if (!Correspondence.empty())
+                Correspondence.erase(Correspondence.begin() + D);
+            for (uint16_t& Q : Queue)
+                if (Q > D)
+                    --Q;
+            DrawOrder.erase(DrawOrder.begin() + Slot);
+            for (TObjectRef& Ref : DrawOrder)
+                if (Ref.Kind == TObjectKind::segment && Ref.Idx > D)
+                    --Ref.Idx;
+            SetNumSegments(FNumSegments - 1);
+            SetDrawOrderIdx(-1);
+            AssignVertexConnections();
+            // Doomed runs from the highest index down, so each index still holds.
+            for (const uint16_t P : Doomed)
+                DeletePolygon(P);
+        }
+    });
+}
+
 void TFigureType::DeletePolygon(uint16_t APoly) {
     if (APoly >= FNumPolygons)
         return;

@@ -116,6 +116,10 @@ public:
     // Cuts the segment (with WholeBranch, each segment of its branch) into two
     // halves that keep its shape; polygons along it gain the middle vertex.
     void SplitSegment(uint16_t ASeg, bool WholeBranch);
+    // Removes the segment (with WholeBranch, its branch; otherwise its children move
+    // to its anchor) with its image and the polygons left too small. The last root
+    // branch is never removed.
+    void DeleteSegment(uint16_t ASeg, bool WholeBranch);
     // Removes a polygon and its drawing slot.
     void DeletePolygon(uint16_t APoly);
     // Frees the image of an image segment that no other segment shares; the last
