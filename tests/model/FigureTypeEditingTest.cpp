@@ -424,3 +424,112 @@ TEST_F(FigureTypeEditingTest, DeletingABranchTakesItsImagesAndTooSmallPolygons) 
     EXPECT_EQ(Order(Stick), "s0 s1 s2 s3 s4 s5 s6 s7 s8 s9 p0");
     EXPECT_FALSE(ErrorLog().ErrorReported);
 }
+
+TEST_F(FigureTypeEditingTest, DuplicateCopiesTheLookAndMirrorsOnFlip) {
+    struct TCase {
+        const char* Name;
+        TSegmentKind Kind;
+        bool Flip;
+        double Angle;
+        double Bend;
+        bool Backwards;
+        bool Mirror;
+    };
+    const TCase Cases[] = {
+        {"line", TSegmentKind::line, false, Pi / 4, 0.3, false, false},
+        {"flipped line", TSegmentKind::line, true, 3 * Pi / 4, -0.3, false, false},
+        {"image", TSegmentKind::image, false, Pi / 4, 0.3, true, true},
+        {"flipped image", TSegmentKind::image, true, 3 * Pi / 4, -0.3, true, false},
+        {"flipped text", TSegmentKind::text, true, 3 * Pi / 4, -0.3, false, false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TFigureType Type;
+        Type.SegImages.push_back(Sprite(1));
+        Type.SetNumText(1);
+        AddLine(Type, 0);
+        Type.AddSegment(1, 25, 3, Pi / 4, Case.Kind, true, 0, 0x112233, 40);
+        AddLine(Type, 0);
+        TSegment& Source = Type.Segments[1];
+        Source.Bend = 0.3;
+        Source.ColorGrad = 0x445566;
+        Source.TransparencyGrad = 90;
+        Source.Backwards = Source.Mirror = true;
+        Type.DuplicateSegment(1, 3, false, Case.Flip);
+        ASSERT_TRUE(TypeConsistent(Type));
+        ASSERT_EQ(Type.NumSegments(), 4);
+        const TSegment& Copy = Type.Segments[3];
+        EXPECT_EQ(Copy.Anchor, 3);
+        EXPECT_EQ(Copy.EndPoint, 4);
+        EXPECT_EQ(Copy.Kind, Case.Kind);
+        EXPECT_NEAR(Copy.Angle, Case.Angle, 1e-12);
+        EXPECT_DOUBLE_EQ(Copy.Bend, Case.Bend);
+        EXPECT_EQ(Copy.Backwards, Case.Backwards);
+        EXPECT_EQ(Copy.Mirror, Case.Mirror);
+        EXPECT_FLOAT_EQ(Copy.Len, 25);
+        EXPECT_FLOAT_EQ(Copy.Thickness, 3);
+        EXPECT_TRUE(Copy.Static);
+        EXPECT_EQ(Copy.Color, 0x112233u);
+        EXPECT_EQ(Copy.Transparency, 40);
+        EXPECT_EQ(Copy.ColorGrad, 0x445566u);
+        EXPECT_EQ(Copy.TransparencyGrad, 90);
+        EXPECT_EQ(Order(Type), "s0 s1 s3 s2");
+    }
+    EXPECT_FALSE(ErrorLog().ErrorReported);
+}
+
+// The left arm, s4 2-5 and s6 5-7, with p0 over 2, 5, 7 lying on it and p1 over 1, 2, 5 not.
+TEST_F(FigureTypeEditingTest, DuplicatingABranchCopiesItsShapeAndPolygons) {
+    struct TCase {
+        const char* Name;
+        uint16_t Vertex;
+        bool Flip;
+    };
+    const TCase Cases[] = {
+        {"mirrored at the shoulder", 2, true},
+        {"moved to the hip", 0, false},
+        {"onto its own hand", 7, false},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TFigureType Type;
+        CreateStickmanType(Type);
+        Type.Segments[6].Bend = 0.5;
+        AddPolygon(Type, {2, 5, 7});
+        AddPolygon(Type, {1, 2, 5});
+        Type.BeginCorrespondence();
+        const std::vector<TPointF> Old = DefaultVertices(Type);
+        Type.DuplicateSegment(4, Case.Vertex, true, Case.Flip);
+        ASSERT_TRUE(TypeConsistent(Type));
+        EXPECT_EQ(Type.Segments[12].Anchor, Case.Vertex);
+        EXPECT_EQ(Type.Segments[13].Anchor, Type.Segments[12].EndPoint);
+        EXPECT_EQ(Order(Type), "s0 s1 s2 s3 s4 s12 s5 s6 s13 s7 s8 s9 s10 s11 p0 p2 p1");
+        EXPECT_EQ(Type.Polygons.at(2).VertexIdx, (TArrayOfWord{Case.Vertex, 13, 14}));
+        EXPECT_EQ(Type.Correspondence.at(12), NoIndex);
+        EXPECT_EQ(Type.Correspondence.at(13), NoIndex);
+        // The copy's vertices sit where the arm's are, relative to the new anchor and mirrored on Flip.
+        const std::vector<TPointF> New = DefaultVertices(Type);
+        const TPointF Base = New[Case.Vertex];
+        for (const auto& [Copied, Original] : {std::pair{13, 5}, std::pair{14, 7}}) {
+            const TPointF Offset = Old[Original] - Old[2];
+            const float DX = Case.Flip ? -Offset.X : Offset.X;
+            EXPECT_TRUE(PointNear(New[Copied], Base.X + DX, Base.Y + Offset.Y, 1e-3)) << "vertex " << Copied;
+        }
+    }
+    EXPECT_FALSE(ErrorLog().ErrorReported);
+}
+
+TEST_F(FigureTypeEditingTest, DuplicateStopsAtTheSegmentLimit) {
+    TFigureType Type;
+    AddLine(Type, 0);
+    AddLine(Type, 1);
+    AddPolygon(Type, {0, 1, 2});
+    while (Type.NumSegments() < MaxSegments - 1)
+        AddLine(Type, 0);
+    Type.DuplicateSegment(0, 0, true, false);
+    EXPECT_EQ(Type.NumSegments(), MaxSegments);
+    EXPECT_EQ(Type.NumPolygons(), 1);
+    EXPECT_EQ(Messages, QStringList{MultiLang().GetStr(TPhraseType::BNoMoreSeg)});
+    EXPECT_TRUE(TypeConsistent(Type));
+    EXPECT_FALSE(ErrorLog().ErrorReported);
+}

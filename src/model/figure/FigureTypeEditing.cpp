@@ -286,6 +286,66 @@ void TFigureType::DeleteSegment(uint16_t ASeg, bool WholeBranch) {
     });
 }
 
+bool TFigureType::AddSegmentCopy(uint16_t ASeg, uint16_t AVertex, bool Flip) {
+    if (FNumSegments >= MaxSegments) {
+        ShowMessage(MultiLang().GetStr(TPhraseType::BNoMoreSeg));
+        return false;
+    }
+    if (AVertex > FNumSegments)
+        throw std::out_of_range("vertex index out of range");
+    const TSegment Source = Segments.at(ASeg);
+    AddSegment(AVertex, Source.Len, Source.Thickness, Flip ? FlipAngle(false, Source.Angle) : Source.Angle,
+               Source.Kind, Source.Static, Source.ImageIndex, Source.Color, Source.Transparency);
+    TSegment& Copy = Segments.back();
+    Copy.Bend = Flip ? -Source.Bend : Source.Bend;
+    Copy.ColorGrad = Source.ColorGrad;
+    Copy.TransparencyGrad = Source.TransparencyGrad;
+    if (Source.Kind == TSegmentKind::image) {
+        Copy.Backwards = Source.Backwards;
+        Copy.Mirror = Flip != Source.Mirror;
+    }
+    DrawOrder.erase(DrawOrder.begin() + Copy.DrawOrderIdx);
+    DrawOrder.insert(DrawOrder.begin() + Source.DrawOrderIdx + 1,
+                     MakeObjectRef(TObjectKind::segment, uint16_t(FNumSegments - 1)));
+    SetDrawOrderIdx(-1);
+    return true;
+}
+
+void TFigureType::DuplicateSegment(uint16_t ASeg, uint16_t AVertex, bool WholeBranch, bool Flip) {
+    Guarded("TFigureType.DuplicateSegment", [&] {
+        if (ASeg >= FNumSegments)
+            throw std::out_of_range("segment index out of range");
+        // Taken before copying, so the copies are not copied again.
+        const TSegmentQueue Branch = AddSegmentToQueue(ASeg, WholeBranch, false, WholeBranch);
+        TArrayOfWord Map(Vertices.size(), NoIndex);
+        Map[Segments[ASeg].Anchor] = AVertex;
+        for (const uint16_t S : Branch.Segments) {
+            if (!AddSegmentCopy(S, Map.at(Segments[S].Anchor), Flip))
+                return;
+            Map[Segments[S].EndPoint] = Segments.back().EndPoint;
+        }
+        const uint16_t NumOld = uint16_t(Branch.PolyFlags.size());
+        for (uint16_t P = 0; P < NumOld; ++P) {
+            if (!Branch.PolyFlags[P])
+                continue;
+            if (FNumPolygons >= MaxSegments) {
+                ShowMessage(MultiLang().GetStr(TPhraseType::BNoMoreSeg));
+                return;
+            }
+            const TIdxPolygon Source = Polygons[P];
+            SetNumPolygons(FNumPolygons + 1);
+            TIdxPolygon& Copy = Polygons.back();
+            Copy.Assign(Source);
+            for (uint16_t& V : Copy.VertexIdx)
+                V = Map.at(V);
+            DrawOrder.pop_back();
+            DrawOrder.insert(DrawOrder.begin() + Source.DrawOrderIdx + 1,
+                             MakeObjectRef(TObjectKind::polygon, uint16_t(FNumPolygons - 1)));
+            SetDrawOrderIdx(-1);
+        }
+    });
+}
+
 void TFigureType::DeletePolygon(uint16_t APoly) {
     if (APoly >= FNumPolygons)
         return;

@@ -120,6 +120,10 @@ public:
     // to its anchor) with its image and the polygons left too small. The last root
     // branch is never removed.
     void DeleteSegment(uint16_t ASeg, bool WholeBranch);
+    // Copies the segment (with WholeBranch, its branch and the polygons lying on it)
+    // onto AVertex, mirrored left to right with Flip. Each copy is drawn right above
+    // its source.
+    void DuplicateSegment(uint16_t ASeg, uint16_t AVertex, bool WholeBranch, bool Flip);
     // Removes a polygon and its drawing slot.
     void DeletePolygon(uint16_t APoly);
     // Frees the image of an image segment that no other segment shares; the last
@@ -157,6 +161,8 @@ public:
 
 private:
     void ClearRedundantGradient(TSegment& ASegment);
+    // One segment copied onto AVertex; false, with a message, at the segment limit.
+    bool AddSegmentCopy(uint16_t ASeg, uint16_t AVertex, bool Flip);
     // Puts AVertex into the polygon between the two ends of ASeg, where it runs along it.
     void InsertSplitVertex(TIdxPolygon& APolygon, uint16_t ASeg, uint16_t AVertex) const;
 
