@@ -5,6 +5,7 @@
 #include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 #include <QImage>
 
@@ -531,5 +532,106 @@ TEST_F(FigureTypeEditingTest, DuplicateStopsAtTheSegmentLimit) {
     EXPECT_EQ(Type.NumPolygons(), 1);
     EXPECT_EQ(Messages, QStringList{MultiLang().GetStr(TPhraseType::BNoMoreSeg)});
     EXPECT_TRUE(TypeConsistent(Type));
+    EXPECT_FALSE(ErrorLog().ErrorReported);
+}
+
+namespace {
+// The stick figure with an image hand, a text on the shoulders and a polygon between the legs.
+void MakeDressedStick(TFigureType& AType) {
+    CreateStickmanType(AType);
+    AType.Segments[7].Kind = TSegmentKind::image;
+    AType.SegImages.push_back(Sprite(3));
+    AType.AddSegment(2, 30, 1, 0, TSegmentKind::text, false, 0, 0x0000FF, 0);
+    AType.SetNumText(1);
+    AType.Text[0].Layout.Text = QStringLiteral("Hi");
+    AddPolygon(AType, {0, 9, 10});
+}
+} // namespace
+
+TEST_F(FigureTypeEditingTest, FindIdenticalTypeComparesWhatIsDrawn) {
+    using TChange = void (*)(TFigureType & ACandidate, TFigureType & AEntry);
+    struct TCase {
+        const char* Name;
+        const char* SearchName;
+        TChange Change;
+        int Found;
+        uint16_t Count = 4;
+    };
+    const TCase Cases[] = {
+        {"identical", "Walker", [](TFigureType&, TFigureType&) {}, 2},
+        {"default angles and bends differ", "Walker",
+         [](TFigureType& C, TFigureType&) {
+             C.Segments[4].Angle += 1;
+             C.Segments[6].Bend = 0.4;
+         },
+         2},
+        {"name in another case", "walker", [](TFigureType&, TFigureType&) {}, -1},
+        {"entries from ACount on are not searched", "Walker", [](TFigureType&, TFigureType&) {}, -1, 2},
+        {"the first entry's name differs, the second matches", "Walker",
+         [](TFigureType&, TFigureType&) { FigureTypes().SetName(2, QStringLiteral("Runner")); }, 3},
+        {"colour", "Walker", [](TFigureType& C, TFigureType&) { C.Segments[1].Color = 0x10; }, -1},
+        {"length within tolerance", "Walker",
+         [](TFigureType& C, TFigureType&) { C.Segments[1].Len *= 1 + 1e-6f; }, 2},
+        {"length", "Walker", [](TFigureType& C, TFigureType&) { C.Segments[1].Len += 1; }, -1},
+        {"drawing order", "Walker",
+         [](TFigureType& C, TFigureType&) {
+             C.LowerObject(MakeObjectRef(TObjectKind::segment, 5), false, true);
+         },
+         -1},
+        {"gradient transparency without a gradient", "Walker",
+         [](TFigureType& C, TFigureType&) { C.Segments[2].TransparencyGrad = 9; }, 2},
+        {"gradient transparency with a gradient", "Walker",
+         [](TFigureType& C, TFigureType& E) {
+             C.Segments[2].ColorGrad = E.Segments[2].ColorGrad = 0xFF;
+             C.Segments[2].TransparencyGrad = 9;
+         },
+         -1},
+        {"image size", "Walker", [](TFigureType& C, TFigureType&) { C.SegImages[0] = Sprite(4); }, -1},
+        {"image pixels alone", "Walker",
+         [](TFigureType& C, TFigureType&) {
+             QImage Blue(3, 2, QImage::Format_ARGB32);
+             Blue.fill(Qt::blue);
+             C.SegImages[0].SetImage(Blue, {0, 2}, {3, 2});
+         },
+         2},
+        {"image mirrored", "Walker", [](TFigureType& C, TFigureType&) { C.Segments[7].Mirror = true; }, -1},
+        {"text in another case", "Walker",
+         [](TFigureType& C, TFigureType&) { C.Text[0].Layout.Text = QStringLiteral("HI"); }, 2},
+        {"font family in another case", "Walker",
+         [](TFigureType& C, TFigureType&) { C.Text[0].Layout.FontFamily = QStringLiteral("dejavu sans"); },
+         2},
+        {"font style", "Walker", [](TFigureType& C, TFigureType&) { C.Text[0].Layout.FontStyle = fsBold; },
+         -1},
+        {"polygon ring turned and reversed", "Walker",
+         [](TFigureType& C, TFigureType&) {
+             C.Polygons[0].VertexIdx = {9, 0, 10};
+         },
+         2},
+        {"polygon colour", "Walker", [](TFigureType& C, TFigureType&) { C.Polygons[0].SetColor(0x00FF00); },
+         -1},
+        {"outline colour without an outline", "Walker",
+         [](TFigureType& C, TFigureType&) { C.OutlineColor = 0x123456; }, 2},
+        {"outline colour with an outline", "Walker",
+         [](TFigureType& C, TFigureType& E) {
+             C.OutlineThickness = E.OutlineThickness = 2;
+             C.OutlineColor = 0x123456;
+         },
+         -1},
+        {"outline thickness", "Walker", [](TFigureType& C, TFigureType&) { C.OutlineThickness = 1; }, -1},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        FigureTypes().FreeProjectEntries();
+        for (int I = 0; I < 2; ++I) {
+            auto Entry = std::make_unique<TFigureType>();
+            MakeDressedStick(*Entry);
+            FigureTypes().Add(std::move(Entry), QStringLiteral("Walker"));
+        }
+        TFigureType Candidate;
+        MakeDressedStick(Candidate);
+        Case.Change(Candidate, FigureTypes()[2]);
+        EXPECT_TRUE(TypeConsistent(Candidate));
+        EXPECT_EQ(Candidate.FindIdenticalType(QString::fromUtf8(Case.SearchName), Case.Count), Case.Found);
+    }
     EXPECT_FALSE(ErrorLog().ErrorReported);
 }

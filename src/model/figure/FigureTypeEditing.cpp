@@ -5,6 +5,7 @@
 #include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,58 @@ bool MoveInDrawOrder(TFigureType& AType, TObjectRef ARef, bool WholeBranch, bool
     if (Moved && !OneStep)
         AType.SetDrawOrderIdx(-1);
     return Moved;
+}
+
+bool SameSegment(const TFigureType& AType, const TFigureType& ARef, uint16_t AIdx) {
+    const TSegment& A = AType.Segments[AIdx];
+    const TSegment& B = ARef.Segments[AIdx];
+    if (A.Kind != B.Kind || A.Static != B.Static || A.Anchor != B.Anchor || A.EndPoint != B.EndPoint ||
+        A.Color != B.Color || A.ColorGrad != B.ColorGrad || A.Transparency != B.Transparency ||
+        A.DrawOrderIdx != B.DrawOrderIdx || (A.HasGradient() && A.TransparencyGrad != B.TransparencyGrad) ||
+        !SameSingle(A.Len, B.Len) || !SameSingle(A.Thickness, B.Thickness))
+        return false;
+    if (A.Kind != TSegmentKind::image && A.Kind != TSegmentKind::text)
+        return true;
+    if (A.ImageIndex != B.ImageIndex || A.Backwards != B.Backwards || A.Mirror != B.Mirror)
+        return false;
+    if (A.Kind == TSegmentKind::image) {
+        if (A.ImageIndex >= AType.SegImages.size() || B.ImageIndex >= ARef.SegImages.size())
+            return false;
+        const TSprite& X = AType.SegImages[A.ImageIndex];
+        const TSprite& Y = ARef.SegImages[B.ImageIndex];
+        return X.Width() == Y.Width() && X.Height() == Y.Height() && X.Anchor() == Y.Anchor() &&
+               X.EndPt() == Y.EndPt();
+    }
+    if (A.ImageIndex >= AType.Text.size() || B.ImageIndex >= ARef.Text.size())
+        return false;
+    const TTextLayout& X = AType.Text[A.ImageIndex].Layout;
+    const TTextLayout& Y = ARef.Text[B.ImageIndex].Layout;
+    return X.Text.compare(Y.Text, Qt::CaseInsensitive) == 0 && X.FontStyle == Y.FontStyle &&
+           X.Alignment == Y.Alignment && X.FontFamily.compare(Y.FontFamily, Qt::CaseInsensitive) == 0;
+}
+
+// Draws like ARef: the same tree, looks, polygons and drawing order; default
+// angles and bends may differ.
+bool SameType(const TFigureType& AType, const TFigureType& ARef) {
+    if (AType.NumSegments() != ARef.NumSegments() ||
+        !SameSingle(AType.OutlineThickness, ARef.OutlineThickness))
+        return false;
+    if (std::abs(AType.OutlineThickness) > 0.0001f &&
+        (AType.OutlineColor != ARef.OutlineColor || AType.OutlineTransparency != ARef.OutlineTransparency))
+        return false;
+    for (uint16_t I = 0; I < AType.NumSegments(); ++I)
+        if (!SameSegment(AType, ARef, I))
+            return false;
+    if (AType.NumPolygons() != ARef.NumPolygons())
+        return false;
+    for (uint16_t P = 0; P < AType.NumPolygons(); ++P) {
+        const TIdxPolygon& A = AType.Polygons[P];
+        const TIdxPolygon& B = ARef.Polygons[P];
+        if (!A.VerticesEqual(B) || A.Color() != B.Color() || A.Transparency() != B.Transparency() ||
+            A.DrawOrderIdx != B.DrawOrderIdx)
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -390,4 +443,15 @@ bool TFigureType::RaiseObject(TObjectRef ARef, bool WholeBranch, bool OneStep) {
 bool TFigureType::LowerObject(TObjectRef ARef, bool WholeBranch, bool OneStep) {
     return Guarded("TFigureType.LowerObject", false,
                    [&] { return MoveInDrawOrder(*this, ARef, WholeBranch, OneStep, false); });
+}
+
+int32_t TFigureType::FindIdenticalType(const QString& AName, uint16_t ACount) const {
+    return Guarded("TFigureType.FindIdenticalType", int32_t(-1), [&] {
+        const TFigureTypeRegistry& Registry = FigureTypes();
+        const uint16_t Count = std::min(ACount, Registry.Count());
+        for (uint16_t I = 2; I < Count; ++I)
+            if (Registry.Name(I) == AName && SameType(*this, Registry[I]))
+                return int32_t(I);
+        return int32_t(-1);
+    });
 }

@@ -134,6 +134,10 @@ public:
     bool RaiseObject(TObjectRef ARef, bool WholeBranch, bool OneStep);
     bool LowerObject(TObjectRef ARef, bool WholeBranch, bool OneStep);
 
+    // The first registry entry from 2 up to ACount - 1 named AName that draws like
+    // this type, default angles and bends aside; -1 if none.
+    int32_t FindIdenticalType(const QString& AName, uint16_t ACount) const;
+
     // Queries
     int16_t SegmentBelow(uint16_t ASeg) const;
     double GetRelativeAngle(uint16_t ASeg) const;
