@@ -635,3 +635,127 @@ TEST_F(FigureTypeEditingTest, FindIdenticalTypeComparesWhatIsDrawn) {
     }
     EXPECT_FALSE(ErrorLog().ErrorReported);
 }
+
+namespace {
+// ANew, moved so that its origin sits on the end of ASeg of AOld, draws every
+// segment and polygon of AOld in the same slot and place, either way round.
+testing::AssertionResult DrawsLike(const TFigureType& AOld, const TFigureType& ANew, uint16_t ASeg) {
+    const std::vector<TPointF> OldPoints = DefaultVertices(AOld);
+    const TPointF Shift = OldPoints[AOld.Segments[ASeg].EndPoint];
+    std::vector<TPointF> NewPoints = DefaultVertices(ANew);
+    for (TPointF& P : NewPoints)
+        P = P + Shift;
+    const auto Near = [](TPointF A, TPointF B) {
+        return std::abs(A.X - B.X) < 1e-3 && std::abs(A.Y - B.Y) < 1e-3;
+    };
+    for (uint16_t I = 0; I < ANew.NumSegments(); ++I) {
+        const TSegment& New = ANew.Segments[I];
+        const TObjectRef Ref = AOld.DrawOrder.at(New.DrawOrderIdx);
+        if (Ref.Kind != TObjectKind::segment)
+            return testing::AssertionFailure() << "segment " << I << " took a polygon's slot";
+        const TSegment& Old = AOld.Segments[Ref.Idx];
+        const TPointF A = NewPoints[New.Anchor];
+        const TPointF E = NewPoints[New.EndPoint];
+        const bool Same = Near(A, OldPoints[Old.Anchor]) && Near(E, OldPoints[Old.EndPoint]);
+        const bool Turned = Near(A, OldPoints[Old.EndPoint]) && Near(E, OldPoints[Old.Anchor]);
+        if (!Same && !Turned)
+            return testing::AssertionFailure()
+                   << "segment " << I << " is not where segment " << Ref.Idx << " was";
+        if (New.Kind != Old.Kind || New.Len != Old.Len || New.Thickness != Old.Thickness ||
+            New.Static != Old.Static || New.ImageIndex != Old.ImageIndex || New.Mirror != Old.Mirror ||
+            New.Backwards != (Old.Backwards != (Turned && (New.Kind == TSegmentKind::image ||
+                                                           New.Kind == TSegmentKind::text))))
+            return testing::AssertionFailure()
+                   << "segment " << I << " does not look like segment " << Ref.Idx;
+        const TColor StartColor = Turned && Old.HasGradient() ? Old.ColorGrad : Old.Color;
+        if (New.Color != StartColor || (New.ColorGrad == NoGradient) != (Old.ColorGrad == NoGradient))
+            return testing::AssertionFailure() << "segment " << I << " has other colours than " << Ref.Idx;
+    }
+    for (uint16_t P = 0; P < ANew.NumPolygons(); ++P) {
+        if (ANew.Polygons[P].DrawOrderIdx != AOld.Polygons[P].DrawOrderIdx)
+            return testing::AssertionFailure() << "polygon " << P << " changed slots";
+        const std::vector<TPointF> Old = PolygonPoints(AOld, P);
+        const TArrayOfWord& Ring = ANew.Polygons[P].VertexIdx;
+        for (std::size_t K = 0; K < Ring.size(); ++K)
+            if (!Near(NewPoints.at(Ring[K]), Old.at(K)))
+                return testing::AssertionFailure() << "corner " << K << " of polygon " << P << " moved";
+    }
+    return testing::AssertionSuccess();
+}
+} // namespace
+
+TEST_F(FigureTypeEditingTest, NewOriginKeepsTheDrawing) {
+    Stick.Segments[1].Bend = 0.6;
+    Stick.Segments[6].Bend = -0.3;
+    Stick.Segments[10].Bend = 0.2;
+    Stick.Segments[2].ColorGrad = 0x00FF00;
+    Stick.Segments[2].TransparencyGrad = 30;
+    Stick.Segments[7].Kind = TSegmentKind::image;
+    Stick.Segments[7].Backwards = true;
+    Stick.SegImages.push_back(Sprite(2));
+    Stick.LowerObject(Seg(10), false, false);
+    AddPolygon(Stick, {0, 9, 11, 10});
+    AddPolygon(Stick, {2, 5, 7, 8, 6});
+    Stick.LowerObject(Poly(1), false, true);
+    Stick.OutlineThickness = 3;
+    for (const uint16_t Seg : {3, 0, 2, 7, 8, 11}) {
+        SCOPED_TRACE("segment " + std::to_string(Seg));
+        TFigureType Type;
+        Type.Assign(Stick);
+        Type.BeginCorrespondence();
+        Type.NominateOrigin(Seg);
+        ASSERT_TRUE(TypeConsistent(Type));
+        EXPECT_EQ(Type.NumSegments(), 12);
+        EXPECT_TRUE(DrawsLike(Stick, Type, Seg));
+        EXPECT_EQ(Type.Correspondence, TArrayOfWord(12, NoIndex));
+        EXPECT_EQ(Type.SegImages.size(), 1u);
+        EXPECT_FLOAT_EQ(Type.OutlineThickness, 3);
+        EXPECT_TRUE(Type.IsSingleColor);
+    }
+    EXPECT_FALSE(ErrorLog().ErrorReported);
+}
+
+TEST_F(FigureTypeEditingTest, NewOriginAtTheBottomOfTheHead) {
+    Stick.NominateOrigin(3);
+    ASSERT_TRUE(TypeConsistent(Stick));
+    // Up the head, down neck and back with the arms branching off at the shoulders,
+    // then the legs from the hip.
+    EXPECT_EQ(Links(Stick), "0-1 1-2 2-3 2-4 2-5 3-6 4-7 5-8 6-9 6-10 9-11 10-12");
+    EXPECT_NEAR(Stick.Segments[0].Angle, -Pi / 2, 1e-12);
+    EXPECT_EQ(Stick.Segments[0].Kind, TSegmentKind::circle);
+    EXPECT_NEAR(Stick.Segments[5].Angle, Pi / 2, 1e-12);
+    EXPECT_NEAR(Stick.Segments[3].Angle, 3 * Pi / 4, 1e-12);
+    EXPECT_TRUE(Stick.Correspondence.empty());
+}
+
+TEST_F(FigureTypeEditingTest, NewOriginWalksReversedSegmentsTheOtherWay) {
+    // s0 0-1 with a gradient, s1 1-2 a bent image, s2 0-3; the end of s1 becomes the origin.
+    TFigureType Type;
+    Type.SegImages.push_back(Sprite(2));
+    Type.AddSegment(0, 20, 4, 0.5, TSegmentKind::line, false, 0, 0x0000FF, 10);
+    Type.Segments[0].ColorGrad = 0x00FF00;
+    Type.Segments[0].TransparencyGrad = 200;
+    Type.AddSegment(1, 30, 1, -1, TSegmentKind::image, false, 0, 0, 0);
+    Type.Segments[1].Bend = 0.4;
+    Type.Segments[1].Mirror = true;
+    AddLine(Type, 0, 15, 2);
+    AddPolygon(Type, {0, 1, 2, 3});
+    Type.NominateOrigin(1);
+    ASSERT_TRUE(TypeConsistent(Type));
+    EXPECT_EQ(Links(Type), "0-1 1-2 2-3");
+    const TSegment& Image = Type.Segments[0];
+    EXPECT_NEAR(Image.Angle, -1 + 0.4 + Pi, 1e-12);
+    EXPECT_DOUBLE_EQ(Image.Bend, -0.4);
+    EXPECT_TRUE(Image.Backwards);
+    EXPECT_TRUE(Image.Mirror);
+    const TSegment& Line = Type.Segments[1];
+    EXPECT_NEAR(Line.Angle, 0.5 - Pi, 1e-12);
+    EXPECT_EQ(Line.Color, 0x00FF00u);
+    EXPECT_EQ(Line.ColorGrad, 0x0000FFu);
+    EXPECT_EQ(Line.Transparency, 200);
+    EXPECT_EQ(Line.TransparencyGrad, 10);
+    EXPECT_EQ(Type.Segments[2].Anchor, 2);
+    EXPECT_DOUBLE_EQ(Type.Segments[2].Angle, 2);
+    EXPECT_EQ(Type.Polygons[0].VertexIdx, (TArrayOfWord{2, 1, 0, 3}));
+    EXPECT_FALSE(ErrorLog().ErrorReported);
+}

@@ -399,6 +399,94 @@ void TFigureType::DuplicateSegment(uint16_t ASeg, uint16_t AVertex, bool WholeBr
     });
 }
 
+void TFigureType::NominateOrigin(uint16_t ASeg) {
+    Guarded("TFigureType.NominateOrigin", [&] {
+        if (ASeg >= FNumSegments)
+            throw std::out_of_range("segment index out of range");
+        TFigureType Rebuilt;
+        Rebuilt.SegImages = SegImages;
+        Rebuilt.Text = Text;
+        Rebuilt.IsSingleColor = IsSingleColor;
+        Rebuilt.OutlineThickness = OutlineThickness;
+        Rebuilt.OutlineColor = OutlineColor;
+        Rebuilt.OutlineTransparency = OutlineTransparency;
+
+        // A reversed entry is walked from its end vertex back to its anchor, towards
+        // the old origin; From is the segment the walk came from.
+        struct TEntry {
+            uint16_t Seg;
+            bool Reversed;
+            uint16_t NewAnchor;
+            uint16_t From;
+        };
+        std::deque<TEntry> Queue{{ASeg, true, 0, NoIndex}};
+        TArrayOfWord Map(Vertices.size(), NoIndex);
+        Map[Segments[ASeg].EndPoint] = 0;
+        while (!Queue.empty()) {
+            const TEntry Entry = Queue.front();
+            Queue.pop_front();
+            if (Rebuilt.NumSegments() >= FNumSegments)
+                throw std::logic_error("segment tree has a cycle");
+            TSegment Seg = Segments[Entry.Seg];
+            const auto C = uint16_t(Rebuilt.NumSegments() + 1);
+            for (const uint16_t Child : Vertices[Seg.EndPoint].SegmentsAnchor)
+                if (Child != Entry.From)
+                    Queue.push_back({Child, false, Entry.Reversed ? Entry.NewAnchor : C, NoIndex});
+            const bool IsPicture = Seg.Kind == TSegmentKind::image || Seg.Kind == TSegmentKind::text;
+            if (Entry.Reversed) {
+                // The same curve walked the other way.
+                Seg.Angle = WrapAngle(Seg.Angle + Seg.Bend + Pi);
+                Seg.Bend = -Seg.Bend;
+                if (Seg.HasGradient()) {
+                    std::swap(Seg.Color, Seg.ColorGrad);
+                    std::swap(Seg.Transparency, Seg.TransparencyGrad);
+                }
+                if (IsPicture)
+                    Seg.Backwards = !Seg.Backwards;
+            }
+            Rebuilt.AddSegment(Entry.NewAnchor, Seg.Len, Seg.Thickness, Seg.Angle, Seg.Kind, Seg.Static,
+                               Seg.ImageIndex, Seg.Color, Seg.Transparency);
+            if (Rebuilt.NumSegments() != C)
+                throw std::runtime_error("segment could not be added");
+            TSegment& Added = Rebuilt.Segments.back();
+            Added.Bend = Seg.Bend;
+            Added.ColorGrad = Seg.ColorGrad;
+            Added.TransparencyGrad = Seg.TransparencyGrad;
+            Added.DrawOrderIdx = Seg.DrawOrderIdx;
+            if (IsPicture) {
+                Added.Backwards = Seg.Backwards;
+                Added.Mirror = Seg.Mirror;
+            }
+            if (!Entry.Reversed) {
+                Map[Seg.EndPoint] = C;
+                continue;
+            }
+            Map[Seg.Anchor] = C;
+            if (Seg.Anchor == 0) {
+                for (const uint16_t Root : Vertices[0].SegmentsAnchor)
+                    if (Root != Entry.Seg)
+                        Queue.push_back({Root, false, C, NoIndex});
+            } else {
+                Queue.push_back({uint16_t(Vertices[Seg.Anchor].SegmentsEndPoint), true, C, Entry.Seg});
+            }
+        }
+        if (Rebuilt.NumSegments() != FNumSegments)
+            throw std::logic_error("segment tree is not connected");
+
+        Rebuilt.SetNumPolygons(FNumPolygons);
+        for (uint16_t P = 0; P < FNumPolygons; ++P) {
+            TIdxPolygon& Copy = Rebuilt.Polygons[P];
+            Copy.Assign(Polygons[P]);
+            for (uint16_t& V : Copy.VertexIdx)
+                V = Map.at(V);
+        }
+        Rebuilt.SetDrawOrder(TObjectKind::segment, -1);
+        if (!Correspondence.empty())
+            Rebuilt.Correspondence.assign(FNumSegments, NoIndex);
+        Assign(Rebuilt);
+    });
+}
+
 void TFigureType::DeletePolygon(uint16_t APoly) {
     if (APoly >= FNumPolygons)
         return;

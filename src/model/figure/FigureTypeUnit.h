@@ -124,6 +124,9 @@ public:
     // onto AVertex, mirrored left to right with Flip. Each copy is drawn right above
     // its source.
     void DuplicateSegment(uint16_t ASeg, uint16_t AVertex, bool WholeBranch, bool Flip);
+    // Rebuilds the type so that the end vertex of ASeg is the origin; the shape,
+    // the looks and the drawing order stay.
+    void NominateOrigin(uint16_t ASeg);
     // Removes a polygon and its drawing slot.
     void DeletePolygon(uint16_t APoly);
     // Frees the image of an image segment that no other segment shares; the last
