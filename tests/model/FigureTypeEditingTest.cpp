@@ -111,8 +111,10 @@ TEST_F(FigureTypeEditingTest, ABranchThatIsTheWholeTypeDoesNotMove) {
     AddLine(Chain, 1);
     AddPolygon(Chain, {0, 1, 2});
     Chain.LowerObject(Poly(0), false, false);
+    EXPECT_TRUE(TypeConsistent(Chain));
     ASSERT_EQ(Order(Chain), "p0 s0 s1");
     EXPECT_FALSE(Chain.RaiseObject(Seg(0), true, false));
+    EXPECT_TRUE(TypeConsistent(Chain));
     EXPECT_FALSE(Chain.LowerObject(Seg(0), true, true));
     EXPECT_EQ(Order(Chain), "p0 s0 s1");
     EXPECT_TRUE(Chain.RaiseObject(Seg(0), false, false));
@@ -256,6 +258,7 @@ TEST_F(FigureTypeEditingTest, SplittingABranchKeepsShapeOrderAndCorrespondence) 
     Stick.Segments[1].Bend = 0.7;
     Stick.Segments[6].Bend = -0.4;
     Stick.LowerObject(Seg(2), false, false);
+    EXPECT_TRUE(TypeConsistent(Stick));
     AddPolygon(Stick, {0, 1, 2, 5});
     Stick.BeginCorrespondence();
     const auto Before = Copy(Stick);
@@ -380,6 +383,7 @@ TEST_F(FigureTypeEditingTest, DeleteNeverRemovesTheLastRootBranch) {
 TEST_F(FigureTypeEditingTest, DeletingInTheMiddleMovesTheLastVertexAndTheChildren) {
     Stick.BeginCorrespondence();
     Stick.LowerObject(Seg(11), false, false);
+    EXPECT_TRUE(TypeConsistent(Stick));
     const auto Before = Copy(Stick);
     Stick.DeleteSegment(1, false);
     ASSERT_TRUE(TypeConsistent(Stick));
@@ -694,9 +698,11 @@ TEST_F(FigureTypeEditingTest, NewOriginKeepsTheDrawing) {
     Stick.Segments[7].Backwards = true;
     Stick.SegImages.push_back(Sprite(2));
     Stick.LowerObject(Seg(10), false, false);
+    EXPECT_TRUE(TypeConsistent(Stick));
     AddPolygon(Stick, {0, 9, 11, 10});
     AddPolygon(Stick, {2, 5, 7, 8, 6});
     Stick.LowerObject(Poly(1), false, true);
+    EXPECT_TRUE(TypeConsistent(Stick));
     Stick.OutlineThickness = 3;
     for (const uint16_t Seg : {3, 0, 2, 7, 8, 11}) {
         SCOPED_TRACE("segment " + std::to_string(Seg));
