@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <map>
 
@@ -247,10 +248,18 @@ TEST_F(SettingsWindowTest, TheOptionsWindowFromTheMenu) {
     // Restore Defaults, then Cancel: nothing changes. Meanwhile the demo runs
     // with a figure type of its own, which is gone once the window hides.
     Settings().NumOnion = 5;
+    QStringList Opened;
+    Form->OpenUrl = [&](const QUrl& AUrl) {
+        Opened << AUrl.toLocalFile();
+        return true;
+    };
     QTimer::singleShot(0, Dialog, [&] {
         EXPECT_TRUE(Dialog->Demo->Running());
         EXPECT_EQ(NumFigureTypes(), Types + 1);
         Dialog->Demo->Tick();
+        for (QPushButton* Button : Dialog->findChildren<QPushButton*>())
+            if (Button->text() == QLatin1String("?"))
+                Button->click();
         Dialog->RestoreDefaults();
         EXPECT_EQ(Dialog->SpinEditNumOnion->value(), 0);
         Dialog->reject();
@@ -258,6 +267,8 @@ TEST_F(SettingsWindowTest, TheOptionsWindowFromTheMenu) {
     Options->trigger();
     EXPECT_EQ(NumFigureTypes(), Types);
     EXPECT_EQ(Settings().NumOnion, 5);
+    ASSERT_EQ(Opened.size(), 1) << "the ? button opens the guide";
+    EXPECT_TRUE(Opened[0].endsWith("/user-guide.html"));
 
     // The resolution list and the swap button, then OK.
     QTimer::singleShot(0, Dialog, [&] {

@@ -194,6 +194,9 @@ TOptionsForm::TOptionsForm(QWidget* AParent) : QDialog(AParent) {
     BindText(Buttons->addButton(QString(), QDialogButtonBox::AcceptRole), TPhraseType::OKBitCap);
     BindText(Buttons->addButton(QString(), QDialogButtonBox::RejectRole), TPhraseType::CancelBitCap);
     connect(Defaults, &QPushButton::clicked, this, &TOptionsForm::RestoreDefaults);
+    QPushButton* Help = Buttons->addButton(QStringLiteral("?"), QDialogButtonBox::HelpRole);
+    Help->setFixedWidth(Help->fontMetrics().horizontalAdvance(QStringLiteral("??")) + 16);
+    connect(Help, &QPushButton::clicked, this, &TOptionsForm::HelpRequested);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     Column->addWidget(Buttons);

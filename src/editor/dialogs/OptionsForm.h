@@ -69,6 +69,10 @@ public:
     QRadioButton* RadioButtonLight;
     QRadioButton* RadioButtonDark;
 
+signals:
+    // The "?" button: the guide's page on the options.
+    void HelpRequested();
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void hideEvent(QHideEvent* AEvent) override;

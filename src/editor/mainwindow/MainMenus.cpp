@@ -216,13 +216,7 @@ void TMainForm::BuildMenus() {
 
     QMenu* Help = menuBar()->addMenu(QString());
     BindText(Help->menuAction(), P::MHelp);
-    const auto ShowHelpFile = [this](const QString& AName) {
-        return [this, AName] {
-            const QString Path = FindHelpFile(AName);
-            if (Path.isEmpty() || !OpenUrl(QUrl::fromLocalFile(Path)))
-                Asker().Inform(Phrase(TPhraseType::MNoReadMe), TTone::Warning);
-        };
-    };
+    const auto ShowHelpFile = [this](const QString& AName) { return [this, AName] { OpenHelpFile(AName); }; };
     Table.Add(
         *Help,
         {
@@ -236,4 +230,10 @@ void TMainForm::BuildMenus() {
     EditActions = std::move(Table.Edits);
     HiddenActions = std::move(Table.Hidden);
     UpdateUndoMenu();
+}
+
+void TMainForm::OpenHelpFile(const QString& AName) {
+    const QString Path = FindHelpFile(AName);
+    if (Path.isEmpty() || !OpenUrl(QUrl::fromLocalFile(Path)))
+        Asker().Inform(Phrase(TPhraseType::MNoReadMe), TTone::Warning);
 }

@@ -131,6 +131,7 @@ void TMainForm::LanguageChanged() {
     Status->ShowFrame();
     Status->ShowFigure();
     Timeline->Draw();
+    PlaybackPanel->SyncRate();
 }
 
 void TMainForm::Options1Click() {

@@ -73,6 +73,8 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     FrameList->Playing = [this] { return Playing(); };
     ImageOptions = new TImageOptionsForm(this);
     Options = new TOptionsForm(this);
+    connect(Options, &TOptionsForm::HelpRequested, this,
+            [this] { OpenHelpFile(QStringLiteral("user-guide.html")); });
     VideoOptions = new TVideoForm(this);
     Progress = new TProgressForm(this);
     VideoRun = new TVideoExportRun(*Progress, this);

@@ -76,6 +76,9 @@ public:
     void ApplyOptions(const TOptionValues& AValues);
     // Opens a document in the desktop's viewer; tests put their own in.
     std::function<bool(const QUrl&)> OpenUrl;
+    // A document that came with the program (README.md, user-guide.html), or
+    // the message that it is missing.
+    void OpenHelpFile(const QString& AName);
     // The user's new animation size; a project with frames becomes unsaved.
     void SetAnimationDimensions(int AX, int AY);
     void AddFigureButtonClick();

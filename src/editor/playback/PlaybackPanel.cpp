@@ -70,6 +70,7 @@ void TPlaybackPanel::SyncRate() {
 void TPlaybackPanel::SetRate(int AFramesPerSecond) {
     FController.SetRate(AFramesPerSecond);
     RateLabel->setText(QString::number(AFramesPerSecond) + QStringLiteral("fps"));
-    RateScrollBar->setToolTip(QStringLiteral("Frame rate %1fps").arg(AFramesPerSecond));
+    RateScrollBar->setToolTip(Phrase(TPhraseType::MSpeedHint) +
+                              QStringLiteral(" %1fps").arg(AFramesPerSecond));
     emit RateChanged(AFramesPerSecond);
 }
