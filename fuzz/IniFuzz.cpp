@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     WriteSettings(Settings, Written);
     TSettings Again;
     ReadSettings(TIniText(Written.ToBytes()), Again);
-    if (Again.DimX != Settings.DimX || Again.Language != Settings.Language || Again.MvxDir != Settings.MvxDir ||
-        Again.HandleColSeg != Settings.HandleColSeg)
+    if (Again.DimX != Settings.DimX || Again.Language != Settings.Language ||
+        Again.MvxDir != Settings.MvxDir || Again.HandleColSeg != Settings.HandleColSeg)
         std::abort();
     return 0;
 }

@@ -77,6 +77,7 @@ void TEasingDemo::Stop() {
 }
 
 void TEasingDemo::SetEasing(bool AAutoEasing) {
+    FAutoEasing = AAutoEasing;
     if (!FPlayer)
         return;
     FPlayer->SetForceLinear(!AAutoEasing);
@@ -86,6 +87,7 @@ void TEasingDemo::SetEasing(bool AAutoEasing) {
 }
 
 void TEasingDemo::SetSpeed(int AFramesPerSecond) {
+    FFramesPerSecond = AFramesPerSecond;
     Timer.setInterval(int(std::lround(1000.0 / std::max(AFramesPerSecond, 1))));
 }
 
@@ -101,6 +103,12 @@ void TEasingDemo::Tick() {
         FTrail[FTrailFilled++] = QPointF(At.X, At.Y + 4);
     }
     update();
+}
+
+void TEasingDemo::resizeEvent(QResizeEvent* AEvent) {
+    QWidget::resizeEvent(AEvent);
+    if (Running())
+        Start(FAutoEasing, FFramesPerSecond);
 }
 
 void TEasingDemo::paintEvent(QPaintEvent*) {

@@ -35,6 +35,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
+    // The key points stand at fixed parts of the width: a new size starts over.
+    void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
     TFrameSequence FFrames;
@@ -42,4 +44,6 @@ private:
     std::vector<QPointF> FTrail;
     std::size_t FTrailFilled = 0;
     uint16_t FType = 0;
+    bool FAutoEasing = true;
+    int FFramesPerSecond = 13;
 };
