@@ -25,6 +25,7 @@
 #include <QUrl>
 
 #include <map>
+#include <set>
 
 namespace {
 using TSnapshot = std::map<std::pair<const QObject*, QString>, QString>;
@@ -256,7 +257,14 @@ TEST_F(SettingsWindowTest, TheOptionsWindowFromTheMenu) {
     QTimer::singleShot(0, Dialog, [&] {
         EXPECT_TRUE(Dialog->Demo->Running());
         EXPECT_EQ(NumFigureTypes(), Types + 1);
-        Dialog->Demo->Tick();
+        // The dot travels: up the arc and back, through many places.
+        std::set<std::pair<int, int>> Places;
+        for (int Tick = 0; Tick < 40; ++Tick) {
+            Dialog->Demo->Tick();
+            const QPointF At = Dialog->Demo->DotPosition();
+            Places.insert({int(At.x()), int(At.y())});
+        }
+        EXPECT_GT(Places.size(), 10u);
         for (QPushButton* Button : Dialog->findChildren<QPushButton*>())
             if (Button->text() == QLatin1String("?"))
                 Button->click();

@@ -39,8 +39,9 @@ void TEasingDemo::Start(bool AAutoEasing, int AFramesPerSecond) {
             Figure.SetFigType(FType);
             const QPointF At = Keys[I == MovingFigure ? F : I];
             Figure.Move(TPointF{float(At.x()), float(At.y())} - Figure.FigVertices[0].Point);
-            // The still ones are silver and belong to their frame alone.
-            Figure.ID = I == MovingFigure ? 1 : 10 * (F + 1) + I;
+            // The still ones are silver and belong to their frame alone; IDs
+            // ascend within a frame, as linking frames expects.
+            Figure.ID = I == MovingFigure ? 1000 : 10 * (F + 1) + I;
             if (I != MovingFigure)
                 Figure.SetFigureColor(0xFFC0C0C0, 0, false, true);
         }
@@ -103,6 +104,13 @@ void TEasingDemo::Tick() {
         FTrail[FTrailFilled++] = QPointF(At.X, At.Y + 4);
     }
     update();
+}
+
+QPointF TEasingDemo::DotPosition() const {
+    if (!FPlayer || !FPlayer->Frame)
+        return {};
+    const TPointF At = FPlayer->Frame->Figures[MovingFigure].FigVertices[0].Point;
+    return {At.X, At.Y};
 }
 
 void TEasingDemo::resizeEvent(QResizeEvent* AEvent) {

@@ -30,6 +30,8 @@ public:
     void SetSpeed(int AFramesPerSecond);
     // One step of the loop; the timer calls it, tests may too.
     void Tick();
+    // Where the travelling dot is now, in the picture.
+    QPointF DotPosition() const;
 
     QTimer Timer;
 
