@@ -337,8 +337,9 @@ TEST_F(MainWindowTest, HelpMenuOpensTheDocumentsThatCameWithTheProgram) {
     EXPECT_TRUE(Opened[1].endsWith(QLatin1String("/README.md")));
     for (const QString& Path : Opened)
         EXPECT_TRUE(QFileInfo::exists(Path)) << Path.toStdString();
-    // A document that is not there is said so.
+    // Without a program to show it, the user learns where the document is.
     Form->OpenUrl = [](const QUrl&) { return false; };
     Help->actions()[0]->trigger();
-    EXPECT_EQ(Asked->Told.constLast(), Phrase(TPhraseType::MNoReadMe));
+    EXPECT_TRUE(Asked->Told.constLast().endsWith(Opened[0] + " was found"))
+        << Asked->Told.constLast().toStdString();
 }
