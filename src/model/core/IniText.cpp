@@ -4,8 +4,6 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include <algorithm>
-
 namespace {
 bool SameName(const QString& A, const QString& B) {
     return A.compare(B, Qt::CaseInsensitive) == 0;
@@ -24,24 +22,14 @@ TIniText::TIniText(const QByteArray& AText) {
             const qsizetype Close = Line.indexOf(QLatin1Char(']'));
             if (Close < 0)
                 continue;
-            const QString Name = Line.mid(1, Close - 1).trimmed();
-            auto Found = std::find_if(FSections.begin(), FSections.end(),
-                                      [&](const TSection& S) { return SameName(S.Name, Name); });
-            if (Found == FSections.end()) {
-                FSections.push_back({Name, {}});
-                Current = &FSections.back();
-            } else {
-                Current = &*Found;
-            }
+            Current = &SectionNamed(Line.mid(1, Close - 1).trimmed());
             continue;
         }
         const qsizetype Equals = Line.indexOf(QLatin1Char('='));
         if (!Current || Line.startsWith(QLatin1Char(';')) || Equals <= 0)
             continue;
         const QString Key = Line.left(Equals).trimmed();
-        const bool Known = std::any_of(Current->Keys.begin(), Current->Keys.end(),
-                                       [&](const auto& AEntry) { return SameName(AEntry.first, Key); });
-        if (!Known)
+        if (Current->Find(Key) < 0)
             Current->Keys.emplace_back(Key, Line.mid(Equals + 1).trimmed());
     }
 }
@@ -63,38 +51,45 @@ TIniText TIniText::FromFile(const QString& APath, QString* AError) {
     return TIniText(File.read(MaxFileBytes));
 }
 
-const TIniText::TSection* TIniText::FindSection(const QString& AName) const {
-    const auto Found = std::find_if(FSections.begin(), FSections.end(),
-                                    [&](const TSection& S) { return SameName(S.Name, AName); });
-    return Found == FSections.end() ? nullptr : &*Found;
+int TIniText::TSection::Find(const QString& AKey) const {
+    for (std::size_t I = 0; I < Keys.size(); ++I)
+        if (SameName(Keys[I].first, AKey))
+            return int(I);
+    return -1;
+}
+
+int TIniText::FindSection(const QString& AName) const {
+    for (std::size_t I = 0; I < FSections.size(); ++I)
+        if (SameName(FSections[I].Name, AName))
+            return int(I);
+    return -1;
+}
+
+TIniText::TSection& TIniText::SectionNamed(const QString& AName) {
+    if (const int Found = FindSection(AName); Found >= 0)
+        return FSections[std::size_t(Found)];
+    FSections.push_back({AName, {}});
+    return FSections.back();
 }
 
 std::optional<QString> TIniText::Value(const QString& ASection, const QString& AKey) const {
-    const TSection* Section = FindSection(ASection);
-    if (!Section)
+    const int Section = FindSection(ASection);
+    if (Section < 0)
         return std::nullopt;
-    for (const auto& [Key, Value] : Section->Keys)
-        if (SameName(Key, AKey))
-            return Value;
-    return std::nullopt;
+    const TSection& Found = FSections[std::size_t(Section)];
+    const int Key = Found.Find(AKey);
+    return Key < 0 ? std::nullopt : std::optional(Found.Keys[std::size_t(Key)].second);
 }
 
 void TIniText::SetValue(const QString& ASection, const QString& AKey, const QString& AValue) {
-    auto Section = std::find_if(FSections.begin(), FSections.end(),
-                                [&](const TSection& S) { return SameName(S.Name, ASection); });
-    if (Section == FSections.end()) {
-        FSections.push_back({ASection, {}});
-        Section = FSections.end() - 1;
-    }
+    TSection& Section = SectionNamed(ASection);
     // A line break would start a line of its own on reading.
     QString Value = AValue;
     Value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    for (auto& [Key, Old] : Section->Keys)
-        if (SameName(Key, AKey)) {
-            Old = Value;
-            return;
-        }
-    Section->Keys.emplace_back(AKey, Value);
+    if (const int Key = Section.Find(AKey); Key >= 0)
+        Section.Keys[std::size_t(Key)].second = Value;
+    else
+        Section.Keys.emplace_back(AKey, Value);
 }
 
 QByteArray TIniText::ToBytes() const {

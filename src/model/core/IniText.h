@@ -30,7 +30,7 @@ public:
     }
     // Replaces the key's value, or adds the key (and the section) at the end.
     void SetValue(const QString& ASection, const QString& AKey, const QString& AValue);
-    bool HasSection(const QString& ASection) const { return FindSection(ASection) != nullptr; }
+    bool HasSection(const QString& ASection) const { return FindSection(ASection) >= 0; }
 
     // The text to write: sections in their order, a blank line between them.
     QByteArray ToBytes() const;
@@ -39,8 +39,12 @@ private:
     struct TSection {
         QString Name;
         std::vector<std::pair<QString, QString>> Keys;
+        // Where AKey stands first, whatever its case; -1 when it does not.
+        int Find(const QString& AKey) const;
     };
-    const TSection* FindSection(const QString& AName) const;
+    int FindSection(const QString& AName) const;
+    // The section of that name, added at the end when there is none.
+    TSection& SectionNamed(const QString& AName);
 
     std::vector<TSection> FSections;
 };
