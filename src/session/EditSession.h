@@ -6,6 +6,7 @@
 // never touches a widget; windows forward commands here and redraw when it signals.
 
 #include "animation/FiguresUnit.h"
+#include "animation/TypeCommit.h"
 #include "animation/UndoRing.h"
 #include "model/app/PhraseType.h"
 #include "session/FrameHistory.h"
@@ -163,6 +164,10 @@ public:
     void LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos);
     // Saves every figure type added from AFirst on as a file of its own in the figure folder.
     void SaveFigureTypes(uint16_t AFirst);
+    // A figure type changed in the builder: every figure of it, in every frame and
+    // the edit frame, is posed again in the new type. AInstall puts the new type in
+    // the registry once the frames are done. The undo history starts again.
+    void UpdateFramesForType(const TTypeChange& AChange, const std::function<void()>& AInstall);
     // Adds a path to the recent animations; false for anything but an .mvx.
     bool AddRecentFile(const QString& APath);
 

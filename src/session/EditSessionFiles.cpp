@@ -290,3 +290,18 @@ void TEditSession::SaveFigureTypes(uint16_t AFirst) {
         }
     }
 }
+
+void TEditSession::UpdateFramesForType(const TTypeChange& AChange, const std::function<void()>& AInstall) {
+    bool FrameChanged = false;
+    for (const auto& Frame : Document().Frames)
+        FrameChanged = UpdateFrameForType(*Frame, AChange) || FrameChanged;
+    UpdateFrameForType(EditFrame, AChange);
+    AInstall();
+    // Frames kept for undo hold the type as it was.
+    FFrameHistory.Clear();
+    InitUndo();
+    if (FrameChanged)
+        SetSaved(false);
+    emit FramesChanged();
+    emit EditFrameChanged();
+}

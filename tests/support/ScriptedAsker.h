@@ -21,6 +21,8 @@ public:
     std::deque<QString> Files;
     // The items chosen, by index; cancelled (-1) when used up.
     std::deque<int> Choices;
+    // The names typed; cancelled (empty) when used up.
+    std::deque<QString> Names;
 
     TAnswer Ask(const QString& AText, TQuestion AButtons, TTone) override {
         Questions << AText;
@@ -41,6 +43,14 @@ public:
         const int Choice = Choices.front();
         Choices.pop_front();
         return Choice;
+    }
+    QString AskName(const QString& AText, const QString&) override {
+        Questions << AText;
+        if (Names.empty())
+            return {};
+        const QString Name = Names.front();
+        Names.pop_front();
+        return Name;
     }
     QStringList OpenFileNames(const QString&, const QString&) override {
         QStringList Names;

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -85,4 +86,11 @@ int TMessageBoxAsker::Choose(const QString& AText, const QStringList& AItems) {
     const QString Item = QInputDialog::getItem(FParent, MultiLang().GetStr(TPhraseType::MFormCap), AText,
                                                AItems, 0, false, &Chosen);
     return Chosen ? int(AItems.indexOf(Item)) : -1;
+}
+
+QString TMessageBoxAsker::AskName(const QString& AText, const QString& ADefault) {
+    bool Given = false;
+    const QString Name = QInputDialog::getText(FParent, MultiLang().GetStr(TPhraseType::MFormCap), AText,
+                                               QLineEdit::Normal, ADefault, &Given);
+    return Given ? Name.trimmed() : QString();
 }

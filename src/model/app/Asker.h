@@ -29,6 +29,8 @@ public:
     virtual QString SaveFileName(const QString& ADir, const QString& AFilter) = 0;
     // One of AItems, by its index; -1 when the user cancelled.
     virtual int Choose(const QString& AText, const QStringList& AItems) = 0;
+    // A name typed by the user, starting from ADefault; empty when the user cancelled.
+    virtual QString AskName(const QString& AText, const QString& ADefault) = 0;
 };
 
 TAsker& Asker();

@@ -1,0 +1,204 @@
+// The builder's files, and what it hands to the animation: a new figure type,
+// or a changed one over the type it was opened on.
+
+#include "builder/FigureBuilder.h"
+
+#include "animation/TypeCommit.h"
+#include "files/StkFile.h"
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "session/EditSession.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+bool ConfirmLosingWork(bool AChanged) {
+    return !AChanged || Confirm(Phrase(TPhraseType::BFigUnsaved), TTone::Warning);
+}
+
+// The vertices in segment order; the pose follows when they moved.
+void SortTypeVertices(TFigureBuilder& ABuilder) {
+    if (ABuilder.Type().SortVertices())
+        ABuilder.Retype();
+}
+
+} // namespace
+
+void TFigureBuilder::New() {
+    if (!ConfirmLosingWork(FigChanged))
+        return;
+    Initialize();
+}
+
+void TFigureBuilder::Open() {
+    if (!ConfirmLosingWork(FigChanged))
+        return;
+    const QString Path =
+        Asker().OpenFileName(Settings().StkDir, Phrase(TPhraseType::MStkFile) + QStringLiteral(" (*.stk)"));
+    if (Path.isEmpty())
+        return;
+    if (QFileInfo(Path).suffix().toLower() != QLatin1String("stk")) {
+        Asker().Inform(Phrase(TPhraseType::MFileTypeWrong));
+        return;
+    }
+    Settings().StkDir = QFileInfo(Path).absolutePath();
+    OpenFigure(Path);
+}
+
+bool TFigureBuilder::OpenFigure(const QString& APath) {
+    return Guarded("TFigureBuilder.OpenFigure", false, [&] {
+        if (!QFileInfo::exists(APath)) {
+            Asker().Inform(Phrase(TPhraseType::MFileNotExist));
+            return false;
+        }
+        TFigureType Loaded;
+        const TFileResult Result = LoadFigureTypeFile(APath, Loaded);
+        if (!Result.Ok()) {
+            Asker().Inform(Result.TextFor(APath), TTone::Warning);
+            return false;
+        }
+        if (!Loaded.Text.empty()) {
+            Asker().Inform(Phrase(TPhraseType::BTextLoad));
+            return false;
+        }
+        LeaveMode();
+        Type().Assign(Loaded);
+        FiguresPath = APath;
+        SelectedObject = {};
+        Retype(PageCentre);
+        FigChanged = false;
+        SetFigTypeEdit(0);
+        AssignUndo(TPhraseType::BUndoOpen);
+        emit Changed();
+        return true;
+    });
+}
+
+void TFigureBuilder::Save() {
+    if (!FiguresPath.isEmpty() && QFileInfo::exists(FiguresPath))
+        SaveFigureTypeAs(FiguresPath, StkCurrentVersion);
+    else
+        SaveAs();
+}
+
+void TFigureBuilder::SaveAs() {
+    const QString Stk = Phrase(TPhraseType::MStkFile);
+    QString Path = Asker().SaveFileName(Settings().StkDir, Stk + QStringLiteral(" (*.stk);;Movra V2 ") + Stk +
+                                                               QStringLiteral(" (*.stk2);;Movra V4 ") + Stk +
+                                                               QStringLiteral(" (*.stk4)"));
+    if (Path.isEmpty())
+        return;
+    if (QFileInfo(Path).suffix().isEmpty())
+        Path += QStringLiteral(".stk");
+    const int Version = StkVersionForName(Path);
+    if (QFileInfo::exists(Path) && !Confirm(Phrase(TPhraseType::ReplaceFile)))
+        return;
+    Settings().StkDir = QFileInfo(Path).absolutePath();
+    SaveFigureTypeAs(Path, Version);
+}
+
+bool TFigureBuilder::SaveFigureTypeAs(const QString& APath, int AStkVer) {
+    StoreFigTypeAttributes();
+    SortTypeVertices(*this);
+    try {
+        SaveFigureTypeFile(APath, Type(), AStkVer);
+    } catch (const std::exception& E) {
+        Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
+        return false;
+    }
+    FiguresPath = APath;
+    FigChanged = false;
+    emit StateChanged();
+    return true;
+}
+
+bool TFigureBuilder::Registering(QString& AName) const {
+    if (NumFigureTypes() >= MaxFigureTypes) {
+        Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
+        return false;
+    }
+    AName = FiguresPath.isEmpty() ? Asker().AskName(Phrase(TPhraseType::MStatusFigure), {})
+                                  : QFileInfo(FiguresPath).completeBaseName();
+    return !AName.trimmed().isEmpty();
+}
+
+uint16_t TFigureBuilder::RegisterType(const QString& AName) {
+    StoreFigTypeAttributes();
+    Type().ClearUnusedImages();
+    auto Entry = std::make_unique<TFigureType>();
+    Entry->Assign(Type());
+    Entry->ComputeIsSingleColor();
+    Entry->Correspondence.clear();
+    const uint16_t Index = FigureTypes().Add(std::move(Entry), AName.trimmed());
+    SetFigTypeEdit(Index);
+    FigChanged = false;
+    return Index;
+}
+
+bool TFigureBuilder::AddToAnimation(TPointF APos) {
+    SortTypeVertices(*this);
+    QString Name;
+    if (!Registering(Name))
+        return false;
+    const uint16_t Index = RegisterType(Name);
+    FSession.AddFigure(Index, APos, false, 1);
+    emit Finished();
+    return true;
+}
+
+bool TFigureBuilder::ModifyFigureType() {
+    const uint16_t Target = FFigTypeEdit;
+    if (Target < 1 || Target >= NumFigureTypes())
+        return false;
+    if (!FSession.ConfirmDiscardProject())
+        return false;
+    const TArrayOfWord& Cor = Type().Correspondence;
+    if (std::all_of(Cor.begin(), Cor.end(), [](uint16_t C) { return C == NoIndex; }) &&
+        !Confirm(Phrase(TPhraseType::BPoseLost), TTone::Warning))
+        return false;
+    // The stock figure stays: its figures move to a new type, named before any frame changes.
+    QString Name;
+    if (Target == 1 && !Registering(Name))
+        return false;
+    StoreFigTypeAttributes();
+    Type().ClearUnusedImages();
+    Type().ComputeIsSingleColor();
+    TFigureType Old;
+    Old.Assign(FigureTypes()[Target]);
+    const uint16_t NewIndex = Target == 1 ? RegisterType(Name) : Target;
+    FSession.UpdateFramesForType({Type(), Figure(), Old, Target, NewIndex}, [&] {
+        if (Target == 1)
+            return;
+        TFigureType& Entry = FigureTypes()[Target];
+        Entry.Assign(Type());
+        Entry.IsSingleColor = Type().IsSingleColor;
+        Entry.SingleColor = Type().SingleColor;
+        Entry.Correspondence.clear();
+    });
+    SetFigTypeEdit(NewIndex);
+    InitUndo();
+    FigChanged = false;
+    emit Finished();
+    return true;
+}
+
+bool TFigureBuilder::EditType(uint16_t AType) {
+    if (AType < 1 || AType >= NumFigureTypes() || !ConfirmLosingWork(FigChanged))
+        return false;
+    LeaveMode();
+    Type().Assign(FigureTypes()[AType]);
+    SelectedObject = {};
+    FiguresPath.clear();
+    SetFigTypeEdit(AType);
+    Retype(PageCentre);
+    FigChanged = false;
+    InitUndo();
+    emit Changed();
+    return true;
+}
