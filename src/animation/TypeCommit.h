@@ -7,8 +7,10 @@
 
 #include "animation/FiguresUnit.h"
 
+#include <vector>
+
 struct TTypeChange {
-    // The new type and the builder figure posed in it (both of type 0).
+    // The builder's type (registry entry 0) and its figure, posed in it.
     const TFigureType& New;
     const TFigure& Model;
     // The type the figures have now, and the registry index they get.
@@ -17,6 +19,33 @@ struct TTypeChange {
     uint16_t NewIndex = 0;
 };
 
-// Re-poses every figure of type OldIndex in AFrame. Joins onto a vertex that is
-// gone are undone; joins at the origin stay. True when the frame held the type.
-bool UpdateFrameForType(TFigures& AFrame, const TTypeChange& AChange);
+class TTypeCommit {
+public:
+    // Works out once what every new segment takes from the old type.
+    explicit TTypeCommit(const TTypeChange& AChange);
+
+    // Re-poses every figure of the old type in AFrame. Joins onto a vertex that is
+    // gone are undone; joins at the origin stay. True when the frame held the type.
+    bool UpdateFrame(TFigures& AFrame);
+
+private:
+    struct TSegmentPlan {
+        uint16_t Old = 0xFFFF;
+        int16_t Parent = -1;
+        int16_t OldParent = -1;
+        // The rest angle relative to the parent is the same in both types.
+        bool RelativeSame = true;
+        bool Static = false;
+        // The builder figure's angle relative to the parent.
+        double ModelRelative = 0;
+    };
+
+    bool MoveJoint(TFigure& F);
+    void Repose(TFigure& F);
+
+    const TTypeChange& FChange;
+    std::vector<TSegmentPlan> FPlan;
+    std::vector<uint16_t> FInverse;
+    std::vector<TFigSegment> FScratch;
+    std::vector<bool> FOfType;
+};

@@ -292,10 +292,11 @@ void TEditSession::SaveFigureTypes(uint16_t AFirst) {
 }
 
 void TEditSession::UpdateFramesForType(const TTypeChange& AChange, const std::function<void()>& AInstall) {
+    TTypeCommit Commit(AChange);
     bool FrameChanged = false;
     for (const auto& Frame : Document().Frames)
-        FrameChanged = UpdateFrameForType(*Frame, AChange) || FrameChanged;
-    UpdateFrameForType(EditFrame, AChange);
+        FrameChanged = Commit.UpdateFrame(*Frame) || FrameChanged;
+    Commit.UpdateFrame(EditFrame);
     AInstall();
     // Frames kept for undo hold the type as it was.
     FFrameHistory.Clear();
