@@ -24,7 +24,8 @@ void TDocument::SetNumFrames(int32_t ANumFrames) {
 
 void TDocument::Reset() {
     *this = TDocument();
-    FigureTypes().Reset();
+    // The builder's working type and the stock figure outlive the project.
+    FigureTypes().FreeProjectEntries();
     Backgrounds().Reset();
     ProjectStamp = NewProjectStamp();
 }

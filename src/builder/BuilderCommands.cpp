@@ -104,6 +104,50 @@ void TFigureBuilder::Release(TPointF APos) {
     }
 }
 
+bool TFigureBuilder::ArrowMove(int16_t AHandle, TPointF ADir, float AStep, bool AAim, bool AStraight,
+                               bool AJoint, TRotateKeys AKeys) {
+    if (AHandle == -2 || FMode != TBuilderMode::None)
+        return false;
+    TFigure& F = Figure();
+    const uint16_t Vertex = VertexOfHandle(AHandle);
+    if (AJoint) {
+        TPointF Target = F.FigVertices.at(Vertex).Point + ADir * AStep;
+        if (AAim && AHandle >= 0) {
+            const TPointF Start = F.FigVertices.at(Type().Segments.at(std::size_t(AHandle)).Anchor).Point;
+            Target = Figures.RotateSingleSegmentPos(0, uint16_t(AHandle), Start + ADir, false);
+        }
+        Figures.MoveVertex(0, Vertex, Target, false);
+    } else {
+        if (AHandle < 0)
+            return false;
+        const TSegment& Seg = Type().Segments.at(std::size_t(AHandle));
+        const TPointF Start = F.FigVertices.at(Seg.Anchor).Point;
+        const TPointF End = F.FigVertices.at(Seg.EndPoint).Point;
+        const TPointF Along = End - Start;
+        const double Length = std::hypot(Along.X, Along.Y);
+        TPointF Target = End + ADir * AStep;
+        if (AAim) {
+            const double Norm = std::hypot(ADir.X, ADir.Y);
+            if (Norm == 0)
+                return false;
+            Target = Start + ADir * float(Length / Norm);
+        } else if (!AStraight && Length > 0) {
+            // Round the start vertex, in the sense the arrow points.
+            TPointF Tangent{float(-Along.Y / Length), float(Along.X / Length)};
+            if (Tangent.X * ADir.X + Tangent.Y * ADir.Y < 0)
+                Tangent = Tangent * -1.0f;
+            Target = End + Tangent * AStep;
+        }
+        Figures.RotateFigureSegment(0, uint16_t(AHandle), Target, false, false, Zoom, AKeys);
+    }
+    StoreFigTypeAttributes();
+    F.ComputeExtent(false);
+    FigChanged = true;
+    emit Changed();
+    emit StateChanged();
+    return true;
+}
+
 // Adding a line or circle.
 
 void TFigureBuilder::StartSegment(TSegmentKind AKind) {

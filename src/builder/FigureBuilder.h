@@ -85,6 +85,13 @@ public:
     void Release(TPointF APos);
     bool Dragging() const { return FHandle != -2 && FMouseDown; }
 
+    // An arrow key on the handle AHandle: ADir is the arrow's unit direction (summed
+    // for a diagonal). AAim turns the segment that way; AStraight moves the end
+    // straight along the arrow instead of round the segment's start; AJoint moves
+    // the joint itself. False when nothing could move.
+    bool ArrowMove(int16_t AHandle, TPointF ADir, float AStep, bool AAim, bool AStraight, bool AJoint,
+                   TRotateKeys AKeys);
+
     // Adding a line or circle: the first call arms it, the same kind again cancels.
     void StartSegment(TSegmentKind AKind);
     // D: arms duplicating the selected segment (AWholeBranch, AFlip), or cancels.
@@ -99,6 +106,7 @@ public:
     const std::vector<bool>& PolyVertexSel() const { return FPolyVertexSel; }
     // The vertex a new segment starts at, and the duplicate or image being placed.
     uint16_t SegmentAnchor() const { return FSegmentAnchor; }
+    TSegmentKind NewSegmentKind() const { return FSegmentKind; }
     bool WholeBranch() const { return FWholeBranch; }
     bool FlipDuplicated() const { return FFlipDuplicated; }
     const TSprite* AddingSprite() const { return FSprite.get(); }

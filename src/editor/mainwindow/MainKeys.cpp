@@ -89,6 +89,10 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
             FigureControls->ColorButtonClick();
             return;
         }
+        if (AEvent->key() == Qt::Key_E && Mods == Qt::NoModifier) {
+            EditTypeButtonClick();
+            return;
+        }
         if (AEvent->key() == Qt::Key_A && Mods == Qt::NoModifier && !AEvent->isAutoRepeat()) {
             NextFrameButtonClick();
             return;

@@ -65,6 +65,8 @@ void TMainForm::BuildMenus() {
               {
                   {P::MFSave, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save1Click(); }},
                   {P::MFLoadFig, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { LoadFigure1Click(); }},
+                  {P::MFCreateFig, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
+                   [this] { CreateFigureType1Click(); }},
                   {P::MFSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [this] { SaveAs1Click(); }},
               },
               this);

@@ -80,6 +80,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     VideoRun = new TVideoExportRun(*Progress, this);
     connect(VideoRun, &TVideoExportRun::Started, this, [this] { EnableControlsExport(false); });
     connect(VideoRun, &TVideoExportRun::Ended, this, [this] { EnableControlsExport(true); });
+    BuildBuilder();
     BuildMenus();
     Status = new TMainStatusBar(Session, this);
     setStatusBar(Status);

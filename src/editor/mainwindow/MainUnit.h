@@ -5,6 +5,7 @@
 // and playback are objects of their own; the window builds the widgets, forwards
 // commands and shows what they signal.
 
+#include "editor/canvas/ZoomView.h"
 #include "export/video/VideoFormats.h"
 #include "model/core/GlobalTypes.h"
 #include "session/EditSession.h"
@@ -22,6 +23,7 @@ class QMenu;
 class QPushButton;
 class TArrowKeys;
 class TEditCanvas;
+class TFigureBuilderForm;
 class TFigureControls;
 class TFrameListController;
 class TImageOptionsForm;
@@ -131,6 +133,12 @@ public:
     TVideoForm* VideoOptions;
     TProgressForm* Progress;
     TVideoExportRun* VideoRun;
+    TFigureBuilderForm* Builder;
+
+    // The figure builder (MainBuilder.cpp): Create Figure Type shows it as it was
+    // left; Edit Figure Type (E) opens it on the selected figure's type.
+    void CreateFigureType1Click();
+    void EditTypeButtonClick();
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
@@ -168,7 +176,14 @@ private:
     // What was typed in the frame panel reaches the session before a frame command.
     void CommitTweenBox();
 
+    void BuildBuilder();
+    // With the builder see-through over the canvas and Match Canvas Pan/Zoom on,
+    // the canvas shows the page where the builder shows it; otherwise its own view.
+    void AlignBuilderCanvas();
+
     QMenu* RecentMenu = nullptr;
+    TZoomState FCanvasZoomSave;
+    bool FCanvasAligned = false;
     std::unique_ptr<TArrowKeys> ArrowKeys;
     bool FFirstActivate = true;
     // A frame change by key is running.

@@ -1,6 +1,7 @@
 #include "editor/panel/FigureControls.h"
 
 #include "editor/mainwindow/Captions.h"
+#include "editor/panel/CommandButton.h"
 
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
@@ -23,15 +24,6 @@
 #include <algorithm>
 
 namespace {
-QToolButton* CommandButton(const char* AGlyph, TPhraseType AHint, QWidget* AParent) {
-    auto* Button = new QToolButton(AParent);
-    Button->setText(QString::fromUtf8(AGlyph));
-    BindToolTip(Button, AHint);
-    Button->setFocusPolicy(Qt::NoFocus);
-    Button->setFixedSize(30, 28);
-    return Button;
-}
-
 // A square of the colour (0x00BBGGRR), with a grey edge that shows black and
 // white on either theme.
 QIcon ColorSwatch(TColor AColor) {
@@ -66,6 +58,7 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     FrontButton = CommandButton("\u25B2", TPhraseType::MRaiseHint, this);
     BackButton = CommandButton("\u25BC", TPhraseType::MLowerHint, this);
     JoinButton = CommandButton("\u26AD", TPhraseType::MJoinHint, this);
+    EditTypeButton = CommandButton("\u270E", TPhraseType::MEditHint, this);
     JoinButton->setCheckable(true);
     Grid->addWidget(DeleteFigureButton, 0, 0);
     Grid->addWidget(CenterButton, 0, 1);
@@ -74,6 +67,7 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     Grid->addWidget(FrontButton, 2, 0);
     Grid->addWidget(BackButton, 2, 1);
     Grid->addWidget(JoinButton, 4, 0);
+    Grid->addWidget(EditTypeButton, 4, 1);
 
     TransScrollBar = new QSlider(Qt::Vertical, this);
     TransScrollBar->setRange(0, 255);
@@ -104,6 +98,7 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
             [this] { FSession.FlipSelected(KeyState().IsCtrlDown()); });
     connect(ColorButton, &QToolButton::clicked, this, &TFigureControls::ColorButtonClick);
     connect(JoinButton, &QToolButton::clicked, this, [this] { FSession.ToggleJoin(); });
+    connect(EditTypeButton, &QToolButton::clicked, this, &TFigureControls::EditTypeRequested);
     connect(FrontButton, &QToolButton::clicked, this,
             [this] { FSession.ChangeFigOrder(true, KeyState().IsCtrlDown()); });
     connect(BackButton, &QToolButton::clicked, this,
@@ -177,8 +172,8 @@ void TFigureControls::SetFigureControls() {
     const TFigures& Frame = FSession.EditFrame;
     const bool Enabled = !FPlaying && Frame.NumSelected() > 0;
     for (QWidget* Control :
-         std::initializer_list<QWidget*>{DeleteFigureButton, CenterButton, FlipButton, ColorButton,
-                                         FrontButton, BackButton, ScaleEdit, TransScrollBar})
+         std::initializer_list<QWidget*>{DeleteFigureButton, EditTypeButton, CenterButton, FlipButton,
+                                         ColorButton, FrontButton, BackButton, ScaleEdit, TransScrollBar})
         Control->setEnabled(Enabled);
     JoinButton->setEnabled(!FPlaying && FSession.CanJoin());
     JoinButton->setChecked(FSession.JoinShown());

@@ -18,6 +18,8 @@ public:
     TFigureControls(TEditSession& ASession, QWidget* AParent);
 
     QToolButton* DeleteFigureButton;
+    // Opens the figure builder on the selected figure's type.
+    QToolButton* EditTypeButton;
     QToolButton* CenterButton;
     QToolButton* FlipButton;
     QToolButton* ColorButton;
@@ -41,6 +43,7 @@ public:
 signals:
     // Center in the view asks the window where the view's middle is.
     void CenterInViewRequested();
+    void EditTypeRequested();
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;

@@ -1,0 +1,587 @@
+#include "editor/builder/FigureBuilderForm.h"
+
+#include "editor/canvas/ToolbarFrame.h"
+#include "editor/canvas/ZoomImageUnit.h"
+#include "editor/mainwindow/ActionTable.h"
+#include "editor/mainwindow/Captions.h"
+#include "editor/panel/CommandButton.h"
+#include "model/app/Asker.h"
+#include "model/app/KeyState.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
+#include "model/core/Common.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/SpriteUnit.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace {
+
+// The colour button's face: the selected object's colour in a framed square.
+QIcon Swatch(TColor AColor) {
+    QPixmap Face(28, 28);
+    Face.fill(Qt::transparent);
+    QPainter Painter(&Face);
+    Painter.setPen(QColor(0x80, 0x80, 0x80));
+    Painter.setBrush(QColor::fromRgba(ColorToAlphaColor(AColor)));
+    Painter.drawRect(QRectF(3.5, 4.5, 20, 20));
+    return QIcon(Face);
+}
+
+// A colour of the model (0x00BBGGRR with a transparency) as the dialog shows it.
+QColor DialogColor(TColor AColor, uint8_t ATransparency) {
+    QColor Colour = QColor::fromRgba(ColorToAlphaColor(AColor));
+    Colour.setAlpha(255 - ATransparency);
+    return Colour;
+}
+
+TColor ModelColor(const QColor& AColour) {
+    return TColor(AColour.red()) | TColor(AColour.green()) << 8 | TColor(AColour.blue()) << 16;
+}
+
+} // namespace
+
+TFigureBuilderForm::TFigureBuilderForm(TEditSession& ASession, QWidget* AParent)
+    : QMainWindow(AParent), FBuilder(ASession) {
+    setObjectName(QStringLiteral("FigureBuilder"));
+    AskColor = [this](QColor AInitial) -> std::optional<QColor> {
+        const QColor Chosen = QColorDialog::getColor(AInitial, this, {}, QColorDialog::ShowAlphaChannel);
+        if (!Chosen.isValid())
+            return std::nullopt;
+        return Chosen;
+    };
+    auto* Central = new QWidget(this);
+    auto* Row = new QHBoxLayout(Central);
+    Row->setContentsMargins(2, 2, 2, 2);
+    auto* Panel = new QWidget(Central);
+    Panel->setObjectName(QStringLiteral("BuilderTools"));
+    Row->addWidget(Panel, 0, Qt::AlignTop);
+    Image1 = new TZoomImage(Central);
+    Image1->setObjectName(QStringLiteral("BuilderCanvas"));
+    Image1->WheelZooms = Settings().MouseWheelZoom;
+    Row->addWidget(Image1, 1);
+    setCentralWidget(Central);
+    StatusLabel = new QLabel(this);
+    ZoomLabel = new QLabel(this);
+    statusBar()->addWidget(StatusLabel, 1);
+    statusBar()->addPermanentWidget(ZoomLabel);
+
+    Toolbar = new TToolbarFrame(Image1->Surface());
+    Toolbar->SetTools(ttSnap);
+    Toolbar->SetShown(Settings().ShowToolbarB);
+    Toolbar->SetAlign(Settings().AlignToolbarB);
+    connect(Toolbar, &TToolbarFrame::ShownChanged, this,
+            [](bool AShown) { Settings().ShowToolbarB = AShown; });
+    connect(Toolbar, &TToolbarFrame::AlignChanged, this,
+            [](int AAlign) { Settings().AlignToolbarB = uint8_t(AAlign); });
+    connect(Toolbar, &TToolbarFrame::ButtonChanged, this, [this](int AIndex, bool APressed) {
+        if (ToolButtons[AIndex] == ttEditMode && FBuilder.EditMode != APressed)
+            EditModeAction->trigger();
+    });
+    BindToolTip(Toolbar->Button(2), TPhraseType::BToolSnap);
+
+    BuildMenus();
+    BuildPanel(Panel);
+    Panel->setAutoFillBackground(true);
+    FXButton = new QToolButton(menuBar());
+    FXButton->setText(QStringLiteral("\u2715"));
+    FXButton->setAutoRaise(true);
+    FXButton->setVisible(false);
+    menuBar()->setCornerWidget(FXButton);
+    connect(FXButton, &QToolButton::clicked, this, &QWidget::hide);
+    menuBar()->installEventFilter(this);
+
+    Image1->PaintSurface = [this](QPainter& APainter) {
+        const TZoomView& View = Image1->View();
+        PaintBuilder(APainter, FBuilder, FPaint, View.Scale(), View.Offset());
+    };
+    connect(Image1, &TZoomImage::ImMousePress, this, &TFigureBuilderForm::MousePress);
+    connect(Image1, &TZoomImage::ImMouseMove, this, &TFigureBuilderForm::MouseMove);
+    connect(Image1, &TZoomImage::ImMouseRelease, this, &TFigureBuilderForm::MouseRelease);
+    connect(Image1, &TZoomImage::ImChange, this, &TFigureBuilderForm::ZoomChanged);
+    connect(Image1, &TZoomImage::SurfaceResized, this, &TFigureBuilderForm::Redraw);
+    Image1->Surface()->setMouseTracking(true);
+    Image1->View().SetPageSize(640, 360);
+
+    FDragTimer.setInterval(20);
+    connect(&FDragTimer, &QTimer::timeout, this, &TFigureBuilderForm::DragTick);
+    FShiftTimer.setInterval(50);
+    connect(&FShiftTimer, &QTimer::timeout, this, [this] {
+        if (KeyState().IsShiftDown())
+            return;
+        FShiftTimer.stop();
+        FPaint.BranchHighlighted = false;
+        Redraw();
+    });
+    FThicknessTimer.setInterval(100);
+    connect(&FThicknessTimer, &QTimer::timeout, this, [this] {
+        if (++FThicknessDelay > 4)
+            FBuilder.ChangeThickness(KeyState().IsCtrlDown() ? (FThicknessUp ? 5 : -5)
+                                                             : (FThicknessUp ? 1 : -1),
+                                     KeyState().IsShiftDown());
+    });
+
+    connect(&FBuilder, &TFigureBuilder::Changed, this, &TFigureBuilderForm::Redraw);
+    connect(&FBuilder, &TFigureBuilder::StateChanged, this, &TFigureBuilderForm::RefreshState);
+    connect(&FBuilder, &TFigureBuilder::Finished, this, &QWidget::hide);
+    connect(&Captions(), &TCaptions::Changed, this, [this] {
+        FCaption.clear();
+        RefreshState();
+    });
+    FBuilder.PageCentre = {320, 180};
+    FBuilder.Initialize();
+    resize(760, 520);
+    RefreshState();
+}
+
+void TFigureBuilderForm::BuildMenus() {
+    TActionTable Table;
+    const auto Menu = [this](TPhraseType ACaption) {
+        QMenu* Added = menuBar()->addMenu(Phrase(ACaption));
+        BindTitle(Added, ACaption);
+        return Added;
+    };
+    TFigureBuilder& B = FBuilder;
+    Table.Add(*Menu(TPhraseType::BFile),
+              {{TPhraseType::BNew, QKeySequence(Qt::CTRL | Qt::Key_N), [&B] { B.New(); }},
+               {TPhraseType::BOpen, QKeySequence(Qt::CTRL | Qt::Key_O), [&B] { B.Open(); }},
+               {TPhraseType::BSave, QKeySequence(Qt::CTRL | Qt::Key_S), [&B] { B.Save(); }},
+               {TPhraseType::BSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [&B] { B.SaveAs(); }},
+               {},
+               {TPhraseType::BAddToAnim, QKeySequence(Qt::CTRL | Qt::Key_A),
+                [this] {
+                    FBuilder.AddToAnimation(AnimationPoint ? AnimationPoint() : TPointF{320, 180});
+                }},
+               {TPhraseType::BEditTypeCap, QKeySequence(Qt::CTRL | Qt::Key_U), [&B] { B.ModifyFigureType(); },
+                0, &EditFigureTypeAction},
+               {TPhraseType::MFSprite, QKeySequence(Qt::CTRL | Qt::Key_I), [this] { LoadSpriteImage(); }},
+               {},
+               {TPhraseType::BClose, {}, [this] { hide(); }}},
+              this);
+    Table.Add(
+        *Menu(TPhraseType::Edit),
+        {{TPhraseType::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z), [&B] { B.Undo(); }, 0, &UndoAction},
+         {TPhraseType::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y), [&B] { B.Redo(); }, 0, &RedoAction},
+         {},
+         {TPhraseType::BOutlineUp, QKeySequence(Qt::CTRL | Qt::Key_W), [&B] { B.ChangeOutline(true); }, 0,
+          &OutlineUpAction},
+         {TPhraseType::BOutlineDown, QKeySequence(Qt::CTRL | Qt::Key_Q), [&B] { B.ChangeOutline(false); }, 0,
+          &OutlineDownAction},
+         {TPhraseType::BOutlineColor, {}, [this] { OutlineColor(); }, 0, &OutlineColorAction},
+         {TPhraseType::BSegGradient, QKeySequence(Qt::CTRL | Qt::Key_H),
+          [this] {
+              if (FBuilder.SegmentSelected() &&
+                  FBuilder.Type().Segments.at(FBuilder.SelectedObject.Idx).HasGradient())
+                  FBuilder.RemoveGradient(KeyState().IsShiftDown());
+              else
+                  ColorCommand(true);
+          },
+          afCheckable, &GradientAction},
+         {},
+         {TPhraseType::MInputSegment, QKeySequence(Qt::Key_I), nullptr},
+         {TPhraseType::BEditMode, QKeySequence(Qt::CTRL | Qt::Key_E), nullptr, afCheckable, &EditModeAction}},
+        this);
+    connect(EditModeAction, &QAction::toggled, this, [this](bool AOn) {
+        FBuilder.EditMode = AOn;
+        const TTools Tools = Toolbar->Tools();
+        if (bool(Tools & ttEditMode) != AOn)
+            Toolbar->SetTools(PressTool(Tools, ttEditMode, AOn));
+        RefreshState();
+    });
+    Table.Add(
+        *Menu(TPhraseType::MView),
+        {{TPhraseType::MVZoomIn, {}, [this] { Image1->ZoomStep(1, false); }},
+         {TPhraseType::MVZoomOut, {}, [this] { Image1->ZoomStep(-1, false); }},
+         {TPhraseType::MVZoom100, QKeySequence(Qt::Key_F1), [this] { Image1->ZoomToScale(1); }},
+         {TPhraseType::MVZoom200, QKeySequence(Qt::Key_F2), [this] { Image1->ZoomToScale(2); }},
+         {TPhraseType::MVZoom50, QKeySequence(Qt::Key_F5), [this] { Image1->ZoomToScale(0.5f); }},
+         {TPhraseType::MVZoomSelected, QKeySequence(Qt::Key_F3),
+          [this] {
+              TRectF R;
+              if (FBuilder.SegmentSelected())
+                  R = FBuilder.Figure().SegmentExtent(FBuilder.SelectedObject.Idx);
+              else
+                  R = FBuilder.Figure().ExtentF();
+              if (R.Right > R.Left && R.Bottom > R.Top)
+                  Image1->ZoomToRect(R, 5);
+          }},
+         {TPhraseType::BZoomFigure, QKeySequence(Qt::Key_F4),
+          [this] { Image1->ZoomToRect(FBuilder.Figure().ExtentF(), 5); }},
+         {},
+         {TPhraseType::BHighlightSeg, QKeySequence(Qt::Key_F12), nullptr, afCheckable, &HighlightAction},
+         {TPhraseType::TPreviewCap, QKeySequence(Qt::CTRL | Qt::Key_P),
+          [this] { SetPreview(!FPaint.Preview); }, afCheckable, &PreviewAction},
+         {TPhraseType::MFBackColor, QKeySequence(Qt::Key_F9),
+          [this] {
+              if (const auto Colour = AskColor(DialogColor(Settings().BuilderColor, 0))) {
+                  Settings().BuilderColor = ModelColor(*Colour);
+                  Redraw();
+              }
+          }},
+         {TPhraseType::BTransparent, QKeySequence(Qt::CTRL | Qt::Key_T),
+          [this] { SetOverlayLevel(FOverlayLevel > 0 ? 0 : 4); }, afCheckable, &TransparentAction},
+         {TPhraseType::BMatchZoom, QKeySequence(Qt::Key_F8), nullptr, afCheckable, &MatchZoomAction}},
+        this);
+    connect(HighlightAction, &QAction::toggled, this, [this](bool AOn) {
+        Settings().BuildHighlight = AOn;
+        Redraw();
+    });
+    connect(MatchZoomAction, &QAction::toggled, this, [this](bool AOn) {
+        Settings().BuildMatchZoom = AOn;
+        emit AlignCanvases();
+    });
+}
+
+void TFigureBuilderForm::BuildPanel(QWidget* APanel) {
+    auto* Grid = new QGridLayout(APanel);
+    Grid->setContentsMargins(0, 0, 0, 0);
+    Grid->setSpacing(2);
+    int Index = 0;
+    const auto Button = [&](const char* AGlyph, TPhraseType AHint, auto ARun) {
+        QToolButton* Made = CommandButton(AGlyph, AHint, APanel);
+        Grid->addWidget(Made, Index / 2, Index % 2);
+        ++Index;
+        connect(Made, &QToolButton::clicked, this, ARun);
+        return Made;
+    };
+    TFigureBuilder& B = FBuilder;
+    const auto Shift = [] { return KeyState().IsShiftDown(); };
+    const auto Ctrl = [] { return KeyState().IsCtrlDown(); };
+    CircleButton = Button("\u25EF", TPhraseType::BCircleHint, [&B] { B.StartSegment(TSegmentKind::circle); });
+    LineButton = Button("\u2571", TPhraseType::BLineHint, [&B] { B.StartSegment(TSegmentKind::line); });
+    PolyButton = Button("\u2B1F", TPhraseType::BPolyHint, [&B] { B.TogglePolygon(); });
+    ChangeKindButton = Button("\u21C4", TPhraseType::BToggleHint, [&B] { B.ToggleKind(); });
+    CircleKindButton =
+        Button("\u25D0", TPhraseType::BCircleFillHint, [&B, Shift] { B.ToggleCircleFill(Shift()); });
+    DuplicateButton = Button("\u274F", TPhraseType::BDuplicateHint, [this, Shift, Ctrl] {
+        // No preview until the pointer comes back over the canvas.
+        FPaint.Mouse = {-10000, -10000};
+        FBuilder.StartDuplicate(Shift(), Ctrl());
+    });
+    UpButton = Button("\u25B2", TPhraseType::BThicknessHint, [] {});
+    DownButton = Button("\u25BC", TPhraseType::BThicknessHint, [] {});
+    ChangeCapButton = Button("\u25D6", TPhraseType::BLineCapHint, [&B, Shift] { B.ToggleLineCap(Shift()); });
+    ChangeStaticButton = Button("\u2693", TPhraseType::BStaticHint, [&B, Shift] { B.ToggleStatic(Shift()); });
+    NominateButton = Button("\u2299", TPhraseType::BOriginHint, [&B] { B.NominateOrigin(); });
+    SplitButton = Button("\u2702", TPhraseType::BSplitHint, [&B, Shift] { B.Split(Shift()); });
+    DeleteButton =
+        Button("\u2715", TPhraseType::BDeleteHint, [&B, Shift, Ctrl] { B.Delete(Shift(), Ctrl()); });
+    ColorButton = Button("", TPhraseType::BColorHint, [this, Ctrl] { ColorCommand(Ctrl()); });
+    ColorButton->setIconSize(QSize(28, 28));
+    FlipButton = Button("\u21CB", TPhraseType::BFlipHint, [&B, Shift, Ctrl] { B.Flip(Shift(), Ctrl()); });
+    RaiseButton = Button("\u2191", TPhraseType::BOrderHint,
+                         [&B, Shift, Ctrl] { B.ChangeOrder(true, Shift(), Ctrl()); });
+    LowerButton = Button("\u2193", TPhraseType::BOrderHint,
+                         [&B, Shift, Ctrl] { B.ChangeOrder(false, Shift(), Ctrl()); });
+    // The thickness buttons repeat while held.
+    for (QToolButton* Thickness : {UpButton, DownButton}) {
+        const bool Up = Thickness == UpButton;
+        connect(Thickness, &QToolButton::pressed, this, [this, Up] { ThicknessButton(Up); });
+        connect(Thickness, &QToolButton::released, this, [this] { FThicknessTimer.stop(); });
+    }
+}
+
+void TFigureBuilderForm::ThicknessButton(bool AUp) {
+    FThicknessUp = AUp;
+    FThicknessDelay = 0;
+    const float Step = KeyState().IsCtrlDown() ? 5 : 1;
+    FBuilder.ChangeThickness(AUp ? Step : -Step, KeyState().IsShiftDown());
+    FThicknessTimer.start();
+}
+
+void TFigureBuilderForm::RefreshState() {
+    const TFigureBuilder& B = FBuilder;
+    const bool Segment = B.CanEditSegment();
+    const bool Object = B.CanEditObject();
+    const TBuilderMode Mode = B.Mode();
+    for (QToolButton* Button : {ChangeKindButton, DuplicateButton, UpButton, DownButton, ChangeStaticButton,
+                                NominateButton, SplitButton, FlipButton})
+        Button->setEnabled(Segment);
+    DuplicateButton->setEnabled(Segment || Mode == TBuilderMode::Duplicate);
+    for (QToolButton* Button : {DeleteButton, ColorButton, RaiseButton, LowerButton})
+        Button->setEnabled(Object);
+    const bool Adding = Mode != TBuilderMode::None;
+    CircleButton->setEnabled(!Adding || Mode == TBuilderMode::Anchor || Mode == TBuilderMode::End);
+    LineButton->setEnabled(CircleButton->isEnabled());
+    PolyButton->setEnabled((B.Type().NumSegments() > 1 && !Adding) || Mode == TBuilderMode::Polygon);
+    PolyButton->setCheckable(true);
+    PolyButton->setChecked(Mode == TBuilderMode::Polygon);
+    const TSegment* Seg = B.SegmentSelected() ? &B.Type().Segments.at(B.SelectedObject.Idx) : nullptr;
+    CircleKindButton->setEnabled(Segment && Seg->IsCircle());
+    ChangeCapButton->setEnabled(Segment &&
+                                (Seg->Kind == TSegmentKind::line || Seg->Kind == TSegmentKind::squareLine));
+    GradientAction->setEnabled(Segment && Seg->Kind != TSegmentKind::image);
+    GradientAction->setChecked(Segment && Seg->HasGradient());
+    menuBar()->setEnabled(!Adding || Mode == TBuilderMode::Polygon);
+    const TColor Colour = Seg ? Seg->Color : B.Type().Polygons.at(B.SelectedObject.Idx).Color();
+    ColorButton->setIcon(Swatch(Colour));
+    UndoAction->setEnabled(B.CanUndo());
+    UndoAction->setText(B.UndoCaption());
+    RedoAction->setEnabled(B.CanRedo());
+    RedoAction->setText(B.RedoCaption());
+    const float Outline = B.Type().OutlineThickness;
+    OutlineUpAction->setEnabled(Outline < 255);
+    OutlineDownAction->setEnabled(Outline > 0);
+    OutlineColorAction->setEnabled(Outline > 0);
+    const uint16_t Edited = B.FigTypeEdit();
+    EditFigureTypeAction->setEnabled(Edited != 0);
+    EditFigureTypeAction->setText(Edited != 0 && Edited < NumFigureTypes()
+                                      ? Phrase(TPhraseType::BEditTypeCap) + ' ' + FigureTypes().Name(Edited)
+                                      : Phrase(TPhraseType::BEditTypeCap));
+    StatusLabel->setText(B.StatusText());
+    ZoomLabel->setText(QString::number(qRound(Image1->View().Scale() * 100)) + '%');
+    const QString Caption = B.CaptionText();
+    if (Caption != FCaption) {
+        FCaption = Caption;
+        setWindowTitle(Caption);
+    }
+    const bool Cross = Adding;
+    Image1->Surface()->setCursor(Cross ? Qt::CrossCursor : Qt::ArrowCursor);
+    Redraw();
+}
+
+void TFigureBuilderForm::Redraw() {
+    FBuilder.Zoom = Image1->View().Scale();
+    FPaint.Background = Settings().BuilderColor;
+    FPaint.OverlayLevel = FOverlayLevel;
+    FPaint.Highlight = Settings().BuildHighlight;
+    Image1->Surface()->update();
+}
+
+void TFigureBuilderForm::ZoomChanged() {
+    FBuilder.Zoom = Image1->View().Scale();
+    ZoomLabel->setText(QString::number(qRound(Image1->View().Scale() * 100)) + '%');
+    Redraw();
+    emit AlignCanvases();
+}
+
+void TFigureBuilderForm::SetPreview(bool AValue) {
+    FPaint.Preview = AValue;
+    PreviewAction->setChecked(AValue);
+    Toolbar->MakeInvisible(!AValue);
+    Redraw();
+}
+
+void TFigureBuilderForm::ColorCommand(bool AGradient) {
+    TFigureBuilder& B = FBuilder;
+    if (!B.CanEditObject())
+        return;
+    QColor Initial;
+    if (!B.SegmentSelected()) {
+        const TIdxPolygon& Poly = B.Type().Polygons.at(B.SelectedObject.Idx);
+        Initial = DialogColor(Poly.Color(), Poly.Transparency());
+    } else {
+        const TSegment& Seg = B.Type().Segments.at(B.SelectedObject.Idx);
+        Initial = AGradient && Seg.HasGradient() ? DialogColor(Seg.ColorGrad, Seg.TransparencyGrad)
+                                                 : DialogColor(Seg.Color, Seg.Transparency);
+    }
+    const auto Chosen = AskColor(Initial);
+    if (!Chosen)
+        return;
+    B.SetColor(ModelColor(*Chosen), uint8_t(255 - Chosen->alpha()), KeyState().IsShiftDown(), AGradient,
+               Chosen->alpha() != Initial.alpha());
+}
+
+void TFigureBuilderForm::OutlineColor() {
+    const TFigureType& T = FBuilder.Type();
+    if (const auto Chosen = AskColor(DialogColor(T.OutlineColor, T.OutlineTransparency)))
+        FBuilder.SetOutlineColor(ModelColor(*Chosen), uint8_t(255 - Chosen->alpha()));
+}
+
+void TFigureBuilderForm::LoadSpriteImage() {
+    const QString Path = Asker().OpenFileName(Settings().SpriteDir,
+                                              QStringLiteral("Bitmap, GIF or PNG Image (*.bmp *.gif *.png)"));
+    if (Path.isEmpty())
+        return;
+    Settings().SpriteDir = QFileInfo(Path).absolutePath();
+    QImage Picture;
+    if (!::LoadSpriteImage(Picture, Path)) {
+        Asker().Inform(Phrase(TPhraseType::MFileTypeWrong));
+        return;
+    }
+    TSprite Sprite;
+    Sprite.AssignFromBitmap(Picture);
+    FBuilder.StartImage(Sprite);
+    FDragTimer.start();
+}
+
+TPointF TFigureBuilderForm::PageAt(QPointF APos) const {
+    return Image1->View().ImageToPage({float(APos.x()), float(APos.y())});
+}
+
+void TFigureBuilderForm::MousePress(QMouseEvent* AEvent) {
+    if (AEvent->button() == Qt::MiddleButton || KeyState().IsKeyDown(Qt::Key_Space))
+        return;
+    FMousePixel = AEvent->position();
+    const TPointF Page = PageAt(FMousePixel);
+    FPaint.Mouse = Page;
+    const bool Bend = AEvent->button() == Qt::RightButton || (Toolbar->Tools() & ttBend);
+    FBuilder.Press(Page, Bend, KeyState().IsCtrlDown());
+    if (FBuilder.Dragging() || FBuilder.Mode() == TBuilderMode::End)
+        FDragTimer.start();
+    if (FPaint.Preview)
+        SetPreview(false);
+}
+
+void TFigureBuilderForm::MouseMove(QMouseEvent* AEvent) {
+    FMousePixel = AEvent->position();
+    FHandleArrowKey = -2;
+}
+
+void TFigureBuilderForm::MouseRelease(QMouseEvent* AEvent) {
+    FMousePixel = AEvent->position();
+    const TBuilderMode Mode = FBuilder.Mode();
+    if (Mode != TBuilderMode::End && Mode != TBuilderMode::Duplicate && Mode != TBuilderMode::Image)
+        FDragTimer.stop();
+    FBuilder.Release(PageAt(FMousePixel));
+    RefreshState();
+}
+
+void TFigureBuilderForm::DragTick() {
+    const TPointF Page = PageAt(FMousePixel);
+    const TBuilderMode Mode = FBuilder.Mode();
+    if (Mode == TBuilderMode::End || Mode == TBuilderMode::Duplicate || Mode == TBuilderMode::Image) {
+        if (FPaint.Mouse != Page) {
+            FPaint.Mouse = Page;
+            Redraw();
+        }
+        return;
+    }
+    if (!FBuilder.Dragging()) {
+        FDragTimer.stop();
+        return;
+    }
+    const TKeyState& Keys = KeyState();
+    const bool Joint = !Keys.IsAltDown() && (FBuilder.EditMode || Keys.IsKeyDown(Qt::Key_R));
+    FBuilder.DragTo(Page, Joint, Keys.IsCtrlDown(), GetRotateKeys(false, Toolbar->Tools()),
+                    Toolbar->Tools() & ttSnap);
+}
+
+void TFigureBuilderForm::EditFigureType(uint16_t AType) {
+    if (FBuilder.FigChanged)
+        show();
+    if (!FBuilder.EditType(AType))
+        return;
+    FPlaced = true;
+    Image1->ZoomFit();
+    Image1->ZoomToScale(MainZoom ? MainZoom() : 1);
+    show();
+    raise();
+    activateWindow();
+}
+
+int TFigureBuilderForm::OverlayLevel() const {
+    return FOverlayLevel;
+}
+
+void TFigureBuilderForm::SetOverlayLevel(int ALevel) {
+    FOverlayLevel = std::clamp(ALevel, 0, 8);
+    Settings().BuildWinTrans = uint8_t(FOverlayLevel);
+    TransparentAction->setChecked(FOverlayLevel > 0);
+    MatchZoomAction->setEnabled(FOverlayLevel > 0);
+    ApplyTranslucency();
+    Redraw();
+    emit AlignCanvases();
+}
+
+void TFigureBuilderForm::ApplyTranslucency() {
+    const bool Want = FOverlayLevel > 0 && QGuiApplication::platformName() == QLatin1String("xcb");
+    if (Want == testAttribute(Qt::WA_TranslucentBackground))
+        return;
+    // The canvas stays where it is on the screen while the title bar comes or goes.
+    const QPoint CanvasAt = Image1->mapToGlobal(QPoint());
+    const bool Shown = isVisible();
+    setAttribute(Qt::WA_TranslucentBackground, Want);
+    setWindowFlag(Qt::FramelessWindowHint, Want);
+    FXButton->setVisible(Want);
+    if (Shown) {
+        show();
+        move(pos() + CanvasAt - Image1->mapToGlobal(QPoint()));
+    }
+}
+
+void TFigureBuilderForm::moveEvent(QMoveEvent* AEvent) {
+    QMainWindow::moveEvent(AEvent);
+    emit AlignCanvases();
+}
+
+void TFigureBuilderForm::resizeEvent(QResizeEvent* AEvent) {
+    QMainWindow::resizeEvent(AEvent);
+    emit AlignCanvases();
+}
+
+bool TFigureBuilderForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched != menuBar() || !testAttribute(Qt::WA_TranslucentBackground))
+        return QMainWindow::eventFilter(AWatched, AEvent);
+    auto* Mouse = static_cast<QMouseEvent*>(AEvent);
+    switch (AEvent->type()) {
+    case QEvent::MouseButtonPress:
+        if (Mouse->button() != Qt::LeftButton || menuBar()->actionAt(Mouse->position().toPoint()))
+            break;
+        FMenuDrag = true;
+        FMenuDragged = false;
+        FMenuPos = Mouse->globalPosition().toPoint();
+        return true;
+    case QEvent::MouseMove:
+        if (!FMenuDrag)
+            break;
+        FMenuDragged = true;
+        move(pos() + Mouse->globalPosition().toPoint() - FMenuPos);
+        FMenuPos = Mouse->globalPosition().toPoint();
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!FMenuDrag)
+            break;
+        FMenuDrag = false;
+        if (!FMenuDragged) {
+            // A second click within half a second maximises or restores.
+            const qint64 Now = QDateTime::currentMSecsSinceEpoch();
+            if (Now - FLastMenuClick < 500)
+                setWindowState(windowState() ^ Qt::WindowMaximized);
+            FLastMenuClick = Now;
+        }
+        return true;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+void TFigureBuilderForm::showEvent(QShowEvent* AEvent) {
+    QMainWindow::showEvent(AEvent);
+    HighlightAction->setChecked(Settings().BuildHighlight);
+    MatchZoomAction->setChecked(Settings().BuildMatchZoom);
+    EditModeAction->setChecked(FBuilder.EditMode);
+    SetOverlayLevel(Settings().BuildWinTrans);
+    RefreshState();
+    if (!FPlaced) {
+        // The page is centred once the canvas has its size.
+        FPlaced = true;
+        QTimer::singleShot(0, Image1, &TZoomImage::ZoomFit);
+    }
+}
+
+void TFigureBuilderForm::hideEvent(QHideEvent* AEvent) {
+    FBuilder.LeaveMode();
+    FDragTimer.stop();
+    emit AlignCanvases();
+    QMainWindow::hideEvent(AEvent);
+}
+
+void TFigureBuilderForm::closeEvent(QCloseEvent* AEvent) {
+    hide();
+    AEvent->ignore();
+}

@@ -1,0 +1,73 @@
+// The main window's side of the figure builder: opening it, the new figures it
+// hands back, and the canvas that follows it while it lies over the canvas.
+
+#include "editor/mainwindow/MainUnit.h"
+
+#include "editor/builder/FigureBuilderForm.h"
+#include "editor/canvas/EditCanvas.h"
+#include "editor/canvas/ZoomImageUnit.h"
+#include "editor/panel/FigureControls.h"
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
+#include "model/figure/FigureTypeRegistry.h"
+
+void TMainForm::BuildBuilder() {
+    Builder = new TFigureBuilderForm(Session, this);
+    Builder->setWindowFlag(Qt::Window);
+    Builder->AnimationPoint = [this] { return EditImage->CentrePage(); };
+    Builder->MainZoom = [this] { return EditImage->View().Scale(); };
+    connect(Builder, &TFigureBuilderForm::AlignCanvases, this, &TMainForm::AlignBuilderCanvas);
+    connect(FigureControls, &TFigureControls::EditTypeRequested, this, &TMainForm::EditTypeButtonClick);
+    // The type the builder was opened on belonged to the project that went.
+    connect(&Session, &TEditSession::ProjectReplaced, Builder,
+            [this] { Builder->Builder().SetFigTypeEdit(0); });
+}
+
+void TMainForm::CreateFigureType1Click() {
+    EndDragAndStop();
+    FCanvasAligned = false;
+    FCanvasZoomSave = EditImage->View().GetState();
+    Builder->show();
+    Builder->raise();
+    Builder->activateWindow();
+}
+
+void TMainForm::EditTypeButtonClick() {
+    EndDragAndStop();
+    const TFigures& Frame = Session.EditFrame;
+    if (Frame.NumSelected() == 0)
+        return;
+    const uint16_t Type = Frame.Figures.at(Frame.EditSelected.front()).FigType();
+    if (!FigureTypes()[Type].Text.empty()) {
+        Asker().Inform(Phrase(TPhraseType::BTextLoad));
+        return;
+    }
+    FCanvasAligned = false;
+    FCanvasZoomSave = EditImage->View().GetState();
+    Builder->EditFigureType(Type);
+}
+
+void TMainForm::AlignBuilderCanvas() {
+    const bool Over = Builder->isVisible() && Builder->OverlayLevel() > 0 && Settings().BuildMatchZoom &&
+                      Builder->Image1->Surface()->geometry().isValid();
+    if (Over) {
+        const QPoint Builders = Builder->Image1->Surface()->mapToGlobal(QPoint());
+        const QPoint Mine = EditImage->Surface()->mapToGlobal(QPoint());
+        const QRect BuilderRect(Builders, Builder->Image1->Surface()->size());
+        if (BuilderRect.intersects(QRect(Mine, EditImage->Surface()->size()))) {
+            if (!FCanvasAligned)
+                FCanvasZoomSave = EditImage->View().GetState();
+            FCanvasAligned = true;
+            TZoomState State = Builder->Image1->View().GetState();
+            State.Offset =
+                State.Offset + TPointF{float(Builders.x() - Mine.x()), float(Builders.y() - Mine.y())};
+            EditImage->SetZoomState(State);
+            return;
+        }
+    }
+    if (FCanvasAligned) {
+        FCanvasAligned = false;
+        EditImage->SetZoomState(FCanvasZoomSave);
+    }
+}
