@@ -20,7 +20,6 @@
 
 #include <cmath>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -126,8 +125,7 @@ void WalkingDog(TFigureType& AType) {
     const TLook Paw{.Kind = TSegmentKind::squareLine, .Thickness = 7, .Color = Dark, .Static = true};
     // The body runs from the hips (the origin) to the shoulders.
     const uint16_t Shoulders = B.To(0, {62, -4}, {.Thickness = 20, .Color = Fur});
-    const uint16_t Tail = B.To(0, {-24, -24}, {.Thickness = 6, .Color = Fur});
-    (void)Tail;
+    B.To(0, {-24, -24}, {.Thickness = 6, .Color = Fur}); // the tail
     B.Bend(40);
     // Legs in mid-stride: one of each pair forward, one back.
     const struct {
