@@ -145,6 +145,11 @@ TEST_F(ManipulationTest, NumericGeometryAndVertexMoves) {
     Frame.SetSegmentGeometry(0, 4, Pi / 2, 0, 60, false, false);
     EXPECT_EQ(Frame.Figures[0].NumSegVarLen, 1);
     Frame.SetSegmentGeometry(9, 4, 0, 0, 1, false, false); // out of range: ignored
+    // In edit mode only the elbow moves: the forearm stretches to keep the hand where it was.
+    const TPointF Hand = EndOf(0, 6);
+    Frame.SetSegmentGeometry(0, 4, Pi, 0, 38, true, true);
+    EXPECT_TRUE(PointNear(EndOf(0, 4), StartOf(0, 4).X - 38, StartOf(0, 4).Y, 1e-3));
+    EXPECT_EQ(EndOf(0, 6), Hand);
 
     // Moving the hip vertex stretches the segments that start there and pulls joined children.
     Frame.StartAttaching(1);

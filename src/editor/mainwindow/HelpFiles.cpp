@@ -17,7 +17,7 @@ QString FindHelpFile(const QString& ARelative) {
 QString FindDataFolder(const QString& AName) {
     const QDir Program(QCoreApplication::applicationDirPath());
     const QStringList Places{Program.path(), Program.filePath(QStringLiteral("../share/movra")),
-                             QStringLiteral(MOVRA_SOURCE_DIR)};
+                             QStringLiteral(MOVRA_SOURCE_DIR), QStringLiteral(MOVRA_SOURCE_DIR "/data")};
     for (const QString& Place : Places)
         if (const QFileInfo Folder(QDir(Place).filePath(AName)); Folder.isDir())
             return Folder.absoluteFilePath();

@@ -97,6 +97,10 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
             NextFrameButtonClick();
             return;
         }
+        if (AEvent->key() == Qt::Key_I && Mods == Qt::NoModifier) {
+            InputSegmentValuesClick();
+            return;
+        }
     }
     // The selected figures: O centres (Shift: in the view), M flips (Ctrl:
     // vertically), Shift+Up and Shift+Down raise and lower (Ctrl: one step).

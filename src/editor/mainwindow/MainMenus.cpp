@@ -133,6 +133,11 @@ void TMainForm::BuildMenus() {
              afEdits},
             {P::MResetFigPose, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P),
              EditCommand([this] { Session.ResetSelectedPose(); }), afEdits},
+            {{P::MInputSegment, "\tI"},
+             {},
+             [this] { InputSegmentValuesClick(); },
+             afEdits,
+             &InputSegmentAction},
             {},
             {P::MOptions, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O), [this] { Options1Click(); }},
         },
@@ -155,6 +160,7 @@ void TMainForm::BuildMenus() {
     // Whether there is anything to turn into frames is judged as the menu opens.
     connect(Edit, &QMenu::aboutToShow, this,
             [this] { TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames()); });
+    connect(Edit, &QMenu::aboutToShow, this, &TMainForm::ShowInputSegmentCaption);
 
     QMenu* View = menuBar()->addMenu(QString());
     BindText(View->menuAction(), P::MView);

@@ -10,6 +10,7 @@
 #include "editor/dialogs/ImageOptionsForm.h"
 #include "editor/dialogs/OptionsForm.h"
 #include "editor/dialogs/ProgressForm.h"
+#include "editor/dialogs/SegmentInputForm.h"
 #include "editor/dialogs/VideoExportRun.h"
 #include "editor/dialogs/VideoForm.h"
 #include "editor/mainwindow/MainStatusBar.h"
@@ -77,6 +78,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
             [this] { OpenHelpFile(QStringLiteral("user-guide.html")); });
     VideoOptions = new TVideoForm(this);
     Progress = new TProgressForm(this);
+    SegmentInput = new TSegmentInputForm(this);
     VideoRun = new TVideoExportRun(*Progress, this);
     connect(VideoRun, &TVideoExportRun::Started, this, [this] { EnableControlsExport(false); });
     connect(VideoRun, &TVideoExportRun::Ended, this, [this] { EnableControlsExport(true); });

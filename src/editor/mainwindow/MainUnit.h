@@ -9,6 +9,7 @@
 #include "export/video/VideoFormats.h"
 #include "model/core/GlobalTypes.h"
 #include "session/EditSession.h"
+#include "session/SegmentInputCommand.h"
 
 #include <QMainWindow>
 
@@ -30,6 +31,7 @@ class TImageOptionsForm;
 class TOptionsForm;
 struct TOptionValues;
 class TProgressForm;
+class TSegmentInputForm;
 class TFramePanel;
 class TMainStatusBar;
 class TPlaybackController;
@@ -103,6 +105,9 @@ public:
 
     void Undo1Click();
     void Redo1Click();
+    // I: exact values for the segment, position or camera under the pointer,
+    // or for what was dragged or selected last (MainSegmentInput.cpp).
+    void InputSegmentValuesClick();
 
     TZoomImage* EditImage;
     TEditCanvas* Canvas;
@@ -125,6 +130,7 @@ public:
     QAction* ShowCameraAction = nullptr;
     QAction* FitZoomAction = nullptr;
     QAction* SelectAllAction = nullptr;
+    QAction* InputSegmentAction = nullptr;
     std::vector<QAction*> HiddenActions;
     // Commands that change the edit frame or the frame list, off while playing.
     std::vector<QAction*> EditActions;
@@ -133,6 +139,7 @@ public:
     TVideoForm* VideoOptions;
     TProgressForm* Progress;
     TVideoExportRun* VideoRun;
+    TSegmentInputForm* SegmentInput;
     TFigureBuilderForm* Builder;
 
     // The figure builder (MainBuilder.cpp): Create Figure Type shows it as it was
@@ -175,6 +182,10 @@ private:
     void EndDragAndStop();
     // What was typed in the frame panel reaches the session before a frame command.
     void CommitTweenBox();
+    // What Input Segment Values would take; the pointer counts with AUnderMouse.
+    std::optional<TSegmentInputTarget> SegmentInputTarget(bool AUnderMouse) const;
+    // The menu item names what the command would take.
+    void ShowInputSegmentCaption();
 
     void BuildBuilder();
     // With the builder see-through over the canvas and Match Canvas Pan/Zoom on,
