@@ -97,6 +97,11 @@ void TFigureBuilder::Release(TPointF APos) {
         if (Figure().AtPosition(APos, Ref))
             Select(Ref);
     }
+    EndDrag();
+}
+
+void TFigureBuilder::EndDrag() {
+    FMouseDown = false;
     FHandle = -2;
     if (FMovedFig) {
         FMovedFig = false;
@@ -511,4 +516,42 @@ void TFigureBuilder::SetOutlineColor(TColor AColor, uint8_t ATransparency) {
     Type().OutlineColor = AColor;
     Type().OutlineTransparency = ATransparency;
     Edited(TPhraseType::BUndoOutlineCol);
+}
+
+void TFigureBuilder::BeginSegmentInput(bool AWholeBranch, bool AIsolated, bool AEditMode) {
+    FInput.Figure.Assign(Figure());
+    FInput.Thickness.clear();
+    for (const TSegment& Seg : Type().Segments)
+        FInput.Thickness.push_back(Seg.Thickness);
+    FInput.WholeBranch = AWholeBranch;
+    FInput.Isolated = AIsolated;
+    FInput.EditMode = AEditMode;
+}
+
+void TFigureBuilder::SegmentInputChanged(float AThickness, float ALength, double ABend, double AAngle) {
+    if (!SegmentSelected())
+        return;
+    const uint16_t S = SelectedObject.Idx;
+    Figure().Assign(FInput.Figure);
+    for (std::size_t I = 0; I < FInput.Thickness.size() && I < Type().Segments.size(); ++I)
+        Type().Segments[I].Thickness = FInput.Thickness[I];
+    Figures.SetSegmentGeometry(0, S, AAngle, ABend, ALength, !FInput.Isolated, FInput.EditMode);
+    Type().SetSegmentThickness(S, AThickness, FInput.WholeBranch);
+    Figure().ComputeExtent(false);
+    emit Changed();
+}
+
+void TFigureBuilder::EndSegmentInput(bool AChanged, bool AThicknessOnly) {
+    if (AChanged) {
+        StoreFigTypeAttributes();
+        Figure().ComputeExtent(false);
+        FigChanged = true;
+        AssignUndo(AThicknessOnly ? TPhraseType::BUndoThickness : TPhraseType::BUndoMove);
+    } else {
+        Figure().Assign(FInput.Figure);
+        for (std::size_t I = 0; I < FInput.Thickness.size() && I < Type().Segments.size(); ++I)
+            Type().Segments[I].Thickness = FInput.Thickness[I];
+    }
+    emit Changed();
+    emit StateChanged();
 }

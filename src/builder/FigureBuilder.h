@@ -83,6 +83,8 @@ public:
     // One drag step to APos; AJoint repositions the joint (edit mode or R).
     void DragTo(TPointF APos, bool AJoint, bool ACtrl, TRotateKeys AKeys, bool ASnap);
     void Release(TPointF APos);
+    // Ends a drag where it is, as a release would.
+    void EndDrag();
     bool Dragging() const { return FHandle != -2 && FMouseDown; }
 
     // An arrow key on the handle AHandle: ADir is the arrow's unit direction (summed
@@ -129,6 +131,15 @@ public:
     void RemoveGradient(bool AWholeBranch);
     void ChangeOutline(bool AUp);
     void SetOutlineColor(TColor AColor, uint8_t ATransparency);
+
+    // Typed values for the selected segment: the pose and thicknesses are kept
+    // when it starts, every change starts again from them, and the end keeps the
+    // result as one undo step or goes back.
+    void BeginSegmentInput(bool AWholeBranch, bool AIsolated, bool AEditMode);
+    void SegmentInputChanged(float AThickness, float ALength, double ABend, double AAngle);
+    void EndSegmentInput(bool AChanged, bool AThicknessOnly);
+    // The private frame that holds the one figure.
+    TFigures& Frame() { return Figures; }
 
     // The status line and the window caption.
     QString StatusText() const;
@@ -207,4 +218,11 @@ private:
     TPointF FPressPos;
     TPointF FStartDrag;
     TSnapshotRing<TBuilderState, TBuilderStep> FUndo;
+    struct TSegmentInput {
+        TFigure Figure;
+        std::vector<float> Thickness;
+        bool WholeBranch = false;
+        bool Isolated = false;
+        bool EditMode = false;
+    } FInput;
 };

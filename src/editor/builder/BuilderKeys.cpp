@@ -136,6 +136,9 @@ bool TFigureBuilderForm::CharacterCommand(QChar AChar, bool ACtrl) {
     case 'H':
         ColorCommand(ACtrl);
         break;
+    case 'I':
+        InputSegmentValues();
+        return true;
     case 'K':
         B.ToggleKind();
         break;

@@ -2,6 +2,7 @@
 
 #include "editor/canvas/ToolbarFrame.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/dialogs/SegmentInputForm.h"
 #include "editor/mainwindow/ActionTable.h"
 #include "editor/mainwindow/Captions.h"
 #include "editor/panel/CommandButton.h"
@@ -93,6 +94,7 @@ TFigureBuilderForm::TFigureBuilderForm(TEditSession& ASession, QWidget* AParent)
     });
     BindToolTip(Toolbar->Button(2), TPhraseType::BToolSnap);
 
+    SegmentInput = new TSegmentInputForm(this);
     BuildMenus();
     BuildPanel(Panel);
     Panel->setAutoFillBackground(true);
@@ -470,6 +472,32 @@ void TFigureBuilderForm::DragTick() {
                     Toolbar->Tools() & ttSnap);
 }
 
+void TFigureBuilderForm::InputSegmentValues() {
+    if (!FBuilder.CanEditSegment() || SegmentInput->isVisible())
+        return;
+    const TKeyState& Keys = KeyState();
+    const TTools Tools = Toolbar->Tools();
+    FBuilder.EndDrag();
+    FDragTimer.stop();
+    FBuilder.BeginSegmentInput(Keys.IsShiftDown(), (Tools & ttIsolate) || Keys.IsCapsLockDown(),
+                               FBuilder.EditMode || Keys.IsKeyDown(Qt::Key_R));
+    if (FResizedSinceInput) {
+        FResizedSinceInput = false;
+        QWidget* Surface = Image1->Surface();
+        SegmentInput->move(Surface->mapToGlobal(QPoint(Surface->width() - SegmentInput->width(), 0)));
+    }
+    SegmentInput->Initialise(
+        FBuilder.Frame(), 0, int16_t(FBuilder.SelectedObject.Idx), true,
+        [this](float AThickness, float ALength, double ABend, double AAngle) {
+            FBuilder.SegmentInputChanged(AThickness, ALength, ABend, AAngle);
+        },
+        false);
+    const bool Confirmed = SegmentInput->exec() == QDialog::Accepted;
+    FBuilder.EndSegmentInput(Confirmed && SegmentInput->ValuesChanged(),
+                             SegmentInput->ThicknessChangedOnly());
+    activateWindow();
+}
+
 void TFigureBuilderForm::EditFigureType(uint16_t AType) {
     if (FBuilder.FigChanged)
         show();
@@ -520,6 +548,7 @@ void TFigureBuilderForm::moveEvent(QMoveEvent* AEvent) {
 
 void TFigureBuilderForm::resizeEvent(QResizeEvent* AEvent) {
     QMainWindow::resizeEvent(AEvent);
+    FResizedSinceInput = true;
     emit AlignCanvases();
 }
 

@@ -19,6 +19,7 @@ class QAction;
 class QLabel;
 class QToolButton;
 class TEditSession;
+class TSegmentInputForm;
 class TToolbarFrame;
 class TZoomImage;
 
@@ -78,6 +79,10 @@ public:
     void SetOverlayLevel(int ALevel);
     int OverlayLevel() const;
     bool Previewing() const { return FPaint.Preview; }
+    // "Input Segment Values" (I) for the selected segment.
+    void InputSegmentValues();
+    TSegmentInputForm* SegmentInput;
+
     // One tick of the drag timer: the pose follows the pointer.
     void DragTick();
 
@@ -132,6 +137,8 @@ private:
     bool FKeyMove = false;
     bool FSpaceDown = false;
     bool FPlaced = false;
+    // The window changed size since the segment input dialog was placed.
+    bool FResizedSinceInput = true;
     int FOverlayLevel = 0;
     QString FCaption;
     QToolButton* FXButton;

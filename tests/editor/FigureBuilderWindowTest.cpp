@@ -1,0 +1,136 @@
+// The figure builder's window from the main window: opened by its menu item and
+// by E, driven by the mouse and keys, with its segment input and its commit.
+
+#include "MainFormTest.h"
+
+#include "editor/builder/FigureBuilderForm.h"
+#include "editor/canvas/ZoomImageUnit.h"
+#include "editor/dialogs/SegmentInputForm.h"
+#include "model/app/KeyState.h"
+#include "model/app/MultiLanguage.h"
+#include "model/figure/FigureTypeRegistry.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+class FigureBuilderWindowTest : public TMainFormTest {
+protected:
+    void SetUp() override {
+        TMainFormTest::SetUp();
+        Builder = Form->Builder;
+    }
+    // Triggers the main window's menu item with the caption APhrase.
+    void MainMenu(TPhraseType APhrase) {
+        for (QAction* Action : Form->menuBar()->findChildren<QAction*>())
+            if (Action->text() == Phrase(APhrase)) {
+                Action->trigger();
+                return;
+            }
+        FAIL() << "no menu item " << Phrase(APhrase).toStdString();
+    }
+    QWidget* Surface() const { return Builder->Image1->Surface(); }
+    QPoint PixelOf(TPointF APage) const {
+        const TPointF P = Builder->Image1->View().PageToImage(APage);
+        return {qRound(P.X), qRound(P.Y)};
+    }
+    void Click(TPointF APage) {
+        QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, PixelOf(APage));
+    }
+    TPointF Vertex(uint16_t AVertex) const {
+        return Builder->Builder().Figure().FigVertices.at(AVertex).Point;
+    }
+
+    TFigureBuilderForm* Builder = nullptr;
+};
+} // namespace
+
+TEST_F(FigureBuilderWindowTest, TheMenuItemOpensItAndTheMouseAddsACircle) {
+    MainMenu(TPhraseType::MFCreateFig);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Builder->isVisible());
+    EXPECT_EQ(Builder->windowTitle(), "Figure Builder   1 objects");
+    EXPECT_EQ(Builder->StatusLabel->text(),
+              "line (round): Thickness 6, Length 48, Angle -90, Bend 0, dynamic, z-order 1");
+
+    QTest::keyClick(Builder, Qt::Key_C);
+    EXPECT_EQ(Builder->StatusLabel->text(), Phrase(TPhraseType::BSelectHandle));
+    EXPECT_FALSE(Builder->SplitButton->isEnabled());
+    Click(Vertex(1));
+    EXPECT_EQ(Builder->StatusLabel->text(), Phrase(TPhraseType::BClickToAdd));
+    Click(Vertex(1) + TPointF{40, 0});
+    const TFigureType& T = Builder->Builder().Type();
+    ASSERT_EQ(T.NumSegments(), 2);
+    EXPECT_EQ(T.Segments[1].Kind, TSegmentKind::circle);
+    EXPECT_TRUE(Builder->SplitButton->isEnabled());
+    EXPECT_EQ(Builder->windowTitle(), "Figure Builder   2 objects");
+    EXPECT_EQ(Builder->UndoAction->text(), "Undo Add");
+
+    // Five presses on the thickness key are one step.
+    for (int I = 0; I < 5; ++I)
+        QTest::keyClick(Builder, Qt::Key_Up);
+    EXPECT_FLOAT_EQ(T.Segments[1].Thickness, 11);
+    EXPECT_EQ(Builder->UndoAction->text(), "Undo Thickness");
+    Builder->UndoAction->trigger();
+    EXPECT_FLOAT_EQ(T.Segments[1].Thickness, 6);
+    EXPECT_EQ(Builder->UndoAction->text(), "Undo Add");
+
+    QTest::keyClick(Builder, Qt::Key_Escape);
+    EXPECT_FALSE(Builder->isVisible());
+}
+
+TEST_F(FigureBuilderWindowTest, SegmentInputEditsTheSelectedSegment) {
+    MainMenu(TPhraseType::MFCreateFig);
+    // I is the main window's key too: the active window decides.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Builder));
+    bool Shown = false;
+    QTimer::singleShot(0, Builder->SegmentInput, [&] {
+        Shown = Builder->SegmentInput->isVisible();
+        Builder->SegmentInput->AngleBox->setValue(0);
+        Builder->SegmentInput->ThicknessBox->setValue(9);
+        EXPECT_NEAR(Builder->Builder().Figure().FigSegments[0].Angle, 0, 1e-9);
+        Builder->SegmentInput->OKButton->click();
+    });
+    QTest::keyClick(Builder, Qt::Key_I);
+    ASSERT_TRUE(Shown);
+    EXPECT_NEAR(Builder->Builder().Type().Segments[0].Angle, 0, 1e-9);
+    EXPECT_FLOAT_EQ(Builder->Builder().Type().Segments[0].Thickness, 9);
+    EXPECT_EQ(Builder->UndoAction->text(), "Undo Move");
+
+    // Cancelled: the pose and the thickness come back.
+    QTimer::singleShot(0, Builder->SegmentInput, [&] {
+        Builder->SegmentInput->LengthBox->setValue(80);
+        Builder->SegmentInput->ThicknessBox->setValue(2);
+        QTest::keyClick(Builder->SegmentInput, Qt::Key_Escape);
+    });
+    QTest::keyClick(Builder, Qt::Key_I);
+    EXPECT_FLOAT_EQ(Builder->Builder().Type().Segments[0].Len, 48);
+    EXPECT_FLOAT_EQ(Builder->Builder().Type().Segments[0].Thickness, 9);
+}
+
+TEST_F(FigureBuilderWindowTest, EOpensTheSelectedTypeAndTheCommitMovesStickFiguresToANewType) {
+    Form->Session.EditFrame.SelectFigure(0, true);
+    QTest::keyClick(Form.get(), Qt::Key_E);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Builder->isVisible());
+    EXPECT_EQ(Builder->Builder().FigTypeEdit(), 1);
+    EXPECT_TRUE(Builder->EditFigureTypeAction->isEnabled());
+    EXPECT_EQ(Builder->Builder().Type().NumSegments(), FigureTypes()[1].NumSegments());
+
+    Builder->Builder().Select({0, TObjectKind::segment});
+    QTest::keyClick(Builder, Qt::Key_Insert);
+    const uint16_t Count = NumFigureTypes();
+    Form->Session.SetSaved(true);
+    Asked->Names = {"Longer stick"};
+    Builder->EditFigureTypeAction->trigger();
+    EXPECT_FALSE(Builder->isVisible());
+    ASSERT_EQ(NumFigureTypes(), Count + 1);
+    EXPECT_EQ(Form->Session.EditFrame.Figures[0].FigType(), Count);
+    EXPECT_EQ(FigureTypes()[Count].NumSegments(), FigureTypes()[1].NumSegments() + 1);
+}
