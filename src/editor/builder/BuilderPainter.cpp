@@ -31,29 +31,25 @@ void PaintHighlight(QPainter& APainter, const TFigureBuilder& B, float AZoom) {
     const TFigureType& T = B.Type();
     const uint16_t S = B.SelectedObject.Idx;
     const TSegment& Seg = T.Segments.at(S);
-    const QPointF A = Q(F.FigVertices.at(Seg.Anchor).Point);
-    const QPointF E = Q(F.FigVertices.at(Seg.EndPoint).Point);
     const float Thin = 1.5f / AZoom;
-    const QColor Colour = Opaque(Seg.Static ? HighlightStatic : HighlightDynamic);
-    const bool Line = Seg.Kind == TSegmentKind::line || Seg.Kind == TSegmentKind::squareLine;
-    const float Width =
-        Seg.Kind == TSegmentKind::image || Seg.Thickness <= 0 ? Thin : Seg.Thickness * F.Scale();
-    APainter.setBrush(Qt::NoBrush);
-    if (Seg.IsCircle()) {
-        const QPointF Centre = (A + E) / 2;
-        const double R = std::hypot(E.x() - A.x(), E.y() - A.y()) / 2;
-        APainter.setPen(QPen(Colour, Width));
-        APainter.drawEllipse(Centre, R, R);
+    if (Seg.Kind == TSegmentKind::image) {
+        APainter.setPen(QPen(Opaque(HighlightDynamic), Thin));
+        APainter.drawLine(Q(F.FigVertices.at(Seg.Anchor).Point), Q(F.FigVertices.at(Seg.EndPoint).Point));
     } else {
-        APainter.setPen(QPen(Colour, Line || Seg.Kind == TSegmentKind::image ? Width : Thin, Qt::SolidLine,
-                             Seg.Kind == TSegmentKind::squareLine ? Qt::SquareCap : Qt::RoundCap));
-        APainter.drawLine(A, E);
+        TSegment Look = Seg;
+        Look.Color = Seg.Static ? HighlightStatic : HighlightDynamic;
+        Look.ColorGrad = NoGradient;
+        Look.Transparency = 0;
+        if (Look.Thickness <= 0)
+            Look.Thickness = Thin / std::max(F.Scale(), 0.001f);
+        F.DrawSegmentAs(Look, S, APainter, false);
     }
     if (T.SegmentBelow(S) < 0)
         return;
-    QPainterPath Chain(A);
+    QPainterPath Chain(Q(F.FigVertices.at(Seg.Anchor).Point));
     for (int16_t Below = T.SegmentBelow(S); Below >= 0; Below = T.SegmentBelow(uint16_t(Below)))
         Chain.lineTo(Q(F.FigVertices.at(T.Segments[std::size_t(Below)].Anchor).Point));
+    APainter.setBrush(Qt::NoBrush);
     APainter.setPen(QPen(Opaque(HighlightDynamic), Thin, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     APainter.drawPath(Chain);
     APainter.setPen(QPen(Qt::white, Thin, Qt::DotLine, Qt::RoundCap, Qt::RoundJoin));

@@ -63,6 +63,9 @@ public:
     // Drawing. A nonzero AGreyTrans replaces the figure's own transparency for this call.
     void Draw(QPainter& ACanvas, const TDrawOptions& AOptions = {}, uint8_t AGreyTrans = 0) const;
     void DrawSegment(uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;
+    // Draws segment ASeg as described by T, which may differ from the type's own
+    // (the builder's highlight draws it in another colour).
+    void DrawSegmentAs(const TSegment& T, uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;
     // The figure builder's preview of a segment or branch moved to APoint, optionally
     // mirrored; invisible segments show faintly. Neither the figure nor its type changes.
     void DrawBranch(uint16_t ASeg, TPointF APoint, QPainter& ACanvas, float AScale, bool WholeBranch,
@@ -101,8 +104,6 @@ private:
     void PlaceEndVertex(const TFigureType& AType, uint16_t ASeg);
     void DrawFigureBody(QPainter& ACanvas, TDrawLayers* ALayers) const;
     void DrawOutlinePass(QPainter& ACanvas) const;
-    // Draws segment ASeg as described by T, which may differ from the type's own.
-    void DrawSegmentAs(const TSegment& T, uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;
     void DrawHandleCircle(QPainter& ACanvas, uint16_t AVertex, TAlphaColor AFill,
                           const TDrawOptions& AOptions, float AZoom) const;
     void DrawOriginHandle(QPainter& ACanvas, TColor AColor, const TDrawOptions& AOptions, float AZoom) const;
