@@ -246,6 +246,11 @@ void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) 
     Guarded("TEditSession.LoadFigureTypeFiles", [&] {
         bool AnyStk = false, Missing = false, Existing = false, Added = false;
         const int Room = std::max(0xFFFD - int(NumFigureTypes()), 0);
+        // Files beyond the registry's room are refused as such, not as files of another kind.
+        if (AFiles.size() > Room)
+            Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
+        if (Room == 0)
+            return;
         for (const QString& Path : AFiles.mid(0, Room)) {
             if (!QFileInfo::exists(Path)) {
                 Missing = true;

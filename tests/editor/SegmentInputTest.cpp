@@ -2,7 +2,7 @@
 // steps, and the main window's Input Segment Values command end to end.
 
 #include "editor/dialogs/SegmentInputForm.h"
-#include "editor/dialogs/SegmentInputLogic.h"
+#include "session/SegmentInputLogic.h"
 
 #include "MainFormTest.h"
 #include "StickFrames.h"

@@ -8,6 +8,7 @@
 #include "animation/Document.h"
 #include "files/SafeFile.h"
 #include "files/StkFile.h"
+#include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 #include "model/figure/FigureTypeRegistry.h"
 
@@ -248,6 +249,20 @@ TEST_F(EditSessionTest, FigureTypeFilesAddOneFigureOfEachType) {
     EXPECT_EQ(Session.EditFrame.Figures[1].FigType(), 2);
     EXPECT_EQ(Asked->Told, QStringList{"That file does not exist"});
     EXPECT_EQ(Session.UndoRing().UndoCaption(), QStringLiteral("Undo Add Figure"));
+}
+
+TEST_F(EditSessionTest, AFullRegistryRefusesFigureTypeFilesAsSuch) {
+    TFigureType Type;
+    Type.AddSegment(0, 40, 5, 0, TSegmentKind::line, false, 0, 0, 0);
+    const QString Path = Dir.filePath("stick.stk");
+    SaveFigureTypeFile(Path, Type);
+    while (NumFigureTypes() < 0xFFFD)
+        FigureTypes().Add(std::make_unique<TFigureType>(), "T");
+    const uint16_t Figures = Session.EditFrame.NumFigures();
+    Session.LoadFigureTypeFiles({Path}, {100, 100});
+    EXPECT_EQ(NumFigureTypes(), 0xFFFD);
+    EXPECT_EQ(Session.EditFrame.NumFigures(), Figures);
+    EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::NoMoreFigType)});
 }
 
 // Every command on the stored frames is one undo step, taken back and brought

@@ -237,6 +237,13 @@ void TFigureBuilderForm::BuildMenus() {
           [this] { SetOverlayLevel(FOverlayLevel > 0 ? 0 : 4); }, afCheckable, &TransparentAction},
          {TPhraseType::BMatchZoom, QKeySequence(Qt::Key_F8), nullptr, afCheckable, &MatchZoomAction}},
         this);
+    Table.Add(*Menu(TPhraseType::MHelp),
+              {{TPhraseType::MUserGuide, QKeySequence(Qt::Key_F1 | Qt::SHIFT),
+                [this] {
+                    if (ShowHelp)
+                        ShowHelp();
+                }}},
+              this);
     connect(HighlightAction, &QAction::toggled, this, [this](bool AOn) {
         Settings().BuildHighlight = AOn;
         Redraw();

@@ -70,6 +70,8 @@ public:
     std::function<TPointF()> AnimationPoint;
     // The main canvas's zoom, which the builder takes when it opens on a type.
     std::function<float()> MainZoom;
+    // Shows the user guide's part on making figures.
+    std::function<void()> ShowHelp;
     // Asks for a colour (with its alpha); a test may replace it.
     std::function<std::optional<QColor>(QColor)> AskColor;
 

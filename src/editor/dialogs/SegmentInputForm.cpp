@@ -1,7 +1,7 @@
 #include "editor/dialogs/SegmentInputForm.h"
 
 #include "animation/FiguresUnit.h"
-#include "editor/dialogs/SegmentInputLogic.h"
+#include "session/SegmentInputLogic.h"
 #include "editor/mainwindow/Captions.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"

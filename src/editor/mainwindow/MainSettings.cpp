@@ -3,6 +3,8 @@
 
 #include "editor/mainwindow/MainUnit.h"
 
+#include "editor/builder/FigureBuilderForm.h"
+
 #include "animation/Document.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ToolbarFrame.h"
@@ -33,6 +35,29 @@
 
 namespace {
 const QString PlacementName = QStringLiteral("MainForm");
+const QString BuilderPlacementName = QStringLiteral("FigureBuilder");
+
+// A window goes where it was, on a screen that is still there; AShow shows a
+// maximised one at once.
+void RestorePlacement(QWidget& AWindow, const TIniText& AIni, const QString& AName, bool AShow) {
+    const TWindowPlacement Placement =
+        ReadPlacement(AIni, AName, {AWindow.geometry(), AWindow.isMaximized()});
+    QList<QRect> Screens;
+    for (const QScreen* Screen : QGuiApplication::screens())
+        Screens << Screen->availableGeometry();
+    const QScreen* Primary = QGuiApplication::primaryScreen();
+    AWindow.setGeometry(PlaceOnScreens(Placement.Bounds, AWindow.geometry(), Screens,
+                                       Primary ? Primary->availableGeometry() : AWindow.geometry()));
+    if (Placement.Maximised)
+        AWindow.setWindowState(AWindow.windowState() | Qt::WindowMaximized);
+    if (Placement.Maximised && AShow)
+        AWindow.showMaximized();
+}
+
+void KeepPlacement(TIniText& AIni, const QWidget& AWindow, const QString& AName) {
+    const bool Maximised = AWindow.isMaximized();
+    WritePlacement(AIni, AName, {Maximised ? AWindow.normalGeometry() : AWindow.geometry(), Maximised});
+}
 
 // The languages in the user's folder come before those that came with the
 // program; the user's folder always has the English file to translate from.
@@ -60,17 +85,8 @@ void TMainForm::LoadSettings() {
     S.DarkMode = QGuiApplication::palette().window().color().lightness() < 128;
     ReadSettings(Ini, S);
 
-    const TWindowPlacement Placement = ReadPlacement(Ini, PlacementName, {geometry(), isMaximized()});
-    if (Placement.Maximised) {
-        showMaximized();
-    } else {
-        QList<QRect> Screens;
-        for (const QScreen* Screen : QGuiApplication::screens())
-            Screens << Screen->availableGeometry();
-        const QScreen* Primary = QGuiApplication::primaryScreen();
-        setGeometry(PlaceOnScreens(Placement.Bounds, geometry(), Screens,
-                                   Primary ? Primary->availableGeometry() : geometry()));
-    }
+    RestorePlacement(*this, Ini, PlacementName, true);
+    RestorePlacement(*Builder, Ini, BuilderPlacementName, false);
 
     FindLanguages();
     // A language whose file is gone gives way to English, and that is kept.
@@ -110,8 +126,10 @@ void TMainForm::SaveSettings() {
     // The sections of windows not open in this run stay as they were.
     TIniText Ini = TIniText::FromFile(Path);
     WriteSettings(S, Ini);
-    const bool Maximised = isMaximized();
-    WritePlacement(Ini, PlacementName, {Maximised ? normalGeometry() : geometry(), Maximised});
+    KeepPlacement(Ini, *this, PlacementName);
+    // The builder's place is kept once it has been on the screen.
+    if (Builder->testAttribute(Qt::WA_WState_Created))
+        KeepPlacement(Ini, *Builder, BuilderPlacementName);
     SaveIniFile(Ini, Path);
 }
 

@@ -1,4 +1,4 @@
-#include "editor/dialogs/SegmentInputLogic.h"
+#include "session/SegmentInputLogic.h"
 
 #include "animation/FiguresUnit.h"
 #include "model/core/Common.h"
