@@ -96,7 +96,8 @@ void TTypeCommit::Repose(TFigure& F) {
                 RestSame = P.RelativeSame;
             if (P.Static && !RestSame)
                 Target.Angle = WrapAngle(P.ModelRelative + Anchor);
-            else if (P.Parent >= 0)
+            else if (P.Parent >= 0 && P.OldParent >= 0)
+                // An angle relative to the parent only carries over between two parents.
                 Target.Angle =
                     WrapAngle(WrapAngle(AngleDifference(Pose.Angle, AnchorAngle(Old, P.OldParent))) + Anchor);
             else

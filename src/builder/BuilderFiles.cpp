@@ -135,10 +135,7 @@ uint16_t TFigureBuilder::RegisterType(const QString& AName) {
     Entry->Assign(Type());
     Entry->ComputeIsSingleColor();
     Entry->Correspondence.clear();
-    const uint16_t Index = FigureTypes().Add(std::move(Entry), AName.trimmed());
-    SetFigTypeEdit(Index);
-    FigChanged = false;
-    return Index;
+    return FigureTypes().Add(std::move(Entry), AName.trimmed());
 }
 
 bool TFigureBuilder::AddToAnimation(TPointF APos) {
@@ -147,6 +144,8 @@ bool TFigureBuilder::AddToAnimation(TPointF APos) {
     if (!Registering(Name))
         return false;
     const uint16_t Index = RegisterType(Name);
+    SetFigTypeEdit(Index);
+    FigChanged = false;
     FSession.AddFigure(Index, APos, false, 1);
     emit Finished();
     return true;

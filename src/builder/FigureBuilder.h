@@ -185,6 +185,7 @@ signals:
 
 private:
     bool Registering(QString& AName) const;
+    // Appends a copy of the type to the registry; the correspondence stays for the commit.
     uint16_t RegisterType(const QString& AName);
     void CompleteSegment(TPointF APos);
     void CompleteDuplicate(uint16_t AVertex);

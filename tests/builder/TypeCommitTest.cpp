@@ -129,3 +129,25 @@ TEST_F(TypeCommitTest, TheStockFigureStaysAndCancelAtTheNameChangesNoFrame) {
     EXPECT_EQ(Session.EditFrame.Figures[2].FigType(), Count);
     EXPECT_FLOAT_EQ(FigureTypes()[1].Segments[0].Thickness, FigureTypes()[Count].Segments[0].Thickness - 3);
 }
+
+// Split twice, the old root ends up hanging from a new segment: its angle
+// carries over as it was, not as an angle relative to its new parent.
+TEST_F(TypeCommitTest, AFigureInTheDefaultPoseTakesTheBuildersShape) {
+    Session.AddFigure(1, {200, 250}, false, 1);
+    ASSERT_TRUE(Builder->EditType(1));
+    Builder->Select({0, TObjectKind::segment});
+    Builder->Split(false);
+    Builder->Split(false);
+    Session.SetSaved(true);
+    Asked->Names = {"Tall stick"};
+    ASSERT_TRUE(Builder->ModifyFigureType());
+    const TFigure& Model = Builder->Figure();
+    const TFigure& Stick = Session.EditFrame.Figures.back();
+    ASSERT_EQ(Stick.FigVertices.size(), Model.FigVertices.size());
+    const TPointF Shift = Stick.FigVertices[0].Point - Model.FigVertices[0].Point;
+    for (std::size_t V = 0; V < Model.FigVertices.size(); ++V) {
+        SCOPED_TRACE(V);
+        const TPointF Expected = Model.FigVertices[V].Point + Shift;
+        EXPECT_TRUE(PointNear(Stick.FigVertices[V].Point, Expected.X, Expected.Y, 1e-3));
+    }
+}
