@@ -10,6 +10,7 @@
 #include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/SpriteUnit.h"
 #include "session/EditSession.h"
 
 #include <QDir>
@@ -266,4 +267,61 @@ TEST_F(FigureBuilderTest, AFullRegistryTakesNoMoreTypes) {
     EXPECT_FALSE(Builder->AddToAnimation({100, 100}));
     EXPECT_EQ(NumFigureTypes(), TFigureBuilder::MaxFigureTypes);
     EXPECT_TRUE(Asked->Told.contains(Phrase(TPhraseType::NoMoreFigType)));
+}
+
+TEST_F(FigureBuilderTest, DuplicatesAndPicturesHangOnTheHandleClicked) {
+    AddLine(1, {360, 132});
+    // The arm again on the origin, mirrored.
+    Builder->Select({1, TObjectKind::segment});
+    Builder->StartDuplicate(false, true);
+    EXPECT_EQ(Builder->Mode(), TBuilderMode::Duplicate);
+    Builder->Press(Vertex(0), false, false);
+    Builder->Release(Vertex(0));
+    const TFigureType& T = Builder->Type();
+    ASSERT_EQ(T.NumSegments(), 3);
+    EXPECT_EQ(T.Segments[2].Anchor, 0);
+    EXPECT_TRUE(PointNear(Vertex(3), 280, 180, 1e-3));
+    EXPECT_EQ(Builder->SelectedObject.Idx, 2);
+    EXPECT_EQ(Builder->UndoCaption(), "Undo Duplicate");
+
+    QImage Picture(20, 10, QImage::Format_ARGB32);
+    Picture.fill(Qt::red);
+    TSprite Sprite;
+    Sprite.AssignFromBitmap(Picture);
+    for (int Time = 0; Time < 2; ++Time) {
+        Builder->StartImage(Sprite);
+        Builder->Press(Vertex(2), false, false);
+    }
+    ASSERT_EQ(T.NumSegments(), 5);
+    EXPECT_EQ(T.Segments[4].Kind, TSegmentKind::image);
+    // The same picture twice is stored once.
+    EXPECT_EQ(T.SegImages.size(), 1u);
+    EXPECT_EQ(T.Segments[3].ImageIndex, T.Segments[4].ImageIndex);
+    EXPECT_TRUE(TypeConsistent(T));
+}
+
+TEST_F(FigureBuilderTest, ArrowKeysTurnAimOrMoveTheHandle) {
+    struct Case {
+        const char* Name;
+        TPointF Dir;
+        bool Aim, Straight, Joint;
+        TPointF End; // where the segment's end goes
+    };
+    // The segment runs from (320, 180) straight up to (320, 132).
+    for (const Case& C : {Case{"round the start", {1, 0}, false, false, false, {0, 0}},
+                          Case{"aimed right", {1, 0}, true, false, false, {368, 180}},
+                          Case{"aimed down-left", {-1, 1}, true, false, false, {286.06f, 213.94f}},
+                          Case{"joint moved", {1, 0}, false, false, true, {330, 132}}}) {
+        SCOPED_TRACE(C.Name);
+        Builder->Initialize();
+        ASSERT_TRUE(Builder->ArrowMove(0, C.Dir, 10, C.Aim, C.Straight, C.Joint, 0));
+        if (C.End.X != 0)
+            EXPECT_TRUE(PointNear(Vertex(1), C.End.X, C.End.Y, 0.05));
+        else
+            EXPECT_GT(Vertex(1).X, 320); // turned clockwise, towards the arrow
+        EXPECT_TRUE(Builder->FigChanged);
+    }
+    // The origin does not turn, and no handle means no move.
+    EXPECT_FALSE(Builder->ArrowMove(-1, {1, 0}, 10, false, false, false, 0));
+    EXPECT_FALSE(Builder->ArrowMove(-2, {1, 0}, 10, false, false, true, 0));
 }

@@ -134,3 +134,30 @@ TEST_F(FigureBuilderWindowTest, EOpensTheSelectedTypeAndTheCommitMovesStickFigur
     EXPECT_EQ(Form->Session.EditFrame.Figures[0].FigType(), Count);
     EXPECT_EQ(FigureTypes()[Count].NumSegments(), FigureTypes()[1].NumSegments() + 1);
 }
+
+TEST_F(FigureBuilderWindowTest, SpaceShowsTheFigureAloneAndCommaAndPeriodSetTheOverlay) {
+    MainMenu(TPhraseType::MFCreateFig);
+    QCoreApplication::processEvents();
+    QTest::keyPress(Builder, Qt::Key_Space);
+    QTest::keyRelease(Builder, Qt::Key_Space);
+    EXPECT_TRUE(Builder->Previewing());
+    EXPECT_TRUE(Builder->PreviewAction->isChecked());
+    // A press on the canvas ends it.
+    QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_FALSE(Builder->Previewing());
+
+    QTest::keyClick(Builder, Qt::Key_Period);
+    QTest::keyClick(Builder, Qt::Key_Period);
+    EXPECT_EQ(Builder->OverlayLevel(), 2);
+    EXPECT_EQ(Settings().BuildWinTrans, 2);
+    EXPECT_TRUE(Builder->TransparentAction->isChecked());
+    EXPECT_TRUE(Builder->MatchZoomAction->isEnabled());
+    Builder->TransparentAction->trigger();
+    EXPECT_EQ(Builder->OverlayLevel(), 0);
+    EXPECT_FALSE(Builder->MatchZoomAction->isEnabled());
+    for (int I = 0; I < 12; ++I)
+        QTest::keyClick(Builder, Qt::Key_Period);
+    EXPECT_EQ(Builder->OverlayLevel(), 8);
+    EXPECT_EQ(OverlayAlpha(8), 1);
+    EXPECT_EQ(OverlayAlpha(4), 128);
+}

@@ -72,7 +72,6 @@ TFigureBuilderForm::TFigureBuilderForm(TEditSession& ASession, QWidget* AParent)
     Row->addWidget(Panel, 0, Qt::AlignTop);
     Image1 = new TZoomImage(Central);
     Image1->setObjectName(QStringLiteral("BuilderCanvas"));
-    Image1->WheelZooms = Settings().MouseWheelZoom;
     Row->addWidget(Image1, 1);
     setCentralWidget(Central);
     StatusLabel = new QLabel(this);
@@ -600,6 +599,7 @@ void TFigureBuilderForm::showEvent(QShowEvent* AEvent) {
     QMainWindow::showEvent(AEvent);
     HighlightAction->setChecked(Settings().BuildHighlight);
     MatchZoomAction->setChecked(Settings().BuildMatchZoom);
+    Image1->WheelZooms = Settings().MouseWheelZoom;
     EditModeAction->setChecked(FBuilder.EditMode);
     SetOverlayLevel(Settings().BuildWinTrans);
     RefreshState();
