@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "animation/Document.h"
 #include "files/AnimationFile.h"
+#include "files/StkFile.h"
 #include "model/figure/FigureTypeRegistry.h"
 
 #include <QCoreApplication>
@@ -67,9 +68,15 @@ TEST_F(StartupTest, ProgramsOpenTheFileNamed) {
     }
     WriteAnimationFile(Dir.filePath("walk.mvx"));
     WriteWholeFile(Dir.filePath("broken.mvx"), "not an animation");
+    // A figure type opens in the builder, whose title counts its parts.
+    TFigureType Hat;
+    Hat.AddSegment(0, 20, 4, 0, TSegmentKind::line, false, 0, 0, 0);
+    Hat.AddSegment(1, 20, 4, 1, TSegmentKind::circle, false, 0, 0, 0);
+    SaveFigureTypeFile(Dir.filePath("hat.stk"), Hat);
     // Names are taken from the current folder; a damaged file leaves the new project.
     EXPECT_TRUE(WindowsComeUp({"walk - Movra Animator", MOVRA_EXECUTABLE, "walk.mvx",       //
                                "Untitled - Movra Animator", MOVRA_EXECUTABLE, "broken.mvx", //
+                               "Figure Builder   2 objects", MOVRA_EXECUTABLE, "hat.stk",   //
                                "walk - Movra Animator 4", MOVRA4_EXECUTABLE, "walk.mvx"}))
         << Output.toStdString();
 }

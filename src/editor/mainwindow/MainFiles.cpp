@@ -3,6 +3,8 @@
 
 #include "editor/mainwindow/MainUnit.h"
 
+#include "editor/builder/FigureBuilderForm.h"
+
 #include "animation/Document.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
@@ -35,6 +37,12 @@ void TMainForm::OpenAnimation1Click() {
 
 void TMainForm::OpenStartupFile(const QString& APath) {
     EndDragAndStop();
+    // A figure type opens in the figure builder, to be looked at or changed.
+    if (QFileInfo(APath).suffix().toLower() == QLatin1String("stk")) {
+        CreateFigureType1Click();
+        Builder->Builder().OpenFigure(QFileInfo(APath).absoluteFilePath());
+        return;
+    }
     Session.OpenStartupFile(APath, EditImage->CentrePage());
 }
 
