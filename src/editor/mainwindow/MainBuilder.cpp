@@ -12,6 +12,8 @@
 #include "model/app/Settings.h"
 #include "model/figure/FigureTypeRegistry.h"
 
+#include <QGuiApplication>
+
 void TMainForm::BuildBuilder() {
     Builder = new TFigureBuilderForm(Session, this);
     Builder->setWindowFlag(Qt::Window);
@@ -50,8 +52,10 @@ void TMainForm::EditTypeButtonClick() {
 }
 
 void TMainForm::AlignBuilderCanvas() {
-    const bool Over = Builder->isVisible() && Builder->OverlayLevel() > 0 && Settings().BuildMatchZoom &&
-                      Builder->Image1->Surface()->geometry().isValid();
+    // Only X11 tells a window where it and the others are on the screen; elsewhere
+    // the builder is an ordinary window that opens at the canvas's zoom.
+    const bool Over = QGuiApplication::platformName() == QLatin1String("xcb") && Builder->isVisible() &&
+                      Builder->OverlayLevel() > 0 && Settings().BuildMatchZoom;
     if (Over) {
         const QPoint Builders = Builder->Image1->Surface()->mapToGlobal(QPoint());
         const QPoint Mine = EditImage->Surface()->mapToGlobal(QPoint());

@@ -86,6 +86,8 @@ void TMainForm::LoadSettings() {
     ReadSettings(Ini, S);
 
     RestorePlacement(*this, Ini, PlacementName, true);
+    // Until it has a place of its own, the builder opens over the middle of the main window.
+    Builder->move(geometry().center() - Builder->rect().center());
     RestorePlacement(*Builder, Ini, BuilderPlacementName, false);
 
     FindLanguages();
