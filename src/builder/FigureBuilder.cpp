@@ -248,25 +248,22 @@ void TFigureBuilder::Undo() {
     if (FMode != TBuilderMode::None)
         return;
     TBuilderState State;
-    if (!FUndo.Undo(State))
-        return;
-    Type().Assign(State.Type);
-    Figure().Assign(State.Figure);
-    SelectedObject = State.Selected;
-    FigChanged = true;
-    emit Changed();
-    emit StateChanged();
+    if (FUndo.Undo(State))
+        Restore(State);
 }
 
 void TFigureBuilder::Redo() {
     if (FMode != TBuilderMode::None)
         return;
     TBuilderState State;
-    if (!FUndo.Redo(State))
-        return;
-    Type().Assign(State.Type);
-    Figure().Assign(State.Figure);
-    SelectedObject = State.Selected;
+    if (FUndo.Redo(State))
+        Restore(State);
+}
+
+void TFigureBuilder::Restore(const TBuilderState& AState) {
+    Type().Assign(AState.Type);
+    Figure().Assign(AState.Figure);
+    SelectedObject = AState.Selected;
     FigChanged = true;
     emit Changed();
     emit StateChanged();

@@ -192,6 +192,8 @@ private:
     void CompleteImage(uint16_t AVertex);
     void FinishPolygon();
     void Edited(TPhraseType APhrase);
+    // An undone or redone state becomes the builder's.
+    void Restore(const TBuilderState& AState);
     TSegment& SelectedSegment();
     uint16_t VertexOfHandle(int16_t AHandle) const;
     // The segment ending at AVertex, or segment 0 at the origin.

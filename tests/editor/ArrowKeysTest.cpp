@@ -12,19 +12,8 @@
 #include <QTest>
 
 namespace {
-class ArrowKeysTest : public TMainFormTest {
+class ArrowKeysTest : public TCanvasHoverTest {
 protected:
-    void SetUp() override {
-        TMainFormTest::SetUp();
-        Surface = Form->EditImage->Surface();
-        // The keys act where the mouse is: over the canvas.
-        QEvent Enter(QEvent::Enter);
-        QCoreApplication::sendEvent(Surface, &Enter);
-        Form->Session.EditFrame.SelectFigure(0, true);
-        Form->EditImage->ZoomToScale(1);
-        // Drawn once, so that the handles are where the keys will look for them.
-        Form->Canvas->Redraw();
-    }
     // AKey held for ARepeats presses (the first and its repeats), then released.
     void Hold(Qt::Key AKey, int ARepeats, Qt::KeyboardModifiers AMods = Qt::NoModifier) {
         for (int I = 0; I < ARepeats; ++I)
@@ -32,16 +21,6 @@ protected:
         QTest::sendKeyEvent(QTest::Release, Surface, AKey, QString(), AMods);
     }
     float X() const { return Form->Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
-    // The mouse over a page point of the canvas.
-    void Hover(TPointF APage) {
-        const TPointF P = Form->EditImage->View().PageToImage(APage);
-        const QPointF At(std::lround(P.X), std::lround(P.Y));
-        QMouseEvent Move(QEvent::MouseMove, At, Surface->mapToGlobal(At), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(Surface, &Move);
-    }
-
-    QWidget* Surface = nullptr;
 };
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "ScriptedAsker.h"
 #include "editor/canvas/EditCanvas.h"
+#include "editor/canvas/ZoomImageUnit.h"
 #include "editor/mainwindow/MainStatusBar.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "editor/playback/PlaybackController.h"
@@ -18,7 +19,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
 
+#include <cmath>
 #include <memory>
 
 class TMainFormTest : public TScriptedTest {
@@ -52,4 +55,29 @@ protected:
     float EditX() const { return Form->Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
 
     std::unique_ptr<TMainForm> Form;
+};
+
+// The mouse over the canvas, where the keys act, with the first figure selected
+// and drawn at 100 % so that its handles are where the keys look for them.
+class TCanvasHoverTest : public TMainFormTest {
+protected:
+    void SetUp() override {
+        TMainFormTest::SetUp();
+        Surface = Form->EditImage->Surface();
+        QEvent Enter(QEvent::Enter);
+        QCoreApplication::sendEvent(Surface, &Enter);
+        Form->Session.EditFrame.SelectFigure(0, true);
+        Form->EditImage->ZoomToScale(1);
+        Form->Canvas->Redraw();
+    }
+    // The mouse over a page point of the canvas.
+    void Hover(TPointF APage) {
+        const TPointF P = Form->EditImage->View().PageToImage(APage);
+        const QPointF At(std::lround(P.X), std::lround(P.Y));
+        QMouseEvent Move(QEvent::MouseMove, At, Surface->mapToGlobal(At), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(Surface, &Move);
+    }
+
+    QWidget* Surface = nullptr;
 };

@@ -214,24 +214,8 @@ TEST_F(SegmentInputFormTest, ResultsAndTheRelativeAngle) {
 }
 
 namespace {
-class SegmentInputWindowTest : public TMainFormTest {
+class SegmentInputWindowTest : public TCanvasHoverTest {
 protected:
-    void SetUp() override {
-        TMainFormTest::SetUp();
-        Surface = Form->EditImage->Surface();
-        QEvent Enter(QEvent::Enter);
-        QCoreApplication::sendEvent(Surface, &Enter);
-        Form->Session.EditFrame.SelectFigure(0, true);
-        Form->EditImage->ZoomToScale(1);
-        Form->Canvas->Redraw();
-    }
-    void Hover(TPointF APage) {
-        const TPointF P = Form->EditImage->View().PageToImage(APage);
-        const QPointF At(std::lround(P.X), std::lround(P.Y));
-        QMouseEvent Move(QEvent::MouseMove, At, Surface->mapToGlobal(At), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QCoreApplication::sendEvent(Surface, &Move);
-    }
     TFigure& Figure() { return Form->Session.EditFrame.Figures[0]; }
     TPointF EndOf(uint16_t ASeg) {
         return Figure().FigVertices[Figure().Type().Segments[ASeg].EndPoint].Point;
@@ -253,8 +237,6 @@ protected:
                 emit Menu->aboutToShow();
         return Form->InputSegmentAction->text();
     }
-
-    QWidget* Surface = nullptr;
 };
 } // namespace
 

@@ -6,24 +6,12 @@
 #include "editor/canvas/ToolbarFrame.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "model/app/KeyState.h"
+#include "model/core/Common.h"
 
 #include <QAction>
 #include <QKeyEvent>
 
 namespace {
-
-TPointF ArrowDirection(int AKey) {
-    switch (AKey) {
-    case Qt::Key_Left:
-        return {-1, 0};
-    case Qt::Key_Up:
-        return {0, -1};
-    case Qt::Key_Right:
-        return {1, 0};
-    default:
-        return {0, 1};
-    }
-}
 
 bool IsArrow(int AKey) {
     return AKey == Qt::Key_Left || AKey == Qt::Key_Up || AKey == Qt::Key_Right || AKey == Qt::Key_Down;
@@ -171,7 +159,7 @@ bool TFigureBuilderForm::ArrowKey(int AKey) {
     if (FHandleArrowKey == -2)
         return false;
     const TKeyState& Keys = KeyState();
-    const TPointF Dir = ArrowDirection(AKey);
+    const TPointF Dir = PointToPointF(ArrowKeyDirection(AKey));
     if (FKeyCount == 0)
         FArrowKeyDir = Dir;
     ++FKeyCount;
