@@ -20,16 +20,7 @@ std::optional<double> ParseValue(const QString& AText) {
 }
 
 QString FormatValue(double AValue, int ADecimals) {
-    QString Text = QLocale::c().toString(AValue, 'f', ADecimals);
-    if (Text.contains('.')) {
-        while (Text.endsWith('0'))
-            Text.chop(1);
-        if (Text.endsWith('.'))
-            Text.chop(1);
-    }
-    if (Text == QLatin1String("-0"))
-        Text = QStringLiteral("0");
-    return Text;
+    return FormatNumber(ADecimals, AValue);
 }
 
 std::vector<double> PastedValues(const QString& AText) {
