@@ -187,6 +187,28 @@ QString TFigureBuilder::StatusText() const {
            Phrase(TPhraseType::BZOrder) + ' ' + QString::number(Seg.DrawOrderIdx + 1);
 }
 
+TRectF TFigureBuilder::SelectionRect(bool ABranch) const {
+    const TFigure& F = Figure();
+    if (!SegmentSelected()) {
+        const TIdxPolygon& Poly = Type().Polygons.at(SelectedObject.Idx);
+        if (Poly.VertexIdx.empty())
+            return {};
+        const TPointF First = F.FigVertices.at(Poly.VertexIdx.front()).Point;
+        TRectF R{First.X, First.Y, First.X, First.Y};
+        for (const uint16_t V : Poly.VertexIdx)
+            IncludePointInRect(R, F.FigVertices.at(V).Point);
+        return R;
+    }
+    TRectF R = F.SegmentExtent(SelectedObject.Idx);
+    if (ABranch)
+        for (const uint16_t S : Type().AddSegmentToQueue(SelectedObject.Idx, true, false, false).Segments) {
+            const TRectF E = F.SegmentExtent(S);
+            R = {std::min(R.Left, E.Left), std::min(R.Top, E.Top), std::max(R.Right, E.Right),
+                 std::max(R.Bottom, E.Bottom)};
+        }
+    return R;
+}
+
 QString TFigureBuilder::CaptionText() const {
     QString Text = Phrase(TPhraseType::BFormCap) + "   " +
                    QString::number(Type().NumSegments() + Type().NumPolygons()) + ' ' +

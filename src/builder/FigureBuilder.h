@@ -141,6 +141,10 @@ public:
     // The private frame that holds the one figure.
     TFigures& Frame() { return Figures; }
 
+    // What Zoom Selected shows: the selected polygon's vertices, or the selected
+    // segment (with ABranch, its whole branch).
+    TRectF SelectionRect(bool ABranch) const;
+
     // The status line and the window caption.
     QString StatusText() const;
     QString CaptionText() const;

@@ -325,3 +325,21 @@ TEST_F(FigureBuilderTest, ArrowKeysTurnAimOrMoveTheHandle) {
     EXPECT_FALSE(Builder->ArrowMove(-1, {1, 0}, 10, false, false, false, 0));
     EXPECT_FALSE(Builder->ArrowMove(-2, {1, 0}, 10, false, false, true, 0));
 }
+
+TEST_F(FigureBuilderTest, ZoomSelectedTakesThePolygonOrTheBranch) {
+    BuildChain();
+    Builder->TogglePolygon();
+    for (const uint16_t V : {0, 1, 4})
+        Builder->Press(Vertex(V), false, false);
+    Builder->TogglePolygon();
+    const TRectF Poly = Builder->SelectionRect(false);
+    EXPECT_FLOAT_EQ(Poly.Left, 300);
+    EXPECT_FLOAT_EQ(Poly.Top, 132);
+    EXPECT_FLOAT_EQ(Poly.Right, 320);
+    EXPECT_FLOAT_EQ(Poly.Bottom, 200);
+    Builder->Select({0, TObjectKind::segment});
+    const TRectF One = Builder->SelectionRect(false);
+    const TRectF Branch = Builder->SelectionRect(true);
+    EXPECT_LT(One.Right, 340);
+    EXPECT_GE(Branch.Right, 360);
+}

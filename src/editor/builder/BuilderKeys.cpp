@@ -76,8 +76,11 @@ void TFigureBuilderForm::keyPressEvent(QKeyEvent* AEvent) {
         FBuilder.Delete(Shift, Ctrl);
         return;
     case Qt::Key_F3:
-        if (Mods == Qt::ShiftModifier)
-            Image1->ZoomToRect(FBuilder.Figure().ExtentF(), 5);
+        if (Mods == Qt::ShiftModifier) {
+            const TRectF R = FBuilder.SelectionRect(true);
+            if (R.Right > R.Left && R.Bottom > R.Top)
+                Image1->ZoomToRect(R, 5);
+        }
         return;
     default:
         break;

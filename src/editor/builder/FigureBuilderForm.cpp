@@ -211,11 +211,7 @@ void TFigureBuilderForm::BuildMenus() {
          {TPhraseType::MVZoom50, QKeySequence(Qt::Key_F5), [this] { Image1->ZoomToScale(0.5f); }},
          {TPhraseType::MVZoomSelected, QKeySequence(Qt::Key_F3),
           [this] {
-              TRectF R;
-              if (FBuilder.SegmentSelected())
-                  R = FBuilder.Figure().SegmentExtent(FBuilder.SelectedObject.Idx);
-              else
-                  R = FBuilder.Figure().ExtentF();
+              const TRectF R = FBuilder.SelectionRect(FPaint.BranchHighlighted);
               if (R.Right > R.Left && R.Bottom > R.Top)
                   Image1->ZoomToRect(R, 5);
           }},
