@@ -181,8 +181,11 @@ void TFigureBuilderForm::keyReleaseEvent(QKeyEvent* AEvent) {
     if (AEvent->isAutoRepeat())
         return;
     const int Key = AEvent->key();
-    if (Key == Qt::Key_CapsLock)
+    if (Key == Qt::Key_CapsLock) {
+        // Caps Lock is held for isolated turning: letting go must not leave it locked.
+        KeyState().PressCapsLock();
         return;
+    }
     if (Key == Qt::Key_Space && FSpaceDown) {
         FSpaceDown = false;
         if (!Image1->PannedWithSpace)
