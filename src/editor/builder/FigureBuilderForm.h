@@ -104,6 +104,7 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    // The menus and the tool panel (BuilderMenus.cpp).
     void BuildMenus();
     // A see-through window needs the X11 compositor's help; elsewhere the
     // window stays an ordinary one.
@@ -115,6 +116,7 @@ private:
     void SetPreview(bool AValue);
     void ColorCommand(bool AGradient);
     void OutlineColor();
+    void ChooseBackgroundColor();
     void LoadSpriteImage();
     void MousePress(QMouseEvent* AEvent);
     void MouseMove(QMouseEvent* AEvent);
