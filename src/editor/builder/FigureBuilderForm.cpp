@@ -31,17 +31,6 @@
 
 namespace {
 
-// The colour button's face: the selected object's colour in a framed square.
-QIcon Swatch(TColor AColor) {
-    QPixmap Face(28, 28);
-    Face.fill(Qt::transparent);
-    QPainter Painter(&Face);
-    Painter.setPen(QColor(0x80, 0x80, 0x80));
-    Painter.setBrush(QColor::fromRgba(ColorToAlphaColor(AColor)));
-    Painter.drawRect(QRectF(3.5, 4.5, 20, 20));
-    return QIcon(Face);
-}
-
 // A colour of the model (0x00BBGGRR with a transparency) as the dialog shows it.
 QColor DialogColor(TColor AColor, uint8_t ATransparency) {
     QColor Colour = QColor::fromRgba(ColorToAlphaColor(AColor));
@@ -173,7 +162,7 @@ void TFigureBuilderForm::RefreshState() {
     GradientAction->setChecked(Segment && Seg->HasGradient());
     menuBar()->setEnabled(!Adding || Mode == TBuilderMode::Polygon);
     const TColor Colour = Seg ? Seg->Color : B.Type().Polygons.at(B.SelectedObject.Idx).Color();
-    ColorButton->setIcon(Swatch(Colour));
+    ColorButton->setIcon(ColorSwatch(Colour, 28, QRectF(3.5, 4.5, 20, 20)));
     UndoAction->setEnabled(B.CanUndo());
     UndoAction->setText(B.UndoCaption());
     RedoAction->setEnabled(B.CanRedo());

@@ -2,6 +2,10 @@
 
 #include "editor/mainwindow/Captions.h"
 
+#include "model/core/Common.h"
+
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 QToolButton* CommandButton(const char* AGlyph, TPhraseType AHint, QWidget* AParent) {
@@ -11,4 +15,14 @@ QToolButton* CommandButton(const char* AGlyph, TPhraseType AHint, QWidget* APare
     Button->setFocusPolicy(Qt::NoFocus);
     Button->setFixedSize(30, 28);
     return Button;
+}
+
+QIcon ColorSwatch(TColor AColor, int ASize, const QRectF& ABox) {
+    QPixmap Face(ASize, ASize);
+    Face.fill(Qt::transparent);
+    QPainter Painter(&Face);
+    Painter.setPen(QColor(0x80, 0x80, 0x80));
+    Painter.setBrush(QColor::fromRgba(ColorToAlphaColor(AColor)));
+    Painter.drawRect(ABox);
+    return QIcon(Face);
 }

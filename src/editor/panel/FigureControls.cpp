@@ -24,17 +24,6 @@
 #include <algorithm>
 
 namespace {
-// A square of the colour (0x00BBGGRR), with a grey edge that shows black and
-// white on either theme.
-QIcon ColorSwatch(TColor AColor) {
-    QPixmap Swatch(16, 16);
-    Swatch.fill(Qt::transparent);
-    QPainter Painter(&Swatch);
-    Painter.setPen(QColor(0x80, 0x80, 0x80));
-    Painter.setBrush(QColor::fromRgb(ColorToAlphaColor(AColor)));
-    Painter.drawRect(QRectF(1.5, 1.5, 13, 13));
-    return QIcon(Swatch);
-}
 
 // "Opacity 50%" for a transparency of 128.
 int OpacityPercent(int ATransparency) {
@@ -188,7 +177,8 @@ void TFigureControls::SetFigureControls() {
     ColorButton->setChecked(ColorMarkerShown());
     // One figure of one colour shows it on the button: its own, or its type's.
     if (Frame.NumSelected() == 1 && ((First.Color() >> 24) || First.Type().IsSingleColor))
-        ColorButton->setIcon(ColorSwatch(First.Color() >> 24 ? First.Color() : First.Type().SingleColor));
+        ColorButton->setIcon(ColorSwatch(First.Color() >> 24 ? First.Color() : First.Type().SingleColor, 16,
+                                         QRectF(1.5, 1.5, 13, 13)));
     else
         ColorButton->setIcon(QIcon());
 }
