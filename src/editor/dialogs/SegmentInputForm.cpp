@@ -1,12 +1,12 @@
 #include "editor/dialogs/SegmentInputForm.h"
 
 #include "animation/FiguresUnit.h"
-#include "session/SegmentInputLogic.h"
 #include "editor/mainwindow/Captions.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
 #include "model/figure/FigureTypeUnit.h"
+#include "session/SegmentInputLogic.h"
 
 #include <QAction>
 #include <QApplication>
