@@ -74,7 +74,7 @@ void PaintHandles(QPainter& APainter, const TFigureBuilder& B, const TBuilderPai
     const std::vector<bool>& InPolygon = B.PolyVertexSel();
     const auto Chosen = [&](uint16_t AVertex) { return AVertex < InPolygon.size() && InPolygon[AVertex]; };
     std::vector<bool> Marked;
-    if (!Polygon && B.SegmentSelected() && B.Mode() == TBuilderMode::None)
+    if (!Polygon && B.SegmentSelected())
         Marked = T.AddSegmentToQueue(B.SelectedObject.Idx, APaint.BranchHighlighted, true, false).SegFlags;
     const TIdxPolygon* SelectedPolygon =
         !Polygon && !B.SegmentSelected() ? &T.Polygons.at(B.SelectedObject.Idx) : nullptr;
