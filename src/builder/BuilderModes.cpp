@@ -88,7 +88,6 @@ void TFigureBuilder::DragTo(TPointF APos, bool AJoint, bool ACtrl, TRotateKeys A
     FStartDrag = APos;
     FFirstMove = false;
     emit Changed();
-    emit StateChanged();
 }
 
 void TFigureBuilder::Release(TPointF APos) {
@@ -150,7 +149,6 @@ bool TFigureBuilder::ArrowMove(int16_t AHandle, TPointF ADir, float AStep, bool 
     F.ComputeExtent(false);
     FigChanged = true;
     emit Changed();
-    emit StateChanged();
     return true;
 }
 

@@ -180,7 +180,7 @@ public:
     bool EditType(uint16_t AType);
 
 signals:
-    // The figure or type changed: draw again.
+    // The figure or type changed: draw again (and show the new pose in the status line).
     void Changed();
     // The selection, the mode or the undo state changed: buttons and status.
     void StateChanged();

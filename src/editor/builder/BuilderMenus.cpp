@@ -129,6 +129,7 @@ void TFigureBuilderForm::BuildPanel(QWidget* APanel) {
     CircleButton = Button("\u25EF", TPhraseType::BCircleHint, [&B] { B.StartSegment(TSegmentKind::circle); });
     LineButton = Button("\u2571", TPhraseType::BLineHint, [&B] { B.StartSegment(TSegmentKind::line); });
     PolyButton = Button("\u2B1F", TPhraseType::BPolyHint, [&B] { B.TogglePolygon(); });
+    PolyButton->setCheckable(true);
     ChangeKindButton = Button("\u21C4", TPhraseType::BToggleHint, [&B] { B.ToggleKind(); });
     CircleKindButton =
         Button("\u25D0", TPhraseType::BCircleFillHint, [&B, Shift] { B.ToggleCircleFill(Shift()); });

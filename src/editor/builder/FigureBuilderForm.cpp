@@ -152,7 +152,6 @@ void TFigureBuilderForm::RefreshState() {
     CircleButton->setEnabled(!Adding || Mode == TBuilderMode::Anchor || Mode == TBuilderMode::End);
     LineButton->setEnabled(CircleButton->isEnabled());
     PolyButton->setEnabled((B.Type().NumSegments() > 1 && !Adding) || Mode == TBuilderMode::Polygon);
-    PolyButton->setCheckable(true);
     PolyButton->setChecked(Mode == TBuilderMode::Polygon);
     const TSegment* Seg = B.SegmentSelected() ? &B.Type().Segments.at(B.SelectedObject.Idx) : nullptr;
     CircleKindButton->setEnabled(Segment && Seg->IsCircle());
@@ -176,19 +175,19 @@ void TFigureBuilderForm::RefreshState() {
     EditFigureTypeAction->setText(Edited != 0 && Edited < NumFigureTypes()
                                       ? Phrase(TPhraseType::BEditTypeCap) + ' ' + FigureTypes().Name(Edited)
                                       : Phrase(TPhraseType::BEditTypeCap));
-    StatusLabel->setText(B.StatusText());
     ZoomLabel->setText(QString::number(qRound(Image1->View().Scale() * 100)) + '%');
     const QString Caption = B.CaptionText();
     if (Caption != FCaption) {
         FCaption = Caption;
         setWindowTitle(Caption);
     }
-    const bool Cross = Adding;
-    Image1->Surface()->setCursor(Cross ? Qt::CrossCursor : Qt::ArrowCursor);
+    Image1->Surface()->setCursor(Adding ? Qt::CrossCursor : Qt::ArrowCursor);
     Redraw();
 }
 
+// Every drag step comes here, so it does only what a new pose needs.
 void TFigureBuilderForm::Redraw() {
+    StatusLabel->setText(FBuilder.StatusText());
     FBuilder.Zoom = Image1->View().Scale();
     FPaint.Background = Settings().BuilderColor;
     FPaint.OverlayLevel = FOverlayLevel;
