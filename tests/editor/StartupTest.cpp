@@ -40,11 +40,12 @@ protected:
         Run.setProcessEnvironment(Environment);
         // Tests running side by side look for a free display from different numbers,
         // so that two servers never race for the same one. A server that failed to
-        // start anyway is tried once more.
+        // start anyway is tried once more. The server must not reset when one program
+        // ends and the next has not yet connected, or that one finds no display.
         const QString FirstDisplay = QString::number(100 + QCoreApplication::applicationPid() % 800);
         for (int Attempt = 0; Attempt < 2; ++Attempt) {
-            Run.start("xvfb-run", QStringList{"-a", "-n", FirstDisplay, "-s", "-screen 0 1280x800x24",
-                                              MOVRA_WAIT_FOR_WINDOW} +
+            Run.start("xvfb-run", QStringList{"-a", "-n", FirstDisplay, "-s",
+                                              "-screen 0 1280x800x24 -noreset", MOVRA_WAIT_FOR_WINDOW} +
                                       ATitlesProgramsAndFiles);
             if (!Run.waitForFinished(120000))
                 return false;
