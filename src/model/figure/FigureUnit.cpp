@@ -16,14 +16,14 @@ constexpr TRectF InvertedBox() {
     return {Huge, Huge, -Huge, -Huge};
 }
 
-void UniteRect(TRectF& R, const TRectF& S) {
+inline void UniteRect(TRectF& R, const TRectF& S) {
     R.Left = std::min(R.Left, S.Left);
     R.Top = std::min(R.Top, S.Top);
     R.Right = std::max(R.Right, S.Right);
     R.Bottom = std::max(R.Bottom, S.Bottom);
 }
 
-TRectF SquareAround(TPointF C, float AHalf) {
+inline TRectF SquareAround(TPointF C, float AHalf) {
     return {C.X - AHalf, C.Y - AHalf, C.X + AHalf, C.Y + AHalf};
 }
 
@@ -273,12 +273,14 @@ bool TFigure::CheckFlipped() const {
 void TFigure::ComputeExtent(bool ExcludeInvisible) {
     Guarded("TFigure.ComputeExtent", [&] {
         const TFigureType& Type = this->Type();
+        if (FigSegments.size() < Type.NumSegments() || FigVertices.size() < Type.Vertices.size())
+            throw std::out_of_range("figure and type differ in size");
         FExtentF = InvertedBox();
         const float Outline = Type.OutlineThickness * FScale;
         for (int I = int(Type.NumSegments()) - 1; I >= 0; --I) {
             if (ExcludeInvisible && Type.IsSegmentInvisible(uint16_t(I)))
                 continue;
-            TRectF R = SegmentExtent(uint16_t(I));
+            TRectF R = SegmentExtent(Type, uint16_t(I));
             if (Outline > 0) {
                 const TSegment& Seg = Type.Segments[I];
                 float Grow = Outline;
@@ -295,7 +297,7 @@ void TFigure::ComputeExtent(bool ExcludeInvisible) {
             }
             UniteRect(FExtentF, R);
         }
-        UniteRect(FExtentF, SquareAround(FigVertices.at(0).Point, ExtentHandleRadius + 1));
+        UniteRect(FExtentF, SquareAround(FigVertices[0].Point, ExtentHandleRadius + 1));
         if (ExcludeInvisible)
             for (const TIdxPolygon& Polygon : Type.Polygons) {
                 TPathData Path;
@@ -309,40 +311,48 @@ void TFigure::ComputeExtent(bool ExcludeInvisible) {
 
 TRectF TFigure::SegmentExtent(uint16_t ASeg) const {
     const TFigureType& Type = this->Type();
-    const TSegment& Seg = Type.Segments.at(ASeg);
-    const TFigSegment& Pose = FigSegments.at(ASeg);
-    const TPointF A = FigVertices.at(Seg.Anchor).Point;
-    const TPointF E = FigVertices.at(Seg.EndPoint).Point;
-    TRectF R = InvertedBox();
+    if (ASeg >= Type.NumSegments() || ASeg >= FigSegments.size())
+        throw std::out_of_range("no such segment");
+    return SegmentExtent(Type, ASeg);
+}
+
+// Every figure's extent is recomputed whenever its type changes, so this stays
+// cheap for the common straight segment. The caller has checked the sizes.
+TRectF TFigure::SegmentExtent(const TFigureType& AType, uint16_t ASeg) const {
+    const TSegment& Seg = AType.Segments[ASeg];
+    const TFigSegment& Pose = FigSegments[ASeg];
+    if (Seg.Anchor >= FigVertices.size() || Seg.EndPoint >= FigVertices.size())
+        throw std::out_of_range("segment vertex outside the figure");
+    const TPointF A = FigVertices[Seg.Anchor].Point;
+    const TPointF E = FigVertices[Seg.EndPoint].Point;
     const float K = Seg.Kind == TSegmentKind::squareLine ? 0.7071068f : 0.5f;
     const float H = std::ceil(Seg.Thickness * FScale * K) + 1;
     float M = ExtentHandleRadius + 1;
     if (Seg.Kind != TSegmentKind::image && Seg.Kind != TSegmentKind::text)
         M = std::max(M, H);
+    TRectF R{std::min(A.X, E.X) - M, std::min(A.Y, E.Y) - M, std::max(A.X, E.X) + M, std::max(A.Y, E.Y) + M};
     switch (Seg.Kind) {
     case TSegmentKind::circle:
     case TSegmentKind::circleFill:
     case TSegmentKind::circleClear:
-        R = SquareAround({(A.X + E.X) / 2, (A.Y + E.Y) / 2}, Pose.Length * FScale / 2 + H);
+        UniteRect(R, SquareAround({(A.X + E.X) / 2, (A.Y + E.Y) / 2}, Pose.Length * FScale / 2 + H));
         break;
     case TSegmentKind::line:
     case TSegmentKind::squareLine:
         if (std::abs(Pose.Bend) > MinBend)
-            R = ArcExtent(A, E, H, double(Pose.Length) * FScale, Pose.Bend, Pose.Angle);
+            UniteRect(R, ArcExtent(A, E, H, double(Pose.Length) * FScale, Pose.Bend, Pose.Angle));
         break;
     case TSegmentKind::image:
-        if (Seg.ImageIndex < Type.SegImages.size())
-            R = Type.SegImages[Seg.ImageIndex].BoundingRect(Pose.Angle, 1, A, E, Seg.Backwards,
-                                                            Seg.Mirror != Flipped);
+        if (Seg.ImageIndex < AType.SegImages.size())
+            UniteRect(R, AType.SegImages[Seg.ImageIndex].BoundingRect(Pose.Angle, 1, A, E, Seg.Backwards,
+                                                                      Seg.Mirror != Flipped));
         break;
     case TSegmentKind::text:
-        if (Seg.ImageIndex < Type.Text.size())
-            R = Type.Text[Seg.ImageIndex].BoundingRect(Pose.Angle, 1, FScale, A, E, Seg.Backwards,
-                                                       Seg.Mirror != Flipped);
+        if (Seg.ImageIndex < AType.Text.size())
+            UniteRect(R, AType.Text[Seg.ImageIndex].BoundingRect(Pose.Angle, 1, FScale, A, E, Seg.Backwards,
+                                                                 Seg.Mirror != Flipped));
         break;
     }
-    UniteRect(R, SquareAround(A, M));
-    UniteRect(R, SquareAround(E, M));
     return R;
 }
 

@@ -102,6 +102,7 @@ public:
 
 private:
     void PlaceEndVertex(const TFigureType& AType, uint16_t ASeg);
+    TRectF SegmentExtent(const TFigureType& AType, uint16_t ASeg) const;
     void DrawFigureBody(QPainter& ACanvas, TDrawLayers* ALayers) const;
     void DrawOutlinePass(QPainter& ACanvas) const;
     void DrawHandleCircle(QPainter& ACanvas, uint16_t AVertex, TAlphaColor AFill,
