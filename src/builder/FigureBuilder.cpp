@@ -115,6 +115,21 @@ void TFigureBuilder::Retype(TPointF AOrigin) {
     F.ComputeExtent(false);
 }
 
+void TFigureBuilder::SetPageSize(int AWidth, int AHeight) {
+    const TPointF Centre{AWidth / 2.0f, AHeight / 2.0f};
+    const TPointF Offset = Centre - PageCentre;
+    if (Offset.X == 0 && Offset.Y == 0)
+        return;
+    PageCentre = Centre;
+    Figure().Move(Offset);
+    MoveUndos(Offset);
+    emit Changed();
+}
+
+void TFigureBuilder::MoveUndos(TPointF AOffset) {
+    FUndo.ForEachStored([AOffset](TBuilderState& AState) { AState.Figure.Move(AOffset); });
+}
+
 void TFigureBuilder::Select(TObjectRef ARef) {
     const uint16_t Count = ARef.Kind == TObjectKind::segment ? Type().NumSegments() : Type().NumPolygons();
     SelectedObject = ARef.Idx < Count ? ARef : TObjectRef{};

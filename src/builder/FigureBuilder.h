@@ -52,6 +52,10 @@ public:
     // The canvas: where a new figure's origin goes (the page centre), and the
     // zoom that thickness steps and hit tests follow.
     TPointF PageCentre{320, 180};
+    // A new page size: the figure and every undo state keep their places
+    // relative to the page centre.
+    void SetPageSize(int AWidth, int AHeight);
+    void MoveUndos(TPointF AOffset);
     float Zoom = 1;
     TDrawOptions Options;
 

@@ -201,6 +201,18 @@ TEST_F(FigureBuilderTest, UndoBringsBackTheStructureAndThePose) {
     EXPECT_EQ(Builder->UndoCaption(), "Undo Add");
 }
 
+TEST_F(FigureBuilderTest, ANewPageSizeMovesTheFigureAndItsUndoStatesWithTheCentre) {
+    BuildChain();
+    const TPointF End = Vertex(3);
+    Builder->Select({1, TObjectKind::segment});
+    Builder->Split(false);
+    Builder->SetPageSize(800, 600);
+    EXPECT_EQ(Builder->PageCentre, (TPointF{400, 300}));
+    EXPECT_TRUE(PointNear(Vertex(0), 400, 300, 1e-3));
+    Builder->Undo();
+    EXPECT_TRUE(PointNear(Vertex(3), End.X + 80, End.Y + 120, 1e-3));
+}
+
 TEST_F(FigureBuilderTest, DraggingAnEndTurnsTheSegmentAndRecordsMove) {
     Builder->Press(Vertex(1), false, false);
     Builder->DragTo({368, 180}, false, false, 0, true);

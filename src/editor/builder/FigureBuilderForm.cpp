@@ -337,6 +337,11 @@ void TFigureBuilderForm::InputSegmentValues() {
     activateWindow();
 }
 
+void TFigureBuilderForm::SetPageSize(int AWidth, int AHeight) {
+    Image1->View().SetPageSize(AWidth, AHeight);
+    FBuilder.SetPageSize(AWidth, AHeight);
+}
+
 void TFigureBuilderForm::EditFigureType(uint16_t AType) {
     if (FBuilder.FigChanged)
         show();

@@ -77,6 +77,8 @@ public:
 
     // Opens on registered type AType (the main window's Edit Figure Type).
     void EditFigureType(uint16_t AType);
+    // The canvas's page takes the animation's size while the canvases are aligned.
+    void SetPageSize(int AWidth, int AHeight);
     // The overlay level, 0 (an ordinary window) to 8 (almost see-through).
     void SetOverlayLevel(int ALevel);
     int OverlayLevel() const;

@@ -3,6 +3,7 @@
 
 #include "editor/mainwindow/MainUnit.h"
 
+#include "animation/Document.h"
 #include "editor/builder/FigureBuilderForm.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
@@ -64,6 +65,7 @@ void TMainForm::AlignBuilderCanvas() {
             if (!FCanvasAligned)
                 FCanvasZoomSave = EditImage->View().GetState();
             FCanvasAligned = true;
+            Builder->SetPageSize(Document().AnimWidth, Document().AnimHeight);
             TZoomState State = Builder->Image1->View().GetState();
             State.Offset =
                 State.Offset + TPointF{float(Builders.x() - Mine.x()), float(Builders.y() - Mine.y())};

@@ -71,6 +71,13 @@ public:
     const TLabel& UndoLabel() const { return FLabels[Slot(FCount - 1)]; }
     const TLabel& RedoLabel() const { return FLabels[Slot(FCount)]; }
 
+    // Changes every stored state alike, as when what they all refer to moves.
+    template <typename TVisit> void ForEachStored(TVisit AVisit) {
+        for (auto& Snapshot : FSnapshots)
+            if (Snapshot)
+                AVisit(*Snapshot);
+    }
+
 private:
     int Capacity() const { return int(FSnapshots.size()); }
     int Slot(int AOffset) const { return (FStart + AOffset) % Capacity(); }
