@@ -135,6 +135,26 @@ TEST_F(FigureBuilderWindowTest, EOpensTheSelectedTypeAndTheCommitMovesStickFigur
     EXPECT_EQ(FigureTypes()[Count].NumSegments(), FigureTypes()[1].NumSegments() + 1);
 }
 
+TEST_F(FigureBuilderWindowTest, AHeldThicknessButtonRepeatsAfterAPauseAsOneUndoStep) {
+    MainMenu(TPhraseType::MFCreateFig);
+    QCoreApplication::processEvents();
+    const auto Thickness = [this] { return Builder->Builder().Type().Segments[0].Thickness; };
+    QTest::mousePress(Builder->UpButton, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(Thickness(), 7);
+    EXPECT_TRUE(Builder->ThicknessRepeating());
+    for (int Tick = 0; Tick < 4; ++Tick)
+        Builder->ThicknessTick();
+    EXPECT_FLOAT_EQ(Thickness(), 7);
+    for (int Tick = 0; Tick < 3; ++Tick)
+        Builder->ThicknessTick();
+    EXPECT_FLOAT_EQ(Thickness(), 10);
+    QTest::mouseRelease(Builder->UpButton, Qt::LeftButton);
+    EXPECT_FALSE(Builder->ThicknessRepeating());
+    EXPECT_EQ(Builder->Builder().UndoableSteps(), 1);
+    Builder->Builder().Undo();
+    EXPECT_FLOAT_EQ(Thickness(), 6);
+}
+
 TEST_F(FigureBuilderWindowTest, SpaceShowsTheFigureAloneAndCommaAndPeriodSetTheOverlay) {
     MainMenu(TPhraseType::MFCreateFig);
     QCoreApplication::processEvents();

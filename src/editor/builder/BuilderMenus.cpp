@@ -168,3 +168,10 @@ void TFigureBuilderForm::ThicknessButton(bool AUp) {
     FBuilder.ChangeThickness(AUp ? Step : -Step, KeyState().IsShiftDown());
     FThicknessTimer.start();
 }
+
+void TFigureBuilderForm::ThicknessTick() {
+    if (++FThicknessDelay <= 4)
+        return;
+    const float Step = KeyState().IsCtrlDown() ? 5 : 1;
+    FBuilder.ChangeThickness(FThicknessUp ? Step : -Step, KeyState().IsShiftDown());
+}

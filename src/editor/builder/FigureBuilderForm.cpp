@@ -117,12 +117,7 @@ TFigureBuilderForm::TFigureBuilderForm(TEditSession& ASession, QWidget* AParent)
         Redraw();
     });
     FThicknessTimer.setInterval(100);
-    connect(&FThicknessTimer, &QTimer::timeout, this, [this] {
-        if (++FThicknessDelay > 4)
-            FBuilder.ChangeThickness(KeyState().IsCtrlDown() ? (FThicknessUp ? 5 : -5)
-                                                             : (FThicknessUp ? 1 : -1),
-                                     KeyState().IsShiftDown());
-    });
+    connect(&FThicknessTimer, &QTimer::timeout, this, &TFigureBuilderForm::ThicknessTick);
 
     connect(&FBuilder, &TFigureBuilder::Changed, this, &TFigureBuilderForm::Redraw);
     connect(&FBuilder, &TFigureBuilder::StateChanged, this, &TFigureBuilderForm::RefreshState);

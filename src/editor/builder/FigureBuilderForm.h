@@ -89,6 +89,9 @@ public:
 
     // One tick of the drag timer: the pose follows the pointer.
     void DragTick();
+    // One tick of a held thickness button: after half a second it repeats.
+    void ThicknessTick();
+    bool ThicknessRepeating() const { return FThicknessTimer.isActive(); }
 
 signals:
     // The overlay level or the builder's zoom changed: the main canvas may follow.
