@@ -29,6 +29,8 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace {
 
 // A colour of the model (0x00BBGGRR with a transparency) as the dialog shows it.
@@ -187,7 +189,24 @@ void TFigureBuilderForm::Redraw() {
     FPaint.Background = Settings().BuilderColor;
     FPaint.OverlayLevel = FOverlayLevel;
     FPaint.Highlight = Settings().BuildHighlight;
-    Image1->Surface()->update();
+    const QRect Figure = FigurePixels();
+    if (FBuilder.Dragging())
+        Image1->Surface()->update(Figure.united(FFigurePixels));
+    else
+        Image1->Surface()->update();
+    FFigurePixels = Figure;
+}
+
+QRect TFigureBuilderForm::FigurePixels() const {
+    const TRect Extent = FBuilder.Figure().Extent();
+    const TZoomView& View = Image1->View();
+    const TPointF TopLeft = View.PageToImage({float(Extent.Left), float(Extent.Top)});
+    const TPointF BottomRight = View.PageToImage({float(Extent.Right), float(Extent.Bottom)});
+    // Handles keep their size on the screen whatever the zoom.
+    const int Margin = Settings().HandleMaxSize + 2;
+    return QRect(QPoint(int(std::floor(TopLeft.X)), int(std::floor(TopLeft.Y))),
+                 QPoint(int(std::ceil(BottomRight.X)), int(std::ceil(BottomRight.Y))))
+        .adjusted(-Margin, -Margin, Margin, Margin);
 }
 
 void TFigureBuilderForm::ZoomChanged() {

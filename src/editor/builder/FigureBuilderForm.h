@@ -149,6 +149,10 @@ private:
     // The window changed size since the segment input dialog was placed.
     bool FResizedSinceInput = true;
     int FOverlayLevel = 0;
+    // Where the figure was last painted, so that a drag step repaints only the
+    // figure's old and new places.
+    QRect FFigurePixels;
+    QRect FigurePixels() const;
     QString FCaption;
     QToolButton* FXButton;
     QPoint FMenuPos;
