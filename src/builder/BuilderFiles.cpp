@@ -123,7 +123,7 @@ bool TFigureBuilder::Registering(QString& AName) const {
         Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
         return false;
     }
-    AName = FiguresPath.isEmpty() ? Asker().AskName(Phrase(TPhraseType::MStatusFigure), {})
+    AName = FiguresPath.isEmpty() ? Asker().AskName(TNameKind::NewFigure, {})
                                   : QFileInfo(FiguresPath).completeBaseName();
     return !AName.trimmed().isEmpty();
 }
@@ -135,7 +135,7 @@ uint16_t TFigureBuilder::RegisterType(const QString& AName) {
     Entry->Assign(Type());
     Entry->ComputeIsSingleColor();
     Entry->Correspondence.clear();
-    return FigureTypes().Add(std::move(Entry), AName.trimmed());
+    return FSession.RegisterFigureType(std::move(Entry), AName);
 }
 
 bool TFigureBuilder::AddToAnimation(TPointF APos) {

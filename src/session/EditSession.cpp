@@ -504,6 +504,7 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, bool ASeveral
     FFrameHistory.Clear();
     InitUndo();
     SetSaved(false);
+    emit FigureTypesChanged();
     emit FramesChanged();
     return true;
 }

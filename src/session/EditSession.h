@@ -16,10 +16,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // How a click picks frames: alone, added or taken away, or a run from the last one clicked.
 enum class TFrameSelect { Single, Toggle, Range };
+
+class TImageGeneral;
 
 class TEditSession : public QObject {
     Q_OBJECT
@@ -168,6 +171,27 @@ public:
     // the edit frame, is posed again in the new type. AInstall puts the new type in
     // the registry once the frames are done. The undo history starts again.
     void UpdateFramesForType(const TTypeChange& AChange, const std::function<void()>& AInstall);
+    // Figure types and backgrounds, as the selectors show them.
+    // Appends a figure type under AName, or under "AName(2)" and so on when taken.
+    uint16_t RegisterFigureType(std::unique_ptr<TFigureType> AType, const QString& AName);
+    // Renames an entry; false, with a message, when another entry has that name.
+    bool RenameFigureType(uint16_t AType, const QString& AName);
+    bool RenameBackground(uint16_t ABack, const QString& AName);
+    // Makes ABack the edit frame's background. The one it replaces goes, when the
+    // user agrees, if no other frame uses it any more.
+    void SetBackground(uint16_t ABack);
+    // Set Background Colour: an equal background is chosen again; a new one is
+    // named by the user and added.
+    void AddColorBackground(std::unique_ptr<TImageGeneral> ABack);
+    // Load Background Image: asks for a picture file and loads it.
+    void LoadBackground();
+    void LoadBackgroundImage(const QString& APath);
+    // Load Sprite Image: asks for picture files and loads them.
+    void LoadSprites(TPointF APos);
+    // Makes a figure type of each picture file and adds one figure of each at APos,
+    // all as one addition; the files that failed are told once for each reason.
+    void LoadSpriteImages(const QStringList& AFiles, TPointF APos);
+
     // Adds a path to the recent animations; false for anything but an .mvx.
     bool AddRecentFile(const QString& APath);
 
@@ -187,6 +211,9 @@ signals:
     // A new or opened project replaced the old one: its size and rate are new.
     void ProjectReplaced();
     void RecentFilesChanged();
+    // Entries of the figure type or background registry came, went or changed.
+    void FigureTypesChanged();
+    void BackgroundsChanged();
 
 private:
     // One command on the stored frames: one undo step, however many runs of frames it changes.
@@ -226,6 +253,8 @@ private:
 
     void SetEditingFrame(int AValue);
     void DestroyProject();
+    bool BackgroundInUse(uint16_t ABack) const;
+    void RemoveBackground(uint16_t ABack);
     // Saves to APath (ending in .mvx); false when it failed and was reported.
     bool WriteAnimation(const QString& APath, bool AsV4 = false);
     // The save dialog and the replace question; the .mvx path, or empty.

@@ -270,7 +270,7 @@ void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) 
                     Asker().Inform(Loaded.Text(), TTone::Warning);
                     continue;
                 }
-                Index = FigureTypes().Add(std::move(Type), Name);
+                Index = RegisterFigureType(std::move(Type), Name);
             }
             AddFigure(uint16_t(Index), APos, Added, 1);
             Added = true;
@@ -308,6 +308,7 @@ void TEditSession::UpdateFramesForType(const TTypeChange& AChange, const std::fu
     InitUndo();
     if (FrameChanged)
         SetSaved(false);
+    emit FigureTypesChanged();
     emit FramesChanged();
     emit EditFrameChanged();
 }

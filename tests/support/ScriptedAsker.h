@@ -23,6 +23,7 @@ public:
     std::deque<int> Choices;
     // The names typed; cancelled (empty) when used up.
     std::deque<QString> Names;
+    std::vector<TNameKind> NameKinds;
 
     TAnswer Ask(const QString& AText, TQuestion AButtons, TTone) override {
         Questions << AText;
@@ -44,8 +45,8 @@ public:
         Choices.pop_front();
         return Choice;
     }
-    QString AskName(const QString& AText, const QString&) override {
-        Questions << AText;
+    QString AskName(TNameKind AKind, const QString&) override {
+        NameKinds.push_back(AKind);
         if (Names.empty())
             return {};
         const QString Name = Names.front();

@@ -1,11 +1,11 @@
 #include "editor/dialogs/AskerUnit.h"
 
+#include "editor/dialogs/NameForm.h"
 #include "model/app/MultiLanguage.h"
 
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -88,9 +88,7 @@ int TMessageBoxAsker::Choose(const QString& AText, const QStringList& AItems) {
     return Chosen ? int(AItems.indexOf(Item)) : -1;
 }
 
-QString TMessageBoxAsker::AskName(const QString& AText, const QString& ADefault) {
-    bool Given = false;
-    const QString Name = QInputDialog::getText(FParent, MultiLang().GetStr(TPhraseType::MFormCap), AText,
-                                               QLineEdit::Normal, ADefault, &Given);
-    return Given ? Name.trimmed() : QString();
+QString TMessageBoxAsker::AskName(TNameKind AKind, const QString& ADefault) {
+    TNameForm Form(FParent);
+    return Form.Ask(AKind, ADefault);
 }

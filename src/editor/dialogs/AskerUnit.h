@@ -15,7 +15,7 @@ public:
     QStringList OpenFileNames(const QString& ADir, const QString& AFilter) override;
     QString SaveFileName(const QString& ADir, const QString& AFilter) override;
     int Choose(const QString& AText, const QStringList& AItems) override;
-    QString AskName(const QString& AText, const QString& ADefault) override;
+    QString AskName(TNameKind AKind, const QString& ADefault) override;
 
 private:
     QWidget* FParent;

@@ -17,6 +17,10 @@ enum class TQuestion { YesNo, SaveDiscardCancel, YesNoCancelAll };
 
 enum class TTone { Information, Question, Warning };
 
+// What a name is asked for: a figure type about to be added (with the reason
+// shown), a figure type being renamed, or a background.
+enum class TNameKind { NewFigure, Figure, Background };
+
 class TAsker {
 public:
     virtual ~TAsker() = default;
@@ -29,8 +33,10 @@ public:
     virtual QString SaveFileName(const QString& ADir, const QString& AFilter) = 0;
     // One of AItems, by its index; -1 when the user cancelled.
     virtual int Choose(const QString& AText, const QStringList& AItems) = 0;
-    // A name typed by the user, starting from ADefault; empty when the user cancelled.
-    virtual QString AskName(const QString& AText, const QString& ADefault) = 0;
+    // A name typed by the user, starting from ADefault; empty when the user
+    // cancelled. OK on an empty box gives "Fig n" or "Back n", n being the count of the
+    // registry the name is for.
+    virtual QString AskName(TNameKind AKind, const QString& ADefault) = 0;
 };
 
 TAsker& Asker();

@@ -10,13 +10,13 @@ QImage Decode(QIODevice& ADevice, int AMaxWidth, int AMaxHeight) {
     Reader.setAutoTransform(false);
     const QSize Claimed = Reader.size();
     if (Claimed.isValid() && (Claimed.width() > AMaxWidth || Claimed.height() > AMaxHeight))
-        throw EImageError("Image is too large (" + std::to_string(Claimed.width()) + " x " +
+        throw EImageTooLarge("Image is too large (" + std::to_string(Claimed.width()) + " x " +
                           std::to_string(Claimed.height()) + " pixels)");
     QImage Image = Reader.read();
     if (Image.isNull())
         throw EImageError("Could not read the image: " + Reader.errorString().toStdString());
     if (Image.width() > AMaxWidth || Image.height() > AMaxHeight)
-        throw EImageError("Image is too large");
+        throw EImageTooLarge("Image is too large");
     return Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 } // namespace

@@ -15,6 +15,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The header claims a size beyond the limits.
+class EImageTooLarge : public EImageError {
+public:
+    using EImageError::EImageError;
+};
+
 // The largest image side the model holds (sprite sizes are 16-bit fields).
 inline constexpr int MaxImageSide = 32767;
 

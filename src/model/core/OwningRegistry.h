@@ -52,6 +52,14 @@ public:
     int IndexOfName(const QString& AName, std::size_t AFrom) const {
         return int(FNames.indexOf(AName, qsizetype(AFrom)));
     }
+    // AName when no entry from AFrom on has it, else AName followed by "(2)",
+    // "(3)" and so on, the first that is free.
+    QString FreeName(const QString& AName, std::size_t AFrom) const {
+        QString Name = AName;
+        for (int N = 2; IndexOfName(Name, AFrom) >= 0; ++N)
+            Name = AName + QStringLiteral("(%1)").arg(N);
+        return Name;
+    }
     // Back to the fixed entries, freshly built.
     void Reset() {
         FEntries.clear();

@@ -1,0 +1,166 @@
+// The edit frame's background: choosing one, letting go of one no frame uses any
+// more, and adding colour and picture backgrounds.
+
+#include "session/EditSession.h"
+
+#include "animation/Document.h"
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
+#include "model/core/ErrorLog.h"
+#include "model/objects/BackgroundRegistry.h"
+#include "model/objects/PictureFile.h"
+
+#include <QFileInfo>
+
+namespace {
+constexpr uint16_t MaxBackgrounds = 0xFFFE;
+
+bool RegistryFull() {
+    if (NumBackgrounds() < MaxBackgrounds)
+        return false;
+    Asker().Inform(Phrase(TPhraseType::MNoMoreBack));
+    return true;
+}
+
+bool IsPicture(const TImageGeneral& ABack) {
+    return ABack.Format() == TImageFormat::ifBMP || ABack.Format() == TImageFormat::ifJPG;
+}
+} // namespace
+
+bool TEditSession::BackgroundInUse(uint16_t ABack) const {
+    // Selected frames are about to take the edit frame's background.
+    for (const auto& Frame : Document().Frames)
+        if (!Frame->FrameSelected &&
+            (Frame->Background() == ABack || (Frame->BackgroundRatio() > 0 && Frame->Background2() == ABack)))
+            return true;
+    return false;
+}
+
+void TEditSession::RemoveBackground(uint16_t ABack) {
+    Backgrounds().Delete(ABack);
+    const auto Shift = [ABack](uint16_t AIndex) { return AIndex >= ABack && AIndex > 0 ? AIndex - 1 : AIndex; };
+    for (const auto& Frame : Document().Frames) {
+        Frame->SetBackground(uint16_t(Shift(Frame->Background())));
+        Frame->SetBackground2(uint16_t(Shift(Frame->Background2())));
+    }
+    EditFrame.SetBackground(uint16_t(Shift(EditFrame.Background())));
+    EditFrame.SetBackground2(uint16_t(Shift(EditFrame.Background2())));
+}
+
+void TEditSession::SetBackground(uint16_t ABack) {
+    Guarded("TEditSession.SetBackground", [&] {
+        if (ABack >= NumBackgrounds() || (EditFrame.Background() == ABack && EditFrame.BackgroundRatio() == 0))
+            return;
+        const uint16_t Previous = EditFrame.Background();
+        EditFrame.SetBackground(ABack);
+        EditFrame.SetBackgroundRatio(0);
+        // The background just chosen is never the one let go.
+        bool Removed = false;
+        if (Previous != 0 && Previous != ABack && !BackgroundInUse(Previous) &&
+            Confirm(Phrase(TPhraseType::MBackground) + QStringLiteral(" '") + Backgrounds().Name(Previous) +
+                    QStringLiteral("' ") + Phrase(TPhraseType::MRemoveBack))) {
+            RemoveBackground(Previous);
+            StoreEditedFrame(false, true);
+            // Frames kept for undo hold the old numbering.
+            FFrameHistory.Clear();
+            Removed = true;
+            emit BackgroundsChanged();
+        }
+        if (Removed)
+            InitUndo();
+        else
+            AssignUndo(TPhraseType::MUndoBack);
+        emit EditFrameChanged();
+        if (Removed)
+            emit FramesChanged();
+    });
+}
+
+bool TEditSession::RenameBackground(uint16_t ABack, const QString& AName) {
+    const QString Name = AName.trimmed();
+    if (ABack == 0 || ABack >= NumBackgrounds() || Name.isEmpty() || Name == Backgrounds().Name(ABack))
+        return false;
+    if (Backgrounds().IndexOfName(Name, 0) >= 0) {
+        Asker().Inform(Phrase(TPhraseType::BaNameTaken));
+        return false;
+    }
+    Backgrounds().SetName(ABack, Name);
+    SetSaved(false);
+    emit BackgroundsChanged();
+    return true;
+}
+
+void TEditSession::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
+    Guarded("TEditSession.AddColorBackground", [&] {
+        if (RegistryFull())
+            return;
+        for (uint16_t I = 0; I < NumBackgrounds(); ++I)
+            if (Backgrounds()[I].IsEqual(*ABack)) {
+                SetBackground(I);
+                return;
+            }
+        const QString Name = Asker().AskName(TNameKind::Background, {});
+        if (Name.isEmpty())
+            return;
+        const uint16_t Index = Backgrounds().Add(std::move(ABack), Backgrounds().FreeName(Name, 0));
+        emit BackgroundsChanged();
+        SetBackground(Index);
+    });
+}
+
+void TEditSession::LoadBackground() {
+    if (RegistryFull())
+        return;
+    const QString Path = Asker().OpenFileName(
+        Settings().BackDir, QStringLiteral("Bitmap, JPEG, GIF or PNG (*.bmp *.jpg *.jpeg *.gif *.png);;"
+                                           "Bitmap Image (*.bmp);;JPEG Image (*.jpg *.jpeg);;"
+                                           "GIF Image (*.gif);;PNG Image (*.png)"));
+    if (Path.isEmpty())
+        return;
+    Settings().BackDir = QFileInfo(Path).absolutePath();
+    LoadBackgroundImage(Path);
+}
+
+void TEditSession::LoadBackgroundImage(const QString& APath) {
+    Guarded("TEditSession.LoadBackgroundImage", [&] {
+        if (RegistryFull())
+            return;
+        if (!QFileInfo(APath).isFile()) {
+            Asker().Inform(Phrase(TPhraseType::MFileNotExist));
+            return;
+        }
+        const QString Name = QFileInfo(APath).fileName();
+        // A picture of that name is taken to be loaded already.
+        for (uint16_t I = 0; I < NumBackgrounds(); ++I)
+            if (IsPicture(Backgrounds()[I]) && Backgrounds().Name(I) == Name) {
+                SetBackground(I);
+                return;
+            }
+        QImage Picture;
+        QByteArray Bytes;
+        switch (LoadPictureFile(APath, Picture, &Bytes)) {
+        case TPictureLoad::Ok:
+            break;
+        case TPictureLoad::Missing:
+            Asker().Inform(Phrase(TPhraseType::MFileNotExist));
+            return;
+        case TPictureLoad::Unreadable:
+            Asker().Inform(Phrase(TPhraseType::MFileTypeWrong));
+            return;
+        case TPictureLoad::WrongSize:
+            Asker().Inform(Phrase(TPhraseType::MSmallImage));
+            return;
+        }
+        auto Back = std::make_unique<TImageGeneral>();
+        const QString Extension = QFileInfo(APath).suffix().toLower();
+        const bool Jpeg = Extension == QLatin1String("jpg") || Extension == QLatin1String("jpeg");
+        Back->SetFormat(Jpeg ? TImageFormat::ifJPG : TImageFormat::ifBMP);
+        if (Jpeg)
+            Back->JPeg = Bytes;
+        Back->SetBitmap(std::move(Picture));
+        const uint16_t Index = Backgrounds().Add(std::move(Back), Backgrounds().FreeName(Name, 0));
+        emit BackgroundsChanged();
+        SetBackground(Index);
+    });
+}

@@ -1,0 +1,109 @@
+// Figure types as the figure selector shows them: registering and renaming, and
+// the picture figures of Load Sprite Image.
+
+#include "session/EditSession.h"
+
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
+#include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/PictureFile.h"
+#include "model/objects/SpriteUnit.h"
+
+#include <QFileInfo>
+
+namespace {
+// The registry's count is a 16-bit number; the last two values are kept free.
+constexpr int MaxSpriteTypes = 65533;
+
+// A figure of one picture segment, the width of the picture, standing on its
+// bottom edge.
+std::unique_ptr<TFigureType> SpriteType(const QImage& APicture) {
+    auto Type = std::make_unique<TFigureType>();
+    Type->SetNumImages(1);
+    TSprite& Sprite = Type->SegImages[0];
+    Sprite.AssignFromBitmap(APicture);
+    Type->AddSegment(0, Sprite.Length(), Settings().HandleMaxSize, Sprite.AngleOffset(), TSegmentKind::image,
+                     false, 0, 0, 0);
+    Type->AssignVertexConnections();
+    Type->ComputeIsSingleColor();
+    return Type;
+}
+} // namespace
+
+uint16_t TEditSession::RegisterFigureType(std::unique_ptr<TFigureType> AType, const QString& AName) {
+    const uint16_t Index = FigureTypes().Add(std::move(AType), FigureTypes().FreeName(AName.trimmed(), 1));
+    emit FigureTypesChanged();
+    return Index;
+}
+
+bool TEditSession::RenameFigureType(uint16_t AType, const QString& AName) {
+    const QString Name = AName.trimmed();
+    if (AType <= 1 || AType >= NumFigureTypes() || Name.isEmpty() || Name == FigureTypes().Name(AType))
+        return false;
+    if (FigureTypes().IndexOfName(Name, 1) >= 0) {
+        Asker().Inform(Phrase(TPhraseType::BFigNameTaken));
+        return false;
+    }
+    FigureTypes().SetName(AType, Name);
+    SetSaved(false);
+    emit FigureTypesChanged();
+    emit EditFrameChanged();
+    return true;
+}
+
+void TEditSession::LoadSprites(TPointF APos) {
+    const QStringList Files = Asker().OpenFileNames(
+        Settings().SpriteDir, QStringLiteral("Bitmap, GIF or PNG Image (*.bmp *.gif *.png);;Bitmap Image (*.bmp);;"
+                                             "GIF Image (*.gif);;PNG Image (*.png)"));
+    if (Files.isEmpty())
+        return;
+    Settings().SpriteDir = QFileInfo(Files.first()).absolutePath();
+    LoadSpriteImages(Files, APos);
+}
+
+void TEditSession::LoadSpriteImages(const QStringList& AFiles, TPointF APos) {
+    Guarded("TEditSession.LoadSpriteImages", [&] {
+        bool Missing = false, Unreadable = false, Existing = false, WrongSize = false, Added = false;
+        const int Room = std::max(MaxSpriteTypes - int(NumFigureTypes()), 0);
+        const auto Add = [&](uint16_t AType) {
+            AddFigure(AType, APos, Added, 1);
+            Added = true;
+        };
+        for (const QString& Path : AFiles.mid(0, Room)) {
+            const QString Name = QFileInfo(Path).completeBaseName();
+            if (!QFileInfo(Path).isFile()) {
+                Missing = true;
+                continue;
+            }
+            if (const int Index = FigureTypes().IndexOfName(Name, 1); Index >= 1) {
+                Existing = true;
+                Add(uint16_t(Index));
+                continue;
+            }
+            QImage Picture;
+            switch (LoadPictureFile(Path, Picture)) {
+            case TPictureLoad::Ok:
+                Add(RegisterFigureType(SpriteType(Picture), Name));
+                break;
+            case TPictureLoad::Missing:
+                Missing = true;
+                break;
+            case TPictureLoad::Unreadable:
+                Unreadable = true;
+                break;
+            case TPictureLoad::WrongSize:
+                WrongSize = true;
+                break;
+            }
+        }
+        const std::pair<bool, TPhraseType> Told[] = {{Missing, TPhraseType::MFileNotExist},
+                                                     {Unreadable, TPhraseType::MFileTypeWrong},
+                                                     {Existing, TPhraseType::MFigExists},
+                                                     {WrongSize, TPhraseType::MSmallImage}};
+        for (const auto& [Happened, Message] : Told)
+            if (Happened)
+                Asker().Inform(Phrase(Message));
+    });
+}
