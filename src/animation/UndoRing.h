@@ -19,6 +19,8 @@ public:
     void InitUndo(const TFigures& AEditFrame);
     // Records a step after the edit frame changed. A run of scale steps on one figure is one step.
     void AssignUndo(const TFigures& AEditFrame, TPhraseType APhrase);
+    // The newest snapshot takes the edit frame as it is now: a step still going on.
+    void AmendUndo(const TFigures& AEditFrame) { FRing.ReplaceNewest(AEditFrame, FRing.UndoLabel()); }
     bool CanUndo() const { return FRing.CanUndo(); }
     bool CanRedo() const { return FRing.CanRedo(); }
     // Copy the previous (next) snapshot into the edit frame; false when there is none.

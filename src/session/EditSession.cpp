@@ -358,10 +358,12 @@ void TEditSession::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMult
         };
         Add(EditFrame);
         EditFrame.SelectFigure(EditFrame.NumFigures() - 1, true);
-        // Figures added together are all asked about with the first.
+        // Figures added together are all asked about with the first, and are one undo step.
         if (!AddingMultiple) {
             AssignUndo(TPhraseType::MUndoAddFig);
             FAddFigureDoMultiFrame = AskApplyToSelectedFrames(TPhraseType::MUndoAddFig);
+        } else {
+            FUndoRing.AmendUndo(EditFrame);
         }
         if (FAddFigureDoMultiFrame)
             ChangeSelectedFrames(TPhraseType::MUndoAddFig, false, nullptr, [&](TFigures& AFrame) {

@@ -39,7 +39,9 @@ bool TEditSession::BackgroundInUse(uint16_t ABack) const {
 
 void TEditSession::RemoveBackground(uint16_t ABack) {
     Backgrounds().Delete(ABack);
-    const auto Shift = [ABack](uint16_t AIndex) { return AIndex >= ABack && AIndex > 0 ? AIndex - 1 : AIndex; };
+    const auto Shift = [ABack](uint16_t AIndex) {
+        return AIndex >= ABack && AIndex > 0 ? AIndex - 1 : AIndex;
+    };
     for (const auto& Frame : Document().Frames) {
         Frame->SetBackground(uint16_t(Shift(Frame->Background())));
         Frame->SetBackground2(uint16_t(Shift(Frame->Background2())));
@@ -50,7 +52,8 @@ void TEditSession::RemoveBackground(uint16_t ABack) {
 
 void TEditSession::SetBackground(uint16_t ABack) {
     Guarded("TEditSession.SetBackground", [&] {
-        if (ABack >= NumBackgrounds() || (EditFrame.Background() == ABack && EditFrame.BackgroundRatio() == 0))
+        if (ABack >= NumBackgrounds() ||
+            (EditFrame.Background() == ABack && EditFrame.BackgroundRatio() == 0))
             return;
         const uint16_t Previous = EditFrame.Background();
         EditFrame.SetBackground(ABack);

@@ -55,8 +55,9 @@ bool TEditSession::RenameFigureType(uint16_t AType, const QString& AName) {
 
 void TEditSession::LoadSprites(TPointF APos) {
     const QStringList Files = Asker().OpenFileNames(
-        Settings().SpriteDir, QStringLiteral("Bitmap, GIF or PNG Image (*.bmp *.gif *.png);;Bitmap Image (*.bmp);;"
-                                             "GIF Image (*.gif);;PNG Image (*.png)"));
+        Settings().SpriteDir,
+        QStringLiteral("Bitmap, GIF or PNG Image (*.bmp *.gif *.png);;Bitmap Image (*.bmp);;"
+                       "GIF Image (*.gif);;PNG Image (*.png)"));
     if (Files.isEmpty())
         return;
     Settings().SpriteDir = QFileInfo(Files.first()).absolutePath();
