@@ -74,6 +74,10 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
             AddFigureButtonClick();
             return;
         }
+        if (AEvent->key() == Qt::Key_B && Mods == Qt::NoModifier) {
+            BackgroundButtonClick();
+            return;
+        }
         if (AEvent->key() == Qt::Key_3 && Mods == Qt::NoModifier) {
             if (Session.EditFrame.NumSelected() > 0)
                 EditImage->ZoomToRect(Session.EditFrame.SelectedRectMinimal(), 5);

@@ -64,6 +64,18 @@ void TMainForm::BuildMenus() {
     Table.Add(*File,
               {
                   {P::MFSave, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save1Click(); }},
+                  {P::MFBack, QKeySequence(Qt::CTRL | Qt::Key_B),
+                   [this] {
+                       EndDragAndStop();
+                       Session.LoadBackground();
+                   }},
+                  {P::MFBackColor, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B),
+                   [this] { BackgroundColor1Click(); }},
+                  {P::MFSprite, QKeySequence(Qt::CTRL | Qt::Key_I),
+                   [this] {
+                       EndDragAndStop();
+                       Session.LoadSprites(EditImage->CentrePage());
+                   }},
                   {P::MFLoadFig, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { LoadFigure1Click(); }},
                   {P::MFCreateFig, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
                    [this] { CreateFigureType1Click(); }},

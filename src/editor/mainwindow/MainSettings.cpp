@@ -4,6 +4,7 @@
 #include "editor/mainwindow/MainUnit.h"
 
 #include "editor/builder/FigureBuilderForm.h"
+#include "editor/selectors/SelectorForm.h"
 
 #include "animation/Document.h"
 #include "editor/canvas/EditCanvas.h"
@@ -89,6 +90,10 @@ void TMainForm::LoadSettings() {
     // Until it has a place of its own, the builder opens over the middle of the main window.
     Builder->move(geometry().center() - Builder->rect().center());
     RestorePlacement(*Builder, Ini, BuilderPlacementName, false);
+    for (QWidget* Selector : Selectors()) {
+        Selector->move(geometry().center() - Selector->rect().center());
+        RestorePlacement(*Selector, Ini, Selector->objectName(), false);
+    }
 
     FindLanguages();
     // A language whose file is gone gives way to English, and that is kept.
@@ -132,6 +137,9 @@ void TMainForm::SaveSettings() {
     // The builder's place is kept once it has been on the screen.
     if (Builder->testAttribute(Qt::WA_WState_Created))
         KeepPlacement(Ini, *Builder, BuilderPlacementName);
+    for (const QWidget* Selector : Selectors())
+        if (Selector->testAttribute(Qt::WA_WState_Created))
+            KeepPlacement(Ini, *Selector, Selector->objectName());
     SaveIniFile(Ini, Path);
 }
 

@@ -7,6 +7,7 @@
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ToolbarFrame.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/dialogs/BackgroundColorForm.h"
 #include "editor/dialogs/ImageOptionsForm.h"
 #include "editor/dialogs/OptionsForm.h"
 #include "editor/dialogs/ProgressForm.h"
@@ -18,13 +19,17 @@
 #include "editor/panel/FigureControls.h"
 #include "editor/playback/PlaybackController.h"
 #include "editor/playback/PlaybackPanel.h"
+#include "editor/selectors/SelectorForm.h"
 #include "editor/timeline/FrameListController.h"
 #include "editor/timeline/FramePanel.h"
 #include "editor/timeline/TimelineUnit.h"
+#include "model/app/Asker.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 #include "model/core/ErrorLog.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
 #include "session/StatusTexts.h"
 
 #include <QAction>
@@ -83,6 +88,10 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     connect(VideoRun, &TVideoExportRun::Started, this, [this] { EnableControlsExport(false); });
     connect(VideoRun, &TVideoExportRun::Ended, this, [this] { EnableControlsExport(true); });
     BuildBuilder();
+    FigureSelector = new TFigureSelectorForm(Session, this);
+    FigureSelector->CanvasCentre = [this] { return EditImage->CentrePage(); };
+    BackgroundSelector = new TBackgroundSelectorForm(Session, this);
+    BackgroundColorForm = new TBackgroundColorForm(this);
     BuildMenus();
     Status = new TMainStatusBar(Session, this);
     setStatusBar(Status);
@@ -115,6 +124,13 @@ QWidget* TMainForm::BuildLeftPanel() {
     AddFigureButton->setFocusPolicy(Qt::NoFocus);
     connect(AddFigureButton, &QPushButton::clicked, this, &TMainForm::AddFigureButtonClick);
     ControlColumn->addWidget(AddFigureButton);
+    BackgroundButton = new QPushButton(Controls);
+    BindText(BackgroundButton, TPhraseType::MBackCap);
+    BackgroundButton->setObjectName(QStringLiteral("BackgroundButton"));
+    BindToolTip(BackgroundButton, TPhraseType::MBackHint, QStringLiteral(" (B)"));
+    BackgroundButton->setFocusPolicy(Qt::NoFocus);
+    connect(BackgroundButton, &QPushButton::clicked, this, &TMainForm::BackgroundButtonClick);
+    ControlColumn->addWidget(BackgroundButton);
     AddFrameButton = new QPushButton(Phrase(TPhraseType::MAddFrameCap), Controls);
     AddFrameButton->setObjectName(QStringLiteral("AddFrameButton"));
     BindToolTip(AddFrameButton, TPhraseType::MAddFrameHint);
@@ -245,7 +261,39 @@ void TMainForm::SetAnimationDimensions(int AX, int AY) {
 
 void TMainForm::AddFigureButtonClick() {
     EndDragAndStop();
+    // With types of the project's own there is a choice.
+    if (NumFigureTypes() > 2) {
+        FigureSelector->show();
+        FigureSelector->raise();
+        return;
+    }
     Session.AddFigure(1, EditImage->CentrePage(), false, 1);
+}
+
+std::vector<QWidget*> TMainForm::Selectors() const {
+    return {FigureSelector, BackgroundSelector};
+}
+
+void TMainForm::BackgroundColor1Click() {
+    if (NumBackgrounds() >= 0xFFFE) {
+        Asker().Inform(Phrase(TPhraseType::MNoMoreBack));
+        return;
+    }
+    EndDragAndStop();
+    const TDocument& Doc = Document();
+    BackgroundColorForm->Setup(Backgrounds()[Session.EditFrame.Background()], Doc.AnimWidth, Doc.AnimHeight);
+    if (BackgroundColorForm->exec() == QDialog::Accepted)
+        Session.AddColorBackground(BackgroundColorForm->Background(Doc.AnimWidth, Doc.AnimHeight));
+}
+
+void TMainForm::BackgroundButtonClick() {
+    EndDragAndStop();
+    if (NumBackgrounds() <= 1) {
+        Asker().Inform(Phrase(TPhraseType::MBackNoneMsg));
+        return;
+    }
+    BackgroundSelector->show();
+    BackgroundSelector->raise();
 }
 
 void TMainForm::EndDragAndStop() {

@@ -23,9 +23,12 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class TArrowKeys;
+class TBackgroundColorForm;
+class TBackgroundSelectorForm;
 class TEditCanvas;
 class TFigureBuilderForm;
 class TFigureControls;
+class TFigureSelectorForm;
 class TFrameListController;
 class TImageOptionsForm;
 class TOptionsForm;
@@ -86,6 +89,10 @@ public:
     // The user's new animation size; a project with frames becomes unsaved.
     void SetAnimationDimensions(int AX, int AY);
     void AddFigureButtonClick();
+    // The background selector, or a message when only the plain background is loaded.
+    void BackgroundButtonClick();
+    // Set Background Colour.
+    void BackgroundColor1Click();
     // File > Export Animation > Separate Images.
     void ExportImagesClick();
     // File > Export Animation > Animated GIF, Animated PNG and Video.
@@ -121,6 +128,11 @@ public:
     TTimeline* Timeline;
     QPushButton* AddFrameButton;
     QPushButton* AddFigureButton;
+    QPushButton* BackgroundButton;
+    TFigureSelectorForm* FigureSelector;
+    TBackgroundSelectorForm* BackgroundSelector;
+    TBackgroundColorForm* BackgroundColorForm;
+    std::vector<QWidget*> Selectors() const;
     QAction* UndoAction = nullptr;
     QAction* RedoAction = nullptr;
     QAction* SaveSelectedAction = nullptr;
