@@ -26,15 +26,6 @@ protected:
         TMainFormTest::SetUp();
         Builder = Form->Builder;
     }
-    // Triggers the main window's menu item with the caption APhrase.
-    void MainMenu(TPhraseType APhrase) {
-        for (QAction* Action : Form->menuBar()->findChildren<QAction*>())
-            if (Action->text() == Phrase(APhrase)) {
-                Action->trigger();
-                return;
-            }
-        FAIL() << "no menu item " << Phrase(APhrase).toStdString();
-    }
     QWidget* Surface() const { return Builder->Image1->Surface(); }
     QPoint PixelOf(TPointF APage) const {
         const TPointF P = Builder->Image1->View().PageToImage(APage);

@@ -15,10 +15,13 @@
 
 #include "TestSupport.h"
 #include "animation/Document.h"
+#include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QMenuBar>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -53,6 +56,15 @@ protected:
         return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X;
     }
     float EditX() const { return Form->Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
+    // Triggers the main window's menu item with the caption APhrase.
+    void MainMenu(TPhraseType APhrase) {
+        for (QAction* Action : Form->menuBar()->findChildren<QAction*>())
+            if (Action->text() == Phrase(APhrase)) {
+                Action->trigger();
+                return;
+            }
+        FAIL() << "no menu item " << Phrase(APhrase).toStdString();
+    }
 
     std::unique_ptr<TMainForm> Form;
 };

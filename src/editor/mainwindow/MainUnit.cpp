@@ -265,6 +265,7 @@ void TMainForm::AddFigureButtonClick() {
     if (NumFigureTypes() > 2) {
         FigureSelector->show();
         FigureSelector->raise();
+        FigureSelector->activateWindow();
         return;
     }
     Session.AddFigure(1, EditImage->CentrePage(), false, 1);
@@ -294,6 +295,7 @@ void TMainForm::BackgroundButtonClick() {
     }
     BackgroundSelector->show();
     BackgroundSelector->raise();
+    BackgroundSelector->activateWindow();
 }
 
 void TMainForm::EndDragAndStop() {

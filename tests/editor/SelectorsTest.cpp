@@ -1,0 +1,170 @@
+// The figure and background selectors: the thumbnail grid, and the windows as
+// the main window opens them; the background colour dialog.
+
+#include "MainFormTest.h"
+
+#include "editor/dialogs/BackgroundColorForm.h"
+#include "editor/selectors/ImageSelector.h"
+#include "editor/selectors/SelectorForm.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
+
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+class SelectorsTest : public TMainFormTest {
+protected:
+    // Loads sprite pictures named after ANames through the menu.
+    void LoadSprites(const QStringList& ANames) {
+        for (const QString& Name : ANames) {
+            QImage Picture(20, 10, QImage::Format_ARGB32);
+            Picture.fill(Qt::blue);
+            const QString Path = Dir.filePath(Name + ".png");
+            ASSERT_TRUE(Picture.save(Path));
+            Asked->Files.push_back(Path);
+        }
+        MainMenu(TPhraseType::MFSprite);
+    }
+    void ClickEntry(TSelectorForm& AForm, int AEntry) {
+        TImageSelector& Grid = *AForm.ImageSelector;
+        const QPoint At = Grid.Region(AEntry).center() - QPoint(0, Grid.verticalScrollBar()->value());
+        QTest::mouseClick(Grid.viewport(), Qt::LeftButton, Qt::NoModifier, At);
+    }
+
+    QTemporaryDir Dir;
+};
+} // namespace
+
+TEST(ImageSelectorTest, GridMarginsNamesAndSearch) {
+    TImageSelector Grid;
+    Grid.resize(300 + Grid.frameWidth() * 2, 200);
+    Grid.show();
+    EXPECT_EQ(Grid.Append("cat", "", false, true), "cat");
+    EXPECT_EQ(Grid.Append("cat", "", false, true), "cat(2)");
+    EXPECT_EQ(Grid.Append("cat", "", false, true), "cat(3)");
+    for (int I = 0; I < 5; ++I)
+        Grid.Append(QStringLiteral("Dog %1").arg(I), "", false, false);
+    Grid.Arrange();
+    EXPECT_EQ(Grid.NumX(), 4);
+    // The cell of entry 5 (row 1, column 1) and the margins round it.
+    EXPECT_EQ(Grid.MemberAtPos(8 + 68 + 30, 8 + 88 + 30), 5);
+    EXPECT_EQ(Grid.MemberAtPos(8 + 68 + 30, 88 + 4), -1);
+    EXPECT_EQ(Grid.MemberAtPos(68 + 4, 8 + 88 + 30), -1);
+    EXPECT_EQ(Grid.MemberAtPos(8 + 4 * 68 + 30, 30), -1);
+    Grid.SetSearch("CAT");
+    EXPECT_TRUE(Grid.IsShown(1));
+    EXPECT_FALSE(Grid.IsShown(4));
+    EXPECT_EQ(Grid.MemberAtPos(8 + 30, 8 + 88 + 30), -1);
+}
+
+TEST(ImageSelectorTest, PicturesAreMadeOnlyForTheRowsOnScreen) {
+    TImageSelector Grid;
+    Grid.resize(300, 200);
+    Grid.show();
+    int Made = 0;
+    Grid.Thumbnail = [&Made](int) {
+        ++Made;
+        QImage Picture(120, 60, QImage::Format_ARGB32_Premultiplied);
+        Picture.fill(Qt::red);
+        return Picture;
+    };
+    for (int I = 0; I < 400; ++I)
+        Grid.Append(QStringLiteral("%1").arg(I), "", false, false);
+    Grid.Arrange();
+    Grid.grab();
+    EXPECT_GT(Made, 0);
+    EXPECT_LE(Made, 4 * 4);
+    EXPECT_TRUE(Grid.HasImage(0));
+    EXPECT_FALSE(Grid.HasImage(399));
+    Grid.grab();
+    EXPECT_LE(Made, 4 * 4);
+}
+
+TEST_F(SelectorsTest, AddFigureOpensTheSelectorWhoseClicksAddAndWhoseRenameRenames) {
+    LoadSprites({"cat", "dog"});
+    const int Figures = Form->Session.EditFrame.NumFigures();
+    Form->AddFigureButton->click();
+    TFigureSelectorForm& Selector = *Form->FigureSelector;
+    ASSERT_TRUE(Selector.isVisible());
+    ASSERT_EQ(Selector.ImageSelector->Count(), NumFigureTypes() - 1);
+    EXPECT_EQ(Selector.ImageSelector->GetName(2), "dog");
+    ClickEntry(Selector, 2);
+    ASSERT_EQ(Form->Session.EditFrame.NumFigures(), Figures + 1);
+    EXPECT_EQ(FigureTypes().Name(Form->Session.EditFrame.Figures.back().FigType()), "dog");
+    // A quick second click on the same entry only closes the window.
+    ClickEntry(Selector, 2);
+    EXPECT_FALSE(Selector.isVisible());
+    EXPECT_EQ(Form->Session.EditFrame.NumFigures(), Figures + 1);
+
+    Form->AddFigureButton->click();
+    Selector.DoubleClickTimeout();
+    Selector.RenameButton->click();
+    EXPECT_FALSE(Selector.RenameButton->isEnabled());
+    // The first entry is never renamed.
+    ClickEntry(Selector, 0);
+    EXPECT_TRUE(Asked->NameKinds.empty());
+    Selector.RenameButton->click();
+    Asked->Names.push_back("Kitten");
+    ClickEntry(Selector, 1);
+    EXPECT_EQ(FigureTypes().Name(2), "Kitten");
+    EXPECT_EQ(Selector.ImageSelector->GetName(1), "Kitten");
+    EXPECT_TRUE(Selector.RenameButton->isEnabled());
+    QTest::keyClick(Selector.SearchEdit, Qt::Key_Escape);
+    QTest::keyClick(&Selector, Qt::Key_Escape);
+    EXPECT_FALSE(Selector.isVisible());
+}
+
+TEST_F(SelectorsTest, TheBackgroundButtonNeedsABackgroundAndItsSelectorSetsIt) {
+    QTest::keyClick(Form.get(), Qt::Key_B);
+    EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::MBackNoneMsg)});
+    EXPECT_FALSE(Form->BackgroundSelector->isVisible());
+    QImage Picture(64, 36, QImage::Format_ARGB32);
+    Picture.fill(Qt::green);
+    ASSERT_TRUE(Picture.save(Dir.filePath("field.png")));
+    Asked->Files.push_back(Dir.filePath("field.png"));
+    MainMenu(TPhraseType::MFBack);
+    ASSERT_EQ(NumBackgrounds(), 2);
+    EXPECT_EQ(Form->Session.EditFrame.Background(), 1);
+    Form->BackgroundButton->click();
+    TBackgroundSelectorForm& Selector = *Form->BackgroundSelector;
+    ASSERT_TRUE(Selector.isVisible());
+    ClickEntry(Selector, 0);
+    EXPECT_EQ(Form->Session.EditFrame.Background(), 0);
+}
+
+TEST(BackgroundColorFormTest, SwitchingKindsCarriesTheColoursOverAndGripsStoreTheGradient) {
+    TBackgroundColorForm Form(nullptr);
+    TImageGeneral White;
+    White.SetFormat(TImageFormat::ifSolid);
+    White.SetColor1(0xFF102030);
+    Form.Setup(White, 640, 360);
+    EXPECT_EQ(Form.PreviewSize(), QSize(355, 200));
+    Form.LinearButton->setChecked(true);
+    EXPECT_EQ(Form.Color1(), 0xFF87CEEBu);
+    EXPECT_EQ(Form.Color2(), 0xFF102030u);
+    EXPECT_NEAR(Form.Geometry().Point2.Y, 199.0 / 200, 1e-6);
+    Form.SolidButton->setChecked(true);
+    EXPECT_EQ(Form.Color1(), 0xFF102030u);
+
+    // Radial grips laid together keep the smallest radius.
+    Form.RadialButton->setChecked(true);
+    Form.MoveGrip(1, Form.Grips().Grip2);
+    EXPECT_FLOAT_EQ(Form.Geometry().Point2.Y, 0.01f / 200);
+    Form.MoveGrip(1, {Form.Grips().Grip2.X, Form.Grips().Grip2.Y - 50});
+    Form.SetOffset(50);
+    EXPECT_FLOAT_EQ(Form.Geometry().Point2.Y, 0.25f);
+    EXPECT_FLOAT_EQ(Form.Geometry().Point2.X, 0.125f);
+
+    // A stored gradient comes back exactly.
+    const auto Stored = Form.Background(640, 360);
+    TBackgroundColorForm Again(nullptr);
+    Again.Setup(*Stored, 640, 360);
+    EXPECT_EQ(Again.Format(), TImageFormat::ifRadial);
+    EXPECT_TRUE(Again.Background(640, 360)->IsEqual(*Stored));
+    EXPECT_NEAR(Again.Grips().Offset, 0.5, 1e-9);
+}
