@@ -11,6 +11,7 @@
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "session/EditSession.h"
+#include "session/FigureTypeFiles.h"
 
 #include <QFileInfo>
 
@@ -88,16 +89,9 @@ void TFigureBuilder::Save() {
 }
 
 void TFigureBuilder::SaveAs() {
-    const QString Stk = Phrase(TPhraseType::MStkFile);
-    QString Path = Asker().SaveFileName(Settings().StkDir, Stk + QStringLiteral(" (*.stk);;Movra V2 ") + Stk +
-                                                               QStringLiteral(" (*.stk2);;Movra V4 ") + Stk +
-                                                               QStringLiteral(" (*.stk4)"));
+    int Version = 0;
+    const QString Path = AskFigureTypeSavePath(Version);
     if (Path.isEmpty())
-        return;
-    if (QFileInfo(Path).suffix().isEmpty())
-        Path += QStringLiteral(".stk");
-    const int Version = StkVersionForName(Path);
-    if (QFileInfo::exists(Path) && !Confirm(Phrase(TPhraseType::ReplaceFile)))
         return;
     Settings().StkDir = QFileInfo(Path).absolutePath();
     SaveFigureTypeAs(Path, Version);

@@ -23,6 +23,8 @@
 enum class TFrameSelect { Single, Toggle, Range };
 
 class TImageGeneral;
+class TMovraText;
+struct TTextStyle;
 
 class TEditSession : public QObject {
     Q_OBJECT
@@ -191,6 +193,14 @@ public:
     // Makes a figure type of each picture file and adds one figure of each at APos,
     // all as one addition; the files that failed are told once for each reason.
     void LoadSpriteImages(const QStringList& AFiles, TPointF APos);
+
+    // A text object: a new figure type of it, and a figure of that at APos drawn at
+    // AScale; refused when the registry is full. False when nothing was added.
+    bool AddTextObject(const TMovraText& AText, const TTextStyle& AStyle, TPointF APos, float AScale);
+    // Rewrites text type AType in place; every figure of it follows the new text's
+    // length. Offers to save first, as the change cannot be undone; false when
+    // nothing changed.
+    bool ModifyTextType(uint16_t AType, const TMovraText& AText, const TTextStyle& AStyle);
 
     // Adds a path to the recent animations; false for anything but an .mvx.
     bool AddRecentFile(const QString& APath);

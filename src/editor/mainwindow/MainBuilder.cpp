@@ -7,11 +7,13 @@
 #include "editor/builder/FigureBuilderForm.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/dialogs/TextForm.h"
 #include "editor/panel/FigureControls.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 #include "model/figure/FigureTypeRegistry.h"
+#include "session/TextObject.h"
 
 #include <QGuiApplication>
 
@@ -43,13 +45,25 @@ void TMainForm::EditTypeButtonClick() {
     if (Frame.NumSelected() == 0)
         return;
     const uint16_t Type = Frame.Figures.at(Frame.EditSelected.front()).FigType();
+    // A text object is edited as text.
     if (!FigureTypes()[Type].Text.empty()) {
-        Asker().Inform(Phrase(TPhraseType::BTextLoad));
+        if (IsTextType(FigureTypes()[Type]))
+            TextMenuItemClick(Type);
+        else
+            Asker().Inform(Phrase(TPhraseType::BTextLoad));
         return;
     }
     FCanvasAligned = false;
     FCanvasZoomSave = EditImage->View().GetState();
     Builder->EditFigureType(Type);
+}
+
+void TMainForm::TextMenuItemClick(uint16_t AType) {
+    EndDragAndStop();
+    TextForm->SetFigTypeEdit(AType);
+    if (AType != 0)
+        TextForm->FigTypeToText(FigureTypes()[AType]);
+    TextForm->exec();
 }
 
 void TMainForm::AlignBuilderCanvas() {

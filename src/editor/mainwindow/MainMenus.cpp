@@ -79,6 +79,7 @@ void TMainForm::BuildMenus() {
                   {P::MFLoadFig, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { LoadFigure1Click(); }},
                   {P::MFCreateFig, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
                    [this] { CreateFigureType1Click(); }},
+                  {P::MFCreateText, QKeySequence(Qt::CTRL | Qt::Key_T), [this] { TextMenuItemClick(0); }},
                   {P::MFSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [this] { SaveAs1Click(); }},
               },
               this);

@@ -12,6 +12,7 @@
 #include "editor/dialogs/OptionsForm.h"
 #include "editor/dialogs/ProgressForm.h"
 #include "editor/dialogs/SegmentInputForm.h"
+#include "editor/dialogs/TextForm.h"
 #include "editor/dialogs/VideoExportRun.h"
 #include "editor/dialogs/VideoForm.h"
 #include "editor/mainwindow/MainStatusBar.h"
@@ -92,6 +93,9 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     FigureSelector->CanvasCentre = [this] { return EditImage->CentrePage(); };
     BackgroundSelector = new TBackgroundSelectorForm(Session, this);
     BackgroundColorForm = new TBackgroundColorForm(this);
+    TextForm = new TTextForm(Session, this);
+    TextForm->CanvasCentre = [this] { return EditImage->CentrePage(); };
+    TextForm->ShowHelp = [this] { OpenHelpFile(QStringLiteral("user-guide.html")); };
     BuildMenus();
     Status = new TMainStatusBar(Session, this);
     setStatusBar(Status);

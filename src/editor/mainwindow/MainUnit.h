@@ -35,6 +35,7 @@ class TOptionsForm;
 struct TOptionValues;
 class TProgressForm;
 class TSegmentInputForm;
+class TTextForm;
 class TFramePanel;
 class TMainStatusBar;
 class TPlaybackController;
@@ -132,6 +133,7 @@ public:
     TFigureSelectorForm* FigureSelector;
     TBackgroundSelectorForm* BackgroundSelector;
     TBackgroundColorForm* BackgroundColorForm;
+    TTextForm* TextForm;
     std::vector<QWidget*> Selectors() const;
     QAction* UndoAction = nullptr;
     QAction* RedoAction = nullptr;
@@ -158,6 +160,8 @@ public:
     // left; Edit Figure Type (E) opens it on the selected figure's type.
     void CreateFigureType1Click();
     void EditTypeButtonClick();
+    // The text dialog, for a new text (0) or on text type AType.
+    void TextMenuItemClick(uint16_t AType);
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
