@@ -19,7 +19,7 @@ constexpr uint16_t MaxFigureTypes = 0xFFFE;
 bool TEditSession::AddTextObject(const TMovraText& AText, const TTextStyle& AStyle, TPointF APos,
                                  float AScale) {
     return Guarded("TEditSession.AddTextObject", false, [&] {
-        if (AText.PathCount() == 0)
+        if (!HasOutlines(AText))
             return false;
         if (NumFigureTypes() >= MaxFigureTypes) {
             Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
@@ -35,7 +35,7 @@ bool TEditSession::AddTextObject(const TMovraText& AText, const TTextStyle& ASty
 
 bool TEditSession::ModifyTextType(uint16_t AType, const TMovraText& AText, const TTextStyle& AStyle) {
     return Guarded("TEditSession.ModifyTextType", false, [&] {
-        if (AText.PathCount() == 0 || AType < 2 || AType >= NumFigureTypes() ||
+        if (!HasOutlines(AText) || AType < 2 || AType >= NumFigureTypes() ||
             !IsTextType(FigureTypes()[AType]))
             return false;
         if (!ConfirmDiscardProject())

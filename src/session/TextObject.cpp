@@ -61,6 +61,10 @@ TTextStyle FigTypeToText(const TFigureType& AType, TMovraText& AText) {
     return Style;
 }
 
+bool HasOutlines(const TMovraText& AText) {
+    return AText.PathCount() > 0 && AText.Extent().Width() > 0 && AText.Extent().Height() > 0;
+}
+
 bool IsTextType(const TFigureType& AType) {
     return !AType.Text.empty() && AType.NumSegments() <= 1;
 }

@@ -31,6 +31,8 @@ void TextToFigType(const TMovraText& AText, const TTextStyle& AStyle, float ASeg
                    TFigureType& AOut);
 // The text and style of a text type.
 TTextStyle FigTypeToText(const TFigureType& AType, TMovraText& AText);
+// Whether the text produced any ink: an empty text or blanks give none.
+bool HasOutlines(const TMovraText& AText);
 // Whether AType is a text object the text dialog can open: a text and at most one segment.
 bool IsTextType(const TFigureType& AType);
 

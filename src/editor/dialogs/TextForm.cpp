@@ -344,7 +344,7 @@ bool TTextForm::DrawPreview() {
     FText.CreatePaths();
     const TRectF Extent = FText.Extent();
     const QSize Area = PreviewBox->viewport()->size();
-    if (FText.PathCount() == 0 || Extent.Width() <= 0 || Extent.Height() <= 0) {
+    if (!HasOutlines(FText)) {
         PreviewImage->clear();
         return true;
     }
@@ -375,7 +375,7 @@ bool TTextForm::DrawPreview() {
 
 void TTextForm::Add() {
     Controls2Text();
-    if (FText.PathCount() == 0)
+    if (!HasOutlines(FText))
         return;
     const float Scale = PreviewScaleNow();
     if (FSession.AddTextObject(FText, FStyle, CanvasCentre ? CanvasCentre() : TPointF{}, Scale))
@@ -384,7 +384,7 @@ void TTextForm::Add() {
 
 void TTextForm::Modify() {
     Controls2Text();
-    if (FText.PathCount() == 0)
+    if (!HasOutlines(FText))
         return;
     if (FSession.ModifyTextType(FFigTypeEdit, FText, FStyle))
         accept();
@@ -418,7 +418,7 @@ void TTextForm::Open() {
 
 void TTextForm::SaveAs() {
     Controls2Text();
-    if (FText.PathCount() == 0)
+    if (!HasOutlines(FText))
         return;
     int Version = 0;
     const QString Path = AskFigureTypeSavePath(Version);
