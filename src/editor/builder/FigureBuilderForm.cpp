@@ -1,4 +1,5 @@
 #include "editor/builder/FigureBuilderForm.h"
+#include "editor/dialogs/ColorForm.h"
 
 #include "editor/canvas/ToolbarFrame.h"
 #include "editor/canvas/ZoomImageUnit.h"
@@ -16,7 +17,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -49,12 +49,7 @@ TColor ModelColor(const QColor& AColour) {
 TFigureBuilderForm::TFigureBuilderForm(TEditSession& ASession, QWidget* AParent)
     : QMainWindow(AParent), FBuilder(ASession) {
     setObjectName(QStringLiteral("FigureBuilder"));
-    AskColor = [this](QColor AInitial) -> std::optional<QColor> {
-        const QColor Chosen = QColorDialog::getColor(AInitial, this, {}, QColorDialog::ShowAlphaChannel);
-        if (!Chosen.isValid())
-            return std::nullopt;
-        return Chosen;
-    };
+    AskColor = [this](QColor AInitial) { return ChooseColour(this, AInitial); };
     auto* Central = new QWidget(this);
     auto* Row = new QHBoxLayout(Central);
     Row->setContentsMargins(2, 2, 2, 2);

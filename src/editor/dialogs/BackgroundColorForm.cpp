@@ -1,11 +1,11 @@
 #include "editor/dialogs/BackgroundColorForm.h"
+#include "editor/dialogs/ColorForm.h"
 
 #include "editor/mainwindow/Captions.h"
 #include "editor/panel/CommandButton.h"
 #include "model/app/MultiLanguage.h"
 #include "model/core/Bitmaps.h"
 
-#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -96,12 +96,7 @@ private:
 
 TBackgroundColorForm::TBackgroundColorForm(QWidget* AParent) : QDialog(AParent) {
     setWindowTitle(QStringLiteral("Background Colour"));
-    AskColor = [this](QColor AInitial) -> std::optional<QColor> {
-        const QColor Chosen = QColorDialog::getColor(AInitial, this, {}, QColorDialog::ShowAlphaChannel);
-        if (!Chosen.isValid())
-            return std::nullopt;
-        return Chosen;
-    };
+    AskColor = [this](QColor AInitial) { return ChooseColour(this, AInitial); };
     SolidButton = new QRadioButton(this);
     BindText(SolidButton, TPhraseType::CSolidCap);
     LinearButton = new QRadioButton(this);

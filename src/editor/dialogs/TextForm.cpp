@@ -1,4 +1,5 @@
 #include "editor/dialogs/TextForm.h"
+#include "editor/dialogs/ColorForm.h"
 
 #include "editor/dialogs/FontSelector.h"
 #include "editor/mainwindow/Captions.h"
@@ -13,7 +14,6 @@
 #include "session/FigureTypeFiles.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -53,12 +53,7 @@ bool TTextForm::TPreviewInputs::operator==(const TPreviewInputs& AOther) const {
 
 TTextForm::TTextForm(TEditSession& ASession, QWidget* AParent) : QDialog(AParent), FSession(ASession) {
     Captions().Bind(this, "windowTitle", TPhraseType::TTextWinCap);
-    AskColor = [this](QColor AInitial) -> std::optional<QColor> {
-        const QColor Chosen = QColorDialog::getColor(AInitial, this, {}, QColorDialog::ShowAlphaChannel);
-        if (!Chosen.isValid())
-            return std::nullopt;
-        return Chosen;
-    };
+    AskColor = [this](QColor AInitial) { return ::ChooseColour(this, AInitial); };
     auto* EnterLabel = new QLabel(this);
     BindText(EnterLabel, TPhraseType::TEnterTextCap);
     mText = new QPlainTextEdit(this);

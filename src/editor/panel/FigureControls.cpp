@@ -1,4 +1,5 @@
 #include "editor/panel/FigureControls.h"
+#include "editor/dialogs/ColorForm.h"
 
 #include "editor/mainwindow/Captions.h"
 #include "editor/panel/CommandButton.h"
@@ -9,7 +10,6 @@
 #include "model/figure/FigureTypeUnit.h"
 #include "session/EditSession.h"
 
-#include <QColorDialog>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QIcon>
@@ -107,11 +107,7 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
         if (!FUpdating)
             FSession.SetSelectedTransparency(uint8_t(TransScrollBar->value()), true);
     });
-    AskColor = [this](QColor AStart) -> std::optional<QColor> {
-        const QColor Chosen =
-            QColorDialog::getColor(AStart, window(), QString(), QColorDialog::ShowAlphaChannel);
-        return Chosen.isValid() ? std::optional<QColor>(Chosen) : std::nullopt;
-    };
+    AskColor = [this](QColor AStart) { return ChooseColour(this, AStart); };
     SetFigureControls();
 }
 
