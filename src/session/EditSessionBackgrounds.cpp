@@ -9,7 +9,6 @@
 #include "model/app/Settings.h"
 #include "model/core/ErrorLog.h"
 #include "model/objects/BackgroundRegistry.h"
-#include "model/objects/PictureFile.h"
 
 #include <QFileInfo>
 
@@ -140,9 +139,8 @@ void TEditSession::LoadBackgroundImage(const QString& APath) {
                 SetBackground(I);
                 return;
             }
-        QImage Picture;
-        QByteArray Bytes;
-        switch (LoadPictureFile(APath, Picture, &Bytes)) {
+        auto Back = std::make_unique<TImageGeneral>();
+        switch (Back->LoadFromFile(APath)) {
         case TPictureLoad::Ok:
             break;
         case TPictureLoad::Missing:
@@ -155,13 +153,6 @@ void TEditSession::LoadBackgroundImage(const QString& APath) {
             Asker().Inform(Phrase(TPhraseType::MSmallImage));
             return;
         }
-        auto Back = std::make_unique<TImageGeneral>();
-        const QString Extension = QFileInfo(APath).suffix().toLower();
-        const bool Jpeg = Extension == QLatin1String("jpg") || Extension == QLatin1String("jpeg");
-        Back->SetFormat(Jpeg ? TImageFormat::ifJPG : TImageFormat::ifBMP);
-        if (Jpeg)
-            Back->JPeg = Bytes;
-        Back->SetBitmap(std::move(Picture));
         const uint16_t Index = Backgrounds().Add(std::move(Back), Backgrounds().FreeName(Name, 0));
         emit BackgroundsChanged();
         SetBackground(Index);

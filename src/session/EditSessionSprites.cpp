@@ -84,7 +84,7 @@ void TEditSession::LoadSpriteImages(const QStringList& AFiles, TPointF APos) {
                 continue;
             }
             QImage Picture;
-            switch (LoadPictureFile(Path, Picture)) {
+            switch (LoadSpriteImage(Picture, Path)) {
             case TPictureLoad::Ok:
                 Add(RegisterFigureType(SpriteType(Picture), Name));
                 break;

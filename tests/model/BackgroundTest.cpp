@@ -219,20 +219,19 @@ TEST_F(BackgroundTest, LoadingFilesReportsProblems) {
         File.write(PngHeader(40000, 10));
     }
     QImage Bitmap;
-    EXPECT_FALSE(LoadSpriteImage(Bitmap, Huge));
-    EXPECT_EQ(Messages.size(), 1);
-    EXPECT_FALSE(LoadSpriteImage(Bitmap, Dir.filePath("picture.jpg"))); // not a sprite kind
-    EXPECT_EQ(Messages.size(), 1);
+    EXPECT_EQ(LoadSpriteImage(Bitmap, Huge), TPictureLoad::WrongSize);
+    EXPECT_EQ(LoadSpriteImage(Bitmap, Dir.filePath("picture.jpg")),
+              TPictureLoad::Unreadable); // not a sprite kind
+    EXPECT_TRUE(Messages.isEmpty());
 
     TImageGeneral Back;
     Back.SetFormat(TImageFormat::ifSolid);
-    Back.LoadFromFile(Dir.filePath("missing.png"));
+    EXPECT_EQ(Back.LoadFromFile(Dir.filePath("missing.png")), TPictureLoad::Missing);
     EXPECT_EQ(Back.Format(), TImageFormat::ifSolid); // unchanged by the failed load
-    EXPECT_EQ(Messages.size(), 2);
 
     const QString Photo = Dir.filePath("photo.jpeg");
     QImage(8, 6, QImage::Format_RGB32).save(Photo, "JPEG");
-    Back.LoadFromFile(Photo);
+    EXPECT_EQ(Back.LoadFromFile(Photo), TPictureLoad::Ok);
     EXPECT_EQ(Back.Format(), TImageFormat::ifJPG);
     EXPECT_EQ(Back.Width(), 8);
     EXPECT_FALSE(Back.JPeg.isEmpty());

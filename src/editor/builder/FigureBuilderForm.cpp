@@ -4,6 +4,7 @@
 #include "editor/canvas/ToolbarFrame.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "editor/dialogs/SegmentInputForm.h"
+#include "editor/dialogs/SpriteForm.h"
 #include "editor/mainwindow/ActionTable.h"
 #include "editor/mainwindow/Captions.h"
 #include "editor/panel/CommandButton.h"
@@ -79,6 +80,7 @@ TFigureBuilderForm::TFigureBuilderForm(TEditSession& ASession, QWidget* AParent)
     });
     BindToolTip(Toolbar->Button(2), TPhraseType::BToolSnap);
 
+    SpriteForm = new TSpriteForm(this);
     SegmentInput = new TSegmentInputForm(this);
     BuildMenus();
     BuildPanel(Panel);
@@ -257,14 +259,10 @@ void TFigureBuilderForm::LoadSpriteImage() {
     if (Path.isEmpty())
         return;
     Settings().SpriteDir = QFileInfo(Path).absolutePath();
-    QImage Picture;
-    if (!::LoadSpriteImage(Picture, Path)) {
-        Asker().Inform(Phrase(TPhraseType::MFileTypeWrong));
+    // The picture's two handles are placed first; the segment runs between them.
+    if (!SpriteForm->LoadImage(Path) || !SpriteForm->Initialise())
         return;
-    }
-    TSprite Sprite;
-    Sprite.AssignFromBitmap(Picture);
-    FBuilder.StartImage(Sprite);
+    FBuilder.StartImage(SpriteForm->Sprite());
     FDragTimer.start();
 }
 

@@ -20,6 +20,7 @@ class QLabel;
 class QToolButton;
 class TEditSession;
 class TSegmentInputForm;
+class TSpriteForm;
 class TToolbarFrame;
 class TZoomImage;
 
@@ -86,6 +87,7 @@ public:
     // "Input Segment Values" (I) for the selected segment.
     void InputSegmentValues();
     TSegmentInputForm* SegmentInput;
+    TSpriteForm* SpriteForm;
 
     // One tick of the drag timer: the pose follows the pointer.
     void DragTick();

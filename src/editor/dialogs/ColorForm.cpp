@@ -192,7 +192,7 @@ TColorForm::TColorForm(QWidget* AParent) : QDialog(AParent) {
     BindText(AddCustomButton, TPhraseType::CAddCustomCap);
     BindToolTip(AddCustomButton, TPhraseType::CAddCustomHint);
     PickerButton = new QToolButton(this);
-    PickerButton->setText(QStringLiteral("\u2316"));
+    PickerButton->setText(QStringLiteral("\u2295"));
     BindToolTip(PickerButton, TPhraseType::CPickColorHint);
 
     for (QSpinBox* Spin : {HueBox, SatBox, LumBox})

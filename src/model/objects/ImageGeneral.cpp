@@ -1,12 +1,10 @@
 #include "model/objects/ImageGeneral.h"
 
-#include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 #include "model/core/ImageIO.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QRadialGradient>
@@ -125,23 +123,18 @@ void TImageGeneral::SetBitmap(QImage ABitmap) {
     UpdateTransparency();
 }
 
-void TImageGeneral::LoadFromFile(const QString& AFileName) {
-    Guarded("TImageGeneral.LoadFromFile", [&] {
-        const QString Extension = QFileInfo(AFileName).suffix().toLower();
-        static const QStringList Known = {"jpg", "jpeg", "bmp", "gif", "png"};
-        if (!Known.contains(Extension))
-            ShowMessage(MultiLang().GetStr(TPhraseType::MFileTypeWrong));
-        const bool IsJpeg = Extension == QLatin1String("jpg") || Extension == QLatin1String("jpeg");
-        QFile File(AFileName);
-        if (!File.open(QIODevice::ReadOnly))
-            throw EImageError("Could not open " + AFileName.toStdString());
-        const QByteArray Bytes = File.readAll();
-        QImage Decoded = DecodeImage(Bytes);
-        SetFormat(IsJpeg ? TImageFormat::ifJPG : TImageFormat::ifBMP);
-        if (IsJpeg)
-            JPeg = Bytes;
-        SetBitmap(std::move(Decoded));
-    });
+TPictureLoad TImageGeneral::LoadFromFile(const QString& AFileName) {
+    QImage Picture;
+    QByteArray Bytes;
+    const TPictureLoad Loaded = LoadPictureFile(AFileName, Picture, &Bytes);
+    if (Loaded != TPictureLoad::Ok)
+        return Loaded;
+    const QString Extension = QFileInfo(AFileName).suffix().toLower();
+    const bool IsJpeg = Extension == QLatin1String("jpg") || Extension == QLatin1String("jpeg");
+    SetFormat(IsJpeg ? TImageFormat::ifJPG : TImageFormat::ifBMP);
+    JPeg = IsJpeg ? Bytes : QByteArray();
+    SetBitmap(std::move(Picture));
+    return Loaded;
 }
 
 void TImageGeneral::SetSize(int32_t AWidth, int32_t AHeight) {

@@ -4,6 +4,7 @@
 // a solid colour, or a linear or radial gradient, filling the animation area.
 
 #include "model/core/GlobalTypes.h"
+#include "model/objects/PictureFile.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -30,8 +31,8 @@ public:
 
     void Assign(const TImageGeneral& ASource);
     bool IsEqual(const TImageGeneral& AImage) const;
-    // Loads a picture file; JPEG files keep their bytes.
-    void LoadFromFile(const QString& AFileName);
+    // Loads a picture file; JPEG files keep their bytes. Nothing changes on a failure.
+    TPictureLoad LoadFromFile(const QString& AFileName);
     // Takes a decoded picture (formats bmp and jpg).
     void SetBitmap(QImage ABitmap);
     void UpdateTransparency();

@@ -200,13 +200,10 @@ bool TSprite::AtPosition(double AAngle, float AScale, TPointF AAnchor, TPointF A
     });
 }
 
-bool LoadSpriteImage(QImage& ABitmap, const QString& AFileName) {
+TPictureLoad LoadSpriteImage(QImage& ABitmap, const QString& AFileName) {
     const QString Extension = QFileInfo(AFileName).suffix().toLower();
     if (Extension != QLatin1String("gif") && Extension != QLatin1String("png") &&
         Extension != QLatin1String("bmp"))
-        return false;
-    return Guarded("LoadSpriteImage", false, [&] {
-        ABitmap = LoadImageFile(AFileName, MaxImageSide, MaxImageSide);
-        return true;
-    });
+        return TPictureLoad::Unreadable;
+    return LoadPictureFile(AFileName, ABitmap);
 }

@@ -6,6 +6,8 @@
 
 #include "model/core/GlobalTypes.h"
 
+#include "model/objects/PictureFile.h"
+
 #include <QImage>
 #include <QString>
 #include <QTransform>
@@ -64,6 +66,6 @@ private:
     QImage FBitmap;
 };
 
-// Loads a sprite image file (".gif", ".png" or ".bmp"); false for another kind or
-// an image too large for a sprite. Failures to decode are logged.
-bool LoadSpriteImage(QImage& ABitmap, const QString& AFileName);
+// Loads a sprite image file: ".gif", ".png" or ".bmp" only, with the sides a
+// loaded picture may have.
+TPictureLoad LoadSpriteImage(QImage& ABitmap, const QString& AFileName);
