@@ -1,15 +1,17 @@
 // The figure and background selectors: the thumbnail grid, and the windows as
-// the main window opens them; the background colour dialog.
+// the main window opens them; the background colour dialog and its labelled slider.
 
 #include "MainFormTest.h"
 
 #include "editor/dialogs/BackgroundColorForm.h"
+#include "editor/panel/TrackBarLabel.h"
 #include "editor/selectors/ImageSelector.h"
 #include "editor/selectors/SelectorForm.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/objects/BackgroundRegistry.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -167,4 +169,28 @@ TEST(BackgroundColorFormTest, SwitchingKindsCarriesTheColoursOverAndGripsStoreTh
     EXPECT_EQ(Again.Format(), TImageFormat::ifRadial);
     EXPECT_TRUE(Again.Background(640, 360)->IsEqual(*Stored));
     EXPECT_NEAR(Again.Grips().Offset, 0.5, 1e-9);
+}
+
+TEST(TrackBarLabelTest, TheValueShowsThenFadesAndKeysStepTheBar) {
+    QWidget Window;
+    auto* Bar = new TTrackBarLabel(Qt::Horizontal, &Window);
+    Bar->setRange(0, 100);
+    Bar->Suffix = "%";
+    Bar->ValueToString = [](int AValue) { return QString::number(AValue); };
+    Window.show();
+    Bar->setValue(40);
+    EXPECT_TRUE(Bar->Label()->isVisible());
+    EXPECT_EQ(Bar->Label()->text(), "40%");
+    for (int Tick = 0; Tick < 10; ++Tick)
+        Bar->FadeTick();
+    EXPECT_TRUE(Bar->Label()->isVisible());
+    Bar->FadeTick();
+    EXPECT_FALSE(Bar->Label()->isVisible());
+    EXPECT_FALSE(Bar->Fading());
+    QTest::keyClick(Bar, Qt::Key_End);
+    EXPECT_EQ(Bar->value(), 100);
+    QTest::keyClick(Bar, Qt::Key_Left);
+    EXPECT_EQ(Bar->value(), 99);
+    QTest::keyClick(Bar, Qt::Key_Home);
+    EXPECT_EQ(Bar->value(), 0);
 }

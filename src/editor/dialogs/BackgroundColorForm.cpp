@@ -3,6 +3,7 @@
 
 #include "editor/mainwindow/Captions.h"
 #include "editor/panel/CommandButton.h"
+#include "editor/panel/TrackBarLabel.h"
 #include "model/app/MultiLanguage.h"
 #include "model/core/Bitmaps.h"
 
@@ -125,8 +126,10 @@ TBackgroundColorForm::TBackgroundColorForm(QWidget* AParent) : QDialog(AParent) 
     ColorButton2 = ColourButton(&TBackgroundColorForm::SetColor2, &TBackgroundColorForm::Color2);
     OffsetLabel = new QLabel(this);
     BindText(OffsetLabel, TPhraseType::CCenterOffst);
-    OffsetSlider = new QSlider(Qt::Horizontal, this);
+    OffsetSlider = new TTrackBarLabel(Qt::Horizontal, this);
     OffsetSlider->setRange(0, 100);
+    OffsetSlider->Suffix = QStringLiteral("%");
+    OffsetSlider->ValueToString = [](int AValue) { return QString::number(AValue); };
     connect(OffsetSlider, &QSlider::valueChanged, this, &TBackgroundColorForm::SetOffset);
     FPreview = new TGradientPreview(*this);
 

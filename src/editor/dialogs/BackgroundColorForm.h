@@ -13,9 +13,9 @@
 
 class QLabel;
 class QRadioButton;
-class QSlider;
 class QToolButton;
 class TGradientPreview;
+class TTrackBarLabel;
 
 class TBackgroundColorForm : public QDialog {
     Q_OBJECT
@@ -49,7 +49,7 @@ public:
     QToolButton* ColorButton1;
     QToolButton* ColorButton2;
     QLabel* OffsetLabel;
-    QSlider* OffsetSlider;
+    TTrackBarLabel* OffsetSlider;
 
 private:
     void ApplyGradient();
