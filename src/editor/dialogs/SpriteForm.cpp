@@ -7,6 +7,7 @@
 #include "model/core/Bitmaps.h"
 #include "model/core/Common.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -114,6 +115,8 @@ TSpriteForm::TSpriteForm(QWidget* AParent) : QDialog(AParent) {
     FScrollBox = new QScrollArea(this);
     FScrollBox->setWidget(FCanvas);
     FScrollBox->setAlignment(Qt::AlignCenter);
+    // The arrow keys move a handle, not the view.
+    FScrollBox->setFocusPolicy(Qt::NoFocus);
     AnchorLabel = new QLabel(this);
     EndPtLabel = new QLabel(this);
     EndPtLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -126,6 +129,10 @@ TSpriteForm::TSpriteForm(QWidget* AParent) : QDialog(AParent) {
     Labels->addWidget(EndPtLabel, 1);
     auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    // The dialog keeps the keys: the arrows move a handle, Return is OK.
+    for (QAbstractButton* Button : Buttons->buttons())
+        Button->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     auto* Column = new QVBoxLayout(this);
     Column->addWidget(FScrollBox, 1);
     Column->addLayout(Labels);
@@ -171,6 +178,7 @@ bool TSpriteForm::Initialise() {
     FSelected = 0;
     ShowHandles();
     resize(std::clamp(FCanvas->width() + 40, 250, 740), std::clamp(FCanvas->height() + 110, 200, 600));
+    setFocus();
     const bool Ok = exec() == QDialog::Accepted;
     FSourceBitmap = QImage();
     return Ok;
