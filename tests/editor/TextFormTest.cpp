@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -113,4 +114,27 @@ TEST_F(TextFormTest, OpenTakesOnlyTextTypesAndAMissingFontFallsBack) {
     ASSERT_EQ(Asked->Told.size(), 2);
     EXPECT_TRUE(Asked->Told[1].startsWith("No Such Font At All " + Phrase(TPhraseType::TFontMissing)));
     EXPECT_EQ(Dialog.FigTypeEdit(), 0);
+}
+
+TEST_F(TextFormTest, EOnATextFigureOpensItsTextAndModifyRewritesTheType) {
+    TMovraText Text;
+    Text.Layout.Text = "Old";
+    Text.CreatePaths();
+    ASSERT_TRUE(Form->Session.AddTextObject(Text, {}, {200, 100}, 1));
+    TFigures& Frame = Form->Session.EditFrame;
+    const uint16_t Type = Frame.Figures.back().FigType();
+    Frame.SelectFigure(Frame.NumFigures() - 1, true);
+    QString Opened;
+    QTimer::singleShot(0, Form.get(), [&] {
+        TTextForm& Dialog = *Form->TextForm;
+        Opened = Dialog.mText->toPlainText();
+        EXPECT_EQ(Dialog.FigTypeEdit(), Type);
+        Dialog.mText->setPlainText("Newer");
+        Dialog.Modify();
+    });
+    Asked->Answers.push_back(TAnswer::No); // the project's changes are not saved first
+    QTest::keyClick(Form.get(), Qt::Key_E);
+    EXPECT_EQ(Opened, "Old");
+    EXPECT_EQ(FigureTypes()[Type].Text[0].Layout.Text, "Newer");
+    EXPECT_FALSE(Form->TextForm->isVisible());
 }
