@@ -10,25 +10,29 @@ namespace {
 constexpr qint64 MaxPictureBytes = 512LL * 1024 * 1024;
 } // namespace
 
-TPictureLoad LoadPictureFile(const QString& APath, QImage& AImage, QByteArray* ABytes) {
-    const QFileInfo Info(APath);
-    if (!Info.isFile())
-        return TPictureLoad::Missing;
+TPictureLoad DecodePicture(const QByteArray& ABytes, QImage& AImage) {
     try {
-        QFile File(APath);
-        if (!File.open(QIODevice::ReadOnly) || File.size() > MaxPictureBytes)
-            return TPictureLoad::Unreadable;
-        const QByteArray Bytes = File.readAll();
-        QImage Image = DecodeImage(Bytes, MaxPictureSide, MaxPictureSide);
+        QImage Image = DecodeImage(ABytes, MaxPictureSide, MaxPictureSide);
         if (Image.width() < MinPictureSide || Image.height() < MinPictureSide)
             return TPictureLoad::WrongSize;
         AImage = std::move(Image);
-        if (ABytes)
-            *ABytes = Bytes;
         return TPictureLoad::Ok;
     } catch (const EImageTooLarge&) {
         return TPictureLoad::WrongSize;
     } catch (const EImageError&) {
         return TPictureLoad::Unreadable;
     }
+}
+
+TPictureLoad LoadPictureFile(const QString& APath, QImage& AImage, QByteArray* ABytes) {
+    if (!QFileInfo(APath).isFile())
+        return TPictureLoad::Missing;
+    QFile File(APath);
+    if (!File.open(QIODevice::ReadOnly) || File.size() > MaxPictureBytes)
+        return TPictureLoad::Unreadable;
+    const QByteArray Bytes = File.readAll();
+    const TPictureLoad Loaded = DecodePicture(Bytes, AImage);
+    if (Loaded == TPictureLoad::Ok && ABytes)
+        *ABytes = Bytes;
+    return Loaded;
 }

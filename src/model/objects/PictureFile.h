@@ -17,3 +17,5 @@ inline constexpr int MaxPictureSide = 8000;
 // limits is refused before its pixels are read. ABytes, when given, receives
 // the file's bytes (a JPEG background keeps them).
 TPictureLoad LoadPictureFile(const QString& APath, QImage& AImage, QByteArray* ABytes = nullptr);
+// The same for a picture's bytes.
+TPictureLoad DecodePicture(const QByteArray& ABytes, QImage& AImage);
