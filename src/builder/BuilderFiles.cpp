@@ -40,16 +40,9 @@ void TFigureBuilder::New() {
 void TFigureBuilder::Open() {
     if (!ConfirmLosingWork(FigChanged))
         return;
-    const QString Path =
-        Asker().OpenFileName(Settings().StkDir, Phrase(TPhraseType::MStkFile) + QStringLiteral(" (*.stk)"));
-    if (Path.isEmpty())
-        return;
-    if (QFileInfo(Path).suffix().toLower() != QLatin1String("stk")) {
-        Asker().Inform(Phrase(TPhraseType::MFileTypeWrong));
-        return;
-    }
-    Settings().StkDir = QFileInfo(Path).absolutePath();
-    OpenFigure(Path);
+    const QString Path = AskFigureTypeOpenPath();
+    if (!Path.isEmpty())
+        OpenFigure(Path);
 }
 
 bool TFigureBuilder::OpenFigure(const QString& APath) {

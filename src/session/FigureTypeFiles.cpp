@@ -21,3 +21,16 @@ QString AskFigureTypeSavePath(int& AVersion) {
         return {};
     return Path;
 }
+
+QString AskFigureTypeOpenPath() {
+    const QString Path =
+        Asker().OpenFileName(Settings().StkDir, Phrase(TPhraseType::MStkFile) + QStringLiteral(" (*.stk)"));
+    if (Path.isEmpty())
+        return {};
+    if (QFileInfo(Path).suffix().toLower() != QLatin1String("stk")) {
+        Asker().Inform(Phrase(TPhraseType::MFileTypeWrong));
+        return {};
+    }
+    Settings().StkDir = QFileInfo(Path).absolutePath();
+    return Path;
+}

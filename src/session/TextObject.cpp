@@ -2,6 +2,7 @@
 
 #include "animation/FiguresUnit.h"
 #include "model/core/AnsiText.h"
+#include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
 
@@ -10,9 +11,9 @@
 namespace {
 constexpr float PreviewMargin = 10;
 
+// 0xAARRGGBB to 0x00BBGGRR.
 TColor ColourOf(TAlphaColor AColor) {
-    // 0xAARRGGBB to 0x00BBGGRR.
-    return ((AColor & 0xFF) << 16) | (AColor & 0xFF00) | ((AColor >> 16) & 0xFF);
+    return SwapRedBlue(AColor) & 0xFFFFFF;
 }
 
 uint8_t TransparencyOf(TAlphaColor AColor) {
@@ -20,8 +21,7 @@ uint8_t TransparencyOf(TAlphaColor AColor) {
 }
 
 TAlphaColor AlphaColourOf(TColor AColor, uint8_t ATransparency) {
-    return (TAlphaColor(255 - ATransparency) << 24) | ((AColor & 0xFF) << 16) | (AColor & 0xFF00) |
-           ((AColor >> 16) & 0xFF);
+    return (TAlphaColor(255 - ATransparency) << 24) | (SwapRedBlue(AColor) & 0xFFFFFF);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "editor/panel/TrackBarLabel.h"
 #include "model/app/MultiLanguage.h"
 #include "model/core/Bitmaps.h"
+#include "model/core/Common.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -31,11 +32,6 @@ constexpr float GripReach = 10;
 
 bool IsGradient(TImageFormat AFormat) {
     return AFormat == TImageFormat::ifLinear || AFormat == TImageFormat::ifRadial;
-}
-
-TColor SwatchColor(TAlphaColor AColor) {
-    // The swatch takes 0x00BBGGRR.
-    return ((AColor & 0xFF) << 16) | (AColor & 0xFF00) | ((AColor >> 16) & 0xFF);
 }
 
 bool IsLight(TAlphaColor AColor) {
@@ -258,8 +254,8 @@ void TBackgroundColorForm::ApplyGradient() {
 void TBackgroundColorForm::ShowState() {
     const bool Gradient = IsGradient(FFormat);
     const bool Radial = FFormat == TImageFormat::ifRadial;
-    ColorButton1->setIcon(ColorSwatch(SwatchColor(FColor1), 28, QRectF(3.5, 4.5, 20, 20)));
-    ColorButton2->setIcon(ColorSwatch(SwatchColor(FColor2), 28, QRectF(3.5, 4.5, 20, 20)));
+    ColorButton1->setIcon(ColorSwatch(SwapRedBlue(FColor1), 28, QRectF(3.5, 4.5, 20, 20)));
+    ColorButton2->setIcon(ColorSwatch(SwapRedBlue(FColor2), 28, QRectF(3.5, 4.5, 20, 20)));
     ColorButton2->setVisible(Gradient);
     OffsetLabel->setVisible(Radial);
     OffsetSlider->setVisible(Radial);

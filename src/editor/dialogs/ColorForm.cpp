@@ -4,6 +4,7 @@
 #include "editor/mainwindow/Captions.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
+#include "model/core/Common.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -28,13 +29,6 @@ constexpr int SwatchPitchX = 27;
 constexpr int SwatchPitchY = 23;
 constexpr int FieldSize = 200;
 
-TAlphaColor FromSettings(TColor AColor) {
-    return 0xFF000000 | ((AColor & 0xFF) << 16) | (AColor & 0xFF00) | ((AColor >> 16) & 0xFF);
-}
-
-TColor ToSettings(TAlphaColor AColor) {
-    return ((AColor & 0xFF) << 16) | (AColor & 0xFF00) | ((AColor >> 16) & 0xFF);
-}
 } // namespace
 
 TSwatches::TSwatches(int ACount, QWidget* AParent) : QWidget(AParent), FCount(ACount) {
@@ -266,12 +260,12 @@ TColorForm::TColorForm(QWidget* AParent) : QDialog(AParent) {
 
 void TColorForm::LoadCustom() {
     for (int I = 0; I < TColorChoice::CustomCount; ++I)
-        FChoice.Custom[std::size_t(I)] = FromSettings(Settings().CustomColors[std::size_t(I)]);
+        FChoice.Custom[std::size_t(I)] = ColorToAlphaColor(Settings().CustomColors[std::size_t(I)]);
 }
 
 void TColorForm::SaveCustom() {
     for (int I = 0; I < TColorChoice::CustomCount; ++I)
-        Settings().CustomColors[std::size_t(I)] = ToSettings(FChoice.Custom[std::size_t(I)]);
+        Settings().CustomColors[std::size_t(I)] = SwapRedBlue(FChoice.Custom[std::size_t(I)]) & 0xFFFFFF;
 }
 
 std::optional<QColor> TColorForm::Ask(QColor AInitial, bool AWithAlpha) {

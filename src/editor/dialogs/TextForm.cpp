@@ -9,6 +9,7 @@
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 #include "model/core/Bitmaps.h"
+#include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "session/EditSession.h"
 #include "session/FigureTypeFiles.h"
@@ -33,10 +34,6 @@
 
 namespace {
 constexpr int PreviewMargin = 10;
-
-TColor SwatchColor(TAlphaColor AColor) {
-    return ((AColor & 0xFF) << 16) | (AColor & 0xFF00) | ((AColor >> 16) & 0xFF);
-}
 
 QToolButton* ColourButton(QWidget* AParent) {
     auto* Button = new QToolButton(AParent);
@@ -302,7 +299,7 @@ void TTextForm::ShowColours() {
                                                             {OutlineColorButton, FStyle.Outline},
                                                             {GradColorButton, FStyle.Gradient}};
     for (const auto& [Button, Colour] : Buttons)
-        Button->setIcon(ColorSwatch(SwatchColor(Colour), 28, QRectF(3.5, 4.5, 20, 20)));
+        Button->setIcon(ColorSwatch(SwapRedBlue(Colour), 28, QRectF(3.5, 4.5, 20, 20)));
     DrawPreview();
 }
 
@@ -386,15 +383,9 @@ void TTextForm::Modify() {
 }
 
 void TTextForm::Open() {
-    const QString Path =
-        Asker().OpenFileName(Settings().StkDir, Phrase(TPhraseType::MStkFile) + QStringLiteral(" (*.stk)"));
+    const QString Path = AskFigureTypeOpenPath();
     if (Path.isEmpty())
         return;
-    if (QFileInfo(Path).suffix().toLower() != QLatin1String("stk")) {
-        Asker().Inform(Phrase(TPhraseType::MFileTypeWrong));
-        return;
-    }
-    Settings().StkDir = QFileInfo(Path).absolutePath();
     if (!QFileInfo(Path).isFile()) {
         Asker().Inform(Phrase(TPhraseType::MFileNotExist));
         return;

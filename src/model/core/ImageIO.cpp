@@ -11,7 +11,7 @@ QImage Decode(QIODevice& ADevice, int AMaxWidth, int AMaxHeight) {
     const QSize Claimed = Reader.size();
     if (Claimed.isValid() && (Claimed.width() > AMaxWidth || Claimed.height() > AMaxHeight))
         throw EImageTooLarge("Image is too large (" + std::to_string(Claimed.width()) + " x " +
-                          std::to_string(Claimed.height()) + " pixels)");
+                             std::to_string(Claimed.height()) + " pixels)");
     QImage Image = Reader.read();
     if (Image.isNull())
         throw EImageError("Could not read the image: " + Reader.errorString().toStdString());
