@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 class SelectorsTest : public TMainFormTest {
@@ -193,4 +194,23 @@ TEST(TrackBarLabelTest, TheValueShowsThenFadesAndKeysStepTheBar) {
     EXPECT_EQ(Bar->value(), 99);
     QTest::keyClick(Bar, Qt::Key_Home);
     EXPECT_EQ(Bar->value(), 0);
+}
+
+TEST_F(SelectorsTest, SetBackgroundColourAddsANamedBackgroundOnce) {
+    const auto AddSky = [this] {
+        QTimer::singleShot(0, Form.get(), [this] {
+            Form->BackgroundColorForm->SetColor1(0xFF87CEEB);
+            Form->BackgroundColorForm->accept();
+        });
+        MainMenu(TPhraseType::MFBackColor);
+    };
+    Asked->Names.push_back("Sky");
+    AddSky();
+    ASSERT_EQ(NumBackgrounds(), 2);
+    EXPECT_EQ(Backgrounds().Name(1), "Sky");
+    EXPECT_EQ(Form->Session.EditFrame.Background(), 1);
+    // The same colour again is the same background, and no name is asked.
+    AddSky();
+    EXPECT_EQ(NumBackgrounds(), 2);
+    EXPECT_EQ(Asked->NameKinds.size(), 1u);
 }
