@@ -110,20 +110,25 @@ TEST_F(BackgroundsAndSpritesTest, PictureBackgroundsAreCheckedAndFoundAgainByNam
         EXPECT_EQ(Asked->Told, QStringList{Phrase(Case.Told)}) << Case.Path.toStdString();
         EXPECT_EQ(NumBackgrounds(), 1);
     }
+    // A large picture within the limits loads.
+    Session.LoadBackgroundImage(Picture("wide.png", 8000, 4500));
+    EXPECT_EQ(NumBackgrounds(), 2);
+    EXPECT_EQ(Backgrounds()[1].Width(), 8000);
+    Session.SetBackground(0);
     const QString Sky = Picture("sky.jpg", 64, 36);
     Session.LoadBackgroundImage(Sky);
-    ASSERT_EQ(NumBackgrounds(), 2);
-    EXPECT_EQ(Backgrounds().Name(1), "sky.jpg");
-    EXPECT_EQ(Backgrounds()[1].Format(), TImageFormat::ifJPG);
-    EXPECT_FALSE(Backgrounds()[1].JPeg.isEmpty());
+    ASSERT_EQ(NumBackgrounds(), 3);
+    EXPECT_EQ(Backgrounds().Name(2), "sky.jpg");
+    EXPECT_EQ(Backgrounds()[2].Format(), TImageFormat::ifJPG);
+    EXPECT_FALSE(Backgrounds()[2].JPeg.isEmpty());
     // The same name again is the same picture, even when the file is gone.
     Session.SetBackground(0);
     QFile::remove(Sky);
     Picture("sky.jpg", 8, 8);
     Session.LoadBackgroundImage(Sky);
-    EXPECT_EQ(NumBackgrounds(), 2);
-    EXPECT_EQ(Session.EditFrame.Background(), 1);
-    EXPECT_EQ(Backgrounds()[1].Width(), 64);
+    EXPECT_EQ(NumBackgrounds(), 3);
+    EXPECT_EQ(Session.EditFrame.Background(), 2);
+    EXPECT_EQ(Backgrounds()[2].Width(), 64);
 }
 
 TEST_F(BackgroundsAndSpritesTest, SpritesLoadAsOneAdditionAndEachFailureIsToldOnce) {

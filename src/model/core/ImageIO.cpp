@@ -4,10 +4,16 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <algorithm>
+
 namespace {
 QImage Decode(QIODevice& ADevice, int AMaxWidth, int AMaxHeight) {
     QImageReader Reader(&ADevice);
     Reader.setAutoTransform(false);
+    // The reader's own limit (128 MB) would refuse pictures the limits allow;
+    // the claimed size is checked against those limits below, before any pixels.
+    const qint64 Largest = qint64(AMaxWidth) * AMaxHeight * 4 / (1024 * 1024) + 1;
+    Reader.setAllocationLimit(int(std::clamp<qint64>(Largest, 128, 1024)));
     const QSize Claimed = Reader.size();
     if (Claimed.isValid() && (Claimed.width() > AMaxWidth || Claimed.height() > AMaxHeight))
         throw EImageTooLarge("Image is too large (" + std::to_string(Claimed.width()) + " x " +
