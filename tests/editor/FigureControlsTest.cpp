@@ -4,6 +4,7 @@
 #include "editor/panel/FigureControls.h"
 #include "MainFormTest.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/panel/TrackBarLabel.h"
 #include "model/app/MultiLanguage.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/FigureTypeUnit.h"
@@ -75,6 +76,15 @@ TEST_F(FigureControlsTest, ButtonsBoxesAndKeysEditTheSelection) {
     Panel().TransScrollBar->setValue(128);
     EXPECT_EQ(Figure().Transparency(), 128);
     EXPECT_EQ(Panel().OpacityLabel->text(), QStringLiteral("50%"));
+    // The bar's own label floats over the window beside the thumb, then fades.
+    QLabel* Floating = Panel().TransScrollBar->Label();
+    EXPECT_EQ(Floating->text(), QStringLiteral("50%"));
+    EXPECT_EQ(Floating->parentWidget(), Form.get());
+    EXPECT_TRUE(Floating->isVisibleTo(Form.get()));
+    for (int Tick = 0; Tick < 11; ++Tick)
+        Panel().TransScrollBar->FadeTick();
+    EXPECT_FALSE(Floating->isVisibleTo(Form.get()));
+    EXPECT_FALSE(Panel().TransScrollBar->Fading());
 }
 
 TEST_F(FigureControlsTest, TheColourMarkerBringsBackATypesOwnColours) {

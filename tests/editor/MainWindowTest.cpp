@@ -5,6 +5,7 @@
 #include "editor/dialogs/OptionsForm.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "editor/mainwindow/SpinBoxUtils.h"
+#include "editor/panel/TrackBarLabel.h"
 #include "editor/timeline/TimelineUnit.h"
 
 #include "TestSupport.h"

@@ -3,6 +3,7 @@
 #include "animation/FrameListOps.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "editor/mainwindow/MainUnit.h"
+#include "editor/panel/TrackBarLabel.h"
 #include "editor/playback/ThreadedTimer.h"
 #include "editor/timeline/TimelineLogic.h"
 #include "editor/timeline/TimelineUnit.h"

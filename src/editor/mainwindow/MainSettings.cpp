@@ -13,6 +13,7 @@
 #include "editor/mainwindow/Captions.h"
 #include "editor/mainwindow/HelpFiles.h"
 #include "editor/mainwindow/MainStatusBar.h"
+#include "editor/panel/TrackBarLabel.h"
 #include "editor/playback/PlaybackController.h"
 #include "editor/playback/PlaybackPanel.h"
 #include "editor/timeline/TimelineUnit.h"
@@ -29,7 +30,6 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QScreen>
-#include <QSlider>
 
 #include <algorithm>
 #include <stdexcept>

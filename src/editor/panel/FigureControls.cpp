@@ -3,6 +3,7 @@
 
 #include "editor/mainwindow/Captions.h"
 #include "editor/panel/CommandButton.h"
+#include "editor/panel/TrackBarLabel.h"
 
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
@@ -58,8 +59,10 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     Grid->addWidget(JoinButton, 4, 0);
     Grid->addWidget(EditTypeButton, 4, 1);
 
-    TransScrollBar = new QSlider(Qt::Vertical, this);
+    TransScrollBar = new TTrackBarLabel(Qt::Vertical, this);
     TransScrollBar->setRange(0, 255);
+    TransScrollBar->Suffix = QStringLiteral("%");
+    TransScrollBar->ValueToString = [](int AValue) { return QString::number(OpacityPercent(AValue)); };
     TransScrollBar->setInvertedAppearance(true);
     TransScrollBar->setFocusPolicy(Qt::NoFocus);
     Grid->addWidget(TransScrollBar, 0, 2, 3, 1, Qt::AlignHCenter);

@@ -8,7 +8,7 @@
 
 class QDoubleSpinBox;
 class QLabel;
-class QSlider;
+class TTrackBarLabel;
 class QToolButton;
 class TEditSession;
 
@@ -28,7 +28,7 @@ public:
     QToolButton* FrontButton;
     QToolButton* BackButton;
     QDoubleSpinBox* ScaleEdit;
-    QSlider* TransScrollBar;
+    TTrackBarLabel* TransScrollBar;
     QLabel* OpacityLabel;
 
     // Follows the edit frame's selection: values, and on or off.

@@ -9,7 +9,8 @@
 
 TTrackBarLabel::TTrackBarLabel(Qt::Orientation AOrientation, QWidget* AParent)
     : QSlider(AOrientation, AParent) {
-    // The label floats over the window, beside the bar, not inside it.
+    // The label floats over the window, beside the bar, not inside it; it moves to the
+    // top-level window when first shown, as the bar may sit in a small panel.
     FLabel = new QLabel(AParent ? AParent : this);
     FLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     FLabel->setAutoFillBackground(true);
@@ -31,7 +32,9 @@ void TTrackBarLabel::ShowValue(int AValue) {
     QStyleOptionSlider Option;
     initStyleOption(&Option);
     const QRect Thumb = style()->subControlRect(QStyle::CC_Slider, &Option, QStyle::SC_SliderHandle, this);
-    QWidget* Host = FLabel->parentWidget();
+    QWidget* Host = window();
+    if (FLabel->parentWidget() != Host)
+        FLabel->setParent(Host);
     const QPoint Centre = mapTo(Host, Thumb.center());
     const QPoint Edge = mapTo(Host, QPoint());
     if (orientation() == Qt::Horizontal)

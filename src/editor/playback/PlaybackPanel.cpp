@@ -1,6 +1,7 @@
 #include "editor/playback/PlaybackPanel.h"
 
 #include "editor/mainwindow/Captions.h"
+#include "editor/panel/TrackBarLabel.h"
 
 #include "animation/Document.h"
 #include "editor/playback/PlaybackController.h"
@@ -39,9 +40,11 @@ TPlaybackPanel::TPlaybackPanel(TPlaybackController& AController, QWidget* AParen
     connect(&FController, &TPlaybackController::PlayingChanged, this,
             [this](bool APlaying) { PlayButton->setEnabled(!APlaying); });
 
-    RateScrollBar = new QSlider(Qt::Vertical, this);
+    RateScrollBar = new TTrackBarLabel(Qt::Vertical, this);
     RateScrollBar->setObjectName(QStringLiteral("RateScrollBar"));
     RateScrollBar->setRange(6, 33);
+    RateScrollBar->Suffix = QStringLiteral("fps");
+    RateScrollBar->ValueToString = [](int AValue) { return QString::number(AValue); };
     RateScrollBar->setFocusPolicy(Qt::NoFocus);
     RateLabel = new QLabel(this);
     RateLabel->setAlignment(Qt::AlignCenter);

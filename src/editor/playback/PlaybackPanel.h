@@ -7,7 +7,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QSlider;
+class TTrackBarLabel;
 class TPlaybackController;
 
 class TPlaybackPanel : public QGroupBox {
@@ -18,7 +18,7 @@ public:
     QPushButton* PlayButton;
     QPushButton* StopButton;
     QCheckBox* RepeatCheckBox;
-    QSlider* RateScrollBar;
+    TTrackBarLabel* RateScrollBar;
     QLabel* RateLabel;
 
     // The rate bar shows the document's frame rate.
