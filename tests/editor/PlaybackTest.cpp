@@ -10,6 +10,8 @@
 #include "files/AnimationFile.h"
 #include "files/StkFile.h"
 #include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
+#include "model/objects/ImageGeneral.h"
 
 #include "TestSupport.h"
 #include "animation/Document.h"
@@ -175,4 +177,42 @@ TEST_F(PlaybackTest, DuringPlaybackOnlyPlaybackActs) {
     EXPECT_FALSE(Form->Playing());
     EXPECT_EQ(EditX(), Before);
     EXPECT_TRUE(Form->UndoAction->isEnabled());
+}
+
+TEST_F(PlaybackTest, BlendedBackgroundsShowInThePlayerAndTheTimeline) {
+    const auto Solid = [](TAlphaColor AColor) {
+        auto Back = std::make_unique<TImageGeneral>();
+        Back->SetFormat(TImageFormat::ifSolid);
+        Back->SetColor1(AColor);
+        Back->SetSize(640, 360);
+        return Back;
+    };
+    const uint16_t Red = Backgrounds().Add(Solid(0xFFFF0000), QStringLiteral("Red"));
+    const uint16_t Blue = Backgrounds().Add(Solid(0xFF0000FF), QStringLiteral("Blue"));
+    AddFrames(2);
+    TDocument& Doc = Document();
+    Doc.Frames[0]->SetBackground(Red);
+    Doc.Frames[1]->SetBackground(Blue);
+    Form->Session.SetFrameTween(0, 2, false);
+    Form->PlaybackPanel->RepeatCheckBox->setChecked(false);
+
+    // The in-between half way from red to blue shows both backgrounds blended.
+    Form->PlayButtonClick();
+    Form->Playback->Timer->Timer();
+    const QImage& Shown = Form->Canvas->Renderer.Canvas();
+    const QPointF Corner = Form->Canvas->Renderer.View().map(QPointF(40, 40));
+    const QColor Middle = Shown.pixelColor(Corner.toPoint());
+    EXPECT_NEAR(Middle.red(), 128, 8);
+    EXPECT_NEAR(Middle.blue(), 128, 8);
+    Form->StopButtonClick();
+
+    // A stored frame that keeps a blend shows it in its timeline picture.
+    Doc.Frames[1]->SetBackground2(Red);
+    Doc.Frames[1]->SetBackgroundRatio(64);
+    QImage Thumb(64, 36, QImage::Format_ARGB32_Premultiplied);
+    Thumb.fill(Qt::white);
+    Form->Timeline->OnDrawFrame(Thumb, 1);
+    const QColor Picture = Thumb.pixelColor(4, 4);
+    EXPECT_NEAR(Picture.red(), 64, 8);
+    EXPECT_NEAR(Picture.blue(), 191, 8);
 }
