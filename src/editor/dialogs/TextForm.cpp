@@ -42,12 +42,6 @@ QToolButton* ColourButton(QWidget* AParent) {
 }
 } // namespace
 
-bool TTextForm::TPreviewInputs::operator==(const TPreviewInputs& AOther) const {
-    return Layout.Text == AOther.Layout.Text && Layout.FontFamily == AOther.Layout.FontFamily &&
-           Layout.FontStyle == AOther.Layout.FontStyle && Layout.Alignment == AOther.Layout.Alignment &&
-           Style == AOther.Style;
-}
-
 TTextForm::TTextForm(TEditSession& ASession, QWidget* AParent) : QDialog(AParent), FSession(ASession) {
     Captions().Bind(this, "windowTitle", TPhraseType::TTextWinCap);
     AskColor = [this](QColor AInitial) { return ::ChooseColour(this, AInitial); };

@@ -82,7 +82,7 @@ private:
     struct TPreviewInputs {
         TTextLayout Layout;
         TTextStyle Style;
-        bool operator==(const TPreviewInputs& AOther) const;
+        bool operator==(const TPreviewInputs&) const = default;
     };
     void SetDefaults();
     void ShowColours();

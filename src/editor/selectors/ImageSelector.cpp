@@ -46,9 +46,13 @@ QString TImageSelector::Append(const QString& AName, const QString& AInfo, bool 
 void TImageSelector::SetMemberImage(int AMem, const QImage& ABmp) {
     if (AMem < 0 || AMem >= Count())
         return;
-    TEntry& Entry = FEntries[std::size_t(AMem)];
-    Entry.Made = true;
-    Entry.Image = {};
+    FitImage(FEntries[std::size_t(AMem)], ABmp);
+    viewport()->update();
+}
+
+void TImageSelector::FitImage(TEntry& AEntry, const QImage& ABmp) {
+    AEntry.Made = true;
+    AEntry.Image = {};
     if (ABmp.isNull() || ABmp.width() <= 0 || ABmp.height() <= 0)
         return;
     const double Scale = std::min(double(CellSize) / ABmp.width(), double(CellSize) / ABmp.height());
@@ -63,8 +67,7 @@ void TImageSelector::SetMemberImage(int AMem, const QImage& ABmp) {
     } else {
         ResampleBitmap(ABmp.convertToFormat(QImage::Format_ARGB32_Premultiplied), Cell);
     }
-    Entry.Image = std::move(Cell);
-    viewport()->update();
+    AEntry.Image = std::move(Cell);
 }
 
 void TImageSelector::ForgetImages() {
@@ -171,7 +174,7 @@ void TImageSelector::paintEvent(QPaintEvent*) {
                 continue;
             TEntry& Entry = FEntries[std::size_t(Mem)];
             if (!Entry.Made && Thumbnail)
-                SetMemberImage(Mem, Thumbnail(Mem));
+                FitImage(Entry, Thumbnail(Mem)); // no update: this is the paint
             const QRect Cell = Region(Mem);
             if (!Entry.Image.isNull())
                 Painter.drawImage(Cell.left() + (CellSize - Entry.Image.width()) / 2,

@@ -73,6 +73,8 @@ private:
         QImage Image;
         bool Made = false;
     };
+    // Reduces ABmp once into the entry's cell-sized picture.
+    static void FitImage(TEntry& AEntry, const QImage& ABmp);
     QPoint ContentPos(QPoint AViewportPos) const;
     bool Matches(int AMem) const;
     bool NameTaken(const QString& AName) const;

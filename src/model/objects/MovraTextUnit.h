@@ -34,6 +34,8 @@ struct TTextLayout {
     QString FontFamily = QStringLiteral("DejaVu Sans");
     uint8_t FontStyle = 0;
     TTextAlign Alignment = TTextAlign::Center;
+
+    bool operator==(const TTextLayout&) const = default;
 };
 
 // The most distinct characters one text may hold.
