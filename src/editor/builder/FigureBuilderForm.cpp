@@ -42,7 +42,7 @@ QColor DialogColor(TColor AColor, uint8_t ATransparency) {
 }
 
 TColor ModelColor(const QColor& AColour) {
-    return TColor(AColour.red()) | TColor(AColour.green()) << 8 | TColor(AColour.blue()) << 16;
+    return TColor(SwapRedBlue(AColour.rgb()) & 0xFFFFFF);
 }
 
 } // namespace
