@@ -117,6 +117,11 @@ TEST_F(SelectorsTest, AddFigureOpensTheSelectorWhoseClicksAddAndWhoseRenameRenam
     EXPECT_EQ(FigureTypes().Name(2), "Kitten");
     EXPECT_EQ(Selector.ImageSelector->GetName(1), "Kitten");
     EXPECT_TRUE(Selector.RenameButton->isEnabled());
+    // Typing over the grid searches.
+    QTest::keyClicks(Selector.ImageSelector, QStringLiteral("Do"));
+    EXPECT_EQ(Selector.SearchEdit->text(), QStringLiteral("Do"));
+    EXPECT_TRUE(Selector.ImageSelector->IsShown(2));
+    EXPECT_FALSE(Selector.ImageSelector->IsShown(1));
     QTest::keyClick(Selector.SearchEdit, Qt::Key_Escape);
     QTest::keyClick(&Selector, Qt::Key_Escape);
     EXPECT_FALSE(Selector.isVisible());

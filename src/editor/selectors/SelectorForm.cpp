@@ -84,10 +84,15 @@ void TSelectorForm::showEvent(QShowEvent* AEvent) {
 }
 
 void TSelectorForm::keyPressEvent(QKeyEvent* AEvent) {
-    if (AEvent->key() == Qt::Key_Escape)
+    if (AEvent->key() == Qt::Key_Escape) {
         close();
-    else
+    } else if (const QString Typed = AEvent->text(); !Typed.isEmpty() && Typed.front().isPrint()) {
+        // Typing over the grid starts a search.
+        SearchEdit->setFocus();
+        SearchEdit->insert(Typed);
+    } else {
         QWidget::keyPressEvent(AEvent);
+    }
 }
 
 void TSelectorForm::MemberPressed(int AEntry) {
