@@ -19,7 +19,7 @@
 
 using namespace AnimationIO;
 
-namespace {
+namespace AnimationIO {
 void BuildFigure(TFigure& AFigure, const TFigureRecord& R) {
     AFigure.SetFigType(R.Type);
     const TFigureType& Type = AFigure.Type();
@@ -48,23 +48,6 @@ void BuildFigure(TFigure& AFigure, const TFigureRecord& R) {
     AFigure.ComputeExtent(false);
 }
 
-// Everything but the frames: the document's settings and the registries.
-void ApplyHeader(TLoadedAnimation& A) {
-    TDocument& Doc = Document();
-    const bool KeepTween = Doc.TweenLinear;
-    Doc.Reset();
-    Doc.AnimWidth = A.AnimWidth;
-    Doc.AnimHeight = A.AnimHeight;
-    Doc.FrameRate = A.FrameRate > 0 ? A.FrameRate : 13;
-    Doc.TweenLinear = A.TweenLinear.value_or(KeepTween);
-    for (std::size_t I = 0; I < A.Backgrounds.size(); ++I)
-        Backgrounds().Add(std::move(A.Backgrounds[I]), A.BackgroundNames.value(qsizetype(I)));
-    for (std::size_t I = 0; I < A.FigureTypes.size(); ++I)
-        FigureTypes().Add(std::move(A.FigureTypes[I]), A.FigureTypeNames.value(qsizetype(I)));
-}
-
-// Poses a frame from its record, which is used up: it is let go, so that the
-// stored and the built animation are not both held.
 void BuildFrame(TFigures& AFrame, TFrameRecord& R) {
     AFrame.SetNumFigures(uint16_t(R.Figures.size()));
     for (std::size_t I = 0; I < R.Figures.size(); ++I)
@@ -83,6 +66,24 @@ void BuildFrame(TFigures& AFrame, TFrameRecord& R) {
         if (!AFrame.Figures[I].Attachment.Attached)
             AFrame.PositionAttachedFigure(I);
     R = TFrameRecord();
+}
+
+} // namespace AnimationIO
+
+namespace {
+// Everything but the frames: the document's settings and the registries.
+void ApplyHeader(TLoadedAnimation& A) {
+    TDocument& Doc = Document();
+    const bool KeepTween = Doc.TweenLinear;
+    Doc.Reset();
+    Doc.AnimWidth = A.AnimWidth;
+    Doc.AnimHeight = A.AnimHeight;
+    Doc.FrameRate = A.FrameRate > 0 ? A.FrameRate : 13;
+    Doc.TweenLinear = A.TweenLinear.value_or(KeepTween);
+    for (std::size_t I = 0; I < A.Backgrounds.size(); ++I)
+        Backgrounds().Add(std::move(A.Backgrounds[I]), A.BackgroundNames.value(qsizetype(I)));
+    for (std::size_t I = 0; I < A.FigureTypes.size(); ++I)
+        FigureTypes().Add(std::move(A.FigureTypes[I]), A.FigureTypeNames.value(qsizetype(I)));
 }
 
 // Figure IDs this high are renumbered across the whole animation when it is opened.

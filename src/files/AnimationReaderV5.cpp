@@ -8,7 +8,6 @@
 #include <algorithm>
 
 namespace AnimationIO {
-namespace {
 TFigureRecord ReadFigureRecord(TStreamReader& AStream, const std::vector<TTypeShape>& ATypes) {
     TFigureRecord R;
     R.ID = AStream.ReadInt32();
@@ -43,6 +42,23 @@ TFigureRecord ReadFigureRecord(TStreamReader& AStream, const std::vector<TTypeSh
     return R;
 }
 
+std::vector<TTypeShape> BuiltInShapes() {
+    return {ShapeOf(FigureTypes()[0]), ShapeOf(FigureTypes()[1])};
+}
+
+void ReadFigureTypes(TStreamReader& AStream, int ACount, std::vector<std::unique_ptr<TFigureType>>& ATypes,
+                     QStringList& ANames, std::vector<TTypeShape>& AShapes) {
+    AStream.CheckCount(ACount, 22, NoIndex - 3, "figure type");
+    for (int I = 0; I < ACount; ++I) {
+        auto Type = std::make_unique<TFigureType>();
+        LoadFromStream(*Type, AStream);
+        AShapes.push_back(ShapeOf(*Type));
+        ATypes.push_back(std::move(Type));
+        ANames << AStream.ReadShortString();
+    }
+}
+
+namespace {
 TFrameRecord ReadFrameRecord(TStreamReader& AStream, const std::vector<TTypeShape>& ATypes,
                              uint16_t ABackgrounds, TLoadedAnimation& A) {
     TFrameRecord F;
@@ -77,16 +93,9 @@ TLoadedAnimation ReadAnimationV5(TStreamReader& AStream, int AVersion) {
         A.Backgrounds.push_back(std::move(Image));
         A.BackgroundNames << AStream.ReadShortString();
     }
-    const uint16_t Types = AStream.ReadUInt16();
-    AStream.CheckCount(std::max(int(Types) - 2, 0), 22, NoIndex - 3, "figure type");
-    std::vector<TTypeShape> Shapes{ShapeOf(FigureTypes()[0]), ShapeOf(FigureTypes()[1])};
-    for (int I = 2; I < Types; ++I) {
-        auto Type = std::make_unique<TFigureType>();
-        LoadFromStream(*Type, AStream);
-        Shapes.push_back(ShapeOf(*Type));
-        A.FigureTypes.push_back(std::move(Type));
-        A.FigureTypeNames << AStream.ReadShortString();
-    }
+    std::vector<TTypeShape> Shapes = BuiltInShapes();
+    ReadFigureTypes(AStream, std::max(int(AStream.ReadUInt16()) - 2, 0), A.FigureTypes, A.FigureTypeNames,
+                    Shapes);
     const int64_t Frames = AStream.CheckCount(AStream.ReadInt32(), 8, MaxFrames, "frame");
     A.Frames.reserve(std::size_t(Frames));
     for (int64_t F = 0; F < Frames; ++F)

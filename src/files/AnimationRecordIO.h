@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class TFigure;
 class TFigures;
 
 namespace AnimationIO {
@@ -51,6 +52,19 @@ std::vector<uint16_t> ReadDrawOrder(TStreamReader& AStream, std::size_t ACount, 
 void NoteRepairs(QStringList& ARepairs, std::size_t AFrame, bool AOrderRebuilt, int AJoinsDropped);
 void ReadAnimationSize(TLoadedAnimation& A, TStreamReader& AStream);
 
+// Poses a figure from its record; its type must be in the registry.
+void BuildFigure(TFigure& AFigure, const TFigureRecord& R);
+// Poses a frame from its record, which is used up: it is let go, so that the
+// stored and the built animation are not both held.
+void BuildFrame(TFigures& AFrame, TFrameRecord& R);
+// One figure record; its type must be one of ATypes, by the file's numbering.
+TFigureRecord ReadFigureRecord(TStreamReader& AStream, const std::vector<TTypeShape>& ATypes);
+// The shapes of the built-in types 0 and 1.
+std::vector<TTypeShape> BuiltInShapes();
+// Reads ACount figure types, each with its name, appending them and their shapes.
+void ReadFigureTypes(TStreamReader& AStream, int ACount, std::vector<std::unique_ptr<TFigureType>>& ATypes,
+                     QStringList& ANames, std::vector<TTypeShape>& AShapes);
+
 // The payload readers, after the version byte.
 TLoadedAnimation ReadAnimationV5(TStreamReader& AStream, int AVersion);
 TLoadedAnimation ReadAnimationOld(TStreamReader& AStream, int AVersion);
@@ -65,7 +79,13 @@ struct TIndexMaps {
     uint16_t Background(uint16_t AIndex) const { return Backgrounds.empty() ? AIndex : Backgrounds[AIndex]; }
 };
 
+void WriteFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const TIndexMaps& AMaps = {});
 void WriteFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const TIndexMaps& AMaps = {});
+// Turns a map that marks used entries (non-zero) into their numbers, from AFirst
+// on in registry order; the entries below AFirst keep their own numbers.
+void NumberUsed(std::vector<uint16_t>& AMap, uint16_t AFirst);
+// Writes the figure types given by registry index, each with its name.
+void WriteFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes);
 // Writes the header with the backgrounds and figure types given by registry
 // index (from 1 and 2 on), or with all of them.
 void WriteHeaderV5(TStreamWriter& AStream, const TIndexMaps& AMaps = {});

@@ -12,7 +12,7 @@
 
 using namespace AnimationIO;
 
-namespace {
+namespace AnimationIO {
 void WriteFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const TIndexMaps& AMaps) {
     const TFigureType& Type = AFigure.Type();
     AStream.WriteInt32(AFigure.ID);
@@ -39,9 +39,24 @@ void WriteFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const TIn
         AStream.WriteUInt16(AFigure.Attachment.Vertex);
     }
 }
-} // namespace
 
-namespace AnimationIO {
+void NumberUsed(std::vector<uint16_t>& AMap, uint16_t AFirst) {
+    uint16_t Next = AFirst;
+    for (std::size_t I = 0; I < AMap.size(); ++I)
+        if (I >= AFirst)
+            AMap[I] = AMap[I] != 0 ? Next++ : 0;
+        else
+            AMap[I] = uint16_t(I);
+}
+
+void WriteFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes) {
+    AStream.WriteUInt16(uint16_t(2 + ATypes.size()));
+    for (const uint16_t I : ATypes) {
+        SaveToStream(FigureTypes()[I], AStream);
+        AStream.WriteShortString(FigureTypes().Name(I));
+    }
+}
+
 void WriteFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const TIndexMaps& AMaps) {
     AStream.WriteUInt16(AFrame.FrameTween());
     AStream.WriteUInt8(AFrame.BackgroundRatio());
@@ -74,12 +89,7 @@ void WriteHeaderV5(TStreamWriter& AStream, const TIndexMaps& AMaps) {
         SaveToStream(Backgrounds()[I], AStream);
         AStream.WriteShortString(Backgrounds().Name(I));
     }
-    const std::vector<uint16_t> Types = Written(AMaps.Types, NumFigureTypes(), 2);
-    AStream.WriteUInt16(uint16_t(2 + Types.size()));
-    for (const uint16_t I : Types) {
-        SaveToStream(FigureTypes()[I], AStream);
-        AStream.WriteShortString(FigureTypes().Name(I));
-    }
+    WriteFigureTypes(AStream, Written(AMaps.Types, NumFigureTypes(), 2));
 }
 
 void WriteTrailerV5(TStreamWriter& AStream) {
@@ -103,7 +113,6 @@ void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFr
     TIndexMaps Maps;
     Maps.Types.assign(NumFigureTypes(), 0);
     Maps.Backgrounds.assign(NumBackgrounds(), 0);
-    Maps.Types[1] = 1;
     for (const int32_t F : AFrames) {
         const TFigures& Frame = *Doc.Frames.at(std::size_t(F));
         Maps.Backgrounds[Frame.Background()] = 1;
@@ -112,12 +121,8 @@ void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFr
         for (const TFigure& Figure : Frame.Figures)
             Maps.Types[Figure.FigType()] = 1;
     }
-    for (auto [Map, First] : {std::pair{&Maps.Types, 2}, std::pair{&Maps.Backgrounds, 1}}) {
-        uint16_t Next = uint16_t(First);
-        (*Map)[0] = 0;
-        for (std::size_t I = std::size_t(First); I < Map->size(); ++I)
-            (*Map)[I] = (*Map)[I] != 0 ? Next++ : 0;
-    }
+    NumberUsed(Maps.Types, 2);
+    NumberUsed(Maps.Backgrounds, 1);
     WriteHeaderV5(AStream, Maps);
     AStream.WriteInt32(int32_t(AFrames.size()));
     for (const int32_t F : AFrames)
