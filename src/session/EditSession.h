@@ -202,6 +202,22 @@ public:
     // nothing changed.
     bool ModifyTextType(uint16_t AType, const TMovraText& AText, const TTextStyle& AStyle);
 
+    // Copy and paste (EditSessionClipboard.cpp), through the clipboard files that
+    // every running copy shares and the system clipboard. A paste of damaged data
+    // or of another version changes nothing and says so; each answers whether
+    // anything was pasted.
+    // The selected figures, joined among themselves.
+    void CopyFigures();
+    // Into the edit frame, and into every selected frame when the user agrees.
+    bool PasteFigures();
+    // The selected frames, the edit frame stored first.
+    void CopyFrames();
+    // Before frame AFramePos; the frame count appends. One undo step.
+    bool PasteFrames(int32_t AFramePos);
+    void CopyCamera();
+    // Into the edit frame, and into every selected frame when the user agrees.
+    bool PasteCamera();
+
     // Adds a path to the recent animations; false for anything but an .mvx.
     bool AddRecentFile(const QString& APath);
 
