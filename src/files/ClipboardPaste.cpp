@@ -68,8 +68,8 @@ int32_t FindSameBackground(const TImageGeneral& AImage, const QString& AName, ui
     const TBackgroundRegistry& Registry = Backgrounds();
     for (uint16_t I = 1; I < std::min(ATop, Registry.Count()); ++I) {
         const TImageGeneral& Other = Registry[I];
-        if (Registry.Name(I) == AName && Other.Format() == AImage.Format() && Other.Width() == AImage.Width() &&
-            Other.Height() == AImage.Height())
+        if (Registry.Name(I) == AName && Other.Format() == AImage.Format() &&
+            Other.Width() == AImage.Width() && Other.Height() == AImage.Height())
             return I;
     }
     return -1;
@@ -77,9 +77,10 @@ int32_t FindSameBackground(const TImageGeneral& AImage, const QString& AName, ui
 
 std::optional<TPasteMap> MergeFigureTypes(std::vector<std::unique_ptr<TFigureType>>& ATypes,
                                           const QStringList& ANames) {
-    return Merge(FigureTypes(), ATypes, ANames, 2, [](const TFigureType& AType, const QString& AName, uint16_t ATop) {
-        return AType.FindIdenticalType(AName, ATop);
-    });
+    return Merge(FigureTypes(), ATypes, ANames, 2,
+                 [](const TFigureType& AType, const QString& AName, uint16_t ATop) {
+                     return AType.FindIdenticalType(AName, ATop);
+                 });
 }
 
 std::optional<TPasteMap> MergeBackgrounds(std::vector<std::unique_ptr<TImageGeneral>>& ABacks,
@@ -97,7 +98,8 @@ void RemoveAddedBackgrounds(const TPasteMap& AMap) {
         Backgrounds().Delete(I);
 }
 
-void PasteFigureClip(TFigures& AFrame, const TFigureClip& AClip, const TPasteMap& ATypes, bool ACopiedFromSelf) {
+void PasteFigureClip(TFigures& AFrame, const TFigureClip& AClip, const TPasteMap& ATypes,
+                     bool ACopiedFromSelf) {
     TDocument& Doc = Document();
     const auto Old = uint16_t(AFrame.NumFigures());
     std::unordered_set<int32_t> Taken;

@@ -33,7 +33,8 @@ void RemoveAddedBackgrounds(const TPasteMap& AMap);
 // Appends the clip's figures to AFrame, in front of the others, and selects
 // them. Figures copied in this project keep their IDs where the frame has them
 // free, so they still tween with their counterparts; others get new ones.
-void PasteFigureClip(TFigures& AFrame, const TFigureClip& AClip, const TPasteMap& ATypes, bool ACopiedFromSelf);
+void PasteFigureClip(TFigures& AFrame, const TFigureClip& AClip, const TPasteMap& ATypes,
+                     bool ACopiedFromSelf);
 
 // Inserts the clip's frames before AFramePos (the frame count appends), linked
 // with their neighbours; AEditingFrame moves with its frame. The frames of

@@ -25,7 +25,8 @@ QImage SelectedFiguresPicture(TFigures& AFrame) {
     const TRectF Box = AFrame.SelectedRectMinimal();
     const float Scale = std::min(1.0f, MaxPictureSide / std::max({Box.Width() + 8, Box.Height() + 8, 1.0f}));
     QImage Picture(std::max(1, int(std::ceil((Box.Width() + 8) * Scale))),
-                   std::max(1, int(std::ceil((Box.Height() + 8) * Scale))), QImage::Format_ARGB32_Premultiplied);
+                   std::max(1, int(std::ceil((Box.Height() + 8) * Scale))),
+                   QImage::Format_ARGB32_Premultiplied);
     Picture.fill(Qt::transparent);
     QPainter Painter(&Picture);
     Painter.setRenderHint(QPainter::Antialiasing);
@@ -60,7 +61,8 @@ void Put(TClipKind AKind, const QByteArray& ABytes, const QImage& APicture = {})
 }
 
 // Reads what the clipboard holds of a kind; damage and other versions are told.
-template <typename F> auto ReadClip(TClipKind AKind, F&& ARead) -> std::optional<decltype(ARead(QByteArray()))> {
+template <typename F>
+auto ReadClip(TClipKind AKind, F&& ARead) -> std::optional<decltype(ARead(QByteArray()))> {
     const std::optional<QByteArray> Bytes = ClipboardStore::Take(AKind);
     if (!Bytes)
         return std::nullopt;
@@ -122,7 +124,8 @@ void TEditSession::CopyFrames() {
         return;
     StoreEditedFrame(false, false);
     const std::vector<int32_t>& Frames = Document().SelectedFrames;
-    Put(TClipKind::Frames, FrameClipBytes(Frames), FramePicture(*Document().Frames.at(std::size_t(Frames.front()))));
+    Put(TClipKind::Frames, FrameClipBytes(Frames),
+        FramePicture(*Document().Frames.at(std::size_t(Frames.front()))));
 }
 
 bool TEditSession::PasteFrames(int32_t AFramePos) {

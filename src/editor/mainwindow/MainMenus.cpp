@@ -160,16 +160,26 @@ void TMainForm::BuildMenus() {
     // Shift with Select All takes the figures of the selected figure's type.
     SelectAllAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)});
-    // Delete Frames has a key but no menu item: the frame panel's button is the command.
-    auto* DeleteFrames = new QAction(this);
-    DeleteFrames->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D));
-    connect(DeleteFrames, &QAction::triggered, this, [this] {
-        if (Playing())
-            return;
-        EndDragAndStop();
-        Session.DeleteSelectedFrames();
+    // Commands with a key but no menu item: the panels' buttons and the timeline's menu show them.
+    const auto KeyCommand = [this](QKeyCombination AKey, auto ACommand) {
+        auto* Action = new QAction(this);
+        Action->setShortcut(QKeySequence(AKey));
+        connect(Action, &QAction::triggered, this, [this, ACommand] {
+            if (Playing())
+                return;
+            EndDragAndStop();
+            ACommand();
+        });
+        addAction(Action);
+    };
+    KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_D, [this] { Session.DeleteSelectedFrames(); });
+    KeyCommand(Qt::CTRL | Qt::Key_C, [this] { Session.CopyFigures(); });
+    KeyCommand(Qt::CTRL | Qt::Key_V, [this] { Session.PasteFigures(); });
+    KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_C, [this] { Session.CopyFrames(); });
+    KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_V, [this] {
+        if (!Session.CheckUnstoredFrame(-2))
+            Session.PasteFrames(Document().NumFrames());
     });
-    addAction(DeleteFrames);
     // Whether there is anything to turn into frames is judged as the menu opens.
     connect(Edit, &QMenu::aboutToShow, this,
             [this] { TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames()); });
@@ -222,6 +232,9 @@ void TMainForm::BuildMenus() {
              CameraCommand([this] { Session.CenterCameraOverSelected(); }), afEdits},
             {P::MVApplyCamera, QKeySequence(Qt::Key_F9),
              CameraCommand([this] { Session.ApplyCameraToFigures(); }), afEdits},
+            {P::MVCopyCamera, QKeySequence(Qt::Key_F11), [this] { Session.CopyCamera(); }, afEdits},
+            {P::MVPasteCamera, QKeySequence(Qt::Key_F12), CameraCommand([this] { Session.PasteCamera(); }),
+             afEdits},
             {P::MVAlignCamera, QKeySequence(Qt::Key_F10), CameraCommand([this] {
                  const float Scale = EditImage->View().Scale();
                  const QSize View = EditImage->Surface()->size();

@@ -49,6 +49,8 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     BackButton = CommandButton("\u25BC", TPhraseType::MLowerHint, this);
     JoinButton = CommandButton("\u26AD", TPhraseType::MJoinHint, this);
     EditTypeButton = CommandButton("\u270E", TPhraseType::MEditHint, this);
+    CopyFigureButton = CommandButton("\u29C9", TPhraseType::MCopyHint, this);
+    PasteFigureButton = CommandButton("\u2398", TPhraseType::MPasteHint, this);
     JoinButton->setCheckable(true);
     Grid->addWidget(DeleteFigureButton, 0, 0);
     Grid->addWidget(CenterButton, 0, 1);
@@ -58,6 +60,8 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     Grid->addWidget(BackButton, 2, 1);
     Grid->addWidget(JoinButton, 4, 0);
     Grid->addWidget(EditTypeButton, 4, 1);
+    Grid->addWidget(CopyFigureButton, 5, 0);
+    Grid->addWidget(PasteFigureButton, 5, 1);
 
     TransScrollBar = new TTrackBarLabel(Qt::Vertical, this);
     TransScrollBar->setRange(0, 255);
@@ -91,6 +95,8 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     connect(ColorButton, &QToolButton::clicked, this, &TFigureControls::ColorButtonClick);
     connect(JoinButton, &QToolButton::clicked, this, [this] { FSession.ToggleJoin(); });
     connect(EditTypeButton, &QToolButton::clicked, this, &TFigureControls::EditTypeRequested);
+    connect(CopyFigureButton, &QToolButton::clicked, this, [this] { FSession.CopyFigures(); });
+    connect(PasteFigureButton, &QToolButton::clicked, this, [this] { FSession.PasteFigures(); });
     connect(FrontButton, &QToolButton::clicked, this,
             [this] { FSession.ChangeFigOrder(true, KeyState().IsCtrlDown()); });
     connect(BackButton, &QToolButton::clicked, this,
@@ -159,10 +165,11 @@ void TFigureControls::SetPlaying(bool APlaying) {
 void TFigureControls::SetFigureControls() {
     const TFigures& Frame = FSession.EditFrame;
     const bool Enabled = !FPlaying && Frame.NumSelected() > 0;
-    for (QWidget* Control :
-         std::initializer_list<QWidget*>{DeleteFigureButton, EditTypeButton, CenterButton, FlipButton,
-                                         ColorButton, FrontButton, BackButton, ScaleEdit, TransScrollBar})
+    for (QWidget* Control : std::initializer_list<QWidget*>{DeleteFigureButton, EditTypeButton, CenterButton,
+                                                            FlipButton, ColorButton, FrontButton, BackButton,
+                                                            ScaleEdit, TransScrollBar, CopyFigureButton})
         Control->setEnabled(Enabled);
+    PasteFigureButton->setEnabled(!FPlaying);
     JoinButton->setEnabled(!FPlaying && FSession.CanJoin());
     JoinButton->setChecked(FSession.JoinShown());
     if (Frame.NumSelected() == 0)

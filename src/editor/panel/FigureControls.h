@@ -20,6 +20,8 @@ public:
     QToolButton* DeleteFigureButton;
     // Opens the figure builder on the selected figure's type.
     QToolButton* EditTypeButton;
+    QToolButton* CopyFigureButton;
+    QToolButton* PasteFigureButton;
     QToolButton* CenterButton;
     QToolButton* FlipButton;
     QToolButton* ColorButton;

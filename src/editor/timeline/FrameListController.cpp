@@ -42,14 +42,28 @@ void TFrameListController::BuildPopup() {
     BindText(DeleteAction, TPhraseType::MTLDelete);
     QAction* MultiAction = PopupMenu->addAction(QString(), this, &TFrameListController::MultiSelect);
     BindText(MultiAction, TPhraseType::MTLMultiSel);
-    connect(PopupMenu, &QMenu::aboutToShow, this, [this, InsertAction, DeleteAction, MultiAction] {
-        const bool Editable = !(Playing && Playing());
-        InsertAction->setEnabled(Editable);
-        DeleteAction->setEnabled(Editable);
-        const int Frame = FTimeline.PopupFrame();
-        const int Editing = FSession.EditingFrame();
-        MultiAction->setEnabled(Editing >= 0 && Frame != Editing && Frame != FSession.LastFrameClicked());
+    PopupMenu->addSeparator();
+    QAction* CopyAction = PopupMenu->addAction(QString(), this, [this] { FSession.CopyFrames(); });
+    BindText(CopyAction, TPhraseType::MTLCopySel);
+    QAction* PasteAction = PopupMenu->addAction(QString(), this, [this] {
+        if (!FSession.CheckUnstoredFrame(-2))
+            FSession.PasteFrames(Document().NumFrames());
     });
+    BindText(PasteAction, TPhraseType::MPasteFrames);
+    QAction* PasteInsertAction =
+        PopupMenu->addAction(QString(), this, [this] { FSession.PasteFrames(FTimeline.PopupFrame()); });
+    BindText(PasteInsertAction, TPhraseType::MTLPasteInsert);
+    connect(PopupMenu, &QMenu::aboutToShow, this,
+            [this, InsertAction, DeleteAction, MultiAction, CopyAction, PasteAction, PasteInsertAction] {
+                const bool Editable = !(Playing && Playing());
+                for (QAction* Action : {InsertAction, DeleteAction, PasteAction, PasteInsertAction})
+                    Action->setEnabled(Editable);
+                CopyAction->setEnabled(Editable && !Document().SelectedFrames.empty());
+                const int Frame = FTimeline.PopupFrame();
+                const int Editing = FSession.EditingFrame();
+                MultiAction->setEnabled(Editing >= 0 && Frame != Editing &&
+                                        Frame != FSession.LastFrameClicked());
+            });
     FTimeline.FramePopupMenu = PopupMenu;
 }
 
