@@ -214,6 +214,8 @@ public:
     void CopyFrames();
     // Before frame AFramePos; the frame count appends. One undo step.
     bool PasteFrames(int32_t AFramePos);
+    // Paste Frames: at the end, once the user has said what becomes of unstored edits.
+    bool PasteFramesAtEnd();
     void CopyCamera();
     // Into the edit frame, and into every selected frame when the user agrees.
     bool PasteCamera();

@@ -183,6 +183,10 @@ bool TEditSession::PasteFrames(int32_t AFramePos) {
     return true;
 }
 
+bool TEditSession::PasteFramesAtEnd() {
+    return !CheckUnstoredFrame(-2) && PasteFrames(Document().NumFrames());
+}
+
 void TEditSession::CopyCamera() {
     Put(TClipKind::Camera, CameraClipBytes(EditFrame.Camera));
 }

@@ -6,6 +6,7 @@
 #include "editor/mainwindow/MainUnit.h"
 #include "editor/panel/FigureControls.h"
 #include "editor/timeline/FrameListController.h"
+#include "editor/timeline/FramePanel.h"
 #include "editor/timeline/TimelineUnit.h"
 
 #include "animation/Document.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -70,6 +72,14 @@ TEST_F(ClipboardWindowTest, FramesFromTheKeysAndTheTimelineMenu) {
     ASSERT_EQ(Document().NumFrames(), 6);
     EXPECT_EQ(StoredX(1), StoredX(0));
     EXPECT_EQ(StoredX(2), StoredX(3));
+
+    // The frame panel's buttons: the last frame alone, copied and pasted at the end.
+    Form->Session.SelectFrame(5, TFrameSelect::Single);
+    ASSERT_TRUE(Form->FramePanel->CopySelFrameButton->isEnabled());
+    Form->FramePanel->CopySelFrameButton->click();
+    Form->FramePanel->PasteFrameButton->click();
+    ASSERT_EQ(Document().NumFrames(), 7);
+    EXPECT_EQ(StoredX(6), StoredX(5));
     EXPECT_TRUE(Asked->Told.isEmpty());
 }
 

@@ -176,10 +176,7 @@ void TMainForm::BuildMenus() {
     KeyCommand(Qt::CTRL | Qt::Key_C, [this] { Session.CopyFigures(); });
     KeyCommand(Qt::CTRL | Qt::Key_V, [this] { Session.PasteFigures(); });
     KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_C, [this] { Session.CopyFrames(); });
-    KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_V, [this] {
-        if (!Session.CheckUnstoredFrame(-2))
-            Session.PasteFrames(Document().NumFrames());
-    });
+    KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_V, [this] { Session.PasteFramesAtEnd(); });
     // Whether there is anything to turn into frames is judged as the menu opens.
     connect(Edit, &QMenu::aboutToShow, this,
             [this] { TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames()); });

@@ -49,8 +49,8 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     BackButton = CommandButton("\u25BC", TPhraseType::MLowerHint, this);
     JoinButton = CommandButton("\u26AD", TPhraseType::MJoinHint, this);
     EditTypeButton = CommandButton("\u270E", TPhraseType::MEditHint, this);
-    CopyFigureButton = CommandButton("\u29C9", TPhraseType::MCopyHint, this);
-    PasteFigureButton = CommandButton("\u2398", TPhraseType::MPasteHint, this);
+    CopyFigureButton = CommandButton("\u2750", TPhraseType::MCopyHint, this);
+    PasteFigureButton = CommandButton("\u21E9", TPhraseType::MPasteHint, this);
     JoinButton->setCheckable(true);
     Grid->addWidget(DeleteFigureButton, 0, 0);
     Grid->addWidget(CenterButton, 0, 1);

@@ -45,10 +45,7 @@ void TFrameListController::BuildPopup() {
     PopupMenu->addSeparator();
     QAction* CopyAction = PopupMenu->addAction(QString(), this, [this] { FSession.CopyFrames(); });
     BindText(CopyAction, TPhraseType::MTLCopySel);
-    QAction* PasteAction = PopupMenu->addAction(QString(), this, [this] {
-        if (!FSession.CheckUnstoredFrame(-2))
-            FSession.PasteFrames(Document().NumFrames());
-    });
+    QAction* PasteAction = PopupMenu->addAction(QString(), this, [this] { FSession.PasteFramesAtEnd(); });
     BindText(PasteAction, TPhraseType::MPasteFrames);
     QAction* PasteInsertAction =
         PopupMenu->addAction(QString(), this, [this] { FSession.PasteFrames(FTimeline.PopupFrame()); });

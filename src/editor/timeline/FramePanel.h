@@ -1,7 +1,8 @@
 #pragma once
 
 // The frame panel of the main window: the number of the frame being edited, its
-// in-between count, and Delete Selected.
+// in-between count, and the buttons for the selected frames: Delete, Copy and
+// Paste.
 
 #include <QGroupBox>
 
@@ -19,6 +20,8 @@ public:
     QLabel* FrameLabel;
     QSpinBox* TweenSpinEdit;
     QPushButton* DeleteSelFrameButton;
+    QPushButton* CopySelFrameButton;
+    QPushButton* PasteFrameButton;
 
     // The label shows a frame number (from 1), with its time as the hint.
     void ShowFrameNumber(int ANumber);

@@ -1,0 +1,43 @@
+// Clipboard data from any program: the first byte picks figures, frames or a
+// camera; the rest is read and, when it reads, pasted into a fresh project. It
+// must paste or refuse, never crash, hang or exhaust memory.
+
+#include "animation/Document.h"
+#include "files/ClipboardPaste.h"
+#include "model/core/ErrorLog.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+    if (ASize == 0)
+        return 0;
+    ErrorLog().MessagesEnabled = false;
+    const QByteArray Bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(AData + 1), qsizetype(ASize - 1));
+    Document().Reset();
+    const bool SameProject = (AData[0] & 4) != 0;
+    try {
+        switch (AData[0] % 3) {
+        case 0: {
+            TFigureClip Clip = ReadFigureClip(Bytes);
+            if (const auto Types = MergeFigureTypes(Clip.FigureTypes, Clip.FigureTypeNames)) {
+                TFigures Frame;
+                PasteFigureClip(Frame, Clip, *Types, SameProject);
+                PasteFigureClip(Frame, Clip, *Types, SameProject);
+            }
+            break;
+        }
+        case 1: {
+            TFrameClip Clip = ReadFrameClip(Bytes);
+            const auto Backs = MergeBackgrounds(Clip.Animation.Backgrounds, Clip.Animation.BackgroundNames);
+            const auto Types = MergeFigureTypes(Clip.Animation.FigureTypes, Clip.Animation.FigureTypeNames);
+            int32_t Editing = -1;
+            if (Backs && Types)
+                PasteFrameClip(Clip, *Types, *Backs, 0, SameProject, Editing);
+            break;
+        }
+        default:
+            ReadCameraClip(Bytes);
+        }
+    } catch (const EStreamError&) {
+    }
+    return 0;
+}
