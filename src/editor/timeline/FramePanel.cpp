@@ -9,7 +9,6 @@
 #include "session/EditSession.h"
 #include "session/StatusTexts.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -40,18 +39,16 @@ TFramePanel::TFramePanel(TEditSession& ASession, QWidget* AParent) : QGroupBox(A
     DeleteSelFrameButton->setEnabled(false);
     connect(DeleteSelFrameButton, &QPushButton::clicked, &FSession, &TEditSession::DeleteSelectedFrames);
     Column->addWidget(DeleteSelFrameButton);
-    auto* CopyRow = new QHBoxLayout;
     CopySelFrameButton = new QPushButton(this);
     BindText(CopySelFrameButton, TPhraseType::MTLCopySel);
     PasteFrameButton = new QPushButton(this);
     BindText(PasteFrameButton, TPhraseType::MPasteFrames);
     for (QPushButton* Button : {CopySelFrameButton, PasteFrameButton}) {
         Button->setFocusPolicy(Qt::NoFocus);
-        CopyRow->addWidget(Button);
+        Column->addWidget(Button);
     }
     connect(CopySelFrameButton, &QPushButton::clicked, &FSession, &TEditSession::CopyFrames);
     connect(PasteFrameButton, &QPushButton::clicked, &FSession, &TEditSession::PasteFramesAtEnd);
-    Column->addLayout(CopyRow);
 
     connect(&FSession, &TEditSession::EditingFrameChanged, this, &TFramePanel::EditingFrameChanged);
     connect(&FSession, &TEditSession::FramesChanged, this, &TFramePanel::FramesChanged);
