@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 namespace {}
 
@@ -91,6 +92,11 @@ TEST(Rectangles, SpansAndIntersections) {
     EXPECT_TRUE(RectsIntersect(R, {20, 20, 30, 30}));
     EXPECT_FALSE(RectsIntersect(R, {21, 0, 30, 30}));
     EXPECT_EQ(OuterRect({0.5f, -0.5f, 1.2f, 2.0f}), (TRect{0, -1, 2, 2}));
+    // Figures far off the page, from a damaged file, stop at the ends of the range.
+    const float Far = 8e10f;
+    EXPECT_EQ(OuterRect({-Far, -Far, Far, std::nanf("")}),
+              (TRect{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::min(),
+                     std::numeric_limits<int32_t>::max(), 0}));
     EXPECT_EQ(RoundPoint({2.5f, 3.5f}), (TPoint{2, 4}));
     EXPECT_TRUE(PointNear(RelativePointInRect({15, 7}, {10, 7, 20, 7}), 0.5, 7, 1e-6));
 }

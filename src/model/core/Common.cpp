@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -91,9 +92,19 @@ TRectF ScaleRectF(const TRectF& R, float F) {
     return {R.Left * F, R.Top * F, R.Right * F, R.Bottom * F};
 }
 
+namespace {
+// Pixel coordinates of figures far off the page stop at the ends of the range.
+int32_t SaturatedInt(double AValue) {
+    if (std::isnan(AValue))
+        return 0;
+    return int32_t(std::clamp(AValue, double(std::numeric_limits<int32_t>::min()),
+                              double(std::numeric_limits<int32_t>::max())));
+}
+} // namespace
+
 TRect OuterRect(const TRectF& R) {
-    return {int32_t(std::floor(R.Left)), int32_t(std::floor(R.Top)), int32_t(std::ceil(R.Right)),
-            int32_t(std::ceil(R.Bottom))};
+    return {SaturatedInt(std::floor(R.Left)), SaturatedInt(std::floor(R.Top)), SaturatedInt(std::ceil(R.Right)),
+            SaturatedInt(std::ceil(R.Bottom))};
 }
 
 void IncludePointInRect(TRectF& R, TPointF P) {
