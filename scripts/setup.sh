@@ -16,6 +16,7 @@ movra_packages=(
     libgtest-dev libbenchmark-dev clang-format
     fonts-dejavu-core
     xvfb xauth xdotool
+    librsvg2-bin
 )
 
 movra_install_packages() {

@@ -103,8 +103,8 @@ int32_t SaturatedInt(double AValue) {
 } // namespace
 
 TRect OuterRect(const TRectF& R) {
-    return {SaturatedInt(std::floor(R.Left)), SaturatedInt(std::floor(R.Top)), SaturatedInt(std::ceil(R.Right)),
-            SaturatedInt(std::ceil(R.Bottom))};
+    return {SaturatedInt(std::floor(R.Left)), SaturatedInt(std::floor(R.Top)),
+            SaturatedInt(std::ceil(R.Right)), SaturatedInt(std::ceil(R.Bottom))};
 }
 
 void IncludePointInRect(TRectF& R, TPointF P) {
@@ -167,6 +167,10 @@ TPoint ArrowKeyDirection(int AKey) {
 
 TAlphaColor ColorToAlphaColor(TColor C) {
     return 0xFF000000u | ((C & 0xFFu) << 16) | (C & 0xFF00u) | ((C >> 16) & 0xFFu);
+}
+
+TAlphaColor WithAlpha(TAlphaColor AColor, uint8_t ATransparency) {
+    return (AColor & 0x00FFFFFFu) | (uint32_t(255 - ATransparency) << 24);
 }
 
 uint32_t SwapRedBlue(uint32_t C) {

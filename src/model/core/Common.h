@@ -44,6 +44,8 @@ TPoint ArrowKeyDirection(int AKey);
 
 // Colours
 TAlphaColor ColorToAlphaColor(TColor C);
+// The colour with the opacity of a transparency byte (0 opaque, 255 invisible).
+TAlphaColor WithAlpha(TAlphaColor AColor, uint8_t ATransparency);
 uint32_t SwapRedBlue(uint32_t C);
 uint8_t GetColorTag(uint32_t C);
 uint32_t SetColorTag(uint32_t C, uint8_t T);

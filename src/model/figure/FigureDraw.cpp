@@ -18,10 +18,6 @@ namespace {
 // Layers beyond this many pixels are freed after use rather than kept for the next figure.
 constexpr qint64 KeptLayerPixels = 4 * 1024 * 1024;
 
-TAlphaColor WithAlpha(TAlphaColor AColor, uint8_t ATransparency) {
-    return (AColor & 0x00FFFFFFu) | (uint32_t(255 - ATransparency) << 24);
-}
-
 // Draws ABody opaque into an offscreen layer covering AExtent on the device, then
 // lays the layer onto the canvas at the given transparency, so that overlapping
 // parts of the body do not show through each other.

@@ -1,0 +1,278 @@
+// Frames as SVG documents: each kind of object, rendered by rsvg-convert, looks
+// as Movra draws it; the document's own form; and picture files beside it.
+
+#include "files/SvgWriter.h"
+
+#include "ScriptedAsker.h"
+#include "TestSupport.h"
+#include "animation/Document.h"
+#include "animation/FrameRenderer.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
+#include "model/objects/MovraTextUnit.h"
+#include "session/EditSession.h"
+#include "session/TextObject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+class SvgExportTest : public TScriptedTest {
+public:
+    void SetUp() override {
+        TScriptedTest::SetUp();
+        ASSERT_TRUE(Dir.isValid());
+        ASSERT_TRUE(Session.NewProject());
+    }
+
+    // A copy of the stick figure under AName, changed by AChange, added at APos.
+    void AddStickVariant(const QString& AName, TPointF APos,
+                         const std::function<void(TFigureType&)>& AChange) {
+        auto Type = std::make_unique<TFigureType>();
+        Type->Assign(FigureTypes()[1]);
+        AChange(*Type);
+        Session.AddFigure(Session.RegisterFigureType(std::move(Type), AName), APos, false, 1);
+    }
+
+    // The share of pixels where rsvg-convert's picture of the frame's SVG and
+    // Movra's own drawing differ by at most 8 in every channel.
+    double Agreement(const TFigures& AFrame, const QString& AName) {
+        const QString Svg = Dir.filePath(AName + ".svg");
+        SaveFrameSvg(AFrame, Svg, 1);
+        const QString Png = Dir.filePath(AName + ".png");
+        const QString Rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+        if (Rsvg.isEmpty()) {
+            ADD_FAILURE() << "rsvg-convert is missing: the set-up script installs librsvg2-bin";
+            return 0;
+        }
+        QProcess Convert;
+        Convert.start(Rsvg, {QStringLiteral("-o"), Png, Svg});
+        if (!Convert.waitForFinished(30000) || Convert.exitCode() != 0) {
+            ADD_FAILURE() << Convert.readAllStandardError().toStdString();
+            return 0;
+        }
+        const QImage Theirs = QImage(Png).convertToFormat(QImage::Format_ARGB32);
+        QImage Ours(Document().AnimWidth, Document().AnimHeight, QImage::Format_ARGB32_Premultiplied);
+        Ours.fill(Qt::transparent);
+        TFrameRenderer Renderer;
+        Renderer.Render(Ours, AFrame);
+        Ours = Ours.convertToFormat(QImage::Format_ARGB32);
+        if (Theirs.size() != Ours.size()) {
+            ADD_FAILURE() << "sizes differ";
+            return 0;
+        }
+        int64_t Same = 0;
+        for (int Y = 0; Y < Ours.height(); ++Y)
+            for (int X = 0; X < Ours.width(); ++X) {
+                const QRgb A = Ours.pixel(X, Y), B = Theirs.pixel(X, Y);
+                Same += std::abs(qRed(A) - qRed(B)) <= 8 && std::abs(qGreen(A) - qGreen(B)) <= 8 &&
+                        std::abs(qBlue(A) - qBlue(B)) <= 8 && std::abs(qAlpha(A) - qAlpha(B)) <= 8;
+            }
+        return double(Same) / (double(Ours.width()) * Ours.height());
+    }
+
+    QString Picture(const QString& AName, QColor AColour, QSize ASize) const {
+        QImage Image(ASize, QImage::Format_ARGB32);
+        Image.fill(Qt::transparent);
+        for (int Y = 0; Y < ASize.height(); ++Y)
+            for (int X = 0; X < ASize.width(); ++X)
+                if ((X / 8 + Y / 8) % 2 == 0)
+                    Image.setPixelColor(X, Y, AColour);
+        const QString Path = Dir.filePath(AName);
+        EXPECT_TRUE(Image.save(Path));
+        return Path;
+    }
+
+    QTemporaryDir Dir;
+    TEditSession Session;
+};
+
+TEST_F(SvgExportTest, EachKindOfObjectLooksAsMovraDrawsIt) {
+    struct TCase {
+        const char* Name;
+        std::function<void(SvgExportTest&)> Build;
+    };
+    const auto Solid = [](TAlphaColor AColor) {
+        auto Back = std::make_unique<TImageGeneral>();
+        Back->SetFormat(TImageFormat::ifSolid);
+        Back->SetColor1(AColor);
+        Back->SetSize(640, 360);
+        return Back;
+    };
+    const TCase Cases[] = {
+        {"straight", [](SvgExportTest&) {}},
+        {"bent",
+         [](SvgExportTest& T) {
+             TFigure& Stick = T.Session.EditFrame.Figures[0];
+             for (uint16_t S = 1; S < Stick.FigSegments.size(); ++S)
+                 T.Session.EditFrame.SetSegmentGeometry(0, S, Stick.FigSegments[S].Angle, S % 2 ? 1.2 : -4,
+                                                        Stick.FigSegments[S].Length, false, false);
+         }},
+        {"circles",
+         [](SvgExportTest& T) {
+             T.AddStickVariant("White", {150, 180}, [](TFigureType& A) {
+                 for (TSegment& S : A.Segments)
+                     if (S.IsCircle())
+                         S.Kind = TSegmentKind::circle;
+             });
+             T.AddStickVariant("Clear", {500, 180}, [](TFigureType& A) {
+                 for (TSegment& S : A.Segments)
+                     if (S.IsCircle())
+                         S.Kind = TSegmentKind::circleClear;
+             });
+         }},
+        {"polygon and square caps",
+         [](SvgExportTest& T) {
+             T.AddStickVariant("Kite", {150, 180}, [](TFigureType& A) {
+                 A.SetNumPolygons(1);
+                 A.Polygons[0].VertexIdx = {0, 9, 11};
+                 A.Polygons[0].SetColor(0x00C000);
+                 for (TSegment& S : A.Segments)
+                     if (S.Kind == TSegmentKind::line)
+                         S.Kind = TSegmentKind::squareLine;
+             });
+         }},
+        {"gradients and outline",
+         [](SvgExportTest& T) {
+             T.AddStickVariant("Glow", {150, 180}, [](TFigureType& A) {
+                 for (uint16_t S = 0; S < A.NumSegments(); ++S)
+                     A.SetSegmentColor(S, 0x0000FF, 0, false, true, false);
+                 A.OutlineThickness = 3;
+                 A.OutlineColor = 0x00A0FF;
+             });
+         }},
+        {"text",
+         [](SvgExportTest& T) {
+             TMovraText Text;
+             Text.Layout.Text = QStringLiteral("Hi there");
+             ASSERT_TRUE(Text.CreatePaths());
+             TTextStyle Style;
+             Style.Fill = 0xFF2040C0;
+             ASSERT_TRUE(T.Session.AddTextObject(Text, Style, {60, 60}, 4));
+         }},
+        {"sprite",
+         [](SvgExportTest& T) {
+             T.Session.LoadSpriteImages({T.Picture("ball.png", Qt::red, {64, 48})}, {150, 150});
+         }},
+        {"solid and blended background",
+         [Solid](SvgExportTest& T) {
+             T.Session.EditFrame.SetBackground(Backgrounds().Add(Solid(0xFF80C0FF), "Sky"));
+             T.Session.EditFrame.SetBackground2(Backgrounds().Add(Solid(0xFFFFC080), "Dusk"));
+             T.Session.EditFrame.SetBackgroundRatio(100);
+         }},
+        {"gradient backgrounds",
+         [Solid](SvgExportTest& T) {
+             auto Linear = Solid(0xFF0000FF);
+             Linear->SetFormat(TImageFormat::ifLinear);
+             Linear->SetColor1(0xFF0000FF);
+             Linear->SetColor2(0xFFFFFF00);
+             Linear->SetSize(640, 360);
+             Linear->Point1 = {0.1f, 0.2f};
+             Linear->Point2 = {0.9f, 0.7f};
+             auto Radial = Solid(0xFF00FF00);
+             Radial->SetFormat(TImageFormat::ifRadial);
+             Radial->SetColor1(0xFF00FF00);
+             Radial->SetColor2(0xFFFFFFFF);
+             Radial->SetSize(640, 360);
+             Radial->Point1 = {0.5f, 0.5f};
+             Radial->Point2 = {0.2f, 0.6f};
+             T.Session.EditFrame.SetBackground(Backgrounds().Add(std::move(Linear), "Linear"));
+             T.Session.EditFrame.SetBackground2(Backgrounds().Add(std::move(Radial), "Radial"));
+             T.Session.EditFrame.SetBackgroundRatio(128);
+         }},
+        {"picture background",
+         [](SvgExportTest& T) {
+             T.Session.LoadBackgroundImage(T.Picture("sky.png", Qt::blue, {640, 360}));
+         }},
+        {"camera",
+         [](SvgExportTest& T) {
+             T.Session.EditFrame.Camera.Pos = {40, -20};
+             T.Session.EditFrame.Camera.Scale = 0.8f;
+             T.Session.EditFrame.Camera.Angle = 0.3;
+         }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        ASSERT_TRUE(Session.NewProject());
+        Case.Build(*this);
+        EXPECT_GE(Agreement(Session.EditFrame, QString::fromLatin1(Case.Name)), 0.99);
+        Session.SetSaved(true);
+    }
+}
+
+TEST_F(SvgExportTest, TheDocumentsForm) {
+    TFigures& Frame = Session.EditFrame;
+    Frame.SelectFigure(0, true);
+    Session.SetSelectedColor(TEditSession::TFigureColor{0x0000FF, 0});
+    Frame.Figures[0].SetTransparency(255);
+    // An arm bent over half a turn.
+    TFigure& Stick = Frame.Figures[0];
+    Frame.SetSegmentGeometry(0, 4, Stick.FigSegments[4].Angle, 4, Stick.FigSegments[4].Length, false, false);
+    const QString Path = Dir.filePath("form.svg");
+    SaveFrameSvg(Frame, Path, 1);
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    const QString Text = QString::fromUtf8(File.readAll());
+    const QStringList Lines = Text.split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(Lines.front().startsWith(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\"")));
+    EXPECT_TRUE(Lines.front().endsWith(QStringLiteral("version=\"1.1\" width=\"640\" height=\"360\">")));
+    EXPECT_TRUE(Lines[1].startsWith(QStringLiteral("<!-- Created with Movra Animator")));
+    EXPECT_EQ(Lines[2],
+              QStringLiteral(
+                  "<rect x=\"0\" y=\"0\" width=\"640\" height=\"360\" style=\"fill:rgb(255,255,255)\"/>"))
+        << "no camera or scale group";
+    EXPECT_EQ(Lines.filter(QStringLiteral("<g")).size(), 1) << "the figure's group alone";
+    EXPECT_TRUE(Lines[3].contains(QStringLiteral("opacity=\"0\""))) << "an invisible figure is still written";
+    EXPECT_TRUE(Lines[3].contains(QStringLiteral("style=\"stroke:rgb(255,0,0);fill:rgb(255,0,0)\"")));
+    ASSERT_EQ(Lines.filter(QStringLiteral("<path d=\"M")).size(), 1) << Text.toStdString();
+    EXPECT_TRUE(Lines.filter(QStringLiteral("<path d=\"M")).front().contains(QStringLiteral(" 0 1,1 ")))
+        << Lines.filter(QStringLiteral("<path d=\"M")).front().toStdString();
+    EXPECT_FALSE(Text.contains(QStringLiteral(";stroke:rgb")))
+        << "one colour: the group's style colours the lines";
+    EXPECT_EQ(Lines.last(), QString()) << "every line ends with CR LF";
+    EXPECT_EQ(Lines[Lines.size() - 2], QStringLiteral("</svg>"));
+    EXPECT_FALSE(Text.contains(QStringLiteral(".000")));
+    EXPECT_EQ(TSvgWriter::Number(2.0), QStringLiteral("2"));
+    EXPECT_EQ(TSvgWriter::Number(0.1234), QStringLiteral("0.123"));
+    EXPECT_EQ(TSvgWriter::Number(-0.0001), QStringLiteral("0"));
+}
+
+TEST_F(SvgExportTest, PicturesGoBesideTheDocumentUnderSafeNames) {
+    TSvgWriter Svg(Dir.path());
+    QImage Red(4, 4, QImage::Format_ARGB32);
+    Red.fill(Qt::red);
+    QImage Blue = Red.copy();
+    Blue.fill(Qt::blue);
+    struct TCase {
+        const char* Stem;
+        const char* File;
+    };
+    const TCase Cases[] = {
+        {"../../etc/passwd", "____etc_passwd.png"},
+        {"tab\there", "tab_here.png"},
+        {"", "image.png"},
+        {".hidden", "image.hidden.png"},
+    };
+    for (const TCase& Case : Cases) {
+        const QString File = Svg.PictureFile(QString::fromUtf8(Case.Stem), Red);
+        EXPECT_EQ(File, QString::fromUtf8(Case.File));
+        EXPECT_TRUE(QFile::exists(Dir.filePath(File))) << Case.Stem;
+    }
+    EXPECT_EQ(Svg.PictureFile(QString(300, 'x'), Red).toUtf8().size(), 100 + 4);
+    // A file left by an earlier export is used again only when it holds the same picture.
+    TSvgWriter Next(Dir.path());
+    EXPECT_EQ(Next.PictureFile(QStringLiteral("tab\there"), Red), QStringLiteral("tab_here.png"));
+    TSvgWriter Third(Dir.path());
+    EXPECT_EQ(Third.PictureFile(QStringLiteral("tab\there"), Blue), QStringLiteral("tab_here-2.png"));
+    EXPECT_EQ(Third.PictureFile(QStringLiteral("tab\there"), Red), QStringLiteral("tab_here-2.png"))
+        << "once per document";
+    EXPECT_EQ(TSvgWriter::Escaped(QStringLiteral("a\"<b>&--")), QStringLiteral("a&quot;&lt;b&gt;&amp;- -"));
+}
+} // namespace
