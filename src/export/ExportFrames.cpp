@@ -49,11 +49,15 @@ TExportFrames::TExportFrames(int AHeight, TSmoothing ASmoothing, TExportSize ASi
     FRenderer.Antialias = ASmoothing != TSmoothing::None;
 }
 
-bool TExportFrames::Next(QImage& AImage, QRgb AFill) {
+const TFigures* TExportFrames::NextFrame() {
     if (FEnded)
-        return false;
+        return nullptr;
     FEnded = !FPlayer.NextFrame();
-    if (!FPlayer.Frame)
+    return FPlayer.Frame;
+}
+
+bool TExportFrames::Next(QImage& AImage, QRgb AFill) {
+    if (!NextFrame())
         return false;
     if (AImage.size() != QSize(FSize.Width, FSize.Height))
         AImage = QImage(FSize.Width, FSize.Height, QImage::Format_ARGB32_Premultiplied);

@@ -38,6 +38,8 @@ public:
     TExportSize Size() const { return FSize; }
     // Renders the next played frame onto AFill; false after the last.
     bool Next(QImage& AImage, QRgb AFill);
+    // The next played frame, undrawn; null after the last.
+    const TFigures* NextFrame();
     // Passes over frames without drawing them; false when none are left.
     bool Skip(int64_t AFrames);
 

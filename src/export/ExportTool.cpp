@@ -14,25 +14,24 @@
 #include <optional>
 
 namespace {
-const char* const Usage =
-    "usage: movra --export IN.mvx OUT [options]\n"
-    "  OUT.gif            animated GIF\n"
-    "  OUT.png, OUT.apng  animated PNG\n"
-    "  OUT.mp4            H.264 video; --codec mpeg4 for MPEG-4\n"
-    "  OUT.webm           WebM video\n"
-    "  OUT.wmv            Windows Media Video\n"
-    "  OUT.avi            lossless FFV1; --codec rawvideo for uncompressed frames,\n"
-    "                     --codec mjpeg for Motion JPEG\n"
-    "  walk_%04d.png      numbered images, .png, .jpg or .gif; a folder gets IN's name\n"
-    "                     with _0000.png and on\n"
-    "options:\n"
-    "  --height N         the output height in pixels (default: the animation's)\n"
-    "  --smooth none|edges|sprites\n"
-    "  --no-loop          animated GIF and PNG play once\n"
-    "  --no-dither        animated GIF without dithering\n"
-    "  --bitrate K        kbit/s for mp4, webm and wmv, 100 to 5000 (default 1024)\n"
-    "  --codec NAME       the encoder, where OUT's type has a choice (see above)\n"
-    "  --frames A-B       only the played frames A to B, counted from 0\n";
+const char* const Usage = "usage: movra --export IN.mvx OUT [options]\n"
+                          "  OUT.gif            animated GIF\n"
+                          "  OUT.png, OUT.apng  animated PNG\n"
+                          "  OUT.mp4            H.264 video; --codec mpeg4 for MPEG-4\n"
+                          "  OUT.webm           WebM video\n"
+                          "  OUT.wmv            Windows Media Video\n"
+                          "  OUT.avi            lossless FFV1; --codec rawvideo for uncompressed frames,\n"
+                          "                     --codec mjpeg for Motion JPEG\n"
+                          "  walk_%04d.png      numbered images, .png, .jpg, .gif or .svg; a folder gets\n"
+                          "                     IN's name with _0000.png and on\n"
+                          "options:\n"
+                          "  --height N         the output height in pixels (default: the animation's)\n"
+                          "  --smooth none|edges|sprites\n"
+                          "  --no-loop          animated GIF and PNG play once\n"
+                          "  --no-dither        animated GIF without dithering\n"
+                          "  --bitrate K        kbit/s for mp4, webm and wmv, 100 to 5000 (default 1024)\n"
+                          "  --codec NAME       the encoder, where OUT's type has a choice (see above)\n"
+                          "  --frames A-B       only the played frames A to B, counted from 0\n";
 
 struct TExportArguments {
     QString In;
@@ -231,13 +230,15 @@ int RunExportTool(const QStringList& A, QTextStream& AErr) {
         return ExportVideo(Args, *Video, AErr);
     }
     TImageSeriesOptions Options;
-    static const QStringList StillSuffixes{"png", "jpg", "jpeg", "gif"};
+    static const QStringList StillSuffixes{"png", "jpg", "jpeg", "gif", "svg"};
     if (!IsFolder && !StillSuffixes.contains(Suffix)) {
-        AErr << "movra: " << Args.Out << ": numbered images can be .png, .jpg or .gif\n";
+        AErr << "movra: " << Args.Out << ": numbered images can be .png, .jpg, .gif or .svg\n";
         return 2;
     }
     if (!IsFolder && Suffix != QLatin1String("png"))
-        Options.Format = Suffix == QLatin1String("gif") ? TStillFormat::Gif : TStillFormat::Jpeg;
+        Options.Format = Suffix == QLatin1String("gif")   ? TStillFormat::Gif
+                         : Suffix == QLatin1String("svg") ? TStillFormat::Svg
+                                                          : TStillFormat::Jpeg;
     const QString Folder = IsFolder ? Args.Out : QFileInfo(Args.Out).absolutePath();
     if (IsFolder)
         QDir().mkpath(Folder);

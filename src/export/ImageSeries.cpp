@@ -1,7 +1,9 @@
 #include "export/ImageSeries.h"
 
+#include "animation/Document.h"
 #include "export/video/GifStill.h"
 #include "files/SafeFile.h"
+#include "files/SvgWriter.h"
 
 #include <QFileInfo>
 #include <QImageWriter>
@@ -17,6 +19,8 @@ QString StillExtension(TStillFormat AFormat) {
         return QStringLiteral(".jpg");
     case TStillFormat::Gif:
         return QStringLiteral(".gif");
+    case TStillFormat::Svg:
+        return QStringLiteral(".svg");
     }
     return QStringLiteral(".png");
 }
@@ -47,18 +51,22 @@ TExportOutcome ExportImageSeries(const TImageSeriesOptions& AOptions,
     const QRgb Fill = Jpeg ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0);
     if (First > 0)
         Frames.Skip(First);
+    const bool Svg = AOptions.Format == TStillFormat::Svg;
     QImage Image;
+    const TFigures* Frame = nullptr;
     for (int64_t K = First; K <= Last; ++K) {
         if (AHooks.Cancelled && AHooks.Cancelled())
             return Outcome;
-        if (!Frames.Next(Image, Fill))
+        if (Svg ? !(Frame = Frames.NextFrame()) : !Frames.Next(Image, Fill))
             break;
         const QString Name = ANameOf(K, Count);
         if (K == First && QFileInfo::exists(Name) && AHooks.ConfirmReplace && !AHooks.ConfirmReplace(Name))
             return Outcome;
         try {
             // Each file appears whole or not at all, and one that was there stays until then.
-            if (AOptions.Format == TStillFormat::Gif)
+            if (Svg)
+                SaveFrameSvg(*Frame, Name, double(AOptions.Height) / std::max(Document().AnimHeight, 1));
+            else if (AOptions.Format == TStillFormat::Gif)
                 WriteGifStill(Image, Name);
             else
                 SafeWriteFile(Name, false, [&](QIODevice& AFile) {

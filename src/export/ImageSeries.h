@@ -9,9 +9,9 @@
 
 #include <functional>
 
-enum class TStillFormat { Png, Jpeg, Gif };
+enum class TStillFormat { Png, Jpeg, Gif, Svg };
 
-// ".png", ".jpg" or ".gif".
+// ".png", ".jpg", ".gif" or ".svg".
 QString StillExtension(TStillFormat AFormat);
 
 struct TImageSeriesOptions {

@@ -142,6 +142,7 @@ TEST_F(ImageSeriesTest, ExportFromTheCommandLine) {
         {{"missing.mvx", "out/c_%d.png"}, 1},
         {{"walk.mvx", "nowhere/d_%d.png"}, 1},
         {{"walk.mvx", "out/e_%d.gif", "--frames", "0-0"}, 0},
+        {{"walk.mvx", "out/s_%02d.svg", "--frames", "4-4", "--height", "180"}, 0},
         {{"walk.mvx", "out/e_%d.bmp"}, 2},
         {{"walk.mvx", "out/f_%d.png", "--height", "5"}, 2},
         {{"walk.mvx", "out/g_%d.png", "--frames", "3-1"}, 2},
@@ -153,9 +154,15 @@ TEST_F(ImageSeriesTest, ExportFromTheCommandLine) {
     }
     const QStringList Out = QDir(Dir.filePath("out")).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(Out, (QStringList{"a_0000.png", "a_0001.png", "a_0002.png", "a_0003.png", "a_0004.png",
-                                "b_1.jpg", "b_2.jpg", "e_0.gif"}));
+                                "b_1.jpg", "b_2.jpg", "e_0.gif", "s_04.svg"}));
     EXPECT_EQ(QImage(Dir.filePath("out/a_0000.png")).size(), QSize(160, 90));
     EXPECT_EQ(QImage(Dir.filePath("out/e_0.gif")).size(), QSize(640, 360));
+    QFile Svg(Dir.filePath("out/s_04.svg"));
+    ASSERT_TRUE(Svg.open(QIODevice::ReadOnly));
+    const QByteArray Document = Svg.readAll();
+    EXPECT_TRUE(Document.contains("width=\"320\" height=\"180\"")) << Document.left(300).toStdString();
+    EXPECT_TRUE(Document.contains("<g transform=\"scale(0.5)\">"));
+    EXPECT_TRUE(Document.endsWith("</svg>\r\n"));
     EXPECT_EQ(QDir(Dir.filePath("folder")).entryList(QDir::Files).size(), 5);
     EXPECT_TRUE(QDir(Dir.path()).entryList({"*.tmp", ".*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
 

@@ -30,11 +30,12 @@ TImageOptionsForm::TImageOptionsForm(QWidget* AParent) : QDialog(AParent) {
     PngButton = new QRadioButton(QStringLiteral("PNG"), Formats);
     JpegButton = new QRadioButton(QStringLiteral("JPEG"), Formats);
     GifButton = new QRadioButton(QStringLiteral("GIF"), Formats);
+    SvgButton = new QRadioButton(QStringLiteral("SVG"), Formats);
     PngButton->setChecked(true);
-    FormatRow->addWidget(PngButton);
-    FormatRow->addWidget(JpegButton);
-    FormatRow->addWidget(GifButton);
-    connect(JpegButton, &QRadioButton::toggled, this, &TImageOptionsForm::FormatChanged);
+    for (QRadioButton* Button : {PngButton, JpegButton, GifButton, SvgButton}) {
+        FormatRow->addWidget(Button);
+        connect(Button, &QRadioButton::toggled, this, &TImageOptionsForm::FormatChanged);
+    }
     Column->addWidget(Formats);
 
     auto* Fields = new QFormLayout;
@@ -67,12 +68,15 @@ void TImageOptionsForm::Reset() {
 
 void TImageOptionsForm::FormatChanged() {
     QualityEdit->setEnabled(JpegButton->isChecked());
+    // Drawings stay drawings: the viewer smooths them.
+    SmoothComboBox->setEnabled(!SvgButton->isChecked());
 }
 
 TImageSeriesOptions TImageOptionsForm::Options() const {
     TImageSeriesOptions Result;
     Result.Format = JpegButton->isChecked()  ? TStillFormat::Jpeg
                     : GifButton->isChecked() ? TStillFormat::Gif
+                    : SvgButton->isChecked() ? TStillFormat::Svg
                                              : TStillFormat::Png;
     Result.Quality = ReadNumberBox(QualityEdit->text(), 100, 10, 100);
     Result.Height = ReadNumberBox(HeightEdit->text(), Document().AnimHeight, 16, 8000);

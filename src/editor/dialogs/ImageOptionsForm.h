@@ -20,6 +20,7 @@ public:
     QRadioButton* PngButton;
     QRadioButton* JpegButton;
     QRadioButton* GifButton;
+    QRadioButton* SvgButton;
     QLineEdit* QualityEdit;
     QLineEdit* HeightEdit;
     QComboBox* SmoothComboBox;
