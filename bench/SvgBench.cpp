@@ -1,0 +1,48 @@
+// A 1280x720 frame of 200 stick figures: written as an SVG document, against
+// drawing the same frame with QPainter, antialiased, through the model.
+
+#include "StickFrames.h"
+#include "animation/Document.h"
+#include "animation/FrameDraw.h"
+#include "files/SvgWriter.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+std::unique_ptr<TFigures> Crowd() {
+    Document().Reset();
+    Document().AnimWidth = 1280;
+    Document().AnimHeight = 720;
+    auto Frame = std::make_unique<TFigures>();
+    FillStickFrame(*Frame, 200, [](int I) { return TPointF{float(32 + (I % 20) * 64), float(110 + (I / 20) * 60)}; },
+                   [](TFigure& AFigure, int I) { AFigure.FigSegments[4].Angle += 0.1 * (I % 7); });
+    return Frame;
+}
+
+void BM_DrawFrameWithQPainter(benchmark::State& AState) {
+    const auto Frame = Crowd();
+    QImage Image(1280, 720, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : AState) {
+        QPainter Painter(&Image);
+        Painter.setRenderHint(QPainter::Antialiasing);
+        DrawFrame(Painter, *Frame, true);
+    }
+}
+
+void BM_SaveFrameSvg(benchmark::State& AState) {
+    const auto Frame = Crowd();
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("crowd.svg"));
+    for (auto _ : AState)
+        SaveFrameSvg(*Frame, Path, 1);
+}
+} // namespace
+
+BENCHMARK(BM_DrawFrameWithQPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFrameSvg)->Unit(benchmark::kMillisecond);
