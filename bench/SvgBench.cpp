@@ -20,8 +20,12 @@ std::unique_ptr<TFigures> Crowd() {
     Document().AnimWidth = 1280;
     Document().AnimHeight = 720;
     auto Frame = std::make_unique<TFigures>();
-    FillStickFrame(*Frame, 200, [](int I) { return TPointF{float(32 + (I % 20) * 64), float(110 + (I / 20) * 60)}; },
-                   [](TFigure& AFigure, int I) { AFigure.FigSegments[4].Angle += 0.1 * (I % 7); });
+    FillStickFrame(
+        *Frame, 200,
+        [](int I) {
+            return TPointF{float(32 + (I % 20) * 64), float(110 + (I / 20) * 60)};
+        },
+        [](TFigure& AFigure, int I) { AFigure.FigSegments[4].Angle += 0.1 * (I % 7); });
     return Frame;
 }
 
