@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <map>
 
 class QImage;
@@ -58,3 +59,8 @@ private:
 
 // One frame of the animation through its camera, AScale times its size.
 void SaveFrameSvg(const TFigures& AFrame, const QString& APath, double AScale);
+// The frame on the canvas, standing for frame AEditingFrame (-1: the new one after
+// the last), at the animation's size without its camera; the selected figure
+// with its onion skins; with AHandles, the handles as the canvas shows them at AZoom.
+void SaveEditFrameSvg(const TFigures& AFrame, int32_t AEditingFrame, const QString& APath, bool AHandles,
+                      float AZoom);

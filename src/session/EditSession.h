@@ -220,6 +220,13 @@ public:
     // Into the edit frame, and into every selected frame when the user agrees.
     bool PasteCamera();
 
+    // "Import SVG (beta)": a figure type from a drawing the user picks, named after
+    // its file, and one figure of it at APos.
+    void ImportSvgFigure(TPointF APos);
+    // "SVG handles" and "SVG no handles": the edit frame as a drawing, its handles
+    // as the canvas shows them at AZoom.
+    void SaveSvgFrame(bool AHandles, float AZoom);
+
     // Adds a path to the recent animations; false for anything but an .mvx.
     bool AddRecentFile(const QString& APath);
 
