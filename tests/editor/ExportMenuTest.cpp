@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +80,17 @@ TEST_F(ExportMenuTest, SeparateImagesFromTheMenu) {
     EXPECT_EQ(QImage(Dir.filePath("walk/walk_0000.png")).height(), 180);
     EXPECT_EQ(Form->Progress->windowTitle(), QStringLiteral("Video Exported Successfully"));
     EXPECT_TRUE(Form->menuBar()->isEnabled());
+
+    // SVG: drawings, which the viewer smooths itself.
+    Asked->Files = {Dir.filePath("drawn.svg")};
+    QTimer::singleShot(0, [this] {
+        Form->ImageOptions->SvgButton->setChecked(true);
+        EXPECT_FALSE(Form->ImageOptions->SmoothComboBox->isEnabled());
+        Form->ImageOptions->accept();
+    });
+    Images->trigger();
+    EXPECT_EQ(QDir(Dir.filePath("drawn")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"drawn_0000.svg", "drawn_0001.svg", "drawn_0002.svg"}));
 
     // Too large a height is refused and the options stay open until cancelled.
     Asked->Told.clear();
