@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "animation/Document.h"
 #include "animation/FrameRenderer.h"
+#include "files/SvgImport.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/objects/BackgroundRegistry.h"
 #include "model/objects/MovraTextUnit.h"
@@ -274,5 +275,44 @@ TEST_F(SvgExportTest, PicturesGoBesideTheDocumentUnderSafeNames) {
     EXPECT_EQ(Third.PictureFile(QStringLiteral("tab\there"), Red), QStringLiteral("tab_here-2.png"))
         << "once per document";
     EXPECT_EQ(TSvgWriter::Escaped(QStringLiteral("a\"<b>&--")), QStringLiteral("a&quot;&lt;b&gt;&amp;- -"));
+}
+
+TEST_F(SvgExportTest, AnImportedDrawingComesOutAsItWent) {
+    // A drawing imported as a figure type, then written as a frame, looks as it did.
+    Document().AnimWidth = 80;
+    Document().AnimHeight = 50;
+    const QString Source = Dir.filePath("drawing.svg");
+    QFile File(Source);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("<svg\n   width=\"80\"\n   height=\"50\">\n"
+               "  <path\n     style=\"fill:#ff0000\"\n     d=\"m 10,10 20,0 0,20 -20,0 z\" />\n"
+               "  <path\n     style=\"fill:#0000ff\"\n     d=\"M 40,5 L 70,5 L 55,40 Z\" />\n</svg>\n");
+    File.close();
+    auto Type = std::make_unique<TFigureType>();
+    QString Error;
+    ASSERT_TRUE(ImportSvgFile(Source, *Type, Error));
+    // The type's top end is the corner of what is drawn, (10, 5), 35 above its origin.
+    Session.AddFigure(Session.RegisterFigureType(std::move(Type), "drawing"), {10, 40}, false, 1);
+    Session.EditFrame.DeleteFigure(0);
+    const QString Rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    ASSERT_FALSE(Rsvg.isEmpty());
+    const QString Before = Dir.filePath("before.png");
+    ASSERT_EQ(QProcess::execute(
+                  Rsvg, {QStringLiteral("--background-color=white"), QStringLiteral("-o"), Before, Source}),
+              0);
+    const QString Out = Dir.filePath("after.svg"), After = Dir.filePath("after.png");
+    SaveFrameSvg(Session.EditFrame, Out, 1);
+    ASSERT_EQ(QProcess::execute(Rsvg, {QStringLiteral("-o"), After, Out}), 0);
+    const QImage A = QImage(Before).convertToFormat(QImage::Format_RGB32);
+    const QImage B = QImage(After).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(A.size(), B.size());
+    int Same = 0;
+    for (int Y = 0; Y < A.height(); ++Y)
+        for (int X = 0; X < A.width(); ++X) {
+            const QRgb P = A.pixel(X, Y), Q = B.pixel(X, Y);
+            Same += std::abs(qRed(P) - qRed(Q)) <= 8 && std::abs(qGreen(P) - qGreen(Q)) <= 8 &&
+                    std::abs(qBlue(P) - qBlue(Q)) <= 8;
+        }
+    EXPECT_GE(double(Same) / (A.width() * A.height()), 0.99);
 }
 } // namespace
