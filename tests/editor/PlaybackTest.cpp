@@ -180,15 +180,8 @@ TEST_F(PlaybackTest, DuringPlaybackOnlyPlaybackActs) {
 }
 
 TEST_F(PlaybackTest, BlendedBackgroundsShowInThePlayerAndTheTimeline) {
-    const auto Solid = [](TAlphaColor AColor) {
-        auto Back = std::make_unique<TImageGeneral>();
-        Back->SetFormat(TImageFormat::ifSolid);
-        Back->SetColor1(AColor);
-        Back->SetSize(640, 360);
-        return Back;
-    };
-    const uint16_t Red = Backgrounds().Add(Solid(0xFFFF0000), QStringLiteral("Red"));
-    const uint16_t Blue = Backgrounds().Add(Solid(0xFF0000FF), QStringLiteral("Blue"));
+    const uint16_t Red = Backgrounds().Add(SolidBackground(0xFFFF0000), QStringLiteral("Red"));
+    const uint16_t Blue = Backgrounds().Add(SolidBackground(0xFF0000FF), QStringLiteral("Blue"));
     AddFrames(2);
     TDocument& Doc = Document();
     Doc.Frames[0]->SetBackground(Red);

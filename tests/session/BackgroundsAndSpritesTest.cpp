@@ -23,14 +23,6 @@ protected:
         ASSERT_TRUE(Session.NewProject());
         ASSERT_TRUE(Dir.isValid());
     }
-    // A solid background of colour AColor, the animation's size.
-    static std::unique_ptr<TImageGeneral> Solid(TAlphaColor AColor) {
-        auto Back = std::make_unique<TImageGeneral>();
-        Back->SetFormat(TImageFormat::ifSolid);
-        Back->SetColor1(AColor);
-        Back->SetSize(640, 360);
-        return Back;
-    }
     QString Picture(const QString& AName, int AWidth, int AHeight) const {
         QImage Image(AWidth, AHeight, QImage::Format_ARGB32);
         Image.fill(Qt::red);
@@ -40,7 +32,7 @@ protected:
     }
     uint16_t AddNamedSolid(TAlphaColor AColor, const QString& AName) {
         Asked->Names.push_back(AName);
-        Session.AddColorBackground(Solid(AColor));
+        Session.AddColorBackground(SolidBackground(AColor));
         return Session.EditFrame.Background();
     }
 
@@ -55,12 +47,12 @@ TEST_F(BackgroundsAndSpritesTest, TheSameColourIsChosenAgainWithoutAName) {
     ASSERT_EQ(Asked->NameKinds.size(), 1u);
     EXPECT_EQ(Asked->NameKinds[0], TNameKind::Background);
     Session.SetBackground(0);
-    Session.AddColorBackground(Solid(0xFF112233));
+    Session.AddColorBackground(SolidBackground(0xFF112233));
     EXPECT_EQ(Session.EditFrame.Background(), 1);
     EXPECT_EQ(NumBackgrounds(), 2);
     EXPECT_EQ(Asked->NameKinds.size(), 1u);
     // No name: nothing is added.
-    Session.AddColorBackground(Solid(0xFF445566));
+    Session.AddColorBackground(SolidBackground(0xFF445566));
     EXPECT_EQ(NumBackgrounds(), 2);
 }
 

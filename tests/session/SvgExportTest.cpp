@@ -100,13 +100,6 @@ TEST_F(SvgExportTest, EachKindOfObjectLooksAsMovraDrawsIt) {
         const char* Name;
         std::function<void(SvgExportTest&)> Build;
     };
-    const auto Solid = [](TAlphaColor AColor) {
-        auto Back = std::make_unique<TImageGeneral>();
-        Back->SetFormat(TImageFormat::ifSolid);
-        Back->SetColor1(AColor);
-        Back->SetSize(640, 360);
-        return Back;
-    };
     const TCase Cases[] = {
         {"straight", [](SvgExportTest&) {}},
         {"bent",
@@ -163,21 +156,21 @@ TEST_F(SvgExportTest, EachKindOfObjectLooksAsMovraDrawsIt) {
              T.Session.LoadSpriteImages({T.Picture("ball.png", Qt::red, {64, 48})}, {150, 150});
          }},
         {"solid and blended background",
-         [Solid](SvgExportTest& T) {
-             T.Session.EditFrame.SetBackground(Backgrounds().Add(Solid(0xFF80C0FF), "Sky"));
-             T.Session.EditFrame.SetBackground2(Backgrounds().Add(Solid(0xFFFFC080), "Dusk"));
+         [](SvgExportTest& T) {
+             T.Session.EditFrame.SetBackground(Backgrounds().Add(SolidBackground(0xFF80C0FF), "Sky"));
+             T.Session.EditFrame.SetBackground2(Backgrounds().Add(SolidBackground(0xFFFFC080), "Dusk"));
              T.Session.EditFrame.SetBackgroundRatio(100);
          }},
         {"gradient backgrounds",
-         [Solid](SvgExportTest& T) {
-             auto Linear = Solid(0xFF0000FF);
+         [](SvgExportTest& T) {
+             auto Linear = SolidBackground(0xFF0000FF);
              Linear->SetFormat(TImageFormat::ifLinear);
              Linear->SetColor1(0xFF0000FF);
              Linear->SetColor2(0xFFFFFF00);
              Linear->SetSize(640, 360);
              Linear->Point1 = {0.1f, 0.2f};
              Linear->Point2 = {0.9f, 0.7f};
-             auto Radial = Solid(0xFF00FF00);
+             auto Radial = SolidBackground(0xFF00FF00);
              Radial->SetFormat(TImageFormat::ifRadial);
              Radial->SetColor1(0xFF00FF00);
              Radial->SetColor2(0xFFFFFFFF);

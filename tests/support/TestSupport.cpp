@@ -63,3 +63,11 @@ QByteArray ReadWholeFile(const QString& APath) {
     QFile File(APath);
     return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
 }
+
+std::unique_ptr<TImageGeneral> SolidBackground(TAlphaColor AColor) {
+    auto Back = std::make_unique<TImageGeneral>();
+    Back->SetFormat(TImageFormat::ifSolid);
+    Back->SetColor1(AColor);
+    Back->SetSize(640, 360);
+    return Back;
+}

@@ -5,12 +5,15 @@
 
 #include "model/core/GlobalTypes.h"
 #include "model/figure/FigureUnit.h"
+#include "model/objects/ImageGeneral.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 // Starts every test from a clean process state and records every message
 // instead of showing it.
@@ -43,3 +46,6 @@ QByteArray Deflated(const QByteArray& ABytes);
 QString WriteWholeFile(const QString& APath, const QByteArray& ABytes);
 // A whole file; empty if it cannot be read.
 QByteArray ReadWholeFile(const QString& APath);
+
+// A solid background of AColor (0xAARRGGBB), the default animation's size.
+std::unique_ptr<TImageGeneral> SolidBackground(TAlphaColor AColor);
