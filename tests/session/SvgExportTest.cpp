@@ -8,6 +8,7 @@
 #include "animation/Document.h"
 #include "animation/FrameRenderer.h"
 #include "files/SvgImport.h"
+#include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/objects/BackgroundRegistry.h"
 #include "model/objects/MovraTextUnit.h"
@@ -307,5 +308,101 @@ TEST_F(SvgExportTest, AnImportedDrawingComesOutAsItWent) {
                     std::abs(qBlue(P) - qBlue(Q)) <= 8;
         }
     EXPECT_GE(double(Same) / (A.width() * A.height()), 0.99);
+}
+
+// Each writer on a small frame, against its stored document. MOVRA_UPDATE_GOLDEN=1
+// writes the documents afresh, to be looked at before they are committed.
+TEST_F(SvgExportTest, EachWriterMatchesItsGoldenDocument) {
+    struct TCase {
+        const char* Name;
+        std::function<void(SvgExportTest&)> Build;
+    };
+    // A type of one segment of AKind from the origin, straight up.
+    const auto OneSegment = [](SvgExportTest& T, TSegmentKind AKind, double ABend) {
+        auto Type = std::make_unique<TFigureType>();
+        Type->AddSegment(0, 40, 6, -Pi / 2, AKind, false, 0, 0x00FF00, 0);
+        T.Session.AddFigure(T.Session.RegisterFigureType(std::move(Type), "One"), {60, 70}, false, 1);
+        TFigures& Frame = T.Session.EditFrame;
+        Frame.SetSegmentGeometry(uint16_t(Frame.NumFigures() - 1), 0, -Pi / 2, ABend, 40, false, false);
+    };
+    const TCase Cases[] = {
+        {"line", [&](SvgExportTest& T) { OneSegment(T, TSegmentKind::line, 0); }},
+        {"arc", [&](SvgExportTest& T) { OneSegment(T, TSegmentKind::squareLine, 4); }},
+        {"circle", [&](SvgExportTest& T) { OneSegment(T, TSegmentKind::circleClear, 0); }},
+        {"polygon",
+         [](SvgExportTest& T) {
+             auto Type = std::make_unique<TFigureType>();
+             Type->AddSegment(0, 30, 0, 0, TSegmentKind::line, false, 0, 0, 0);
+             Type->AddSegment(1, 30, 0, Pi / 2, TSegmentKind::line, false, 0, 0, 0);
+             Type->SetNumPolygons(1);
+             Type->Polygons[0].VertexIdx = {0, 1, 2};
+             Type->Polygons[0].SetColor(0xFF0000);
+             Type->Polygons[0].SetTransparency(64);
+             T.Session.AddFigure(T.Session.RegisterFigureType(std::move(Type), "Wedge"), {20, 20}, false, 1);
+         }},
+        {"text",
+         [](SvgExportTest& T) {
+             TMovraText Text;
+             Text.Layout.Text = QStringLiteral("Ab");
+             ASSERT_TRUE(Text.CreatePaths());
+             ASSERT_TRUE(T.Session.AddTextObject(Text, TTextStyle(), {10, 40}, 1));
+         }},
+        {"sprite",
+         [](SvgExportTest& T) {
+             T.Session.LoadSpriteImages({T.Picture("dot.png", Qt::red, {8, 8})}, {30, 30});
+         }},
+        {"backgrounds",
+         [](SvgExportTest& T) {
+             auto Linear = SolidBackground(0xFF0000FF);
+             Linear->SetFormat(TImageFormat::ifLinear);
+             Linear->SetColor1(0xFF0000FF);
+             Linear->SetColor2(0xFFFFFF00);
+             Linear->SetSize(120, 80);
+             Linear->Point1 = {0, 0};
+             Linear->Point2 = {1, 1};
+             auto Radial = SolidBackground(0xFF00FF00);
+             Radial->SetFormat(TImageFormat::ifRadial);
+             Radial->SetColor1(0xFF00FF00);
+             Radial->SetColor2(0x80FFFFFF);
+             Radial->SetSize(120, 80);
+             Radial->Point1 = {0.5f, 0.5f};
+             Radial->Point2 = {0.25f, 0.5f};
+             T.Session.EditFrame.SetBackground(Backgrounds().Add(std::move(Linear), "Linear"));
+             T.Session.EditFrame.SetBackground2(Backgrounds().Add(std::move(Radial), "Radial"));
+             T.Session.EditFrame.SetBackgroundRatio(51);
+         }},
+        {"camera",
+         [](SvgExportTest& T) {
+             T.Session.EditFrame.Camera.Pos = {10, -5};
+             T.Session.EditFrame.Camera.Scale = 2;
+             T.Session.EditFrame.Camera.Angle = Pi / 6;
+         }},
+    };
+    const QDir Golden(QStringLiteral(MOVRA_GOLDEN_DIR));
+    const bool Update = qEnvironmentVariableIntValue("MOVRA_UPDATE_GOLDEN") == 1;
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Session.SetSaved(true);
+        ASSERT_TRUE(Session.NewProject());
+        Document().AnimWidth = 120;
+        Document().AnimHeight = 80;
+        Session.EditFrame.SelectAll();
+        Session.EditFrame.DeleteSelected();
+        Case.Build(*this);
+        const QString Name = QString::fromLatin1(Case.Name) + QStringLiteral(".svg");
+        SaveFrameSvg(Session.EditFrame, Dir.filePath(Name), 1);
+        QFile Written(Dir.filePath(Name));
+        ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
+        const QByteArray Document = Written.readAll();
+        if (Update) {
+            QFile Out(Golden.filePath(Name));
+            ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+            Out.write(Document);
+            continue;
+        }
+        QFile Expected(Golden.filePath(Name));
+        ASSERT_TRUE(Expected.open(QIODevice::ReadOnly)) << Name.toStdString();
+        EXPECT_EQ(Document.toStdString(), Expected.readAll().toStdString());
+    }
 }
 } // namespace
