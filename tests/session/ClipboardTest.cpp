@@ -262,4 +262,33 @@ TEST_F(ClipboardTest, DamagedOrForeignDataPastesNothing) {
         EXPECT_EQ(Session.EditFrame.Camera.Pos, CameraBefore.Pos);
     }
 }
+
+TEST_F(ClipboardTest, PastesReachTheSelectedFramesWhenTheUserAgrees) {
+    Session.AddFigure(1, {100, 100}, false, 1);
+    Session.EditFrame.SelectFigure(1, true);
+    Session.CopyFigures();
+    Session.EditFrame.Camera.Pos = {25, 5};
+    Session.CopyCamera();
+
+    StartAnotherProject();
+    for (int I = 0; I < 3; ++I)
+        Session.AddFrame();
+    Session.SelectFrame(0, TFrameSelect::Single);
+    Session.SelectFrame(2, TFrameSelect::Range);
+    Asked->Answers = {TAnswer::Yes, TAnswer::Yes};
+    ASSERT_TRUE(Session.PasteFigures());
+    EXPECT_EQ(Asked->Questions.size(), 1);
+    // The same figure everywhere, so that it tweens from frame to frame.
+    const int32_t ID = Session.EditFrame.Figures.back().ID;
+    for (int F = 0; F < 3; ++F) {
+        const TFigures& Frame = *Document().Frames[F];
+        ASSERT_EQ(Frame.NumFigures(), 2) << F;
+        EXPECT_EQ(Frame.Figures.back().ID, ID) << F;
+        EXPECT_TRUE(FrameConsistent(Frame)) << F;
+    }
+    ASSERT_TRUE(Session.PasteCamera());
+    EXPECT_EQ(Asked->Questions.size(), 2);
+    for (int F = 0; F < 3; ++F)
+        EXPECT_EQ(Document().Frames[F]->Camera.Pos, (TPointF{25, 5})) << F;
+}
 } // namespace
