@@ -45,16 +45,6 @@ QByteArray FileBytes(const QString& APath) {
     return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
 }
 
-TPointF RelativeToRect(TPointF APoint, const TRectF& AFrom, const TRectF& ATo) {
-    const float X = AFrom.Left + APoint.X * AFrom.Width();
-    const float Y = AFrom.Top + APoint.Y * AFrom.Height();
-    return {(X - ATo.Left) / ATo.Width(), (Y - ATo.Top) / ATo.Height()};
-}
-
-bool IsPicture(TImageFormat AFormat) {
-    return AFormat == TImageFormat::ifBMP || AFormat == TImageFormat::ifJPG;
-}
-
 // "rgb(r,g,b)" and the opacity of a 0xAARRGGBB colour.
 QString ArgbRgb(TAlphaColor AColor) {
     return QStringLiteral("rgb(%1,%2,%3)")
@@ -151,6 +141,12 @@ void TSvgWriter::WriteBackground(const TFigures& AFrame, uint16_t ABack, double 
     const QString Rect = QStringLiteral("x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"")
                              .arg(Number(R.Left), Number(R.Top), Number(R.Width()), Number(R.Height()));
     const QString Opacity = Number(AOpacity);
+    // A plain fill of the first colour; a radial gradient without a radius is one too.
+    const auto WriteSolid = [&] {
+        Lines << QStringLiteral("<rect %1 style=\"fill:%2%3\"/>")
+                     .arg(Rect, ArgbRgb(Back.Color1()),
+                          AOpacity < 1 ? QStringLiteral(";fill-opacity:%1").arg(Opacity) : QString());
+    };
     switch (Back.Format()) {
     case TImageFormat::ifBMP:
     case TImageFormat::ifJPG: {
@@ -170,9 +166,7 @@ void TSvgWriter::WriteBackground(const TFigures& AFrame, uint16_t ABack, double 
         return;
     }
     case TImageFormat::ifSolid:
-        Lines << QStringLiteral("<rect %1 style=\"fill:%2%3\"/>")
-                     .arg(Rect, ArgbRgb(Back.Color1()),
-                          AOpacity < 1 ? QStringLiteral(";fill-opacity:%1").arg(Opacity) : QString());
+        WriteSolid();
         return;
     case TImageFormat::ifLinear:
         Lines << QStringLiteral("<defs>");
@@ -186,9 +180,7 @@ void TSvgWriter::WriteBackground(const TFigures& AFrame, uint16_t ABack, double 
     case TImageFormat::ifRadial: {
         const double Inner = R.Height() * P2.X, Outer = R.Height() * P2.Y;
         if (Outer <= 0) {
-            Lines << QStringLiteral("<rect %1 style=\"fill:%2%3\"/>")
-                         .arg(Rect, ArgbRgb(Back.Color1()),
-                              AOpacity < 1 ? QStringLiteral(";fill-opacity:%1").arg(Opacity) : QString());
+            WriteSolid();
             return;
         }
         Lines << QStringLiteral("<defs>");

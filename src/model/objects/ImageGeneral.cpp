@@ -22,6 +22,8 @@ bool HasTranslucentPixel(const QImage& AImage) {
     return false;
 }
 
+} // namespace
+
 bool IsPicture(TImageFormat AFormat) {
     return AFormat == TImageFormat::ifBMP || AFormat == TImageFormat::ifJPG;
 }
@@ -31,7 +33,6 @@ TPointF RelativeToRect(TPointF APoint, const TRectF& AFrom, const TRectF& ATo) {
     const float Y = AFrom.Top + APoint.Y * AFrom.Height();
     return {(X - ATo.Left) / ATo.Width(), (Y - ATo.Top) / ATo.Height()};
 }
-} // namespace
 
 void TImageGeneral::SetFormat(TImageFormat AValue) {
     Bitmap = QImage();

@@ -59,5 +59,10 @@ private:
     TAlphaColor FColor2 = 0;
 };
 
+// A picture background (BMP or JPEG), rather than a colour or gradient.
+bool IsPicture(TImageFormat AFormat);
+// A point relative to rectangle AFrom (0 to 1 on each side), relative to ATo instead.
+TPointF RelativeToRect(TPointF APoint, const TRectF& AFrom, const TRectF& ATo);
+
 // Re-encodes a picture as JPEG bytes at the given quality.
 QByteArray EncodeJpeg(const QImage& ABitmap, int AQuality);
