@@ -21,6 +21,8 @@ struct TDocument {
     int32_t AnimWidth = 640;
     int32_t AnimHeight = 360;
     int32_t FrameRate = 13;
+    // The earlier edition's play rate: milliseconds per tick.
+    int32_t PlayInterval = 80;
     bool TweenLinear = false;
     int32_t LastFigureID = 0;
     double ProjectStamp = 0;

@@ -79,6 +79,8 @@ void ApplyHeader(TLoadedAnimation& A) {
     Doc.AnimWidth = A.AnimWidth;
     Doc.AnimHeight = A.AnimHeight;
     Doc.FrameRate = A.FrameRate > 0 ? A.FrameRate : 13;
+    if (A.PlayInterval > 0)
+        Doc.PlayInterval = A.PlayInterval;
     Doc.TweenLinear = A.TweenLinear.value_or(KeepTween);
     for (std::size_t I = 0; I < A.Backgrounds.size(); ++I)
         Backgrounds().Add(std::move(A.Backgrounds[I]), A.BackgroundNames.value(qsizetype(I)));
@@ -138,13 +140,15 @@ TFileResult InflateFailure(TInflateError AError, const QString& AReason) {
 }
 } // namespace
 
-TLoadedAnimation ReadAnimationPayload(TStreamReader& AStream, int AVersion) {
+TLoadedAnimation ReadAnimationPayload(TStreamReader& AStream, int AVersion, TEdition AEdition) {
     switch (AVersion) {
     case 5:
+        if (AEdition == TEdition::Legacy)
+            throw EStreamError("Unsupported version");
         return ReadAnimationV5(AStream, AVersion);
     case 3:
     case 4:
-        return ReadAnimationOld(AStream, AVersion);
+        return ReadAnimationOld(AStream, AVersion, AEdition);
     case 2:
         return ReadAnimationV2(AStream);
     default:
@@ -166,7 +170,7 @@ void ApplyLoadedAnimation(TLoadedAnimation&& A) {
         CompactFigureIDs();
 }
 
-TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit) {
+TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit, TEdition AEdition) {
     TAnimationLoad Result;
     QFile File(APath);
     if (!File.exists()) {
@@ -202,6 +206,11 @@ TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit) {
         TStreamReader Reader =
             Mapped ? TStreamReader(reinterpret_cast<const char*>(Mapped), Size) : TStreamReader(Payload);
         const int Version = Size > 0 ? Reader.ReadUInt8() : 0;
+        if (AEdition == TEdition::Legacy && (Version < 2 || Version > 4)) {
+            Result.Status = TFileResult::Failure(TFileError::WrongVersion, Phrase(TPhraseType::MvxWrongVer),
+                                                 QStringLiteral("version %1").arg(Version));
+            return Result;
+        }
         if (Version > 5) {
             Result.Status = TFileResult::Failure(TFileError::WrongVersion,
                                                  Phrase(TPhraseType::MNewerVersion).arg(Version));
@@ -212,7 +221,7 @@ TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit) {
                                                  QStringLiteral("version %1").arg(Version));
             return Result;
         }
-        Result.Animation = ReadAnimationPayload(Reader, Version);
+        Result.Animation = ReadAnimationPayload(Reader, Version, AEdition);
         if (NeedsCompactIDs(*Result.Animation))
             Result.Animation->Repairs << QStringLiteral("Figure IDs too large to add to were renumbered");
     } catch (const EFrameDamage& E) {
@@ -228,13 +237,13 @@ TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit) {
     return Result;
 }
 
-bool WriteAnimationFile(const QString& APath, bool AsV4, int64_t AInflateLimit) {
+bool WriteAnimationFile(const QString& APath, bool AsV4, int64_t AInflateLimit, TEdition AEdition) {
     bool Lost = false;
     WriteCompressedFile(
         APath,
         [&](TStreamWriter& AWriter) {
-            if (AsV4)
-                Lost = WriteAnimationV4(AWriter);
+            if (AsV4 || AEdition == TEdition::Legacy)
+                Lost = WriteAnimationV4(AWriter, AEdition);
             else
                 WriteAnimationV5(AWriter);
         },

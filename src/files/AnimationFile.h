@@ -6,6 +6,7 @@
 // byte reached the disk, the previous file kept as its .mvx.bak.
 
 #include "animation/CameraUnit.h"
+#include "files/Edition.h"
 #include "files/FileResult.h"
 #include "model/core/Compression.h"
 #include "model/figure/FigureTypeUnit.h"
@@ -59,13 +60,16 @@ struct TLoadedAnimation {
     QStringList FigureTypeNames;
     std::vector<TFrameRecord> Frames;
     int32_t FrameRate = 13;
+    // The play interval in milliseconds that files before version 5 store; 0 in others.
+    int32_t PlayInterval = 0;
     std::optional<bool> TweenLinear;
     // What was mended while reading, for the log; the project opens unsaved.
     QStringList Repairs;
 };
 
 // Reads a payload whose version byte has been read already. Throws EStreamError on damage.
-TLoadedAnimation ReadAnimationPayload(TStreamReader& AStream, int AVersion);
+TLoadedAnimation ReadAnimationPayload(TStreamReader& AStream, int AVersion,
+                                      TEdition AEdition = TEdition::Current);
 // Replaces the document, and the project's entries of the registries with their
 // names, with the animation.
 void ApplyLoadedAnimation(TLoadedAnimation&& AAnimation);
@@ -75,7 +79,9 @@ void WriteAnimationV5(TStreamWriter& AStream);
 // and no TweenLinear byte.
 void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFrames);
 // The layout of the earlier edition; answers whether anything had to be left out.
-bool WriteAnimationV4(TStreamWriter& AStream);
+// The editor leaves the backgrounds out and writes its rate as an interval; the
+// earlier edition writes its backgrounds and the document's play interval.
+bool WriteAnimationV4(TStreamWriter& AStream, TEdition AEdition = TEdition::Current);
 
 // Opens and reads an animation file; the message for the user on failure.
 struct TAnimationLoad {
@@ -83,12 +89,15 @@ struct TAnimationLoad {
     TFileResult Status;
 };
 // AInflateLimit: the largest payload accepted (and written, below).
-TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit = DefaultInflateLimit);
+TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit = DefaultInflateLimit,
+                                 TEdition AEdition = TEdition::Current);
 
-// Writes APath (ending in .mvx) safely, in version 5 or, with AsV4, version 4;
-// answers whether data was lost. Throws std::runtime_error with a message on
-// failure, also for a payload that LoadAnimationFile would refuse as too large.
-bool WriteAnimationFile(const QString& APath, bool AsV4 = false, int64_t AInflateLimit = DefaultInflateLimit);
+// Writes APath (ending in .mvx) safely, in version 5 or, with AsV4 or for the
+// earlier edition, version 4; answers whether data was lost. Throws
+// std::runtime_error with a message on failure, also for a payload that
+// LoadAnimationFile would refuse as too large.
+bool WriteAnimationFile(const QString& APath, bool AsV4 = false, int64_t AInflateLimit = DefaultInflateLimit,
+                        TEdition AEdition = TEdition::Current);
 
 // Writes the frames given, as WriteSelectedFrames, safely to APath.
 void WriteSelectedFramesFile(const QString& APath, const std::vector<int32_t>& AFrames);

@@ -148,7 +148,7 @@ std::unique_ptr<TFigureType> MakeDefault2Type() {
 }
 } // namespace
 
-TLoadedAnimation ReadAnimationOld(TStreamReader& AStream, int AVersion) {
+TLoadedAnimation ReadAnimationOld(TStreamReader& AStream, int AVersion, TEdition AEdition) {
     TLoadedAnimation A;
     A.Version = AVersion;
     ReadAnimationSize(A, AStream);
@@ -180,8 +180,10 @@ TLoadedAnimation ReadAnimationOld(TStreamReader& AStream, int AVersion) {
                         MendJoins(A.Frames.back(), Reader.Shapes));
         });
     }
-    SplitHeldFrames(A.Frames);
-    A.FrameRate = RateFromInterval(AStream.ReadInt32(), Document().FrameRate);
+    if (AEdition == TEdition::Current)
+        SplitHeldFrames(A.Frames);
+    A.PlayInterval = AStream.ReadInt32();
+    A.FrameRate = RateFromInterval(A.PlayInterval, Document().FrameRate);
     return A;
 }
 

@@ -67,7 +67,7 @@ void ReadFigureTypes(TStreamReader& AStream, int ACount, std::vector<std::unique
 
 // The payload readers, after the version byte.
 TLoadedAnimation ReadAnimationV5(TStreamReader& AStream, int AVersion);
-TLoadedAnimation ReadAnimationOld(TStreamReader& AStream, int AVersion);
+TLoadedAnimation ReadAnimationOld(TStreamReader& AStream, int AVersion, TEdition AEdition);
 TLoadedAnimation ReadAnimationV2(TStreamReader& AStream);
 
 // Registry indexes as a file numbers them: the same, or, when only part of the

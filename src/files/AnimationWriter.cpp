@@ -8,6 +8,8 @@
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/objects/BackgroundRegistry.h"
 
+#include <QBuffer>
+
 #include <cmath>
 
 using namespace AnimationIO;
@@ -130,13 +132,48 @@ void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFr
     AStream.WriteInt32(Doc.FrameRate);
 }
 
-bool WriteAnimationV4(TStreamWriter& AStream) {
+namespace {
+// The backgrounds a version 4 file can hold, entry 0 included: a one-byte count
+// of pictures, so the first colour or gradient background ends them.
+int WrittenBackgroundsV4() {
+    int Count = 1;
+    while (Count < std::min<int>(NumBackgrounds(), 255) && IsPicture(Backgrounds()[uint16_t(Count)].Format()))
+        ++Count;
+    return Count;
+}
+
+// A picture as the earlier edition stores it: a JPEG with the offset of its end,
+// or a BMP that says its own length. Answers whether transparency was lost.
+bool WriteOldImage(const TImageGeneral& AImage, TStreamWriter& AStream) {
+    if (AImage.Format() == TImageFormat::ifJPG && !AImage.JPeg.isEmpty()) {
+        AStream.WriteUInt8(1);
+        AStream.WriteInt64(AStream.Position() + 8 + AImage.JPeg.size());
+        AStream.WriteBytes(AImage.JPeg);
+        return false;
+    }
+    QByteArray Bmp;
+    QBuffer Buffer(&Bmp);
+    Buffer.open(QIODevice::WriteOnly);
+    if (!AImage.Bitmap.convertToFormat(QImage::Format_RGB32).save(&Buffer, "BMP"))
+        throw EStreamError("Could not write a background picture");
+    AStream.WriteUInt8(0);
+    AStream.WriteBytes(Bmp);
+    return AImage.HasTransparency;
+}
+} // namespace
+
+bool WriteAnimationV4(TStreamWriter& AStream, TEdition AEdition) {
     const TDocument& Doc = Document();
-    bool Lost = NumBackgrounds() > 1;
+    const int Backs = AEdition == TEdition::Legacy ? WrittenBackgroundsV4() : 1;
+    bool Lost = NumBackgrounds() > Backs;
     AStream.WriteUInt8(4);
     AStream.WriteInt32(Doc.AnimWidth);
     AStream.WriteInt32(Doc.AnimHeight);
-    AStream.WriteUInt8(1);
+    AStream.WriteUInt8(uint8_t(Backs));
+    for (uint16_t I = 1; I < Backs; ++I) {
+        Lost = WriteOldImage(Backgrounds()[I], AStream) || Lost;
+        AStream.WriteShortString(Backgrounds().Name(I));
+    }
     AStream.WriteUInt16(NumFigureTypes());
     for (uint16_t I = 2; I < NumFigureTypes(); ++I) {
         Lost = SaveToStreamOld(FigureTypes()[I], AStream, 121) || Lost;
@@ -145,9 +182,11 @@ bool WriteAnimationV4(TStreamWriter& AStream) {
     AStream.WriteInt32(Doc.NumFrames());
     for (const auto& FramePtr : Doc.Frames) {
         const TFigures& Frame = *FramePtr;
-        Lost = Lost || Frame.Background() != 0 || Frame.BackgroundRatio() != 0 || !Frame.Camera.IsDefault();
+        const uint16_t Back = Frame.Background() < Backs ? Frame.Background() : 0;
+        Lost =
+            Lost || Back != Frame.Background() || Frame.BackgroundRatio() != 0 || !Frame.Camera.IsDefault();
         AStream.WriteUInt16(Frame.FrameTween());
-        AStream.WriteUInt8(0);
+        AStream.WriteUInt8(uint8_t(Back));
         AStream.WriteUInt16(Frame.NumFigures());
         for (const TFigure& Figure : Frame.Figures) {
             const TFigureType& Type = Figure.Type();
@@ -188,6 +227,8 @@ bool WriteAnimationV4(TStreamWriter& AStream) {
         for (const uint16_t D : Frame.DrawOrder)
             AStream.WriteUInt16(D);
     }
-    AStream.WriteInt32(int32_t(std::lround(1000.0 / std::max(Doc.FrameRate, 1))));
+    AStream.WriteInt32(AEdition == TEdition::Legacy
+                           ? Doc.PlayInterval
+                           : int32_t(std::lround(1000.0 / std::max(Doc.FrameRate, 1))));
     return Lost;
 }

@@ -8,7 +8,7 @@
 TLegacyMainForm::TLegacyMainForm(QWidget* AParent) : QMainWindow(AParent) {
     setObjectName(QStringLiteral("MainForm"));
     resize(900, 640);
-    Session.WritesV4 = true;
+    Session.Edition = TEdition::Legacy;
     connect(&Session, &TEditSession::SavedChanged, this, &TLegacyMainForm::UpdateTitle);
     connect(&Session, &TEditSession::ProjectReplaced, this, &TLegacyMainForm::UpdateTitle);
     UpdateTitle();

@@ -8,6 +8,7 @@
 #include "animation/FiguresUnit.h"
 #include "animation/TypeCommit.h"
 #include "animation/UndoRing.h"
+#include "files/Edition.h"
 #include "model/app/PhraseType.h"
 #include "session/FrameHistory.h"
 
@@ -59,8 +60,9 @@ public:
     void SetSaved(bool AValue);
     // "Save As V4 MVX": Save As writes version 4.
     bool SaveAsV4 = false;
-    // The earlier edition: every save writes version 4.
-    bool WritesV4 = false;
+    // The earlier edition opens versions 2 to 4 as they stand, writes version 4
+    // with its backgrounds, and offers to thin out large files.
+    TEdition Edition = TEdition::Current;
 
     // Frames. Each stores the edit frame first where the user would expect it.
     void SetEditFrame(int AFrame);
@@ -90,6 +92,9 @@ public:
     // animation area, or invisible and joined to nothing. AProgress hears the
     // share done, in percent.
     void DeleteFiguresOutsideArea(const std::function<void(int)>& AProgress);
+    // After opening a file of more than 5,000,000 bytes with 41 or more such
+    // figures, asks whether to delete them.
+    void OfferLargeFileOptimisation(qint64 AFileSize);
     void DeleteUnusedTypes();
     void ResetSelectedPose();
     // ASameType: every figure of a selected figure's type.

@@ -5,6 +5,7 @@
 
 #include "animation/CameraUnit.h"
 #include "animation/Document.h"
+#include "animation/FrameListOps.h"
 #include "files/AnimationFile.h"
 #include "files/SafeFile.h"
 #include "files/StkFile.h"
@@ -35,11 +36,13 @@ bool TEditSession::ConfirmDiscardProject() {
 
 void TEditSession::DestroyProject() {
     TDocument& Doc = Document();
-    const int32_t Width = Doc.AnimWidth, Height = Doc.AnimHeight, Rate = Doc.FrameRate;
+    const int32_t Width = Doc.AnimWidth, Height = Doc.AnimHeight, Rate = Doc.FrameRate,
+                  Interval = Doc.PlayInterval;
     Doc.Reset();
     Doc.AnimWidth = Width;
     Doc.AnimHeight = Height;
     Doc.FrameRate = Rate;
+    Doc.PlayInterval = Interval;
     SetEditingFrame(-1);
     FLastFrameClicked = -1;
     EditFrame.SetNumFigures(0);
@@ -78,7 +81,7 @@ bool TEditSession::NewProject() {
 
 bool TEditSession::OpenProject(const QString& APath) {
     return Guarded("TEditSession.OpenProject", false, [&] {
-        TAnimationLoad Load = LoadAnimationFile(APath);
+        TAnimationLoad Load = LoadAnimationFile(APath, DefaultInflateLimit, Edition);
         if (!Load.Animation) {
             Asker().Inform(Load.Status.TextFor(QDir::toNativeSeparators(APath)), TTone::Warning);
             return false;
@@ -99,14 +102,33 @@ bool TEditSession::OpenProject(const QString& APath) {
         emit SavedChanged();
         SetEditFrame(-1);
         emit FramesChanged();
+        if (Edition == TEdition::Legacy)
+            OfferLargeFileOptimisation(QFileInfo(APath).size());
         return true;
     });
+}
+
+void TEditSession::OfferLargeFileOptimisation(qint64 AFileSize) {
+    constexpr qint64 LargeFile = 5000000;
+    constexpr int64_t ManyUnseen = 41;
+    if (AFileSize <= LargeFile)
+        return;
+    const TDocument& Doc = Document();
+    int64_t Unseen = 0;
+    for (const auto& Frame : Doc.Frames) {
+        for (const TFigure& Figure : Frame->Figures)
+            Unseen += FigureUnseen(Figure, Doc.AnimWidth, Doc.AnimHeight);
+        if (Unseen >= ManyUnseen)
+            break;
+    }
+    if (Unseen >= ManyUnseen && Asker().Ask(Phrase(TPhraseType::MLargeMvx)) == TAnswer::Yes)
+        DeleteFiguresOutsideArea({});
 }
 
 bool TEditSession::WriteAnimation(const QString& APath, bool AsV4) {
     StoreEditedFrame(false, false);
     try {
-        if (WriteAnimationFile(APath, AsV4 || WritesV4))
+        if (WriteAnimationFile(APath, AsV4, DefaultInflateLimit, Edition))
             Asker().Inform(QStringLiteral("Some data was lost when converting to a v4 MVX file"));
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);

@@ -389,6 +389,8 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
     {TPhraseType::MTooLargeToSave, "MTooLargeToSave",
      "This animation is too large to save, because Movra could not open it again. Delete some frames, or "
      "split it into two animations"},
+    {TPhraseType::MLargeMvx, "MLargeMvx",
+     "Deleting figures outside the animation area would reduce the file size. Proceed?"},
 }};
 
 constexpr bool PhraseTableIsOrdered() {

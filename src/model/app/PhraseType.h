@@ -361,6 +361,7 @@ enum class TPhraseType : uint16_t {
     MFileEndsEarly,
     MTooLargeToOpen,
     MTooLargeToSave,
+    MLargeMvx,
 };
 
-inline constexpr int PhraseCount = 355;
+inline constexpr int PhraseCount = 356;
