@@ -14,13 +14,13 @@ void TFrameFree::operator()(AVFrame* AFrame) const {
     av_frame_free(&AFrame);
 }
 
-namespace {
-QString ErrorText(int ACode) {
+QString FfmpegErrorText(int ACode) {
     char Text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(ACode, Text, sizeof Text);
     return QString::fromUtf8(Text);
 }
 
+namespace {
 struct TDictFree {
     void operator()(AVDictionary* ADict) const { av_dict_free(&ADict); }
 };
@@ -102,7 +102,7 @@ TVideoEncoder::TVideoEncoder() {
 TVideoEncoder::~TVideoEncoder() = default;
 
 bool TVideoEncoder::Fail(const QString& AWhat, int ACode) {
-    FError = ACode < 0 ? AWhat + QStringLiteral(": ") + ErrorText(ACode) : AWhat;
+    FError = ACode < 0 ? AWhat + QStringLiteral(": ") + FfmpegErrorText(ACode) : AWhat;
     return false;
 }
 

@@ -19,6 +19,9 @@ struct TFrameFree {
 };
 using TFramePtr = std::unique_ptr<AVFrame, TFrameFree>;
 
+// The libraries' own words for an error code.
+QString FfmpegErrorText(int ACode);
+
 class TVideoEncoder {
 public:
     TVideoEncoder();
