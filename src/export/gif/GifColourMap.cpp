@@ -1,6 +1,7 @@
 #include "export/gif/GifColourMap.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace {

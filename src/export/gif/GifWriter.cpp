@@ -19,7 +19,6 @@ public:
     void Write(const QString& APath) {
         if (FCount < 1)
             throw std::runtime_error("There are no frames to write");
-        FSize = Frame(0).Picture.size();
         TGifColourMap Map(ChoosePalette());
         const std::vector<int> Remap = TableIndices(Map);
         TGifColours Table(size_t(*std::max_element(Remap.begin(), Remap.end())) + 1);
@@ -29,12 +28,13 @@ public:
 
         TReplacementFile File(APath);
         TGifEncoder Encoder;
-        if (!Encoder.Open(File.TemporaryPath(), FSize.width(), FSize.height(), Table, FOptions.Crop))
-            throw std::runtime_error(Encoder.Error().toStdString());
         std::vector<uint8_t> Pending, Indices;
         int PendingDelay = 0;
         for (int I = 0; I < FCount; ++I) {
             const TGifFrame Next = Frame(I);
+            if (I == 0 &&
+                !Encoder.Open(File.TemporaryPath(), FSize.width(), FSize.height(), Table, FOptions.Crop))
+                throw std::runtime_error(Encoder.Error().toStdString());
             MapToPalette(Next.Picture, Map, FOptions.Dither, Indices);
             if (FOptions.ColourPalette)
                 for (uint8_t& Index : Indices)
@@ -60,12 +60,15 @@ private:
     const TGifOptions& FOptions;
     QSize FSize;
 
-    // The frame of an index, checked, with its pixels as 32-bit colours.
-    TGifFrame Frame(int AIndex) const {
+    // The frame of an index, checked, with its pixels as 32-bit colours. The
+    // first one asked for sets the size.
+    TGifFrame Frame(int AIndex) {
         TGifFrame Result = FSource(AIndex);
         if (Result.Picture.isNull())
             throw std::runtime_error("A frame is missing");
-        if (AIndex > 0 && Result.Picture.size() != FSize)
+        if (FSize.isEmpty())
+            FSize = Result.Picture.size();
+        else if (Result.Picture.size() != FSize)
             throw std::runtime_error("The frames are not all of one size");
         const QImage::Format Format = Result.Picture.format();
         if (Format != QImage::Format_RGB32 && Format != QImage::Format_ARGB32)
@@ -73,7 +76,7 @@ private:
         return Result;
     }
 
-    TGifColours ChoosePalette() const {
+    TGifColours ChoosePalette() {
         if (FOptions.Palette != TGifPalette::Optimal)
             return FixedPalette(FOptions.Palette);
         TColourCensus Census;
@@ -85,7 +88,7 @@ private:
     // Where each palette entry goes in the written table, or -1 where it goes
     // nowhere. With "Colour Palette" the table holds only the entries that the
     // frames use, which takes a pass of its own to learn.
-    std::vector<int> TableIndices(TGifColourMap& AMap) const {
+    std::vector<int> TableIndices(TGifColourMap& AMap) {
         std::vector<int> Result(AMap.Palette().size());
         if (!FOptions.ColourPalette) {
             for (size_t I = 0; I < Result.size(); ++I)

@@ -13,7 +13,8 @@
 
 struct TGifFrame {
     QImage Picture; // all frames of one size; alpha is ignored
-    int Delay = 10; // hundredths of a second; a frame held N ticks of I ms shows N * I / 10
+    // Hundredths of a second, kept within 1 to 65535: a frame held N ticks of I ms shows N * I / 10.
+    int Delay = 10;
 };
 
 // Gives the frame of an index, from 0. It is asked for each frame once for every
