@@ -24,7 +24,11 @@ bool TPlayer::NextFrame() {
         const TFigures& Key = *FFrames[std::size_t(FFrameNum)];
         const int Tween = Key.FrameTween();
         bool Finished = true;
-        if (FFrameNum == N - 1 || Tween < 2 || FTweenNum >= Tween) {
+        Repeated = Mode == TPlayMode::Held && FTweenNum > 0;
+        if (Mode != TPlayMode::Tweened) {
+            Frame = &Key;
+            Finished = Mode == TPlayMode::Once || ++FTweenNum >= Tween;
+        } else if (FFrameNum == N - 1 || Tween < 2 || FTweenNum >= Tween) {
             Frame = &Key;
         } else {
             if (FTweenNum == 0) {
@@ -49,8 +53,15 @@ int64_t TPlayer::TotalFrameCount(int AFrame) const {
     const int N = int(FFrames.size());
     if (N == 0)
         return 0;
-    const int Last = AFrame == -1 ? N - 2 : std::min(N - 2, AFrame - 1);
     int64_t Ticks = 0;
+    if (Mode != TPlayMode::Tweened) {
+        for (int F = 0; F < (AFrame == -1 ? N : std::min(N, AFrame)); ++F) {
+            const uint16_t Count = FFrames[std::size_t(F)]->FrameTween();
+            Ticks += Mode == TPlayMode::Once ? std::min<int>(Count, 1) : Count;
+        }
+        return Ticks;
+    }
+    const int Last = AFrame == -1 ? N - 2 : std::min(N - 2, AFrame - 1);
     for (int F = 0; F <= Last; ++F)
         Ticks += FFrames[std::size_t(F)]->FrameTween();
     return Ticks + (FFrames.back()->FrameTween() != 0 ? 1 : 0);

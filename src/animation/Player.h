@@ -10,6 +10,10 @@
 // The play timer's interval for a frame rate: 1000 / rate ms, halves to even.
 int PlayInterval(int AFrameRate);
 
+// How frames follow each other: with their in-betweens, or, as the earlier
+// edition plays, each held for its count of ticks, or each shown once.
+enum class TPlayMode { Tweened, Held, Once };
+
 class TPlayer {
 public:
     explicit TPlayer(const TFrameSequence& AFrames = Document().Frames)
@@ -31,6 +35,9 @@ public:
 
     // The frames are drawn; off, in-betweens get their extents for being stored instead.
     bool DoDraw = true;
+    TPlayMode Mode = TPlayMode::Tweened;
+    // The last NextFrame gave the same held frame as the one before.
+    bool Repeated = false;
     // The frame the last NextFrame produced: a stored key frame or an in-between.
     const TFigures* Frame = nullptr;
 

@@ -76,14 +76,14 @@ bool TFigureBuilder::OpenFigure(const QString& APath) {
 
 void TFigureBuilder::Save() {
     if (!FiguresPath.isEmpty() && QFileInfo::exists(FiguresPath))
-        SaveFigureTypeAs(FiguresPath, StkCurrentVersion);
+        SaveFigureTypeAs(FiguresPath, DefaultStkVersion(FSession.Edition));
     else
         SaveAs();
 }
 
 void TFigureBuilder::SaveAs() {
     int Version = 0;
-    const QString Path = AskFigureTypeSavePath(Version);
+    const QString Path = AskFigureTypeSavePath(Version, FSession.Edition);
     if (Path.isEmpty())
         return;
     Settings().StkDir = QFileInfo(Path).absolutePath();

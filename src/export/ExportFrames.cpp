@@ -56,6 +56,14 @@ const TFigures* TExportFrames::NextFrame() {
     return FPlayer.Frame;
 }
 
+void TExportFrames::UseEarlierEdition(const TLegacyFrames& AFrames) {
+    if (!AFrames.Used)
+        return;
+    FPlayer.Mode = AFrames.RepeatFrames ? TPlayMode::Held : TPlayMode::Once;
+    FCount = FPlayer.TotalFrameCount(-1);
+    FRenderer.SuperSample = std::clamp(AFrames.SuperSample, 1, 4);
+}
+
 bool TExportFrames::Next(QImage& AImage, QRgb AFill) {
     if (!NextFrame())
         return false;

@@ -12,6 +12,14 @@
 
 enum class TSmoothing { None, Edges, Sprites };
 
+// How the earlier edition exports: frames held for their counts (or each once),
+// drawn at a multiple of the size and shrunk. The editor's exports leave it as it is.
+struct TLegacyFrames {
+    bool Used = false;
+    bool RepeatFrames = true;
+    int SuperSample = 2;
+};
+
 struct TExportSize {
     int Width = 0;
     int Height = 0;
@@ -33,6 +41,9 @@ public:
     // Frames of ASize, drawn at the scale of AHeight.
     TExportFrames(int AHeight, TSmoothing ASmoothing, TExportSize ASize);
 
+    // The earlier edition's frames: held for their counts or shown once, drawn at
+    // ASuperSample times the size and shrunk.
+    void UseEarlierEdition(const TLegacyFrames& AFrames);
     // Played frames of the whole animation.
     int64_t Count() const { return FCount; }
     TExportSize Size() const { return FSize; }

@@ -3,6 +3,7 @@
 #include "animation/Document.h"
 #include "export/ExportDefaults.h"
 #include "export/ImageSeries.h"
+#include "export/LegacyGif.h"
 #include "export/video/VideoExport.h"
 #include "files/AnimationFile.h"
 
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -33,9 +36,36 @@ const char* const Usage = "usage: movra --export IN.mvx OUT [options]\n"
                           "  --codec NAME       the encoder, where OUT's type has a choice (see above)\n"
                           "  --frames A-B       only the played frames A to B, counted from 0\n";
 
+const char* const LegacyUsage =
+    "usage: movra4 --export IN.mvx OUT [options]\n"
+    "  OUT.gif            animated GIF\n"
+    "  OUT.avi            Windows AVI, uncompressed; --codec mjpeg compresses\n"
+    "  walk_%04d.png      numbered images, .png, .jpg, .gif or .svg; a folder gets\n"
+    "                     IN's name with _0000.png and on\n"
+    "options:\n"
+    "  --resize P         the output size in percent, 1 to 1000 (default 100)\n"
+    "  --super-sample N   draw N times larger and shrink, 1 to 4 (default 2)\n"
+    "  --no-repeat        numbered images: each frame once, not once a tick\n"
+    "  --palette NAME     animated GIF colours: optimal (default), windows,\n"
+    "                     netscape, gray, windows20, mono or gray4\n"
+    "  --dither NAME      animated GIF dithering: nearest (default),\n"
+    "                     floyd-steinberg, stucki, sierra, jarvis,\n"
+    "                     stevenson-arce or burkes\n"
+    "  --no-merge         keep equal neighbouring frames apart\n"
+    "  --colour-palette   only the colours in use in the colour table\n"
+    "  --no-crop          write every frame whole\n"
+    "  --codec NAME       AVI: rawvideo (default) or mjpeg\n";
+
 struct TExportArguments {
     QString In;
     QString Out;
+    // Options that only one of the two programs takes.
+    bool CurrentOnly = false;
+    bool LegacyOnly = false;
+    int Resize = 100;
+    int SuperSample = 2;
+    bool RepeatFrames = true;
+    TGifOptions Gif;
     int Height = 0; // 0: the animation's
     std::optional<TSmoothing> Smoothing;
     int64_t First = 0;
@@ -49,10 +79,50 @@ struct TExportArguments {
 // Reads the arguments after --export; false on anything it does not know.
 bool ReadArguments(const QStringList& A, TExportArguments& AResult) {
     QStringList Files;
+    static const QStringList CurrentOptions{"--height",    "--smooth",  "--no-loop",
+                                            "--no-dither", "--bitrate", "--frames"};
+    const auto Number = [](const QString& AText, int AMin, int AMax, int& AValue) {
+        bool Ok = false;
+        AValue = AText.toInt(&Ok);
+        return Ok && AValue >= AMin && AValue <= AMax;
+    };
     for (qsizetype I = 1; I < A.size(); ++I) {
         const QString& Arg = A[I];
         const QString Value = I + 1 < A.size() ? A[I + 1] : QString();
-        if (Arg == QLatin1String("--height")) {
+        AResult.CurrentOnly = AResult.CurrentOnly || CurrentOptions.contains(Arg);
+        if (Arg == QLatin1String("--resize") || Arg == QLatin1String("--super-sample")) {
+            const bool Resize = Arg == QLatin1String("--resize");
+            if (!Number(Value, 1, Resize ? 1000 : 4, Resize ? AResult.Resize : AResult.SuperSample))
+                return false;
+            AResult.LegacyOnly = true;
+            ++I;
+        } else if (Arg == QLatin1String("--palette") || Arg == QLatin1String("--dither")) {
+            if (Arg == QLatin1String("--palette")) {
+                const std::optional<TGifPalette> Palette = ParseGifPalette(Value);
+                if (!Palette)
+                    return false;
+                AResult.Gif.Palette = *Palette;
+            } else {
+                const std::optional<TGifDither> Dither = ParseGifDither(Value);
+                if (!Dither)
+                    return false;
+                AResult.Gif.Dither = *Dither;
+            }
+            AResult.LegacyOnly = true;
+            ++I;
+        } else if (Arg == QLatin1String("--no-merge")) {
+            AResult.Gif.MergeFrames = false;
+            AResult.LegacyOnly = true;
+        } else if (Arg == QLatin1String("--colour-palette")) {
+            AResult.Gif.ColourPalette = true;
+            AResult.LegacyOnly = true;
+        } else if (Arg == QLatin1String("--no-crop")) {
+            AResult.Gif.Crop = false;
+            AResult.LegacyOnly = true;
+        } else if (Arg == QLatin1String("--no-repeat")) {
+            AResult.RepeatFrames = false;
+            AResult.LegacyOnly = true;
+        } else if (Arg == QLatin1String("--height")) {
             bool Ok = false;
             AResult.Height = Value.toInt(&Ok);
             if (!Ok || AResult.Height < 16 || AResult.Height > 8000)
@@ -140,43 +210,45 @@ std::optional<TVideoOptions> VideoOptionsFor(const QString& ASuffix, const TExpo
 // Prints a line for every tenth of the way.
 class TProgressLines {
 public:
-    explicit TProgressLines(QTextStream& AErr) : FErr(AErr) {}
+    TProgressLines(QTextStream& AErr, const QString& AProgram) : FErr(AErr), FProgram(AProgram) {}
     void operator()(int APercent) {
         for (; FReported + 10 <= APercent; FReported += 10)
-            FErr << "movra: exported " << FReported + 10 << "%\n";
+            FErr << FProgram << ": exported " << FReported + 10 << "%\n";
         FErr.flush();
     }
 
 private:
     QTextStream& FErr;
+    QString FProgram;
     int FReported = 0;
 };
 
-int ReportOutcome(const TExportOutcome& AOutcome, QTextStream& AErr) {
+int ReportOutcome(const TExportOutcome& AOutcome, QTextStream& AErr, const QString& AProgram) {
     if (AOutcome.Completed)
         return 0;
-    AErr << "movra: export incomplete after " << AOutcome.Written << " frames"
+    AErr << AProgram << ": export incomplete after " << AOutcome.Written << " frames"
          << (AOutcome.Problem.isEmpty() ? QString() : ": " + AOutcome.Problem) << '\n';
     return 1;
 }
 
 // Loads IN; false, having said why, when there is nothing to export.
-bool LoadForExport(const QString& AIn, QTextStream& AErr) {
-    TAnimationLoad Load = LoadAnimationFile(AIn);
+bool LoadForExport(const QString& AIn, QTextStream& AErr, TEdition AEdition, const QString& AProgram) {
+    TAnimationLoad Load = LoadAnimationFile(AIn, DefaultInflateLimit, AEdition);
     if (!Load.Animation) {
-        AErr << "movra: " << AIn << ": " << Load.Status.Text() << '\n';
+        AErr << AProgram << ": " << AIn << ": " << Load.Status.Text() << '\n';
         return false;
     }
     ApplyLoadedAnimation(std::move(*Load.Animation));
     if (Document().NumFrames() == 0) {
-        AErr << "movra: " << AIn << ": there are no frames to export\n";
+        AErr << AProgram << ": " << AIn << ": there are no frames to export\n";
         return false;
     }
     return true;
 }
 
-int ExportVideo(const TExportArguments& AArgs, TVideoOptions AOptions, QTextStream& AErr) {
-    if (!LoadForExport(AArgs.In, AErr))
+int ExportVideo(const TExportArguments& AArgs, TVideoOptions AOptions, QTextStream& AErr, TEdition AEdition,
+                const QString& AProgram) {
+    if (!LoadForExport(AArgs.In, AErr, AEdition, AProgram))
         return 1;
     AOptions.Dither = AArgs.Dither.value_or(DefaultDither());
     TVideoJob Job;
@@ -186,8 +258,12 @@ int ExportVideo(const TExportArguments& AArgs, TVideoOptions AOptions, QTextStre
     Job.Smoothing = AArgs.Smoothing.value_or(DefaultSmoothing());
     Job.First = AArgs.First;
     Job.Last = AArgs.Last;
+    if (AEdition == TEdition::Legacy) {
+        Job.Height = std::max(1, int(std::lround(Document().AnimHeight * AArgs.Resize / 100.0)));
+        Job.Legacy = {true, true, AArgs.SuperSample};
+    }
     TVideoExport Export(Job);
-    TProgressLines Lines(AErr);
+    TProgressLines Lines(AErr, AProgram);
     QEventLoop Loop;
     TExportOutcome Outcome;
     QObject::connect(&Export, &TVideoExport::Progress, [&](int APercent) { Lines(APercent); });
@@ -196,24 +272,41 @@ int ExportVideo(const TExportArguments& AArgs, TVideoOptions AOptions, QTextStre
         Loop.quit();
     });
     if (const QString Problem = Export.Start(); !Problem.isEmpty()) {
-        AErr << "movra: " << AArgs.Out << ": " << Problem << '\n';
+        AErr << AProgram << ": " << AArgs.Out << ": " << Problem << '\n';
         return 1;
     }
     Loop.exec();
-    return ReportOutcome(Outcome, AErr);
+    return ReportOutcome(Outcome, AErr, AProgram);
+}
+
+int ExportGif(const TExportArguments& AArgs, QTextStream& AErr) {
+    const QString Program = QStringLiteral("movra4");
+    if (!LoadForExport(AArgs.In, AErr, TEdition::Legacy, Program))
+        return 1;
+    TProgressLines Lines(AErr, Program);
+    QString Problem;
+    if (!ExportLegacyGif({AArgs.Out, AArgs.Resize, AArgs.SuperSample, AArgs.Gif}, Problem,
+                         [&](int APercent) { Lines(APercent); })) {
+        AErr << Program << ": " << AArgs.Out << ": " << Problem << '\n';
+        return 1;
+    }
+    return 0;
 }
 } // namespace
 
-int RunExportTool(const QStringList& A, QTextStream& AErr) {
+int RunExportTool(const QStringList& A, QTextStream& AErr, TEdition AEdition) {
     if (A.isEmpty() || A[0] != QLatin1String("--export"))
         return -1;
+    const bool Legacy = AEdition == TEdition::Legacy;
+    const QString Program = Legacy ? QStringLiteral("movra4") : QStringLiteral("movra");
+    const char* const Help = Legacy ? LegacyUsage : Usage;
     if (A.contains(QLatin1String("--help"))) {
-        AErr << Usage;
+        AErr << Help;
         return 0;
     }
     TExportArguments Args;
-    if (!ReadArguments(A, Args)) {
-        AErr << Usage;
+    if (!ReadArguments(A, Args) || (Legacy ? Args.CurrentOnly : Args.LegacyOnly)) {
+        AErr << Help;
         return 2;
     }
     // The names of the frames: from a printf-style pattern, or in a folder.
@@ -222,17 +315,26 @@ int RunExportTool(const QStringList& A, QTextStream& AErr) {
     const QString Suffix = QFileInfo(Args.Out).suffix().toLower();
     const bool IsFolder = !Pattern.hasMatch() && (QFileInfo(Args.Out).isDir() || Suffix.isEmpty());
     if (!IsFolder && !Pattern.hasMatch()) {
-        const std::optional<TVideoOptions> Video = VideoOptionsFor(Suffix, Args);
+        if (Legacy && Suffix == QLatin1String("gif") && Args.Codec.isEmpty())
+            return ExportGif(Args, AErr);
+        std::optional<TVideoOptions> Video = VideoOptionsFor(Suffix, Args);
+        // The earlier edition writes Windows AVI only, uncompressed unless asked.
+        if (Legacy && Video && Suffix == QLatin1String("avi")) {
+            Video->Choice = TVideoChoice::WindowsAvi;
+            Video->AviCodec = Args.Codec == QLatin1String("mjpeg") ? Args.Codec : QString();
+        } else if (Legacy) {
+            Video.reset();
+        }
         if (!Video) {
-            AErr << Usage;
+            AErr << Help;
             return 2;
         }
-        return ExportVideo(Args, *Video, AErr);
+        return ExportVideo(Args, *Video, AErr, AEdition, Program);
     }
     TImageSeriesOptions Options;
     static const QStringList StillSuffixes{"png", "jpg", "jpeg", "gif", "svg"};
     if (!IsFolder && !StillSuffixes.contains(Suffix)) {
-        AErr << "movra: " << Args.Out << ": numbered images can be .png, .jpg, .gif or .svg\n";
+        AErr << Program << ": " << Args.Out << ": numbered images can be .png, .jpg, .gif or .svg\n";
         return 2;
     }
     if (!IsFolder && Suffix != QLatin1String("png"))
@@ -244,12 +346,16 @@ int RunExportTool(const QStringList& A, QTextStream& AErr) {
         QDir().mkpath(Folder);
     const QFileInfo FolderInfo(Folder);
     if (!FolderInfo.isDir() || !FolderInfo.isWritable()) {
-        AErr << "movra: " << Folder << ": not a folder that can be written to\n";
+        AErr << Program << ": " << Folder << ": not a folder that can be written to\n";
         return 1;
     }
-    if (!LoadForExport(Args.In, AErr))
+    if (!LoadForExport(Args.In, AErr, AEdition, Program))
         return 1;
     Options.Height = Args.Height > 0 ? Args.Height : Document().AnimHeight;
+    if (Legacy) {
+        Options.Height = std::max(1, int(std::lround(Document().AnimHeight * Args.Resize / 100.0)));
+        Options.Legacy = {true, Args.RepeatFrames, Args.SuperSample};
+    }
     Options.Smoothing = Args.Smoothing.value_or(DefaultSmoothing());
     Options.First = Args.First;
     Options.Last = Args.Last;
@@ -262,8 +368,8 @@ int RunExportTool(const QStringList& A, QTextStream& AErr) {
         return Name.replace(Pattern.capturedStart(), Pattern.capturedLength(),
                             QStringLiteral("%1").arg(AIndex, Width, 10, QLatin1Char('0')));
     };
-    TProgressLines Lines(AErr);
+    TProgressLines Lines(AErr, Program);
     TExportHooks Hooks;
     Hooks.Progress = [&](int APercent) { Lines(APercent); };
-    return ReportOutcome(ExportImageSeries(Options, NameOf, Hooks), AErr);
+    return ReportOutcome(ExportImageSeries(Options, NameOf, Hooks), AErr, Program);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-// movra --export: an animation exported without a window.
+// movra --export and movra4 --export: an animation exported without a window.
+
+#include "files/Edition.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -8,4 +10,6 @@
 // Answers -1 when the arguments are not an export; else the exit status: 0 when
 // every frame was written, 1 on failure, 2 on wrong usage. Progress goes to AErr,
 // a line for every 10 %.
-int RunExportTool(const QStringList& AArguments, QTextStream& AErr);
+// The earlier edition opens versions 2 to 4, plays frames for their repeat
+// counts, and writes its own animated GIF, Windows AVI and images.
+int RunExportTool(const QStringList& AArguments, QTextStream& AErr, TEdition AEdition = TEdition::Current);

@@ -35,6 +35,7 @@ TExportOutcome ExportImageSeries(const TImageSeriesOptions& AOptions,
                                  const TExportHooks& AHooks) {
     TExportOutcome Outcome;
     TExportFrames Frames(AOptions.Height, AOptions.Smoothing);
+    Frames.UseEarlierEdition(AOptions.Legacy);
     const int64_t Count = Frames.Count();
     const int64_t Last = AOptions.Last < 0 ? Count - 1 : std::min(AOptions.Last, Count - 1);
     const int64_t First = std::max<int64_t>(AOptions.First, 0);

@@ -22,6 +22,7 @@ struct TImageSeriesOptions {
     // The played frames to write, from 0; Last -1 for the end.
     int64_t First = 0;
     int64_t Last = -1;
+    TLegacyFrames Legacy;
 };
 
 // How an export talks to whoever runs it. Each may be left empty.

@@ -148,6 +148,28 @@ std::unique_ptr<TFigureType> MakeDefault2Type() {
 }
 } // namespace
 
+void ReadOldFigureTypes(TStreamReader& AStream, int AVersion,
+                        std::vector<std::unique_ptr<TFigureType>>& ATypes, QStringList& ANames,
+                        std::vector<TTypeShape>& AShapes) {
+    const int Types = AVersion >= 4 ? AStream.ReadUInt16() : AStream.ReadUInt8();
+    AStream.CheckCount(std::max(Types - 2, 0), 25, NoIndex - 3, "figure type");
+    for (int I = 2; I < Types; ++I) {
+        auto Type = std::make_unique<TFigureType>();
+        LoadFromStreamOld(*Type, AStream, AVersion == 3);
+        AShapes.push_back(ShapeOf(*Type));
+        ATypes.push_back(std::move(Type));
+        ANames << AStream.ReadShortString();
+    }
+}
+
+TFrameRecord ReadOldFrame(TStreamReader& AStream, int AVersion, const std::vector<TTypeShape>& AShapes,
+                          uint16_t ABackgrounds, bool& AOrderRebuilt) {
+    TOldReader Reader{AStream, AVersion, AShapes};
+    TFrameRecord Frame = Reader.Frame(ABackgrounds);
+    AOrderRebuilt = Reader.OrderRebuilt;
+    return Frame;
+}
+
 TLoadedAnimation ReadAnimationOld(TStreamReader& AStream, int AVersion, TEdition AEdition) {
     TLoadedAnimation A;
     A.Version = AVersion;
@@ -159,16 +181,8 @@ TLoadedAnimation ReadAnimationOld(TStreamReader& AStream, int AVersion, TEdition
         A.Backgrounds.push_back(std::move(Image));
         A.BackgroundNames << AStream.ReadShortString();
     }
-    const int Types = AVersion >= 4 ? AStream.ReadUInt16() : AStream.ReadUInt8();
-    TOldReader Reader{AStream, AVersion, {ShapeOf(FigureTypes()[0]), ShapeOf(FigureTypes()[1])}};
-    AStream.CheckCount(std::max(Types - 2, 0), 25, NoIndex - 3, "figure type");
-    for (int I = 2; I < Types; ++I) {
-        auto Type = std::make_unique<TFigureType>();
-        LoadFromStreamOld(*Type, AStream, AVersion == 3);
-        Reader.Shapes.push_back(ShapeOf(*Type));
-        A.FigureTypes.push_back(std::move(Type));
-        A.FigureTypeNames << AStream.ReadShortString();
-    }
+    TOldReader Reader{AStream, AVersion, BuiltInShapes()};
+    ReadOldFigureTypes(AStream, AVersion, A.FigureTypes, A.FigureTypeNames, Reader.Shapes);
     const int64_t Frames = AStream.CheckCount(AStream.ReadInt32(), 4, MaxFrames, "frame");
     for (int64_t F = 0; F < Frames; ++F) {
         ReadInFrame(F, Frames, [&] {

@@ -84,8 +84,22 @@ void WriteFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const TInd
 // Turns a map that marks used entries (non-zero) into their numbers, from AFirst
 // on in registry order; the entries below AFirst keep their own numbers.
 void NumberUsed(std::vector<uint16_t>& AMap, uint16_t AFirst);
+// The registry indexes from AFirst to ACount that AMap marks, or all of them when it is empty.
+std::vector<uint16_t> UsedIndexes(const std::vector<uint16_t>& AMap, uint16_t ACount, uint16_t AFirst);
 // Writes the figure types given by registry index, each with its name.
 void WriteFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes);
+// The same in the earlier edition's layout, counted with the two built-in types.
+// These writers answer whether anything had to be left out.
+bool WriteOldFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes);
+bool WriteOldFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const TIndexMaps& AMaps);
+bool WriteOldFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const TIndexMaps& AMaps,
+                         uint8_t ABackground);
+// Version 4 readers: the figure types (appending them and their shapes) and a frame.
+void ReadOldFigureTypes(TStreamReader& AStream, int AVersion,
+                        std::vector<std::unique_ptr<TFigureType>>& ATypes, QStringList& ANames,
+                        std::vector<TTypeShape>& AShapes);
+TFrameRecord ReadOldFrame(TStreamReader& AStream, int AVersion, const std::vector<TTypeShape>& AShapes,
+                          uint16_t ABackgrounds, bool& AOrderRebuilt);
 // Writes the header with the backgrounds and figure types given by registry
 // index (from 1 and 2 on), or with all of them.
 void WriteHeaderV5(TStreamWriter& AStream, const TIndexMaps& AMaps = {});

@@ -11,6 +11,7 @@
 #include <QBuffer>
 
 #include <cmath>
+#include <numeric>
 
 using namespace AnimationIO;
 
@@ -73,30 +74,92 @@ void WriteFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const TInd
     WriteCamera(AFrame.Camera, AStream);
 }
 
+std::vector<uint16_t> UsedIndexes(const std::vector<uint16_t>& AMap, uint16_t ACount, uint16_t AFirst) {
+    std::vector<uint16_t> Indexes;
+    for (uint16_t I = AFirst; I < ACount; ++I)
+        if (AMap.empty() || AMap[I] != 0)
+            Indexes.push_back(I);
+    return Indexes;
+}
+
 void WriteHeaderV5(TStreamWriter& AStream, const TIndexMaps& AMaps) {
     const TDocument& Doc = Document();
     AStream.WriteUInt8(5);
     AStream.WriteInt32(Doc.AnimWidth);
     AStream.WriteInt32(Doc.AnimHeight);
-    const auto Written = [](const std::vector<uint16_t>& AMap, uint16_t ACount, uint16_t AFirst) {
-        std::vector<uint16_t> Indexes;
-        for (uint16_t I = AFirst; I < ACount; ++I)
-            if (AMap.empty() || AMap[I] != 0)
-                Indexes.push_back(I);
-        return Indexes;
-    };
-    const std::vector<uint16_t> Backs = Written(AMaps.Backgrounds, NumBackgrounds(), 1);
+    const std::vector<uint16_t> Backs = UsedIndexes(AMaps.Backgrounds, NumBackgrounds(), 1);
     AStream.WriteUInt16(uint16_t(1 + Backs.size()));
     for (const uint16_t I : Backs) {
         SaveToStream(Backgrounds()[I], AStream);
         AStream.WriteShortString(Backgrounds().Name(I));
     }
-    WriteFigureTypes(AStream, Written(AMaps.Types, NumFigureTypes(), 2));
+    WriteFigureTypes(AStream, UsedIndexes(AMaps.Types, NumFigureTypes(), 2));
 }
 
 void WriteTrailerV5(TStreamWriter& AStream) {
     AStream.WriteInt32(Document().FrameRate);
     AStream.WriteBoolean(Document().TweenLinear);
+}
+
+bool WriteOldFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes) {
+    bool Lost = false;
+    AStream.WriteUInt16(uint16_t(ATypes.size() + 2));
+    for (const uint16_t I : ATypes) {
+        Lost = SaveToStreamOld(FigureTypes()[I], AStream, 121) || Lost;
+        AStream.WriteShortString(FigureTypes().Name(I));
+    }
+    return Lost;
+}
+
+bool WriteOldFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const TIndexMaps& AMaps) {
+    const TFigureType& Type = AFigure.Type();
+    AStream.WriteInt32(AFigure.ID);
+    AStream.WriteUInt16(AMaps.Type(AFigure.FigType()));
+    AStream.WriteSingle(AFigure.Scale());
+    // The earlier edition always draws a figure in one colour of its own.
+    uint32_t Color = AFigure.Color() & 0x00FFFFFFu;
+    const uint8_t Strength = GetColorTag(AFigure.Color());
+    if (Strength < 128) {
+        int Visible = Type.NumSegments() - 1;
+        for (uint16_t S = 0; S < Type.NumSegments(); ++S)
+            if (!Type.IsSegmentInvisible(S)) {
+                Visible = S;
+                break;
+            }
+        Color = Visible >= 0 ? Type.Segments[Visible].Color & 0x00FFFFFFu : 0;
+    }
+    bool Lost = Strength != 255 && !Type.IsSingleColor;
+    AStream.WriteInt32(int32_t(Color));
+    AStream.WriteUInt8(AFigure.Transparency());
+    const uint16_t N = uint16_t(std::min<int>(Type.NumSegments(), 254));
+    Lost = Lost || Type.NumSegments() > 254 || AFigure.NumSegVarBend != 0;
+    for (uint16_t S = 0; S < N; ++S)
+        AStream.WriteDouble(AFigure.FigSegments[S].Angle);
+    AStream.WritePointF(AFigure.FigVertices[0].Point);
+    AStream.WriteUInt8(uint8_t(std::min<int>(AFigure.NumSegVarLen, 254)));
+    if (AFigure.NumSegVarLen != 0)
+        for (uint16_t S = 0; S < N; ++S)
+            AStream.WriteSingle(AFigure.FigSegments[S].Length);
+    AStream.WriteBoolean(AFigure.Attachment.Attached);
+    if (AFigure.Attachment.Attached) {
+        AStream.WriteUInt16(AFigure.Attachment.Figure);
+        AStream.WriteUInt8(uint8_t(std::min<int>(AFigure.Attachment.Vertex, 254)));
+        Lost = Lost || AFigure.Attachment.Vertex > 254;
+    }
+    return Lost;
+}
+
+bool WriteOldFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const TIndexMaps& AMaps,
+                         uint8_t ABackground) {
+    bool Lost = AFrame.BackgroundRatio() != 0 || !AFrame.Camera.IsDefault();
+    AStream.WriteUInt16(AFrame.FrameTween());
+    AStream.WriteUInt8(ABackground);
+    AStream.WriteUInt16(AFrame.NumFigures());
+    for (const TFigure& Figure : AFrame.Figures)
+        Lost = WriteOldFigureRecord(AStream, Figure, AMaps) || Lost;
+    for (const uint16_t D : AFrame.DrawOrder)
+        AStream.WriteUInt16(D);
+    return Lost;
 }
 } // namespace AnimationIO
 
@@ -174,61 +237,36 @@ bool WriteAnimationV4(TStreamWriter& AStream, TEdition AEdition) {
         Lost = WriteOldImage(Backgrounds()[I], AStream) || Lost;
         AStream.WriteShortString(Backgrounds().Name(I));
     }
-    AStream.WriteUInt16(NumFigureTypes());
-    for (uint16_t I = 2; I < NumFigureTypes(); ++I) {
-        Lost = SaveToStreamOld(FigureTypes()[I], AStream, 121) || Lost;
-        AStream.WriteShortString(FigureTypes().Name(I));
-    }
+    std::vector<uint16_t> Types(std::size_t(std::max(NumFigureTypes() - 2, 0)));
+    std::iota(Types.begin(), Types.end(), uint16_t(2));
+    Lost = WriteOldFigureTypes(AStream, Types) || Lost;
     AStream.WriteInt32(Doc.NumFrames());
-    for (const auto& FramePtr : Doc.Frames) {
-        const TFigures& Frame = *FramePtr;
-        const uint16_t Back = Frame.Background() < Backs ? Frame.Background() : 0;
-        Lost =
-            Lost || Back != Frame.Background() || Frame.BackgroundRatio() != 0 || !Frame.Camera.IsDefault();
-        AStream.WriteUInt16(Frame.FrameTween());
-        AStream.WriteUInt8(uint8_t(Back));
-        AStream.WriteUInt16(Frame.NumFigures());
-        for (const TFigure& Figure : Frame.Figures) {
-            const TFigureType& Type = Figure.Type();
-            AStream.WriteInt32(Figure.ID);
-            AStream.WriteUInt16(Figure.FigType());
-            AStream.WriteSingle(Figure.Scale());
-            // The earlier edition always draws a figure in one colour of its own.
-            uint32_t Color = Figure.Color() & 0x00FFFFFFu;
-            const uint8_t Strength = GetColorTag(Figure.Color());
-            if (Strength < 128) {
-                int Visible = Type.NumSegments() - 1;
-                for (uint16_t S = 0; S < Type.NumSegments(); ++S)
-                    if (!Type.IsSegmentInvisible(S)) {
-                        Visible = S;
-                        break;
-                    }
-                Color = Visible >= 0 ? Type.Segments[Visible].Color & 0x00FFFFFFu : 0;
-            }
-            Lost = Lost || (Strength != 255 && !Type.IsSingleColor);
-            AStream.WriteInt32(int32_t(Color));
-            AStream.WriteUInt8(Figure.Transparency());
-            const uint16_t N = uint16_t(std::min<int>(Type.NumSegments(), 254));
-            Lost = Lost || Type.NumSegments() > 254 || Figure.NumSegVarBend != 0;
-            for (uint16_t S = 0; S < N; ++S)
-                AStream.WriteDouble(Figure.FigSegments[S].Angle);
-            AStream.WritePointF(Figure.FigVertices[0].Point);
-            AStream.WriteUInt8(uint8_t(std::min<int>(Figure.NumSegVarLen, 254)));
-            if (Figure.NumSegVarLen != 0)
-                for (uint16_t S = 0; S < N; ++S)
-                    AStream.WriteSingle(Figure.FigSegments[S].Length);
-            AStream.WriteBoolean(Figure.Attachment.Attached);
-            if (Figure.Attachment.Attached) {
-                AStream.WriteUInt16(Figure.Attachment.Figure);
-                AStream.WriteUInt8(uint8_t(std::min<int>(Figure.Attachment.Vertex, 254)));
-                Lost = Lost || Figure.Attachment.Vertex > 254;
-            }
-        }
-        for (const uint16_t D : Frame.DrawOrder)
-            AStream.WriteUInt16(D);
+    for (const auto& Frame : Doc.Frames) {
+        const uint16_t Back = Frame->Background() < Backs ? Frame->Background() : 0;
+        Lost = Lost || Back != Frame->Background();
+        Lost = WriteOldFrameRecord(AStream, *Frame, {}, uint8_t(Back)) || Lost;
     }
     AStream.WriteInt32(AEdition == TEdition::Legacy
                            ? Doc.PlayInterval
                            : int32_t(std::lround(1000.0 / std::max(Doc.FrameRate, 1))));
     return Lost;
+}
+
+void WriteSelectedFramesV4(TStreamWriter& AStream, const std::vector<int32_t>& AFrames) {
+    const TDocument& Doc = Document();
+    TIndexMaps Maps;
+    Maps.Types.assign(NumFigureTypes(), 0);
+    for (const int32_t F : AFrames)
+        for (const TFigure& Figure : Doc.Frames.at(std::size_t(F))->Figures)
+            Maps.Types[Figure.FigType()] = 1;
+    NumberUsed(Maps.Types, 2);
+    AStream.WriteUInt8(4);
+    AStream.WriteInt32(Doc.AnimWidth);
+    AStream.WriteInt32(Doc.AnimHeight);
+    AStream.WriteUInt8(1);
+    WriteOldFigureTypes(AStream, UsedIndexes(Maps.Types, NumFigureTypes(), 2));
+    AStream.WriteInt32(int32_t(AFrames.size()));
+    for (const int32_t F : AFrames)
+        WriteOldFrameRecord(AStream, *Doc.Frames[std::size_t(F)], Maps, 0);
+    AStream.WriteInt32(Doc.PlayInterval);
 }

@@ -15,6 +15,7 @@ using namespace AnimationIO;
 
 namespace {
 constexpr uint8_t ClipVersion = 5;
+constexpr uint8_t LegacyClipVersion = 4;
 
 QByteArray Written(const std::function<void(TStreamWriter&)>& AWrite) {
     QByteArray Bytes;
@@ -31,22 +32,29 @@ void ReadVersion(TStreamReader& AStream) {
 }
 } // namespace
 
-QByteArray FigureClipBytes(const TFigures& AFrame) {
-    if (AFrame.EditSelected.empty())
-        return {};
+namespace {
+// The selected figures of a frame as copies joined among themselves only, as
+// duplicates are, with the types they use numbered from 2.
+struct TCopiedFigures {
+    std::vector<TFigure> Copies;
+    std::vector<uint16_t> Types; // by registry index
+    TIndexMaps Maps;
+    std::vector<uint16_t> DrawOrder;
+};
+
+TCopiedFigures CopySelected(const TFigures& AFrame) {
+    TCopiedFigures C;
     std::vector<uint16_t> Selected(AFrame.EditSelected.begin(), AFrame.EditSelected.end());
     std::sort(Selected.begin(), Selected.end());
-    // The copies are joined among themselves only, as duplicates are.
     std::map<uint16_t, uint16_t> CopyOf;
     for (std::size_t I = 0; I < Selected.size(); ++I)
         CopyOf[Selected[I]] = uint16_t(I);
-    std::vector<TFigure> Copies(Selected.size());
-    TIndexMaps Maps;
-    Maps.Types.assign(NumFigureTypes(), 0);
+    C.Copies.resize(Selected.size());
+    C.Maps.Types.assign(NumFigureTypes(), 0);
     for (std::size_t I = 0; I < Selected.size(); ++I) {
-        TFigure& Copy = Copies[I];
+        TFigure& Copy = C.Copies[I];
         Copy.Assign(AFrame.Figures[Selected[I]]);
-        Maps.Types[Copy.FigType()] = 1;
+        C.Maps.Types[Copy.FigType()] = 1;
         if (Copy.Attachment.Attached) {
             const auto Parent = CopyOf.find(Copy.Attachment.Figure);
             if (Parent != CopyOf.end())
@@ -55,21 +63,28 @@ QByteArray FigureClipBytes(const TFigures& AFrame) {
                 Copy.Attachment.Attached = false;
         }
     }
-    NumberUsed(Maps.Types, 2);
-    std::vector<uint16_t> Types;
-    for (uint16_t I = 2; I < Maps.Types.size(); ++I)
-        if (Maps.Types[I] != 0)
-            Types.push_back(I);
+    NumberUsed(C.Maps.Types, 2);
+    C.Types = UsedIndexes(C.Maps.Types, NumFigureTypes(), 2);
+    for (const uint16_t Fig : AFrame.DrawOrder)
+        if (const auto Copy = CopyOf.find(Fig); Copy != CopyOf.end())
+            C.DrawOrder.push_back(Copy->second);
+    return C;
+}
+} // namespace
+
+QByteArray FigureClipBytes(const TFigures& AFrame) {
+    if (AFrame.EditSelected.empty())
+        return {};
+    const TCopiedFigures C = CopySelected(AFrame);
     return Written([&](TStreamWriter& AStream) {
         AStream.WriteDouble(Document().ProjectStamp);
         AStream.WriteUInt8(ClipVersion);
-        AStream.WriteUInt16(uint16_t(Copies.size()));
-        WriteFigureTypes(AStream, Types);
-        for (const TFigure& Copy : Copies)
-            WriteFigureRecord(AStream, Copy, Maps);
-        for (const uint16_t Fig : AFrame.DrawOrder)
-            if (const auto Copy = CopyOf.find(Fig); Copy != CopyOf.end())
-                AStream.WriteUInt16(Copy->second);
+        AStream.WriteUInt16(uint16_t(C.Copies.size()));
+        WriteFigureTypes(AStream, C.Types);
+        for (const TFigure& Copy : C.Copies)
+            WriteFigureRecord(AStream, Copy, C.Maps);
+        for (const uint16_t Fig : C.DrawOrder)
+            AStream.WriteUInt16(Fig);
     });
 }
 
@@ -118,4 +133,57 @@ TFrameClip ReadFrameClip(const QByteArray& ABytes) {
 TCamera ReadCameraClip(const QByteArray& ABytes) {
     TStreamReader Stream(ABytes.constData(), ABytes.size());
     return ReadCamera(Stream);
+}
+
+QByteArray LegacyFigureClipBytes(const TFigures& AFrame) {
+    if (AFrame.EditSelected.empty())
+        return {};
+    const TCopiedFigures C = CopySelected(AFrame);
+    return Written([&](TStreamWriter& AStream) {
+        AStream.WriteUInt8(LegacyClipVersion);
+        WriteOldFigureTypes(AStream, C.Types);
+        // The figures as the record of a frame shown once, without a background.
+        AStream.WriteUInt16(1);
+        AStream.WriteUInt8(0);
+        AStream.WriteUInt16(uint16_t(C.Copies.size()));
+        for (const TFigure& Copy : C.Copies)
+            WriteOldFigureRecord(AStream, Copy, C.Maps);
+        for (const uint16_t Fig : C.DrawOrder)
+            AStream.WriteUInt16(Fig);
+    });
+}
+
+QByteArray LegacyFrameClipBytes(const std::vector<int32_t>& AFrames) {
+    return Written([&](TStreamWriter& AStream) { WriteSelectedFramesV4(AStream, AFrames); });
+}
+
+TFigureClip ReadLegacyFigureClip(const QByteArray& ABytes) {
+    TStreamReader Stream(ABytes.constData(), ABytes.size());
+    if (Stream.ReadUInt8() != LegacyClipVersion)
+        throw EClipVersion("Clipboard data of another version");
+    TFigureClip Clip;
+    std::vector<TTypeShape> Shapes = BuiltInShapes();
+    ReadOldFigureTypes(Stream, LegacyClipVersion, Clip.FigureTypes, Clip.FigureTypeNames, Shapes);
+    bool OrderRebuilt = false;
+    TFrameRecord Record = ReadOldFrame(Stream, LegacyClipVersion, Shapes, 1, OrderRebuilt);
+    MendJoins(Record, Shapes);
+    Clip.Figures = std::move(Record.Figures);
+    Clip.DrawOrder.assign(Record.DrawOrder.begin(), Record.DrawOrder.end());
+    return Clip;
+}
+
+TFrameClip ReadLegacyFrameClip(const QByteArray& ABytes) {
+    TStreamReader Stream(ABytes.constData(), ABytes.size());
+    if (Stream.ReadUInt8() != LegacyClipVersion)
+        throw EClipVersion("Clipboard data of another version");
+    TFrameClip Clip;
+    Clip.Animation = ReadAnimationOld(Stream, LegacyClipVersion, TEdition::Legacy);
+    return Clip;
+}
+
+const TClipFormat& ClipFormat(TEdition AEdition) {
+    static const TClipFormat Current{FigureClipBytes, ReadFigureClip, FrameClipBytes, ReadFrameClip};
+    static const TClipFormat Legacy{LegacyFigureClipBytes, ReadLegacyFigureClip, LegacyFrameClipBytes,
+                                    ReadLegacyFrameClip};
+    return AEdition == TEdition::Legacy ? Legacy : Current;
 }

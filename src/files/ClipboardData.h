@@ -46,6 +46,22 @@ QByteArray FigureClipBytes(const TFigures& AFrame);
 QByteArray FrameClipBytes(const std::vector<int32_t>& AFrames);
 QByteArray CameraClipBytes(const TCamera& ACamera);
 
+// The earlier edition's blocks: the version byte 4, the figure types used, and
+// the figures as one frame's record or the frames as a version 4 payload.
+QByteArray LegacyFigureClipBytes(const TFigures& AFrame);
+QByteArray LegacyFrameClipBytes(const std::vector<int32_t>& AFrames);
+
 TFigureClip ReadFigureClip(const QByteArray& ABytes);
 TFrameClip ReadFrameClip(const QByteArray& ABytes);
 TCamera ReadCameraClip(const QByteArray& ABytes);
+TFigureClip ReadLegacyFigureClip(const QByteArray& ABytes);
+TFrameClip ReadLegacyFrameClip(const QByteArray& ABytes);
+
+// The writers and readers of figures and frames that a program uses.
+struct TClipFormat {
+    QByteArray (*FigureBytes)(const TFigures&);
+    TFigureClip (*ReadFigures)(const QByteArray&);
+    QByteArray (*FrameBytes)(const std::vector<int32_t>&);
+    TFrameClip (*ReadFrames)(const QByteArray&);
+};
+const TClipFormat& ClipFormat(TEdition AEdition);

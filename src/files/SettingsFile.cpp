@@ -127,6 +127,38 @@ void ReadRecentFiles(const TIniText& AIni, TSettings& S) {
             S.RecentFiles << Path;
     }
 }
+
+// The earlier edition's keys: fewer, other ranges, and FrameRate in milliseconds.
+int ReadLegacyPreferences(const TIniText& AIni, TSettings& S) {
+    const TReader R(AIni, Main);
+    S.DimX = R.Integer("DimX", LegacyDimX, 10, 10000);
+    S.DimY = R.Integer("DimY", LegacyDimY, 10, 10000);
+    S.NumOnion = uint8_t(R.Integer("NumOnion", 0, 0, 9));
+    S.OnionAhead = R.Boolean("OnionAhead", false);
+    S.Language = R.Text("Language", QStringLiteral("English"));
+    S.ShowHandles = R.Boolean("ShowHandles", true);
+    S.ShrinkHandlesClose = R.Boolean("ShrinkHandlesClose", true);
+    S.OutlineHandles = R.Boolean("OutlineHandles", true);
+    const TSettings Def;
+    S.SetHandleSizes(uint8_t(R.Integer("HandleMinSize", Def.HandleMinSize, 2, 30)),
+                     uint8_t(R.Integer("HandleMaxSize", Def.HandleMaxSize, 2, 30)));
+    const int Interval = R.Integer("FrameRate", LegacyPlayInterval, MinPlayInterval, MaxPlayInterval);
+    S.BuildWinTrans = uint8_t(R.Integer("BuildWinTrans", 0, 0, 255));
+    S.MvxDir = R.Text("MvxDir", S.MvxDir);
+    S.StkDir = R.Text("StkDir", S.StkDir);
+    S.ShowIDs = R.Boolean("ShowIDs", false);
+    S.HandleColOrigin = R.Colour("HandleColOrigin", Def.HandleColOrigin);
+    S.HandleColSeg = R.Colour("HandleColSeg", Def.HandleColSeg);
+    S.HandleColOriginU = R.Colour("HandleColOriginU", Def.HandleColOriginU);
+    S.HandleColSegU = R.Colour("HandleColSegU", Def.HandleColSegU);
+    return Interval;
+}
+
+void WriteCustomColours(const TSettings& S, TIniText& AIni) {
+    for (int I = 0; I < 16; ++I)
+        AIni.SetValue(Colours, QStringLiteral("Color%1").arg(I, 0, 16).toUpper(),
+                      ColourText(S.CustomColors[I]));
+}
 } // namespace
 
 QString SettingsFilePath(const TSettings& ASettings) {
@@ -190,11 +222,45 @@ void WriteSettings(const TSettings& S, TIniText& AIni) {
     Colour("BuilderColor", S.BuilderColor);
     if (QCoreApplication::instance())
         AIni.SetValue(Main, "ExePath", QCoreApplication::applicationFilePath());
-    for (int I = 0; I < 16; ++I)
-        AIni.SetValue(Colours, QStringLiteral("Color%1").arg(I, 0, 16).toUpper(),
-                      ColourText(S.CustomColors[I]));
+    WriteCustomColours(S, AIni);
     for (int I = 0; I < TSettings::MaxRecentFiles; ++I)
         AIni.SetValue(Recent, QStringLiteral("Recent%1").arg(I), S.RecentFiles.value(I));
+}
+
+int ReadLegacySettings(const TIniText& AIni, TSettings& ASettings) {
+    int Interval = LegacyPlayInterval;
+    Guarded("ReadLegacySettings", [&] { Interval = ReadLegacyPreferences(AIni, ASettings); });
+    Guarded("ReadLegacySettings.CustomColors", [&] { ReadCustomColours(AIni, ASettings); });
+    return Interval;
+}
+
+void WriteLegacySettings(const TSettings& S, int APlayInterval, TIniText& AIni) {
+    const auto Int = [&](const char* AKey, int AValue) {
+        AIni.SetValue(Main, AKey, QString::number(AValue));
+    };
+    const auto Colour = [&](const char* AKey, TColor AValue) {
+        AIni.SetValue(Main, AKey, ColourText(AValue));
+    };
+    Int("DimX", S.DimX);
+    Int("DimY", S.DimY);
+    Int("NumOnion", S.NumOnion);
+    Int("OnionAhead", S.OnionAhead);
+    AIni.SetValue(Main, "Language", S.Language);
+    Int("ShowHandles", S.ShowHandles);
+    Int("ShrinkHandlesClose", S.ShrinkHandlesClose);
+    Int("OutlineHandles", S.OutlineHandles);
+    Int("HandleMinSize", S.HandleMinSize);
+    Int("HandleMaxSize", S.HandleMaxSize);
+    Colour("HandleColOrigin", S.HandleColOrigin);
+    Colour("HandleColSeg", S.HandleColSeg);
+    Colour("HandleColOriginU", S.HandleColOriginU);
+    Colour("HandleColSegU", S.HandleColSegU);
+    Int("FrameRate", APlayInterval);
+    Int("BuildWinTrans", S.BuildWinTrans);
+    AIni.SetValue(Main, "MvxDir", S.MvxDir);
+    AIni.SetValue(Main, "StkDir", S.StkDir);
+    Int("ShowIDs", S.ShowIDs);
+    WriteCustomColours(S, AIni);
 }
 
 TWindowPlacement ReadPlacement(const TIniText& AIni, const QString& AName, const TWindowPlacement& ACurrent) {

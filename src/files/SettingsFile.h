@@ -21,6 +21,14 @@ void ReadSettings(const TIniText& AIni, TSettings& ASettings);
 // system this is into AIni, leaving its other sections as they are.
 void WriteSettings(const TSettings& ASettings, TIniText& AIni);
 
+// The earlier edition keeps the same file name in a data folder of its own
+// (TSettings::UseLegacyFolders): its FrameRate is the play interval in
+// milliseconds, which the editor would misread as frames per second.
+// Reads the earlier edition's preferences and custom colours into ASettings;
+// answers the play interval.
+int ReadLegacySettings(const TIniText& AIni, TSettings& ASettings);
+void WriteLegacySettings(const TSettings& ASettings, int APlayInterval, TIniText& AIni);
+
 struct TWindowPlacement {
     QRect Bounds;
     bool Maximised = false;

@@ -14,6 +14,8 @@ class TStreamReader;
 class TStreamWriter;
 
 inline constexpr int StkCurrentVersion = 122;
+// The layout of the earlier edition's files.
+inline constexpr int StkV4Version = 121;
 
 // Loads into a fresh type, and sets AVersion to the file's version when it succeeded.
 TFileResult LoadFigureTypeFile(const QString& APath, TFigureType& AType, int* AVersion = nullptr);

@@ -32,23 +32,28 @@ QString FilePath(TClipKind AKind) {
     return QDir(Settings().AppDataDir).filePath(QLatin1String(Name));
 }
 
-QString MimeType(TClipKind AKind) {
+QString MimeType(TClipKind AKind, TEdition AEdition) {
+    if (AEdition == TEdition::Legacy)
+        return AKind == TClipKind::Figures ? QStringLiteral("application/x-movra4-figures")
+                                           : QStringLiteral("application/x-movra4-frames");
     return AKind == TClipKind::Figures  ? QStringLiteral("application/x-movra-figures")
            : AKind == TClipKind::Frames ? QStringLiteral("application/x-movra-frames")
                                         : QStringLiteral("application/x-movra-camera");
 }
 
-void Put(TClipKind AKind, const QByteArray& ABytes, const QImage& APicture) {
-    QDir().mkpath(Settings().AppDataDir);
-    SafeWriteFile(FilePath(AKind), false, [&](QIODevice& AFile) {
-        if (AFile.write(ABytes) != ABytes.size())
-            throw std::runtime_error(AFile.errorString().toStdString());
-    });
+void Put(TClipKind AKind, const QByteArray& ABytes, const QImage& APicture, TEdition AEdition) {
+    if (AEdition == TEdition::Current) {
+        QDir().mkpath(Settings().AppDataDir);
+        SafeWriteFile(FilePath(AKind), false, [&](QIODevice& AFile) {
+            if (AFile.write(ABytes) != ABytes.size())
+                throw std::runtime_error(AFile.errorString().toStdString());
+        });
+    }
     if (AKind == TClipKind::Camera)
         return;
     if (QClipboard* Clipboard = SystemClipboard()) {
         auto* Data = new QMimeData;
-        Data->setData(MimeType(AKind), ABytes);
+        Data->setData(MimeType(AKind, AEdition), ABytes);
         Data->setData(CopiedAtType, QByteArray::number(QDateTime::currentMSecsSinceEpoch()));
         if (!APicture.isNull())
             Data->setImageData(APicture);
@@ -56,23 +61,31 @@ void Put(TClipKind AKind, const QByteArray& ABytes, const QImage& APicture) {
     }
 }
 
-std::optional<QByteArray> Take(TClipKind AKind) {
+std::optional<QByteArray> Take(TClipKind AKind, TEdition AEdition) {
     std::optional<QByteArray> Bytes;
     qint64 FileTime = -1;
     QFile File(FilePath(AKind));
-    if (File.size() <= DefaultInflateLimit && File.open(QIODevice::ReadOnly)) {
+    if (AEdition == TEdition::Current && File.size() <= DefaultInflateLimit &&
+        File.open(QIODevice::ReadOnly)) {
         Bytes = File.readAll();
         FileTime = QFileInfo(File).lastModified().toMSecsSinceEpoch();
     }
     // Another running copy may have copied since, to the system clipboard alone.
     if (const QClipboard* Clipboard = SystemClipboard())
-        if (const QMimeData* Data = Clipboard->mimeData(); Data && Data->hasFormat(MimeType(AKind))) {
+        if (const QMimeData* Data = Clipboard->mimeData();
+            Data && Data->hasFormat(MimeType(AKind, AEdition))) {
             bool Ok = false;
             const qint64 CopiedAt = Data->data(CopiedAtType).toLongLong(&Ok);
-            const QByteArray Held = Data->data(MimeType(AKind));
+            const QByteArray Held = Data->data(MimeType(AKind, AEdition));
             if ((!Bytes || (Ok && CopiedAt > FileTime)) && Held.size() <= DefaultInflateLimit)
                 Bytes = Held;
         }
     return Bytes;
+}
+
+bool SystemClipboardHolds(TClipKind AKind, TEdition AEdition) {
+    const QClipboard* Clipboard = SystemClipboard();
+    const QMimeData* Data = Clipboard ? Clipboard->mimeData() : nullptr;
+    return Data && Data->hasFormat(MimeType(AKind, AEdition));
 }
 } // namespace ClipboardStore

@@ -52,9 +52,9 @@ QImage FramePicture(const TFigures& AFrame) {
     return Picture;
 }
 
-void Put(TClipKind AKind, const QByteArray& ABytes, const QImage& APicture = {}) {
+void Put(TClipKind AKind, const QByteArray& ABytes, const QImage& APicture, TEdition AEdition) {
     try {
-        ClipboardStore::Put(AKind, ABytes, APicture);
+        ClipboardStore::Put(AKind, ABytes, APicture, AEdition);
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
     }
@@ -62,8 +62,8 @@ void Put(TClipKind AKind, const QByteArray& ABytes, const QImage& APicture = {})
 
 // Reads what the clipboard holds of a kind; damage and other versions are told.
 template <typename F>
-auto ReadClip(TClipKind AKind, F&& ARead) -> std::optional<decltype(ARead(QByteArray()))> {
-    const std::optional<QByteArray> Bytes = ClipboardStore::Take(AKind);
+auto ReadClip(TClipKind AKind, TEdition AEdition, F&& ARead) -> std::optional<decltype(ARead(QByteArray()))> {
+    const std::optional<QByteArray> Bytes = ClipboardStore::Take(AKind, AEdition);
     if (!Bytes)
         return std::nullopt;
     try {
@@ -78,13 +78,14 @@ auto ReadClip(TClipKind AKind, F&& ARead) -> std::optional<decltype(ARead(QByteA
 } // namespace
 
 void TEditSession::CopyFigures() {
-    const QByteArray Bytes = FigureClipBytes(EditFrame);
+    const QByteArray Bytes = ClipFormat(Edition).FigureBytes(EditFrame);
     if (!Bytes.isEmpty())
-        Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(EditFrame));
+        Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(EditFrame), Edition);
 }
 
 bool TEditSession::PasteFigures() {
-    std::optional<TFigureClip> Clip = ReadClip(TClipKind::Figures, ReadFigureClip);
+    const TClipFormat& Format = ClipFormat(Edition);
+    std::optional<TFigureClip> Clip = ReadClip(TClipKind::Figures, Edition, Format.ReadFigures);
     if (!Clip)
         return false;
     if (EditFrame.NumFigures() + Clip->Figures.size() >= 0xFFFE) {
@@ -106,10 +107,10 @@ bool TEditSession::PasteFigures() {
         if (&AFrame == &EditFrame) {
             PasteFigureClip(AFrame, *Clip, *Types, FromSelf);
             // Figures from elsewhere are copied again, as this project's own.
-            const QByteArray Bytes = FigureClipBytes(EditFrame);
+            const QByteArray Bytes = Format.FigureBytes(EditFrame);
             if (!FromSelf)
-                Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(EditFrame));
-            Again = ReadFigureClip(Bytes);
+                Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(EditFrame), Edition);
+            Again = Format.ReadFigures(Bytes);
             AgainTypes = MergeFigureTypes(Again->FigureTypes, Again->FigureTypeNames);
             return;
         }
@@ -124,12 +125,12 @@ void TEditSession::CopyFrames() {
         return;
     StoreEditedFrame(false, false);
     const std::vector<int32_t>& Frames = Document().SelectedFrames;
-    Put(TClipKind::Frames, FrameClipBytes(Frames),
-        FramePicture(*Document().Frames.at(std::size_t(Frames.front()))));
+    Put(TClipKind::Frames, ClipFormat(Edition).FrameBytes(Frames),
+        FramePicture(*Document().Frames.at(std::size_t(Frames.front()))), Edition);
 }
 
 bool TEditSession::PasteFrames(int32_t AFramePos) {
-    std::optional<TFrameClip> Clip = ReadClip(TClipKind::Frames, ReadFrameClip);
+    std::optional<TFrameClip> Clip = ReadClip(TClipKind::Frames, Edition, ClipFormat(Edition).ReadFrames);
     if (!Clip)
         return false;
     TDocument& Doc = Document();
@@ -164,6 +165,8 @@ bool TEditSession::PasteFrames(int32_t AFramePos) {
     }
     if (WasEmpty && Pasted.FrameRate > 0)
         Doc.FrameRate = Pasted.FrameRate;
+    if (WasEmpty && Pasted.PlayInterval > 0)
+        Doc.PlayInterval = Pasted.PlayInterval;
     if (Backs->AnyAdded())
         emit BackgroundsChanged();
     if (Types->AnyAdded())
@@ -188,11 +191,11 @@ bool TEditSession::PasteFramesAtEnd() {
 }
 
 void TEditSession::CopyCamera() {
-    Put(TClipKind::Camera, CameraClipBytes(EditFrame.Camera));
+    Put(TClipKind::Camera, CameraClipBytes(EditFrame.Camera), {}, Edition);
 }
 
 bool TEditSession::PasteCamera() {
-    const std::optional<TCamera> Camera = ReadClip(TClipKind::Camera, ReadCameraClip);
+    const std::optional<TCamera> Camera = ReadClip(TClipKind::Camera, Edition, ReadCameraClip);
     if (!Camera)
         return false;
     EditFrames(TPhraseType::MVPasteCamera, TPhraseType::MUndoCamMove, false,

@@ -7,16 +7,24 @@
 
 #include <QFileInfo>
 
-QString AskFigureTypeSavePath(int& AVersion) {
+int DefaultStkVersion(TEdition AEdition) {
+    return AEdition == TEdition::Legacy ? StkV4Version : StkCurrentVersion;
+}
+
+QString AskFigureTypeSavePath(int& AVersion, TEdition AEdition) {
     const QString Stk = Phrase(TPhraseType::MStkFile);
-    QString Path = Asker().SaveFileName(Settings().StkDir, Stk + QStringLiteral(" (*.stk);;Movra V2 ") + Stk +
-                                                               QStringLiteral(" (*.stk2);;Movra V4 ") + Stk +
-                                                               QStringLiteral(" (*.stk4)"));
+    const QString V2 = QStringLiteral(";;Movra V2 ") + Stk + QStringLiteral(" (*.stk2)");
+    const QString V4 = QStringLiteral(";;Movra V4 ") + Stk + QStringLiteral(" (*.stk4)");
+    QString Path =
+        Asker().SaveFileName(Settings().StkDir, Stk + QStringLiteral(" (*.stk)") + V2 +
+                                                    (AEdition == TEdition::Legacy ? QString() : V4));
     if (Path.isEmpty())
         return {};
     if (QFileInfo(Path).suffix().isEmpty())
         Path += QStringLiteral(".stk");
     AVersion = StkVersionForName(Path);
+    if (AVersion == StkCurrentVersion)
+        AVersion = DefaultStkVersion(AEdition);
     if (QFileInfo::exists(Path) && !Confirm(Phrase(TPhraseType::ReplaceFile)))
         return {};
     return Path;

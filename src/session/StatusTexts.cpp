@@ -81,7 +81,21 @@ QString FrameTimeText(int AFrameNumber) {
     const int Upto = std::min<int>(AFrameNumber, int(Frames.size()));
     for (int F = 0; F < Upto; ++F)
         Total += Frames[F]->FrameTween();
-    const int64_t Ms = Total * 1000 / std::max(Document().FrameRate, 1);
+    return DurationText(Total * 1000 / std::max(Document().FrameRate, 1));
+}
+
+QString LegacyDurationText() {
+    int64_t Ticks = 0;
+    for (const auto& Frame : Document().Frames)
+        Ticks += Frame->FrameTween();
+    return DurationText(Ticks * Document().PlayInterval);
+}
+
+QString PlayRateText(int AInterval) {
+    return QString::number(1000.0 / std::max(AInterval, 1), 'f', 1) + QStringLiteral(" fps");
+}
+
+QString DurationText(int64_t Ms) {
     return QStringLiteral("min:sec.ms  %1:%2.%3")
         .arg(Ms / 60000, 2, 10, QLatin1Char('0'))
         .arg(Ms / 1000 % 60, 2, 10, QLatin1Char('0'))

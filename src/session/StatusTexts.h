@@ -18,3 +18,10 @@ QString SegmentStatusText(const TFigures& AEditFrame, int16_t ASeg, int APrecisi
 QString WindowTitleText(bool ASaved, const QString& AMvxPath, const QString& AProgram);
 // "min:sec.ms  mm:ss.mmm": when frame AFrameNumber (from 1) starts playing.
 QString FrameTimeText(int AFrameNumber);
+// "min:sec.ms  " and the time.
+QString DurationText(int64_t AMilliseconds);
+// The earlier edition: the whole animation's time, every frame held for its
+// count of play intervals.
+QString LegacyDurationText();
+// A play interval as frames per second with one decimal: "12.5 fps".
+QString PlayRateText(int AInterval);

@@ -60,6 +60,33 @@ TEST_F(PlayerTest, EachKeyFrameLastsItsTweenCount) {
     EXPECT_EQ(Ticks(Player).size(), 8u);
 }
 
+// The earlier edition holds each frame for its count, the last one too, and
+// says when a tick shows the same frame again.
+TEST_F(PlayerTest, HeldFramesLastTheirRepeatCounts) {
+    Frames({4, 0, 1, 2});
+    TPlayer Player;
+    Player.Mode = TPlayMode::Held;
+    EXPECT_EQ(Player.TotalFrameCount(-1), 7);
+    std::vector<bool> Repeats;
+    std::vector<int> Shown;
+    while (Shown.size() < 20) {
+        const bool More = Player.NextFrame();
+        Shown.push_back(int(std::find_if(Document().Frames.begin(), Document().Frames.end(),
+                                         [&](const auto& F) { return F.get() == Player.Frame; }) -
+                            Document().Frames.begin()));
+        Repeats.push_back(Player.Repeated);
+        if (!More)
+            break;
+    }
+    EXPECT_EQ(Shown, (std::vector<int>{0, 0, 0, 0, 2, 3, 3}));
+    EXPECT_EQ(Repeats, (std::vector<bool>{false, true, true, true, false, false, true}));
+
+    TPlayer Once;
+    Once.Mode = TPlayMode::Once;
+    EXPECT_EQ(Once.TotalFrameCount(-1), 3);
+    EXPECT_EQ(Ticks(Once), (std::vector<int>{0, 2, 3}));
+}
+
 TEST_F(PlayerTest, OneFrameAndNoFrames) {
     Frames({5});
     TPlayer Player;

@@ -68,6 +68,8 @@ TEST_F(StartupTest, ProgramsOpenTheFileNamed) {
         Frame->Figures[0].SetFigType(1);
     }
     WriteAnimationFile(Dir.filePath("walk.mvx"));
+    // The earlier edition opens version 4 only.
+    WriteAnimationFile(Dir.filePath("walk4.mvx"), true);
     WriteWholeFile(Dir.filePath("broken.mvx"), "not an animation");
     // A figure type opens in the builder, whose title counts its parts.
     TFigureType Hat;
@@ -78,6 +80,6 @@ TEST_F(StartupTest, ProgramsOpenTheFileNamed) {
     EXPECT_TRUE(WindowsComeUp({"walk - Movra Animator", MOVRA_EXECUTABLE, "walk.mvx",       //
                                "Untitled - Movra Animator", MOVRA_EXECUTABLE, "broken.mvx", //
                                "Figure Builder   2 objects", MOVRA_EXECUTABLE, "hat.stk",   //
-                               "walk - Movra Animator 4", MOVRA4_EXECUTABLE, "walk.mvx"}))
+                               "walk4 - Movra Animator 4", MOVRA4_EXECUTABLE, "walk4.mvx"}))
         << Output.toStdString();
 }

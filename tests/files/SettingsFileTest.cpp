@@ -108,3 +108,39 @@ TEST(SettingsPlacement, AWindowOffEveryScreenComesBackCentred) {
     EXPECT_EQ(PlaceOnScreens({1819, 979, 800, 600}, Previous, {Screen}, Screen), QRect(1819, 979, 800, 600));
     EXPECT_EQ(PlaceOnScreens({1820, 100, 800, 600}, Previous, {Screen}, Screen).topLeft(), QPoint(560, 240));
 }
+
+// The earlier edition's FrameRate is milliseconds per tick: its file lives in
+// a folder of its own, with its own ranges.
+TEST_F(SettingsFileTest, TheEarlierEditionKeepsItsOwnFileAndRanges) {
+    TSettings Legacy;
+    Legacy.UseLegacyFolders();
+    EXPECT_NE(SettingsFilePath(Legacy), SettingsFilePath(TSettings()));
+    EXPECT_NE(Legacy.MvxDir, TSettings().MvxDir);
+
+    const struct {
+        const char* Line;
+        int Interval;
+        int DimX;
+    } Cases[] = {
+        {"FrameRate=100", 100, 500}, {"FrameRate=13", 80, 500}, {"FrameRate=150", 150, 500},
+        {"FrameRate=151", 80, 500},  {"DimX=10000", 80, 10000}, {"DimX=10001", 80, 500},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Line);
+        TSettings S;
+        S.UseLegacyFolders();
+        EXPECT_EQ(ReadLegacySettings(TIniText(QByteArray("[Movra.Settings]\n") + C.Line), S), C.Interval);
+        EXPECT_EQ(S.DimX, C.DimX);
+    }
+
+    Legacy.CustomColors[3] = 0x123456;
+    Legacy.NumOnion = 4;
+    TIniText Ini;
+    WriteLegacySettings(Legacy, 120, Ini);
+    TSettings Back;
+    EXPECT_EQ(ReadLegacySettings(TIniText(Ini.ToBytes()), Back), 120);
+    EXPECT_EQ(Back.CustomColors[3], TColor(0x123456));
+    EXPECT_EQ(Back.NumOnion, 4);
+    EXPECT_FALSE(Ini.Value(QStringLiteral("Movra.Settings"), QStringLiteral("TweenLinear")).has_value())
+        << "only the earlier edition's keys";
+}

@@ -292,3 +292,83 @@ TEST_F(ClipboardTest, PastesReachTheSelectedFramesWhenTheUserAgrees) {
         EXPECT_EQ(Document().Frames[F]->Camera.Pos, (TPointF{25, 5})) << F;
 }
 } // namespace
+
+// The earlier edition's blocks travel on the system clipboard alone, under its
+// own types, so another copy of it (a fresh project here) pastes them.
+TEST_F(ClipboardTest, TheEarlierEditionRoundTripsFiguresAndFramesThroughTheSystemClipboard) {
+    Session.Edition = TEdition::Legacy;
+    const uint16_t Bob = AddUserType(QStringLiteral("Bob"), 0x0000FF);
+    MakeJoinedPair();
+    Session.AddFigure(Bob, {200, 200}, false, 1);
+    Session.EditFrame.SelectAll();
+    Session.CopyFigures();
+    const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(Data->hasFormat("application/x-movra4-figures"));
+    EXPECT_EQ(Data->data("application/x-movra4-figures").at(0), 4) << "starts with the version byte";
+    EXPECT_FALSE(QFile::exists(ClipboardStore::FilePath(TClipKind::Figures)));
+    Session.AddFrame();
+    Session.SetFrameTween(0, 3, false);
+    Session.SelectFrame(0, TFrameSelect::Single);
+    Session.CopyFrames();
+    EXPECT_TRUE(ClipboardStore::SystemClipboardHolds(TClipKind::Frames, TEdition::Legacy));
+    EXPECT_FALSE(ClipboardStore::SystemClipboardHolds(TClipKind::Figures, TEdition::Legacy));
+
+    StartAnotherProject();
+    ASSERT_TRUE(Session.PasteFrames(0));
+    ASSERT_EQ(Document().NumFrames(), 1);
+    const TFigures& Pasted = *Document().Frames[0];
+    EXPECT_EQ(Pasted.FrameTween(), 3) << "the repeat count";
+    ASSERT_EQ(Pasted.NumFigures(), 3);
+    EXPECT_EQ(FigureTypes().Name(Pasted.Figures[2].FigType()), QStringLiteral("Bob"));
+    EXPECT_TRUE(Pasted.Figures[1].Attachment.Attached);
+    EXPECT_TRUE(FrameConsistent(Pasted));
+}
+
+TEST_F(ClipboardTest, DamagedEarlierEditionBlocksPasteNothing) {
+    Session.Edition = TEdition::Legacy;
+    Session.EditFrame.SelectAll();
+    const QByteArray Figures = LegacyFigureClipBytes(Session.EditFrame);
+    Session.AddFrame();
+    Session.SelectFrame(0, TFrameSelect::Single);
+    const QByteArray Frames = LegacyFrameClipBytes({0});
+    const auto Changed = [](QByteArray ABytes, int AAt, char AValue) {
+        ABytes[AAt] = AValue;
+        return ABytes;
+    };
+    // Figures: version, type count (2), frame count and background, figure count.
+    struct TCase {
+        const char* Name;
+        TClipKind Kind;
+        QByteArray Bytes;
+        TPhraseType Told;
+    };
+    const TCase Cases[] = {
+        {"empty", TClipKind::Figures, QByteArray(), TPhraseType::CorruptedFile},
+        {"version 5", TClipKind::Figures, Changed(Figures, 0, 5), TPhraseType::MvxWrongVer},
+        {"cut short", TClipKind::Figures, Figures.left(Figures.size() - 3), TPhraseType::CorruptedFile},
+        {"type count beyond the bytes", TClipKind::Figures, Changed(Figures, 2, char(0x40)),
+         TPhraseType::CorruptedFile},
+        {"a background it does not carry", TClipKind::Figures, Changed(Figures, 5, 1),
+         TPhraseType::CorruptedFile},
+        {"figure count beyond the bytes", TClipKind::Figures, Changed(Figures, 7, char(0x7F)),
+         TPhraseType::CorruptedFile},
+        {"an unknown figure type", TClipKind::Figures, Changed(Figures, 12, 9), TPhraseType::CorruptedFile},
+        {"frames of version 1", TClipKind::Frames, Changed(Frames, 0, 1), TPhraseType::MvxWrongVer},
+        {"frames cut short", TClipKind::Frames, Frames.left(Frames.size() - 5), TPhraseType::CorruptedFile},
+        {"frame count beyond the bytes", TClipKind::Frames, Changed(Frames, 12, char(0x7F)),
+         TPhraseType::CorruptedFile},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Asked->Told.clear();
+        ClipboardStore::Put(Case.Kind, Case.Bytes, {}, TEdition::Legacy);
+        const int FiguresBefore = Session.EditFrame.NumFigures();
+        const int FramesBefore = Document().NumFrames();
+        const uint16_t TypesBefore = NumFigureTypes();
+        EXPECT_FALSE(Case.Kind == TClipKind::Figures ? Session.PasteFigures() : Session.PasteFrames(0));
+        EXPECT_EQ(Asked->Told, QStringList{Phrase(Case.Told)});
+        EXPECT_EQ(Session.EditFrame.NumFigures(), FiguresBefore);
+        EXPECT_EQ(Document().NumFrames(), FramesBefore);
+        EXPECT_EQ(NumFigureTypes(), TypesBefore);
+    }
+}

@@ -1,10 +1,14 @@
 #include "app/common/CommandLine.h"
 #include "editor/dialogs/AskerUnit.h"
+#include "export/ExportTool.h"
 #include "legacy/MainUnit.h"
 #include "model/app/KeyState.h"
+#include "model/app/Settings.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QStyleFactory>
+#include <QTextStream>
 #include <QTimer>
 
 #include <csignal>
@@ -15,9 +19,24 @@ const char* const Usage = "Usage: movra4 [FILE.mvx]\n"
                           "Movra Animator 4: the earlier edition, writing version 4 animation files.\n"
                           "\n"
                           "Options:\n"
+                          "  --export IN.mvx OUT [--resize P] [--super-sample N] [--palette NAME]\n"
+                          "           [--dither NAME] [--no-merge] [--colour-palette] [--no-crop]\n"
+                          "           [--no-repeat] [--codec NAME]\n"
+                          "               export an animation of version 2, 3 or 4: OUT.gif (animated),\n"
+                          "               OUT.avi, or numbered images such as walk_%04d.png; exits 0\n"
+                          "               only when it was written (movra4 --export --help tells more)\n"
                           "  --help       show this text\n"
                           "  --version    show the program's version\n";
+
+// movra4 --export IN OUT ...: the animation exported without a window.
+int RunExportMode(int argc, char* argv[], const QStringList& AArguments) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication App(argc, argv);
+    QTextStream Err(stderr);
+    return RunExportTool(AArguments, Err, TEdition::Legacy);
 }
+} // namespace
 
 int main(int argc, char* argv[]) {
     // Past a file size limit, writes fail and saving says so, instead of the program being killed.
@@ -25,6 +44,8 @@ int main(int argc, char* argv[]) {
     QStringList Arguments;
     for (int I = 1; I < argc; ++I)
         Arguments << QString::fromLocal8Bit(argv[I]);
+    if (!Arguments.isEmpty() && Arguments[0] == QLatin1String("--export"))
+        return RunExportMode(argc, argv, Arguments);
     if (const auto Reply = HeadlessReply(QStringLiteral("movra4"), QStringLiteral(MOVRA4_VERSION),
                                          QString::fromLatin1(Usage), Arguments))
         return PrintReply(*Reply);
@@ -39,6 +60,8 @@ int main(int argc, char* argv[]) {
     TKeyStateFilter KeyFilter;
     App.installEventFilter(&KeyFilter);
 
+    // Its own data folder: its settings file means other things by the same keys.
+    Settings().UseLegacyFolders();
     TLegacyMainForm MainForm;
     InstallAsker(std::make_unique<TMessageBoxAsker>(&MainForm));
     MainForm.show();

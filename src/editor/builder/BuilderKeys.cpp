@@ -102,6 +102,9 @@ void TFigureBuilderForm::keyPressEvent(QKeyEvent* AEvent) {
 bool TFigureBuilderForm::CharacterCommand(QChar AChar, bool ACtrl) {
     TFigureBuilder& B = FBuilder;
     const bool Shift = KeyState().IsShiftDown();
+    // Caps, colours, mirroring, polygons and exact values are not in the earlier edition.
+    if (FVersion4 && QStringLiteral("EHMPI").contains(AChar))
+        return false;
     switch (AChar.unicode()) {
     case ',':
     case '.':

@@ -28,7 +28,8 @@ void TFigureBuilderForm::BuildMenus() {
               {{TPhraseType::BNew, QKeySequence(Qt::CTRL | Qt::Key_N), [&B] { B.New(); }},
                {TPhraseType::BOpen, QKeySequence(Qt::CTRL | Qt::Key_O), [&B] { B.Open(); }},
                {TPhraseType::BSave, QKeySequence(Qt::CTRL | Qt::Key_S), [&B] { B.Save(); }},
-               {TPhraseType::BSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [&B] { B.SaveAs(); }},
+               {TPhraseType::BSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [&B] { B.SaveAs(); }, 0,
+                &SaveAsAction},
                {},
                {TPhraseType::BAddToAnim, QKeySequence(Qt::CTRL | Qt::Key_A),
                 [this] {
@@ -36,7 +37,8 @@ void TFigureBuilderForm::BuildMenus() {
                 }},
                {TPhraseType::BEditTypeCap, QKeySequence(Qt::CTRL | Qt::Key_U), [&B] { B.ModifyFigureType(); },
                 0, &EditFigureTypeAction},
-               {TPhraseType::MFSprite, QKeySequence(Qt::CTRL | Qt::Key_I), [this] { LoadSpriteImage(); }},
+               {TPhraseType::MFSprite, QKeySequence(Qt::CTRL | Qt::Key_I), [this] { LoadSpriteImage(); }, 0,
+                &SpriteAction},
                {},
                {TPhraseType::BClose, {}, [this] { hide(); }}},
               this);
@@ -60,7 +62,7 @@ void TFigureBuilderForm::BuildMenus() {
           },
           afCheckable, &GradientAction},
          {},
-         {TPhraseType::MInputSegment, QKeySequence(Qt::Key_I), nullptr},
+         {TPhraseType::MInputSegment, QKeySequence(Qt::Key_I), nullptr, 0, &InputSegmentAction},
          {TPhraseType::BEditMode, QKeySequence(Qt::CTRL | Qt::Key_E), nullptr, afCheckable, &EditModeAction}},
         this);
     connect(EditModeAction, &QAction::toggled, this, [this](bool AOn) {
@@ -174,4 +176,18 @@ void TFigureBuilderForm::ThicknessTick() {
         return;
     const float Step = KeyState().IsCtrlDown() ? 5 : 1;
     FBuilder.ChangeThickness(FThicknessUp ? Step : -Step, KeyState().IsShiftDown());
+}
+
+void TFigureBuilderForm::UseVersion4Subset() {
+    FVersion4 = true;
+    for (QToolButton* Button :
+         {PolyButton, ChangeCapButton, ColorButton, FlipButton, RaiseButton, LowerButton})
+        Button->hide();
+    for (QAction* Action :
+         {EditFigureTypeAction, SpriteAction, OutlineUpAction, OutlineDownAction, OutlineColorAction,
+          GradientAction, InputSegmentAction, HighlightAction, PreviewAction, MatchZoomAction}) {
+        Action->setVisible(false);
+        Action->setEnabled(false);
+    }
+    SaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
 }

@@ -66,6 +66,9 @@ public:
     QAction* OutlineUpAction = nullptr;
     QAction* OutlineDownAction = nullptr;
     QAction* OutlineColorAction = nullptr;
+    QAction* SpriteAction = nullptr;
+    QAction* InputSegmentAction = nullptr;
+    QAction* SaveAsAction = nullptr;
 
     // Where Add To Animation puts the new figure: the page point at the middle of the main canvas.
     std::function<TPointF()> AnimationPoint;
@@ -76,6 +79,9 @@ public:
     // Asks for a colour (with its alpha); a test may replace it.
     std::function<std::optional<QColor>(QColor)> AskColor;
 
+    // The earlier edition's builder: lines and circles only, without polygons,
+    // pictures, colours, gradients, caps, drawing order or outlines.
+    void UseVersion4Subset();
     // Opens on registered type AType (the main window's Edit Figure Type).
     void EditFigureType(uint16_t AType);
     // The canvas's page takes the animation's size while the canvases are aligned.
@@ -111,6 +117,7 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    bool FVersion4 = false;
     // The menus and the tool panel (BuilderMenus.cpp).
     void BuildMenus();
     // A see-through window needs the X11 compositor's help; elsewhere the

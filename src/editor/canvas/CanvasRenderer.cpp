@@ -46,7 +46,8 @@ bool TCanvasRenderer::PlayTick(TPlayer& APlayer, bool AClear) {
         FCanvas.fill(Options.OutsideColor);
     const TDocument& Doc = Document();
     const bool More = APlayer.NextFrame();
-    if (APlayer.Frame) {
+    // A held frame is already on the canvas.
+    if (APlayer.Frame && !(APlayer.Repeated && !AClear)) {
         FPlayback.Options = Options;
         FPlayback.ClipRect = TRectF{0, 0, float(Doc.AnimWidth), float(Doc.AnimHeight)};
         FPlayback.Transform = FView;

@@ -12,13 +12,17 @@
 
 bool ExportImagesWithProgress(const TImageOptionsForm& AOptions, TProgressForm& AProgress,
                               const QString& ABase) {
+    return ExportImagesWithProgress(AOptions.Options(), AOptions.CreateFolder(), AProgress, ABase);
+}
+
+bool ExportImagesWithProgress(const TImageSeriesOptions& Options, bool ACreateFolder,
+                              TProgressForm& AProgress, const QString& ABase) {
     QString Base = ABase;
     // With Create Folder, C:/x/walk becomes C:/x/walk/walk.
-    if (AOptions.CreateFolder()) {
+    if (ACreateFolder) {
         QDir().mkpath(ABase);
         Base = QDir(ABase).filePath(QFileInfo(ABase).fileName());
     }
-    const TImageSeriesOptions Options = AOptions.Options();
     const QString Extension = StillExtension(Options.Format);
     TExportHooks Hooks;
     Hooks.Cancelled = [&AProgress] {
@@ -26,7 +30,7 @@ bool ExportImagesWithProgress(const TImageOptionsForm& AOptions, TProgressForm& 
         return AProgress.Cancelled();
     };
     Hooks.Progress = [&AProgress](int APercent) { AProgress.Bar->setValue(APercent); };
-    if (!AOptions.CreateFolder())
+    if (!ACreateFolder)
         Hooks.ConfirmReplace = [](const QString&) {
             return Confirm(Phrase(TPhraseType::ReplaceFile), TTone::Warning);
         };

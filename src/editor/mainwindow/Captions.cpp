@@ -8,6 +8,12 @@
 
 void TCaptions::Bind(QObject* AObject, const char* AProperty, TPhraseType APhrase, const QString& ASuffix) {
     AObject->setProperty(AProperty, Phrase(APhrase) + ASuffix);
+    // A text bound again follows its new phrase only.
+    for (TBinding& B : FBindings)
+        if (B.Object == AObject && qstrcmp(B.Property, AProperty) == 0) {
+            B = {AObject, AProperty, APhrase, ASuffix};
+            return;
+        }
     FBindings.push_back({AObject, AProperty, APhrase, ASuffix});
 }
 

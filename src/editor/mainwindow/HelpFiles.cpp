@@ -1,8 +1,14 @@
 #include "editor/mainwindow/HelpFiles.h"
 
+#include "files/SettingsFile.h"
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 QString FindHelpFile(const QString& ARelative) {
     const QDir Program(QCoreApplication::applicationDirPath());
@@ -22,4 +28,24 @@ QString FindDataFolder(const QString& AName) {
         if (const QFileInfo Folder(QDir(Place).filePath(AName)); Folder.isDir())
             return Folder.absoluteFilePath();
     return {};
+}
+
+void OpenHelpFile(const QString& AName, const std::function<bool(const QUrl&)>& AOpenUrl) {
+    const QString Path = FindHelpFile(AName);
+    if (Path.isEmpty())
+        Asker().Inform(Phrase(TPhraseType::MNoReadMe), TTone::Warning);
+    // The document is there, but the desktop has nothing to show it with.
+    else if (!AOpenUrl(QUrl::fromLocalFile(Path)))
+        Asker().Inform(QStringLiteral("No program to open %1 was found").arg(Path), TTone::Warning);
+}
+
+void FindLanguages() {
+    TMultiLang& Lang = MultiLang();
+    const QString Own = QDir(Settings().AppDataDir).filePath(QStringLiteral("languages"));
+    Lang.LangPaths = QStringList{Own};
+    if (const QString Shipped = FindDataFolder(QStringLiteral("languages")); !Shipped.isEmpty())
+        Lang.LangPaths << Shipped;
+    const QString English = QDir(Own).filePath(QStringLiteral("English.ini"));
+    if (!QFileInfo::exists(English) && QDir().mkpath(Own))
+        SaveIniFile(Lang.DefaultLanguageFile(), English);
 }

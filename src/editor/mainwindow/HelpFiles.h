@@ -5,8 +5,18 @@
 
 #include <QString>
 
+#include <functional>
+
+class QUrl;
+
 // The full path of ARelative (such as "README.md" or "user-guide.html"), or
 // empty when it is nowhere.
 QString FindHelpFile(const QString& ARelative);
 // The folder of data shipped with the program (such as "languages"), or empty.
 QString FindDataFolder(const QString& AName);
+// Opens a shipped document through AOpenUrl, or says that it is missing or
+// that nothing can show it.
+void OpenHelpFile(const QString& AName, const std::function<bool(const QUrl&)>& AOpenUrl);
+// Points the language list at the user's folder, then the shipped one; the
+// user's folder always gets the English file to translate from.
+void FindLanguages();

@@ -276,10 +276,5 @@ void TMainForm::BuildMenus() {
 }
 
 void TMainForm::OpenHelpFile(const QString& AName) {
-    const QString Path = FindHelpFile(AName);
-    if (Path.isEmpty())
-        Asker().Inform(Phrase(TPhraseType::MNoReadMe), TTone::Warning);
-    // The document is there, but the desktop has nothing to show it with.
-    else if (!OpenUrl(QUrl::fromLocalFile(Path)))
-        Asker().Inform(QStringLiteral("No program to open %1 was found").arg(Path), TTone::Warning);
+    ::OpenHelpFile(AName, OpenUrl);
 }

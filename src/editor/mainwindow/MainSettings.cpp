@@ -60,18 +60,6 @@ void KeepPlacement(TIniText& AIni, const QWidget& AWindow, const QString& AName)
     WritePlacement(AIni, AName, {Maximised ? AWindow.normalGeometry() : AWindow.geometry(), Maximised});
 }
 
-// The languages in the user's folder come before those that came with the
-// program; the user's folder always has the English file to translate from.
-void FindLanguages() {
-    TMultiLang& Lang = MultiLang();
-    const QString Own = QDir(Settings().AppDataDir).filePath(QStringLiteral("languages"));
-    Lang.LangPaths = QStringList{Own};
-    if (const QString Shipped = FindDataFolder(QStringLiteral("languages")); !Shipped.isEmpty())
-        Lang.LangPaths << Shipped;
-    const QString English = QDir(Own).filePath(QStringLiteral("English.ini"));
-    if (!QFileInfo::exists(English) && QDir().mkpath(Own))
-        SaveIniFile(Lang.DefaultLanguageFile(), English);
-}
 } // namespace
 
 void TMainForm::LoadSettings() {

@@ -33,10 +33,12 @@ void TPlaybackController::Play(bool APreview) {
             return;
         FPlayer = std::make_unique<TPlayer>();
         FPlayer->SetForceLinear(Document().TweenLinear);
+        if (FSession.Edition == TEdition::Legacy)
+            FPlayer->Mode = TPlayMode::Held;
         FPlayer->SetFrameNumber(std::max(FSession.EditingFrame(), 0));
     }
     FClearBackground = true;
-    Timer->SetInterval(PlayInterval(Document().FrameRate));
+    Timer->SetInterval(CurrentInterval());
     Timer->SetEnabled(true);
     FCanvas.SetFrozen(true);
     emit PlayingChanged(true);
@@ -98,7 +100,17 @@ void TPlaybackController::Stop() {
 
 void TPlaybackController::SetRate(int AFramesPerSecond) {
     Document().FrameRate = AFramesPerSecond;
-    Timer->SetInterval(PlayInterval(AFramesPerSecond));
+    Timer->SetInterval(CurrentInterval());
+}
+
+void TPlaybackController::SetPlayInterval(int AMilliseconds) {
+    Document().PlayInterval = AMilliseconds;
+    Timer->SetInterval(CurrentInterval());
+}
+
+int TPlaybackController::CurrentInterval() const {
+    return FSession.Edition == TEdition::Legacy ? Document().PlayInterval
+                                                : PlayInterval(Document().FrameRate);
 }
 
 void TPlaybackController::ZoomChanged() {

@@ -38,6 +38,8 @@ public:
     void UpdatePreview();
     // Frames per second, kept in the document.
     void SetRate(int AFramesPerSecond);
+    // The earlier edition's rate: milliseconds per tick, kept in the document.
+    void SetPlayInterval(int AMilliseconds);
 
 signals:
     void PlayingChanged(bool APlaying);
@@ -45,6 +47,7 @@ signals:
     void FrameShown(int ANumber);
 
 private:
+    int CurrentInterval() const;
     void CopyEditFrameToPreview();
     // The played frame is drawn again at the new zoom.
     void ZoomChanged();

@@ -36,31 +36,29 @@ TFrameListController::TFrameListController(TTimeline& ATimeline, TEditSession& A
 
 void TFrameListController::BuildPopup() {
     PopupMenu = new QMenu(&FTimeline);
-    QAction* InsertAction = PopupMenu->addAction(QString(), this, &TFrameListController::Insert);
+    InsertAction = PopupMenu->addAction(QString(), this, &TFrameListController::Insert);
     BindText(InsertAction, TPhraseType::MTLInsert);
-    QAction* DeleteAction = PopupMenu->addAction(QString(), this, &TFrameListController::Delete);
+    DeleteAction = PopupMenu->addAction(QString(), this, &TFrameListController::Delete);
     BindText(DeleteAction, TPhraseType::MTLDelete);
-    QAction* MultiAction = PopupMenu->addAction(QString(), this, &TFrameListController::MultiSelect);
+    MultiAction = PopupMenu->addAction(QString(), this, &TFrameListController::MultiSelect);
     BindText(MultiAction, TPhraseType::MTLMultiSel);
     PopupMenu->addSeparator();
-    QAction* CopyAction = PopupMenu->addAction(QString(), this, [this] { FSession.CopyFrames(); });
+    CopyAction = PopupMenu->addAction(QString(), this, [this] { FSession.CopyFrames(); });
     BindText(CopyAction, TPhraseType::MTLCopySel);
-    QAction* PasteAction = PopupMenu->addAction(QString(), this, [this] { FSession.PasteFramesAtEnd(); });
+    PasteAction = PopupMenu->addAction(QString(), this, [this] { FSession.PasteFramesAtEnd(); });
     BindText(PasteAction, TPhraseType::MPasteFrames);
-    QAction* PasteInsertAction =
+    PasteInsertAction =
         PopupMenu->addAction(QString(), this, [this] { FSession.PasteFrames(FTimeline.PopupFrame()); });
     BindText(PasteInsertAction, TPhraseType::MTLPasteInsert);
-    connect(PopupMenu, &QMenu::aboutToShow, this,
-            [this, InsertAction, DeleteAction, MultiAction, CopyAction, PasteAction, PasteInsertAction] {
-                const bool Editable = !(Playing && Playing());
-                for (QAction* Action : {InsertAction, DeleteAction, PasteAction, PasteInsertAction})
-                    Action->setEnabled(Editable);
-                CopyAction->setEnabled(Editable && !Document().SelectedFrames.empty());
-                const int Frame = FTimeline.PopupFrame();
-                const int Editing = FSession.EditingFrame();
-                MultiAction->setEnabled(Editing >= 0 && Frame != Editing &&
-                                        Frame != FSession.LastFrameClicked());
-            });
+    connect(PopupMenu, &QMenu::aboutToShow, this, [this] {
+        const bool Editable = !(Playing && Playing());
+        for (QAction* Action : {InsertAction, DeleteAction, PasteAction, PasteInsertAction})
+            Action->setEnabled(Editable && (Action != PasteInsertAction || !CanPaste || CanPaste()));
+        CopyAction->setEnabled(Editable && !Document().SelectedFrames.empty());
+        const int Frame = FTimeline.PopupFrame();
+        const int Editing = FSession.EditingFrame();
+        MultiAction->setEnabled(Editing >= 0 && Frame != Editing && Frame != FSession.LastFrameClicked());
+    });
     FTimeline.FramePopupMenu = PopupMenu;
 }
 

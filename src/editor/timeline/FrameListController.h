@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QAction;
 class QMenu;
 class TEditSession;
 class TTimeline;
@@ -26,6 +27,14 @@ public:
     std::function<bool()> Playing;
 
     QMenu* PopupMenu;
+    QAction* InsertAction;
+    QAction* DeleteAction;
+    QAction* MultiAction;
+    QAction* CopyAction;
+    QAction* PasteAction;
+    QAction* PasteInsertAction;
+    // Whether there is something to paste; without it Paste Insert is always offered.
+    std::function<bool()> CanPaste;
 
     void SelectFrame(int AFrame, bool MultiSelect);
     // The frame keys: ADirection 1 for the next frame (after the last stored

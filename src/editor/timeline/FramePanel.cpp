@@ -14,7 +14,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TFramePanel::TFramePanel(TEditSession& ASession, QWidget* AParent) : QGroupBox(AParent), FSession(ASession) {
+TFramePanel::TFramePanel(TEditSession& ASession, QWidget* AParent)
+    : QGroupBox(AParent), TimeText(FrameTimeText), FSession(ASession) {
     auto* Column = new QVBoxLayout(this);
     FrameLabel = new QLabel(this);
     FrameLabel->setAlignment(Qt::AlignCenter);
@@ -23,7 +24,7 @@ TFramePanel::TFramePanel(TEditSession& ASession, QWidget* AParent) : QGroupBox(A
     Bold.setPointSizeF(Bold.pointSizeF() * 1.2);
     FrameLabel->setFont(Bold);
     Column->addWidget(FrameLabel);
-    auto* TweenLabel = new QLabel(this);
+    TweenLabel = new QLabel(this);
     BindText(TweenLabel, TPhraseType::MTweenNum);
     Column->addWidget(TweenLabel);
     TweenSpinEdit = new QSpinBox(this);
@@ -62,7 +63,7 @@ TFramePanel::~TFramePanel() {
 
 void TFramePanel::ShowFrameNumber(int ANumber) {
     FrameLabel->setText(Phrase(TPhraseType::MFrameNum) + ' ' + QString::number(ANumber));
-    FrameLabel->setToolTip(FrameTimeText(ANumber));
+    FrameLabel->setToolTip(TimeText(ANumber));
 }
 
 void TFramePanel::ShowPlayedFrame(int ANumber) {
@@ -71,8 +72,16 @@ void TFramePanel::ShowPlayedFrame(int ANumber) {
 }
 
 void TFramePanel::CommitTweenBox() {
-    SanitiseSpinBox(*TweenSpinEdit, 0, false);
-    FSession.SetTweenBox(TweenSpinEdit->value());
+    SanitiseSpinBox(*TweenSpinEdit, FBoxOffset, false);
+    FSession.SetTweenBox(TweenSpinEdit->value() - FBoxOffset);
+}
+
+void TFramePanel::ShowRepeatCounts() {
+    FBoxOffset = 1;
+    TweenSpinEdit->setRange(1, 65535);
+    BindText(TweenLabel, TPhraseType::MRepeatNum);
+    BindToolTip(TweenSpinEdit, TPhraseType::MRepeatHint);
+    EditingFrameChanged();
 }
 
 void TFramePanel::SetEditable(bool AValue) {
@@ -83,7 +92,7 @@ void TFramePanel::SetEditable(bool AValue) {
 
 void TFramePanel::EditingFrameChanged() {
     const QSignalBlocker Quiet(TweenSpinEdit);
-    TweenSpinEdit->setValue(FSession.TweenBox());
+    TweenSpinEdit->setValue(FSession.TweenBox() + FBoxOffset);
     ShowFrameNumber(FSession.EditingFrameNumber());
 }
 

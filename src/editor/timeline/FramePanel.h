@@ -6,6 +6,8 @@
 
 #include <QGroupBox>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -18,11 +20,14 @@ public:
     ~TFramePanel() override;
 
     QLabel* FrameLabel;
+    QLabel* TweenLabel;
     QSpinBox* TweenSpinEdit;
     QPushButton* DeleteSelFrameButton;
     QPushButton* CopySelFrameButton;
     QPushButton* PasteFrameButton;
 
+    // The hint for frame number ANumber: by default the time it starts.
+    std::function<QString(int)> TimeText;
     // The label shows a frame number (from 1), with its time as the hint.
     void ShowFrameNumber(int ANumber);
     // The frame being played, without the hint, which would flicker.
@@ -31,6 +36,8 @@ public:
     void CommitTweenBox();
     // Off while playing.
     void SetEditable(bool AValue);
+    // The earlier edition's box: how many ticks the frame is shown, 1 to 65535.
+    void ShowRepeatCounts();
 
 signals:
     // A value was committed with Enter: the keys go back to the canvas.
@@ -44,4 +51,6 @@ private:
 
     TEditSession& FSession;
     bool FEditable = true;
+    // What the box shows beyond the session's value: 1 when it counts ticks.
+    int FBoxOffset = 0;
 };

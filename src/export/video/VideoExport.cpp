@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -41,7 +42,9 @@ struct TVideoExport::TPass {
     bool Succeeded = false;
     std::thread Worker;
 
-    TPass(const TVideoJob& AJob, TExportSize ASize) : Frames(AJob.Height, AJob.Smoothing, ASize) {}
+    TPass(const TVideoJob& AJob, TExportSize ASize) : Frames(AJob.Height, AJob.Smoothing, ASize) {
+        Frames.UseEarlierEdition(AJob.Legacy);
+    }
 
     ~TPass() {
         {
@@ -151,7 +154,9 @@ QString TVideoExport::StartPass(int AIndex) {
         return Problem;
     if (Final && Settings.Muxer.isEmpty())
         Settings.Muxer = TVideoEncoder::MuxerFor(FJob.Path);
-    const int Rate = std::max(Document().FrameRate, 1);
+    const int Rate = FJob.Legacy.Used
+                         ? std::max(1, int(std::lround(1000.0 / std::max(Document().PlayInterval, 1))))
+                         : std::max(Document().FrameRate, 1);
     if (!P.Encoder.Open(Final ? FFile->TemporaryPath() : QString(), Settings, FSize.Width, FSize.Height, Rate,
                         Final ? FPalette.get() : nullptr))
         return P.Encoder.Error();

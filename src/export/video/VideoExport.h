@@ -23,6 +23,7 @@ struct TVideoJob {
     // The played frames to write, from 0; Last -1 for the end.
     int64_t First = 0;
     int64_t Last = -1;
+    TLegacyFrames Legacy;
 };
 
 class TReplacementFile;

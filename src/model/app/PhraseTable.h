@@ -391,6 +391,11 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
      "split it into two animations"},
     {TPhraseType::MLargeMvx, "MLargeMvx",
      "Deleting figures outside the animation area would reduce the file size. Proceed?"},
+    {TPhraseType::MRepeatNum, "MRepeatNum", "Repeat"},
+    {TPhraseType::MRepeatHint, "MRepeatHint", "How many ticks this frame is shown"},
+    {TPhraseType::MCopyFigures, "MCopyFigures", "Copy Figures"},
+    {TPhraseType::MPasteFigures, "MPasteFigures", "Paste Figures"},
+    {TPhraseType::MShowHandles, "MShowHandles", "Show Handles"},
 }};
 
 constexpr bool PhraseTableIsOrdered() {

@@ -362,6 +362,11 @@ enum class TPhraseType : uint16_t {
     MTooLargeToOpen,
     MTooLargeToSave,
     MLargeMvx,
+    MRepeatNum,
+    MRepeatHint,
+    MCopyFigures,
+    MPasteFigures,
+    MShowHandles,
 };
 
-inline constexpr int PhraseCount = 356;
+inline constexpr int PhraseCount = 361;

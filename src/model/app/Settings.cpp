@@ -15,6 +15,17 @@ TSettings::TSettings() {
     AppDataDir = QDir(Data).filePath(QStringLiteral("Movra Animator")) + QDir::separator();
 }
 
+void TSettings::UseLegacyFolders() {
+    const QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString Root = QDir(Documents).filePath(QStringLiteral("Movra Animator"));
+    MvxDir = QDir(Root).filePath(QStringLiteral("Animations"));
+    StkDir = QDir(Root).filePath(QStringLiteral("Figures"));
+    const QString Data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    AppDataDir = QDir(Data).filePath(QStringLiteral("Movra Animator 4")) + QDir::separator();
+    DimX = LegacyDimX;
+    DimY = LegacyDimY;
+}
+
 void TSettings::MakeFolders() const {
     for (const QString& Folder : {AppDataDir, MvxDir, StkDir})
         QDir().mkpath(Folder);

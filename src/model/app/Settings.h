@@ -11,6 +11,11 @@
 
 #include <array>
 
+// The earlier edition's defaults: its animation size, and its play interval in
+// milliseconds per tick with the range of its control.
+inline constexpr int LegacyDimX = 500, LegacyDimY = 400;
+inline constexpr int LegacyPlayInterval = 80, MinPlayInterval = 30, MaxPlayInterval = 150;
+
 struct TSettings {
     TSettings();
 
@@ -67,6 +72,9 @@ struct TSettings {
     float HandleMaxRadius = 5;
     void SetHandleSizes(uint8_t AMinSize, uint8_t AMaxSize);
 
+    // The earlier edition's folders: a data folder of its own, and its
+    // animations and figures under the documents folder's "Movra Animator".
+    void UseLegacyFolders();
     // The data folder and the animation and figure folders, made where missing.
     void MakeFolders() const;
 

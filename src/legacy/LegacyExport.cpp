@@ -1,0 +1,92 @@
+#include "legacy/LegacyExport.h"
+
+#include "animation/Document.h"
+#include "editor/dialogs/ImageExport.h"
+#include "editor/dialogs/ProgressForm.h"
+#include "editor/dialogs/VideoExportRun.h"
+#include "export/LegacyGif.h"
+#include "files/AnimationFile.h"
+#include "legacy/MainUnit.h"
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProgressBar>
+
+#include <cmath>
+
+TLegacyExport::TLegacyExport(TLegacyMainForm& AWindow) : QObject(&AWindow), FWindow(AWindow) {
+    Form = new TLegacyExportForm(&AWindow);
+    Progress = new TProgressForm(&AWindow);
+    VideoRun = new TVideoExportRun(*Progress, this);
+}
+
+void TLegacyExport::Run() {
+    if (Document().NumFrames() == 0) {
+        Asker().Inform(Phrase(TPhraseType::MNoFrames));
+        return;
+    }
+    const int Chosen = Asker().Choose(
+        Phrase(TPhraseType::MFExport),
+        {QStringLiteral("Images"), QStringLiteral("Animated GIF"), QStringLiteral("AVI Video")});
+    if (Chosen < 0)
+        return;
+    const auto Kind = TLegacyExportKind(Chosen);
+    Form->Setup(Kind);
+    if (Form->exec() != QDialog::Accepted)
+        return;
+    const TLegacyExportValues Values = Form->Values();
+    static const QString Filters[] = {QStringLiteral("Images (*.png *.jpg *.gif *.svg)"),
+                                      QStringLiteral("Animated GIF (*.gif)"),
+                                      QStringLiteral("AVI Video (*.avi)")};
+    const QString Chosen2 = Asker().SaveFileName(Settings().MvxDir, Filters[Chosen]);
+    if (Chosen2.isEmpty())
+        return;
+    static const QString Extensions[] = {{}, QStringLiteral(".gif"), QStringLiteral(".avi")};
+    const QString Path = Kind == TLegacyExportKind::Images ? RemoveExtention(Chosen2)
+                                                           : RemoveExtention(Chosen2) + Extensions[Chosen];
+    Export(Kind, Values, Path);
+}
+
+bool TLegacyExport::Export(TLegacyExportKind AKind, const TLegacyExportValues& AValues,
+                           const QString& APath) {
+    const int Height = std::max(1, int(std::lround(Document().AnimHeight * AValues.Resize / 100.0)));
+    const TLegacyFrames Frames{true, AValues.RepeatFrames, AValues.SuperSample};
+    switch (AKind) {
+    case TLegacyExportKind::Images: {
+        TImageSeriesOptions Options;
+        Options.Format = AValues.Format;
+        Options.Quality = std::max(AValues.Quality, 10);
+        Options.Height = Height;
+        Options.Legacy = Frames;
+        return ExportImagesWithProgress(Options, false, *Progress, APath);
+    }
+    case TLegacyExportKind::Gif: {
+        Progress->Start();
+        QString Problem;
+        const bool Done = ExportLegacyGif({APath, AValues.Resize, AValues.SuperSample, AValues.Gif}, Problem,
+                                          [this](int APercent) {
+                                              Progress->Bar->setValue(APercent);
+                                              QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                          });
+        Progress->Finish(Done);
+        if (!Done)
+            Asker().Inform(Problem, TTone::Warning);
+        return Done;
+    }
+    case TLegacyExportKind::Avi: {
+        TVideoJob Job;
+        Job.Path = APath;
+        Job.Options.Choice = TVideoChoice::WindowsAvi;
+        // Compress takes the first compressor this system has.
+        if (AValues.Compress && !AviCompressors().isEmpty())
+            Job.Options.AviCodec = AviCompressors().front();
+        Job.Height = Height;
+        Job.Legacy = {true, true, AValues.SuperSample};
+        return VideoRun->Start(Job);
+    }
+    }
+    return false;
+}

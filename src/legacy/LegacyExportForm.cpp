@@ -1,0 +1,109 @@
+#include "legacy/LegacyExportForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+QSpinBox* NumberBox(QWidget* AParent, const char* AName, int AMin, int AMax, int AValue,
+                    const QString& ASuffix) {
+    auto* Box = new QSpinBox(AParent);
+    Box->setObjectName(QLatin1String(AName));
+    Box->setRange(AMin, AMax);
+    Box->setValue(AValue);
+    Box->setSuffix(ASuffix);
+    return Box;
+}
+
+QCheckBox* CheckBox(QWidget* AParent, const char* AName, const QString& AText, bool AChecked) {
+    auto* Box = new QCheckBox(AText, AParent);
+    Box->setObjectName(QLatin1String(AName));
+    Box->setChecked(AChecked);
+    return Box;
+}
+} // namespace
+
+TLegacyExportForm::TLegacyExportForm(QWidget* AParent) : QDialog(AParent) {
+    setObjectName(QStringLiteral("LegacyExportForm"));
+    const TLegacyExportValues Defaults;
+    auto* Column = new QVBoxLayout(this);
+
+    FImageRows = new QWidget(this);
+    auto* ImageForm = new QFormLayout(FImageRows);
+    ImageForm->setContentsMargins(0, 0, 0, 0);
+    FormatBox = new QComboBox(FImageRows);
+    FormatBox->setObjectName(QStringLiteral("FormatBox"));
+    FormatBox->addItems(
+        {QStringLiteral("PNG"), QStringLiteral("JPEG"), QStringLiteral("GIF"), QStringLiteral("SVG")});
+    QualityEdit = NumberBox(FImageRows, "QualityEdit", 0, 100, Defaults.Quality, QStringLiteral(" %"));
+    connect(FormatBox, &QComboBox::currentIndexChanged, this,
+            [this](int AIndex) { QualityEdit->setEnabled(TStillFormat(AIndex) == TStillFormat::Jpeg); });
+    QualityEdit->setEnabled(false);
+    ImageForm->addRow(QStringLiteral("Format"), FormatBox);
+    ImageForm->addRow(QStringLiteral("Quality"), QualityEdit);
+    Column->addWidget(FImageRows);
+
+    auto* SizeForm = new QFormLayout;
+    ResizeEdit = NumberBox(this, "ResizeEdit", 1, 1000, Defaults.Resize, QStringLiteral(" %"));
+    SuperSampleEdit = NumberBox(this, "SuperSampleEdit", 1, 4, Defaults.SuperSample, QString());
+    SizeForm->addRow(QStringLiteral("Resize"), ResizeEdit);
+    SizeForm->addRow(QStringLiteral("Super Sample"), SuperSampleEdit);
+    Column->addLayout(SizeForm);
+    RepeatCheck =
+        CheckBox(this, "RepeatCheck", QStringLiteral("Save Repeated Frames"), Defaults.RepeatFrames);
+    Column->addWidget(RepeatCheck);
+    CompressCheck = CheckBox(this, "CompressCheck", QStringLiteral("Compress"), Defaults.Compress);
+    Column->addWidget(CompressCheck);
+
+    Advanced = new QGroupBox(QStringLiteral("Advanced Options"), this);
+    auto* AdvancedForm = new QFormLayout(Advanced);
+    PaletteBox = new QComboBox(Advanced);
+    PaletteBox->setObjectName(QStringLiteral("PaletteBox"));
+    PaletteBox->addItems(GifPaletteNames());
+    DitherBox = new QComboBox(Advanced);
+    DitherBox->setObjectName(QStringLiteral("DitherBox"));
+    DitherBox->addItems(GifDitherNames());
+    AdvancedForm->addRow(QStringLiteral("Colour Reduction"), PaletteBox);
+    AdvancedForm->addRow(QStringLiteral("Dither Mode"), DitherBox);
+    MergeCheck = CheckBox(Advanced, "MergeCheck", QStringLiteral("Merge Frames"), Defaults.Gif.MergeFrames);
+    ColourPaletteCheck = CheckBox(Advanced, "ColourPaletteCheck", QStringLiteral("Colour Palette"),
+                                  Defaults.Gif.ColourPalette);
+    CropCheck = CheckBox(Advanced, "CropCheck", QStringLiteral("Crop"), Defaults.Gif.Crop);
+    for (QCheckBox* Box : {MergeCheck, ColourPaletteCheck, CropCheck})
+        AdvancedForm->addRow(Box);
+    Column->addWidget(Advanced);
+
+    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Column->addWidget(Buttons);
+}
+
+void TLegacyExportForm::Setup(TLegacyExportKind AKind) {
+    static const QString Titles[] = {QStringLiteral("Save as Images Options"),
+                                     QStringLiteral("Animated Gif Options"),
+                                     QStringLiteral("Avi Video Options")};
+    setWindowTitle(Titles[int(AKind)]);
+    FImageRows->setVisible(AKind == TLegacyExportKind::Images);
+    RepeatCheck->setVisible(AKind == TLegacyExportKind::Images);
+    Advanced->setVisible(AKind == TLegacyExportKind::Gif);
+    CompressCheck->setVisible(AKind == TLegacyExportKind::Avi);
+    adjustSize();
+}
+
+TLegacyExportValues TLegacyExportForm::Values() const {
+    TLegacyExportValues V;
+    V.Format = TStillFormat(FormatBox->currentIndex());
+    V.Quality = QualityEdit->value();
+    V.Resize = ResizeEdit->value();
+    V.SuperSample = SuperSampleEdit->value();
+    V.RepeatFrames = RepeatCheck->isChecked();
+    V.Gif = {TGifPalette(PaletteBox->currentIndex()), TGifDither(DitherBox->currentIndex()),
+             MergeCheck->isChecked(), ColourPaletteCheck->isChecked(), CropCheck->isChecked()};
+    V.Compress = CompressCheck->isChecked();
+    return V;
+}
