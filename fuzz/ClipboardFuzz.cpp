@@ -1,6 +1,7 @@
 // Clipboard data from any program: the first byte picks figures, frames or a
-// camera; the rest is read and, when it reads, pasted into a fresh project. It
-// must paste or refuse, never crash, hang or exhaust memory.
+// camera, and the editor's blocks or the earlier edition's; the rest is read
+// and, when it reads, pasted into a fresh project. It must paste or refuse,
+// never crash, hang or exhaust memory.
 
 #include "animation/Document.h"
 #include "files/ClipboardPaste.h"
@@ -14,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
         QByteArray::fromRawData(reinterpret_cast<const char*>(AData + 1), qsizetype(ASize - 1));
     Document().Reset();
     const bool SameProject = (AData[0] & 4) != 0;
+    const TClipFormat& Format = ClipFormat((AData[0] & 8) != 0 ? TEdition::Legacy : TEdition::Current);
     try {
         switch (AData[0] % 3) {
         case 0: {
-            TFigureClip Clip = ReadFigureClip(Bytes);
+            TFigureClip Clip = Format.ReadFigures(Bytes);
             if (const auto Types = MergeFigureTypes(Clip.FigureTypes, Clip.FigureTypeNames)) {
                 TFigures Frame;
                 PasteFigureClip(Frame, Clip, *Types, SameProject);
@@ -26,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
             break;
         }
         case 1: {
-            TFrameClip Clip = ReadFrameClip(Bytes);
+            TFrameClip Clip = Format.ReadFrames(Bytes);
             const auto Backs = MergeBackgrounds(Clip.Animation.Backgrounds, Clip.Animation.BackgroundNames);
             const auto Types = MergeFigureTypes(Clip.Animation.FigureTypes, Clip.Animation.FigureTypeNames);
             int32_t Editing = -1;

@@ -1,6 +1,6 @@
 // Settings and language files: arbitrary text must read as settings in their
 // ranges, never crash, hang or exhaust memory, and what is written back must
-// read the same.
+// read the same; the earlier edition's settings too.
 
 #include "files/SettingsFile.h"
 #include "model/core/ErrorLog.h"
@@ -24,6 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     ReadSettings(TIniText(Written.ToBytes()), Again);
     if (Again.DimX != Settings.DimX || Again.Language != Settings.Language ||
         Again.MvxDir != Settings.MvxDir || Again.HandleColSeg != Settings.HandleColSeg)
+        std::abort();
+    TSettings Legacy;
+    const int Interval = ReadLegacySettings(Ini, Legacy);
+    if (Interval < MinPlayInterval || Interval > MaxPlayInterval || Legacy.DimX < 10 || Legacy.DimX > 10000)
+        std::abort();
+    TIniText LegacyWritten;
+    WriteLegacySettings(Legacy, Interval, LegacyWritten);
+    TSettings LegacyAgain;
+    if (ReadLegacySettings(TIniText(LegacyWritten.ToBytes()), LegacyAgain) != Interval ||
+        LegacyAgain.DimY != Legacy.DimY || LegacyAgain.Language != Legacy.Language)
         std::abort();
     return 0;
 }

@@ -319,7 +319,8 @@ int RunExportTool(const QStringList& A, QTextStream& AErr, TEdition AEdition) {
             return ExportGif(Args, AErr);
         std::optional<TVideoOptions> Video = VideoOptionsFor(Suffix, Args);
         // The earlier edition writes Windows AVI only, uncompressed unless asked.
-        if (Legacy && Video && Suffix == QLatin1String("avi")) {
+        static const QStringList AviCodecs{"", "rawvideo", "mjpeg"};
+        if (Legacy && Video && Suffix == QLatin1String("avi") && AviCodecs.contains(Args.Codec)) {
             Video->Choice = TVideoChoice::WindowsAvi;
             Video->AviCodec = Args.Codec == QLatin1String("mjpeg") ? Args.Codec : QString();
         } else if (Legacy) {

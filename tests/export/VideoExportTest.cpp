@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QImageReader>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -322,4 +324,76 @@ TEST_F(VideoExportTest, ExportFromTheCommandLine) {
               1);
     EXPECT_EQ(Contents(Old.fileName()), QByteArray("old"));
     EXPECT_TRUE(QDir(Dir.filePath("out")).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// movra4 --export: version 4 files only, each frame held for its repeat count,
+// its own GIF colours and dithering, Windows AVI, and its own options only.
+TEST_F(VideoExportTest, ExportFromTheEarlierEditionsCommandLine) {
+    Document().Frames[0]->SetFrameTween(3);
+    Document().PlayInterval = 80;
+    WriteAnimationFile(Dir.filePath("walk.mvx"), false, DefaultInflateLimit, TEdition::Legacy);
+    WriteAnimationFile(Dir.filePath("walk5.mvx"));
+    QDir(Dir.path()).mkdir("out");
+    const struct {
+        QStringList Arguments;
+        int Exit;
+        const char* Codec; // of a video written
+        int Frames;
+    } Cases[] = {
+        {{"walk.mvx", "out/r.avi", "--resize", "20"}, 0, "rawvideo", 5},
+        {{"walk.mvx", "out/j.avi", "--codec", "mjpeg", "--super-sample", "1"}, 0, "mjpeg", 5},
+        {{"walk.mvx", "out/g.gif", "--resize", "25"}, 0, nullptr, 0},
+        {{"walk5.mvx", "out/five.gif"}, 1, nullptr, 0},
+        {{"walk.mvx", "out/x.gif", "--palette", "sepia"}, 2, nullptr, 0},
+        {{"walk.mvx", "out/x.gif", "--dither", "atkinson"}, 2, nullptr, 0},
+        {{"walk.mvx", "out/x.gif", "--height", "32"}, 2, nullptr, 0},
+        {{"walk.mvx", "out/x.mp4"}, 2, nullptr, 0},
+        {{"walk.mvx", "out/x.avi", "--codec", "ffv1"}, 2, nullptr, 0},
+        {{"walk.mvx", "out/x.gif", "--resize", "0"}, 2, nullptr, 0},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Arguments.join(' ').toStdString());
+        QString Error;
+        ASSERT_EQ(RunMovra4(Dir.path(), QStringList{"--export"} + Case.Arguments, &Error), Case.Exit)
+            << Error.toStdString();
+        if (!Case.Codec)
+            continue;
+        const TReadBack Back = ReadBackVideo(Dir.filePath(Case.Arguments[1]));
+        EXPECT_EQ(Back.Codec, QLatin1String(Case.Codec));
+        EXPECT_EQ(Back.Frames, Case.Frames);
+    }
+    // The editor does not take the earlier edition's options.
+    EXPECT_EQ(RunMovra(Dir.path(), {"--export", "walk5.mvx", "out/y.gif", "--palette", "mono"}), 2);
+
+    // One GIF frame a stored frame, shown for its repeat count of intervals.
+    QImageReader Gif(Dir.filePath("out/g.gif"));
+    ASSERT_EQ(Gif.imageCount(), 3);
+    EXPECT_EQ(Gif.read().size(), QSize(160, 90));
+    EXPECT_EQ(Gif.nextImageDelay(), 240);
+
+    // Each palette keeps to its colours, read back from the file.
+    for (const auto& [Palette, Colours] :
+         std::initializer_list<std::pair<const char*, int>>{{"mono", 2}, {"gray4", 4}, {"windows20", 20}}) {
+        SCOPED_TRACE(Palette);
+        const QString Out = QStringLiteral("out/%1.gif").arg(Palette);
+        ASSERT_EQ(RunMovra4(Dir.path(), {"--export", "walk.mvx", Out, "--palette", Palette, "--dither",
+                                         "floyd-steinberg", "--resize", "25"}),
+                  0);
+        QImageReader Reader(Dir.filePath(Out));
+        QSet<QRgb> Seen;
+        for (int F = 0; F < Reader.imageCount(); ++F) {
+            const QImage Frame = Reader.read().convertToFormat(QImage::Format_RGB32);
+            for (int Y = 0; Y < Frame.height(); ++Y)
+                for (int X = 0; X < Frame.width(); ++X)
+                    Seen.insert(Frame.pixel(X, Y));
+        }
+        EXPECT_LE(Seen.size(), Colours);
+    }
+
+    // Numbered images: once a tick, or with --no-repeat once a frame.
+    ASSERT_EQ(RunMovra4(Dir.path(), {"--export", "walk.mvx", "out/t_%02d.png", "--resize", "10"}), 0);
+    ASSERT_EQ(RunMovra4(Dir.path(), {"--export", "walk.mvx", "out/o_%02d.png", "--no-repeat"}), 0);
+    EXPECT_EQ(QDir(Dir.filePath("out")).entryList({"t_*.png"}).size(), 5);
+    EXPECT_EQ(QDir(Dir.filePath("out")).entryList({"o_*.png"}).size(), 3);
+    EXPECT_EQ(QImage(Dir.filePath("out/t_00.png")).size(), QSize(64, 36));
 }
