@@ -1,29 +1,221 @@
-#include "ScriptedAsker.h"
+// The earlier edition's window: its menus and keys, playing frames for their
+// repeat counts, the paste commands following the system clipboard, its own
+// settings file, its builder and its exports.
+
 #include "legacy/MainUnit.h"
 
+#include "ScriptedAsker.h"
 #include "TestSupport.h"
 #include "animation/Document.h"
+#include "editor/builder/FigureBuilderForm.h"
+#include "editor/panel/FigureControls.h"
+#include "editor/playback/PlaybackController.h"
+#include "editor/playback/ThreadedTimer.h"
+#include "editor/timeline/FrameListController.h"
+#include "editor/timeline/FramePanel.h"
 #include "files/AnimationFile.h"
+#include "legacy/LegacyExport.h"
+#include "model/app/MultiLanguage.h"
+#include "model/app/Settings.h"
+#include "model/core/IniText.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSlider>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
-class LegacyWindowTest : public TScriptedTest {};
+class LegacyWindowTest : public TScriptedTest {
+protected:
+    void SetUp() override {
+        TScriptedTest::SetUp();
+        Settings().UseLegacyFolders();
+        QGuiApplication::clipboard()->clear();
+        Form = std::make_unique<TLegacyMainForm>();
+        Form->resize(900, 680);
+        Form->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        Form->Session.SetSaved(true);
+        Form.reset();
+        TScriptedTest::TearDown();
+    }
+
+    QAction* MenuItem(TPhraseType APhrase) const {
+        for (QAction* Action : Form->menuBar()->findChildren<QAction*>())
+            if (Action->text() == Phrase(APhrase))
+                return Action;
+        return nullptr;
+    }
+    void AddFrames(int ACount) {
+        for (int I = 0; I < ACount; ++I) {
+            Form->Session.EditFrame.Figures[0].Move({10, 0});
+            Form->AddFrameClick();
+        }
+    }
+
+    std::unique_ptr<TLegacyMainForm> Form;
+};
 } // namespace
 
-// The earlier edition edits through the same session, and its saves are version 4.
-TEST_F(LegacyWindowTest, SavesVersionFourThroughItsSession) {
-    TLegacyMainForm Form;
-    EXPECT_EQ(Form.windowTitle(), QStringLiteral("Untitled - Movra Animator 4"));
-    Form.Session.NewProject();
-    Form.Session.AddFrame();
-    EXPECT_EQ(Form.windowTitle(), QStringLiteral("*Untitled - Movra Animator 4"));
+TEST_F(LegacyWindowTest, EveryMenuCommandHasItsKey) {
+    using P = TPhraseType;
+    const std::pair<P, QKeySequence> Items[] = {
+        {P::MFNew, Qt::CTRL | Qt::Key_N},
+        {P::MFOpen, Qt::CTRL | Qt::Key_O},
+        {P::MFSave, Qt::CTRL | Qt::Key_S},
+        {P::MFSaveAs, Qt::CTRL | Qt::SHIFT | Qt::Key_S},
+        {P::MFExport, Qt::CTRL | Qt::Key_E},
+        {P::MFBack, Qt::CTRL | Qt::Key_B},
+        {P::MFSprite, Qt::CTRL | Qt::Key_I},
+        {P::MFLoadFig, Qt::CTRL | Qt::Key_F},
+        {P::MFCreateFig, Qt::CTRL | Qt::SHIFT | Qt::Key_F},
+        {P::MFExit, {}},
+        {P::Undo, Qt::CTRL | Qt::Key_Z},
+        {P::Redo, Qt::CTRL | Qt::Key_Y},
+        {P::MSelectAll, Qt::CTRL | Qt::Key_A},
+        {P::MDuplicateHint, Qt::CTRL | Qt::Key_D},
+        {P::MCopyFigures, Qt::CTRL | Qt::Key_C},
+        {P::MPasteFigures, Qt::CTRL | Qt::Key_V},
+        {P::MTLDeleteSel, Qt::CTRL | Qt::ALT | Qt::Key_D},
+        {P::MTLCopySel, Qt::CTRL | Qt::ALT | Qt::Key_C},
+        {P::MPasteFrames, Qt::CTRL | Qt::ALT | Qt::Key_V},
+        {P::MShowHandles, Qt::CTRL | Qt::Key_H},
+        {P::MOptions, Qt::CTRL | Qt::SHIFT | Qt::Key_O},
+        {P::MHReadMe, Qt::CTRL | Qt::SHIFT | Qt::Key_R},
+        {P::MHAbout, Qt::CTRL | Qt::SHIFT | Qt::Key_A},
+    };
+    for (const auto& [Caption, Key] : Items) {
+        SCOPED_TRACE(Phrase(Caption).toStdString());
+        const QAction* Action = MenuItem(Caption);
+        ASSERT_NE(Action, nullptr);
+        EXPECT_EQ(Action->shortcut(), Key);
+    }
+    // No tweening, camera, text or video in this edition.
+    for (const P Absent : {P::MTweenToAnim, P::MFCreateText, P::MVCopyCamera, P::MFAVIVideo})
+        EXPECT_EQ(MenuItem(Absent), nullptr) << Phrase(Absent).toStdString();
+    // The strip's menu: Insert, Paste Insert and Delete.
+    EXPECT_TRUE(Form->FrameList->InsertAction->isVisible());
+    EXPECT_TRUE(Form->FrameList->PasteInsertAction->isVisible());
+    EXPECT_TRUE(Form->FrameList->DeleteAction->isVisible());
+    EXPECT_FALSE(Form->FrameList->MultiAction->isVisible());
+}
 
+// A frame held for 4 ticks shows for 4 ticks, drawn on the first only; the rate
+// control is an interval, labelled in frames per second.
+TEST_F(LegacyWindowTest, PlaysEachFrameForItsRepeatCount) {
+    AddFrames(2);
+    Form->Session.SetFrameTween(0, 4, false);
+    Form->Session.SelectFrame(0, TFrameSelect::Single);
+    EXPECT_EQ(Form->RateLabel->text(), QStringLiteral("12.5 fps"));
+    EXPECT_EQ(Form->FramePanel->FrameLabel->toolTip(), QStringLiteral("min:sec.ms  00:00.400"));
+    Form->RateBar->setValue(40);
+    EXPECT_EQ(Form->RateLabel->text(), QStringLiteral("25.0 fps"));
+
+    Form->LoopCheck->setChecked(false);
+    Form->PlayClick(false);
+    ASSERT_TRUE(Form->Playback->Playing());
+    EXPECT_EQ(Form->Playback->Timer->Interval(), 40);
+    QStringList Shown{Form->FramePanel->FrameLabel->text()};
+    std::vector<bool> Repeated{Form->Playback->Player()->Repeated};
+    for (int Tick = 0; Tick < 4; ++Tick) {
+        Form->Playback->Timer->Timer();
+        Shown << Form->FramePanel->FrameLabel->text();
+        Repeated.push_back(Form->Playback->Player()->Repeated);
+    }
+    EXPECT_EQ(Shown, (QStringList{"Frame 1", "Frame 1", "Frame 1", "Frame 1", "Frame 2"}));
+    EXPECT_EQ(Repeated, (std::vector<bool>{false, true, true, true, false}));
+    Form->Playback->Timer->Timer();
+    EXPECT_FALSE(Form->Playback->Playing()) << "without Loop it stops after the last frame";
+    EXPECT_EQ(Document().PlayInterval, 40);
+}
+
+// Paste is offered while the system clipboard holds the edition's blocks; a
+// second window hears of a copy made in the first and pastes it.
+TEST_F(LegacyWindowTest, PasteFollowsTheSystemClipboardInEveryWindow) {
+    TLegacyMainForm Other;
+    EXPECT_FALSE(Form->PasteFiguresAction->isEnabled());
+    EXPECT_FALSE(Other.PasteFiguresAction->isEnabled());
+    Form->Session.EditFrame.SelectAll();
+    MenuItem(TPhraseType::MCopyFigures)->trigger();
+    EXPECT_TRUE(Form->PasteFiguresAction->isEnabled());
+    EXPECT_TRUE(Other.PasteFiguresAction->isEnabled());
+    EXPECT_FALSE(Other.PasteFramesAction->isEnabled());
+
+    const int Before = Other.Session.EditFrame.NumFigures();
+    Other.PasteFiguresAction->trigger();
+    EXPECT_EQ(Other.Session.EditFrame.NumFigures(), Before + 1);
+
+    // Another program takes the clipboard.
+    QGuiApplication::clipboard()->setText(QStringLiteral("hello"));
+    EXPECT_FALSE(Form->PasteFiguresAction->isEnabled());
+    EXPECT_FALSE(Other.PasteFiguresAction->isEnabled());
+    Other.Session.SetSaved(true);
+}
+
+// Its FrameRate is milliseconds: its file lives in a data folder of its own.
+TEST_F(LegacyWindowTest, KeepsItsSettingsApartFromTheEditor) {
+    const QString Own = QDir(Settings().AppDataDir).filePath(QStringLiteral("Movra.ini"));
+    const QString Editors = QDir(TSettings().AppDataDir).filePath(QStringLiteral("Movra.ini"));
+    ASSERT_NE(Own, Editors);
+    EXPECT_TRUE(QFileInfo::exists(Own)) << "written when the window first shows";
+    EXPECT_EQ(Document().AnimWidth, 500);
+    EXPECT_EQ(Form->RateBar->value(), 80);
+    Form->RateBar->setValue(120);
+    Form->close();
+    const TIniText Ini = TIniText::FromFile(Own);
+    EXPECT_EQ(Ini.Value("Movra.Settings", "FrameRate"), QStringLiteral("120"));
+    EXPECT_EQ(Ini.Value("Movra.Settings", "DimX"), QStringLiteral("500"));
+    EXPECT_FALSE(QFileInfo::exists(Editors));
+
+    // The next start takes the interval back.
+    TLegacyMainForm Again;
+    Again.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Again.RateBar->value(), 120);
+    EXPECT_EQ(Again.RateLabel->text(), QStringLiteral("8.3 fps"));
+}
+
+TEST_F(LegacyWindowTest, TheBuilderOffersLinesAndCirclesOnly) {
+    TFigureBuilderForm& Builder = *Form->Builder;
+    EXPECT_EQ(Builder.windowTitle(), QStringLiteral("Stick Figure Builder"));
+    for (const QToolButton* Hidden : {Builder.PolyButton, Builder.ChangeCapButton, Builder.ColorButton,
+                                      Builder.RaiseButton, Builder.LowerButton})
+        EXPECT_TRUE(Hidden->isHidden());
+    for (const QToolButton* Shown :
+         {Builder.LineButton, Builder.CircleButton, Builder.ChangeKindButton, Builder.CircleKindButton,
+          Builder.DuplicateButton, Builder.ChangeStaticButton, Builder.SplitButton, Builder.DeleteButton,
+          Builder.NominateButton, Builder.UpButton, Builder.DownButton})
+        EXPECT_FALSE(Shown->isHidden());
+    for (const QAction* Hidden :
+         {Builder.GradientAction, Builder.OutlineUpAction, Builder.OutlineColorAction, Builder.SpriteAction})
+        EXPECT_FALSE(Hidden->isVisible());
+    EXPECT_EQ(Builder.SaveAsAction->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    EXPECT_EQ(Builder.TransparentAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    EXPECT_EQ(Builder.EditModeAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+}
+
+// The window's exports: a GIF with a frame a stored frame, and images once a tick.
+TEST_F(LegacyWindowTest, ExportsHeldFrames) {
+    AddFrames(2);
+    Form->Session.SetFrameTween(1, 3, false);
     QTemporaryDir Dir;
-    Asked->Files = {Dir.filePath("walk")};
-    Form.Session.SaveAs();
-    const TAnimationLoad Saved = LoadAnimationFile(Dir.filePath("walk.mvx"));
-    ASSERT_TRUE(Saved.Animation.has_value());
-    EXPECT_EQ(Saved.Animation->Version, 4);
-    EXPECT_EQ(Form.windowTitle(), QStringLiteral("walk - Movra Animator 4"));
+    TLegacyExportValues Values;
+    Values.Resize = 20;
+    Values.Gif.Palette = TGifPalette::Netscape;
+    Values.Gif.Dither = TGifDither::Burkes;
+    ASSERT_TRUE(Form->Export->Export(TLegacyExportKind::Gif, Values, Dir.filePath("walk.gif")));
+    QImageReader Gif(Dir.filePath("walk.gif"));
+    EXPECT_EQ(Gif.imageCount(), 2);
+    EXPECT_EQ(Gif.read().size(), QSize(100, 80));
+
+    ASSERT_TRUE(Form->Export->Export(TLegacyExportKind::Images, Values, Dir.filePath("walk")));
+    EXPECT_EQ(QDir(Dir.path()).entryList({"walk_*.png"}).size(), 4);
 }
