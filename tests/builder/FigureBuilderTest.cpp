@@ -257,6 +257,34 @@ TEST_F(FigureBuilderTest, FilesSaveInTheChosenLayoutAndADamagedOneChangesNothing
     EXPECT_FALSE(Builder->FigChanged);
 }
 
+// The earlier edition saves its own layout, or the version 2 one when asked.
+TEST_F(FigureBuilderTest, TheEarlierEditionSavesItsOwnLayouts) {
+    QTemporaryDir Dir;
+    Session->Edition = TEdition::Legacy;
+    BuildChain();
+    const struct {
+        const char* Chosen;
+        const char* Saved;
+        int Version;
+    } Cases[] = {{"v4.stk", "v4.stk", 121}, {"bare", "bare.stk", 121}, {"old.stk2", "old.stk", 1}};
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Chosen);
+        Asked->Files = {Dir.filePath(Case.Chosen)};
+        Builder->SaveAs();
+        int Version = 0;
+        TFigureType Loaded;
+        ASSERT_TRUE(LoadFigureTypeFile(Dir.filePath(Case.Saved), Loaded, &Version).Ok());
+        EXPECT_EQ(Version, Case.Version);
+    }
+    // Save keeps to the earlier edition's layout.
+    Builder->ToggleStatic(false);
+    Builder->Save();
+    int Version = 0;
+    TFigureType Loaded;
+    ASSERT_TRUE(LoadFigureTypeFile(Dir.filePath("old.stk"), Loaded, &Version).Ok());
+    EXPECT_EQ(Version, 121);
+}
+
 TEST_F(FigureBuilderTest, AddToAnimationRegistersOnlyWithAName) {
     BuildChain();
     const uint16_t Count = NumFigureTypes();
