@@ -15,6 +15,7 @@
 #include "editor/timeline/FramePanel.h"
 #include "files/AnimationFile.h"
 #include "legacy/LegacyExport.h"
+#include "legacy/LegacyOptionsForm.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 #include "model/core/IniText.h"
@@ -26,8 +27,11 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -218,4 +222,42 @@ TEST_F(LegacyWindowTest, ExportsHeldFrames) {
 
     ASSERT_TRUE(Form->Export->Export(TLegacyExportKind::Images, Values, Dir.filePath("walk")));
     EXPECT_EQ(QDir(Dir.path()).entryList({"walk_*.png"}).size(), 4);
+}
+
+// OK applies the size (after the question, with frames), the onion skins and the
+// handles, and keeps them in the settings file; Restore Defaults brings back 500 by 400.
+TEST_F(LegacyWindowTest, TheOptionsApplyAndAreKept) {
+    AddFrames(1);
+    Asked->Answers = {TAnswer::Yes};
+    QTimer::singleShot(0, Form.get(), [this] {
+        TLegacyOptionsForm& Options = *Form->Options;
+        EXPECT_EQ(Options.WidthEdit->value(), 500);
+        Options.WidthEdit->setValue(320);
+        Options.HeightEdit->setValue(240);
+        Options.OnionEdit->setValue(2);
+        Options.ShowHandlesCheck->setChecked(false);
+        Options.accept();
+    });
+    Form->OptionsClick();
+    EXPECT_EQ(Asked->Questions.size(), 1);
+    EXPECT_EQ(Document().AnimWidth, 320);
+    EXPECT_EQ(Document().AnimHeight, 240);
+    EXPECT_EQ(Settings().NumOnion, 2);
+    EXPECT_FALSE(Settings().ShowHandles);
+    EXPECT_FALSE(Form->ShowHandlesAction->isChecked());
+    const TIniText Ini =
+        TIniText::FromFile(QDir(Settings().AppDataDir).filePath(QStringLiteral("Movra.ini")));
+    EXPECT_EQ(Ini.Value("Movra.Settings", "DimX"), QStringLiteral("320"));
+    EXPECT_EQ(Ini.Value("Movra.Settings", "NumOnion"), QStringLiteral("2"));
+
+    QTimer::singleShot(0, Form.get(), [this] {
+        TLegacyOptionsForm& Options = *Form->Options;
+        Options.findChild<QPushButton*>(QStringLiteral("DefaultsButton"))->click();
+        EXPECT_EQ(Options.WidthEdit->value(), 500);
+        EXPECT_EQ(Options.HeightEdit->value(), 400);
+        EXPECT_TRUE(Options.ShowHandlesCheck->isChecked());
+        Options.reject();
+    });
+    Form->OptionsClick();
+    EXPECT_EQ(Document().AnimWidth, 320) << "Cancel changes nothing";
 }
