@@ -67,16 +67,13 @@ private:
     QString FSection;
 };
 
-void ReadPreferences(const TIniText& AIni, TSettings& S) {
-    const TReader R(AIni, Main);
+// The keys both editions keep alike: onion skins, language and the handles.
+void ReadSharedKeys(const TReader& R, TSettings& S) {
     const TSettings Def;
-    S.DimX = R.Integer("DimX", Def.DimX, 10, 8000);
-    S.DimY = R.Integer("DimY", Def.DimY, 10, 8000);
     S.NumOnion = uint8_t(R.Integer("NumOnion", Def.NumOnion, 0, 9));
     S.OnionAhead = R.Boolean("OnionAhead", Def.OnionAhead);
     S.Language = R.Text("Language", Def.Language);
     S.ShowHandles = R.Boolean("ShowHandles", Def.ShowHandles);
-    S.ShowCamera = R.Boolean("ShowCamera", Def.ShowCamera);
     S.ShrinkHandlesClose = R.Boolean("ShrinkHandlesClose", Def.ShrinkHandlesClose);
     S.OutlineHandles = R.Boolean("OutlineHandles", Def.OutlineHandles);
     S.SetHandleSizes(uint8_t(R.Integer("HandleMinSize", Def.HandleMinSize, 2, 30)),
@@ -85,6 +82,45 @@ void ReadPreferences(const TIniText& AIni, TSettings& S) {
     S.HandleColSeg = R.Colour("HandleColSeg", Def.HandleColSeg);
     S.HandleColOriginU = R.Colour("HandleColOriginU", Def.HandleColOriginU);
     S.HandleColSegU = R.Colour("HandleColSegU", Def.HandleColSegU);
+}
+
+// Writes the keys of one section.
+class TWriter {
+public:
+    TWriter(TIniText& AIni, const QString& ASection) : FIni(AIni), FSection(ASection) {}
+    void Integer(const char* AKey, int AValue) const {
+        FIni.SetValue(FSection, AKey, QString::number(AValue));
+    }
+    void Colour(const char* AKey, TColor AValue) const { FIni.SetValue(FSection, AKey, ColourText(AValue)); }
+    void Text(const char* AKey, const QString& AValue) const { FIni.SetValue(FSection, AKey, AValue); }
+
+private:
+    TIniText& FIni;
+    QString FSection;
+};
+
+void WriteSharedKeys(const TWriter& W, const TSettings& S) {
+    W.Integer("NumOnion", S.NumOnion);
+    W.Integer("OnionAhead", S.OnionAhead);
+    W.Text("Language", S.Language);
+    W.Integer("ShowHandles", S.ShowHandles);
+    W.Integer("ShrinkHandlesClose", S.ShrinkHandlesClose);
+    W.Integer("OutlineHandles", S.OutlineHandles);
+    W.Integer("HandleMinSize", S.HandleMinSize);
+    W.Integer("HandleMaxSize", S.HandleMaxSize);
+    W.Colour("HandleColOrigin", S.HandleColOrigin);
+    W.Colour("HandleColSeg", S.HandleColSeg);
+    W.Colour("HandleColOriginU", S.HandleColOriginU);
+    W.Colour("HandleColSegU", S.HandleColSegU);
+}
+
+void ReadPreferences(const TIniText& AIni, TSettings& S) {
+    const TReader R(AIni, Main);
+    const TSettings Def;
+    S.DimX = R.Integer("DimX", Def.DimX, 10, 8000);
+    S.DimY = R.Integer("DimY", Def.DimY, 10, 8000);
+    S.ShowCamera = R.Boolean("ShowCamera", Def.ShowCamera);
+    ReadSharedKeys(R, S);
     S.FrameRate = R.Integer("FrameRate", Def.FrameRate, 6, 33);
     S.LoopPlay = R.Boolean("LoopPlay", Def.LoopPlay);
     S.TweenLinear = R.Boolean("TweenLinear", Def.TweenLinear);
@@ -133,24 +169,13 @@ int ReadLegacyPreferences(const TIniText& AIni, TSettings& S) {
     const TReader R(AIni, Main);
     S.DimX = R.Integer("DimX", LegacyDimX, 10, 10000);
     S.DimY = R.Integer("DimY", LegacyDimY, 10, 10000);
-    S.NumOnion = uint8_t(R.Integer("NumOnion", 0, 0, 9));
-    S.OnionAhead = R.Boolean("OnionAhead", false);
-    S.Language = R.Text("Language", QStringLiteral("English"));
-    S.ShowHandles = R.Boolean("ShowHandles", true);
-    S.ShrinkHandlesClose = R.Boolean("ShrinkHandlesClose", true);
-    S.OutlineHandles = R.Boolean("OutlineHandles", true);
-    const TSettings Def;
-    S.SetHandleSizes(uint8_t(R.Integer("HandleMinSize", Def.HandleMinSize, 2, 30)),
-                     uint8_t(R.Integer("HandleMaxSize", Def.HandleMaxSize, 2, 30)));
     const int Interval = R.Integer("FrameRate", LegacyPlayInterval, MinPlayInterval, MaxPlayInterval);
     S.BuildWinTrans = uint8_t(R.Integer("BuildWinTrans", 0, 0, 255));
     S.MvxDir = R.Text("MvxDir", S.MvxDir);
     S.StkDir = R.Text("StkDir", S.StkDir);
     S.ShowIDs = R.Boolean("ShowIDs", false);
-    S.HandleColOrigin = R.Colour("HandleColOrigin", Def.HandleColOrigin);
-    S.HandleColSeg = R.Colour("HandleColSeg", Def.HandleColSeg);
-    S.HandleColOriginU = R.Colour("HandleColOriginU", Def.HandleColOriginU);
-    S.HandleColSegU = R.Colour("HandleColSegU", Def.HandleColSegU);
+    // The colours last: one that is no number ends the section.
+    ReadSharedKeys(R, S);
     return Interval;
 }
 
@@ -175,28 +200,14 @@ void WriteSettings(const TSettings& S, TIniText& AIni) {
     const QString Info = QStringLiteral("System Info");
     AIni.SetValue(Info, "OSVersion", QSysInfo::prettyProductName());
     AIni.SetValue(Info, "CanvasClass", QStringLiteral("QPainter"));
-    const auto Int = [&](const char* AKey, int AValue) {
-        AIni.SetValue(Main, AKey, QString::number(AValue));
-    };
-    const auto Colour = [&](const char* AKey, TColor AValue) {
-        AIni.SetValue(Main, AKey, ColourText(AValue));
-    };
-    const auto Text = [&](const char* AKey, const QString& AValue) { AIni.SetValue(Main, AKey, AValue); };
+    const TWriter W(AIni, Main);
+    const auto Int = [&](const char* AKey, int AValue) { W.Integer(AKey, AValue); };
+    const auto Colour = [&](const char* AKey, TColor AValue) { W.Colour(AKey, AValue); };
+    const auto Text = [&](const char* AKey, const QString& AValue) { W.Text(AKey, AValue); };
     Int("DimX", S.DimX);
     Int("DimY", S.DimY);
-    Int("NumOnion", S.NumOnion);
-    Int("OnionAhead", S.OnionAhead);
-    Text("Language", S.Language);
-    Int("ShowHandles", S.ShowHandles);
+    WriteSharedKeys(W, S);
     Int("ShowCamera", S.ShowCamera);
-    Int("ShrinkHandlesClose", S.ShrinkHandlesClose);
-    Int("OutlineHandles", S.OutlineHandles);
-    Int("HandleMinSize", S.HandleMinSize);
-    Int("HandleMaxSize", S.HandleMaxSize);
-    Colour("HandleColOrigin", S.HandleColOrigin);
-    Colour("HandleColSeg", S.HandleColSeg);
-    Colour("HandleColOriginU", S.HandleColOriginU);
-    Colour("HandleColSegU", S.HandleColSegU);
     Int("FrameRate", S.FrameRate);
     Int("LoopPlay", S.LoopPlay);
     Int("TweenLinear", S.TweenLinear);
@@ -235,31 +246,15 @@ int ReadLegacySettings(const TIniText& AIni, TSettings& ASettings) {
 }
 
 void WriteLegacySettings(const TSettings& S, int APlayInterval, TIniText& AIni) {
-    const auto Int = [&](const char* AKey, int AValue) {
-        AIni.SetValue(Main, AKey, QString::number(AValue));
-    };
-    const auto Colour = [&](const char* AKey, TColor AValue) {
-        AIni.SetValue(Main, AKey, ColourText(AValue));
-    };
-    Int("DimX", S.DimX);
-    Int("DimY", S.DimY);
-    Int("NumOnion", S.NumOnion);
-    Int("OnionAhead", S.OnionAhead);
-    AIni.SetValue(Main, "Language", S.Language);
-    Int("ShowHandles", S.ShowHandles);
-    Int("ShrinkHandlesClose", S.ShrinkHandlesClose);
-    Int("OutlineHandles", S.OutlineHandles);
-    Int("HandleMinSize", S.HandleMinSize);
-    Int("HandleMaxSize", S.HandleMaxSize);
-    Colour("HandleColOrigin", S.HandleColOrigin);
-    Colour("HandleColSeg", S.HandleColSeg);
-    Colour("HandleColOriginU", S.HandleColOriginU);
-    Colour("HandleColSegU", S.HandleColSegU);
-    Int("FrameRate", APlayInterval);
-    Int("BuildWinTrans", S.BuildWinTrans);
-    AIni.SetValue(Main, "MvxDir", S.MvxDir);
-    AIni.SetValue(Main, "StkDir", S.StkDir);
-    Int("ShowIDs", S.ShowIDs);
+    const TWriter W(AIni, Main);
+    W.Integer("DimX", S.DimX);
+    W.Integer("DimY", S.DimY);
+    WriteSharedKeys(W, S);
+    W.Integer("FrameRate", APlayInterval);
+    W.Integer("BuildWinTrans", S.BuildWinTrans);
+    W.Text("MvxDir", S.MvxDir);
+    W.Text("StkDir", S.StkDir);
+    W.Integer("ShowIDs", S.ShowIDs);
     WriteCustomColours(S, AIni);
 }
 

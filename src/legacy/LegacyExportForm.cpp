@@ -88,6 +88,7 @@ void TLegacyExportForm::Setup(TLegacyExportKind AKind) {
                                      QStringLiteral("Animated Gif Options"),
                                      QStringLiteral("Avi Video Options")};
     setWindowTitle(Titles[int(AKind)]);
+    setMinimumWidth(360);
     FImageRows->setVisible(AKind == TLegacyExportKind::Images);
     RepeatCheck->setVisible(AKind == TLegacyExportKind::Images);
     Advanced->setVisible(AKind == TLegacyExportKind::Gif);

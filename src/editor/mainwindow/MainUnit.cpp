@@ -1,6 +1,7 @@
 #include "editor/mainwindow/MainUnit.h"
 
 #include "editor/mainwindow/Captions.h"
+#include "editor/mainwindow/WindowLayout.h"
 
 #include "animation/Document.h"
 #include "editor/canvas/ArrowKeys.h"
@@ -59,16 +60,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     Playback = new TPlaybackController(*Canvas, Session, this);
     Timeline = new TTimeline(Central);
     Timeline->setObjectName(QStringLiteral("Timeline"));
-    auto* Row = new QHBoxLayout(Central);
-    Row->setContentsMargins(4, 4, 8, 4);
-    Row->setSpacing(4);
-    Row->addWidget(BuildLeftPanel());
-    auto* Right = new QVBoxLayout;
-    Right->setSpacing(4);
-    Right->addWidget(Timeline);
-    Right->addWidget(EditImage, 1);
-    Row->addLayout(Right, 1);
-    setCentralWidget(Central);
+    LayOutEditorWindow(*this, Central, BuildLeftPanel(), Timeline, EditImage);
     FrameList = new TFrameListController(*Timeline, Session, this);
     FrameList->BeforeCommand = [this] {
         Canvas->Interaction->EndDrag();

@@ -62,7 +62,7 @@ TGifEncoder::TGifEncoder() {
 TGifEncoder::~TGifEncoder() = default;
 
 bool TGifEncoder::Fail(const QString& AWhat, int ACode) {
-    FError = ACode < 0 ? AWhat + QStringLiteral(": ") + FfmpegErrorText(ACode) : AWhat;
+    FError = FfmpegFailure(AWhat, ACode);
     return false;
 }
 

@@ -20,6 +20,10 @@ QString FfmpegErrorText(int ACode) {
     return QString::fromUtf8(Text);
 }
 
+QString FfmpegFailure(const QString& AWhat, int ACode) {
+    return ACode < 0 ? AWhat + QStringLiteral(": ") + FfmpegErrorText(ACode) : AWhat;
+}
+
 namespace {
 struct TDictFree {
     void operator()(AVDictionary* ADict) const { av_dict_free(&ADict); }
@@ -102,7 +106,7 @@ TVideoEncoder::TVideoEncoder() {
 TVideoEncoder::~TVideoEncoder() = default;
 
 bool TVideoEncoder::Fail(const QString& AWhat, int ACode) {
-    FError = ACode < 0 ? AWhat + QStringLiteral(": ") + FfmpegErrorText(ACode) : AWhat;
+    FError = FfmpegFailure(AWhat, ACode);
     return false;
 }
 

@@ -21,6 +21,8 @@ using TFramePtr = std::unique_ptr<AVFrame, TFrameFree>;
 
 // The libraries' own words for an error code.
 QString FfmpegErrorText(int ACode);
+// What failed, with the libraries' words for ACode when it is an error code (below 0).
+QString FfmpegFailure(const QString& AWhat, int ACode);
 
 class TVideoEncoder {
 public:
