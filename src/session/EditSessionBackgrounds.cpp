@@ -14,9 +14,11 @@
 
 namespace {
 constexpr uint16_t MaxBackgrounds = 0xFFFE;
+// The earlier edition's files count backgrounds, entry 0 included, in one byte.
+constexpr uint16_t MaxLegacyBackgrounds = 255;
 
-bool RegistryFull() {
-    if (NumBackgrounds() < MaxBackgrounds)
+bool RegistryFull(TEdition AEdition) {
+    if (NumBackgrounds() < (AEdition == TEdition::Legacy ? MaxLegacyBackgrounds : MaxBackgrounds))
         return false;
     Asker().Inform(Phrase(TPhraseType::MNoMoreBack));
     return true;
@@ -95,7 +97,7 @@ bool TEditSession::RenameBackground(uint16_t ABack, const QString& AName) {
 
 void TEditSession::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
     Guarded("TEditSession.AddColorBackground", [&] {
-        if (RegistryFull())
+        if (RegistryFull(Edition))
             return;
         for (uint16_t I = 0; I < NumBackgrounds(); ++I)
             if (Backgrounds()[I].IsEqual(*ABack)) {
@@ -112,7 +114,7 @@ void TEditSession::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
 }
 
 void TEditSession::LoadBackground() {
-    if (RegistryFull())
+    if (RegistryFull(Edition))
         return;
     const QString Path = Asker().OpenFileName(
         Settings().BackDir, QStringLiteral("Bitmap, JPEG, GIF or PNG (*.bmp *.jpg *.jpeg *.gif *.png);;"
@@ -126,7 +128,7 @@ void TEditSession::LoadBackground() {
 
 void TEditSession::LoadBackgroundImage(const QString& APath) {
     Guarded("TEditSession.LoadBackgroundImage", [&] {
-        if (RegistryFull())
+        if (RegistryFull(Edition))
             return;
         if (!QFileInfo(APath).isFile()) {
             Asker().Inform(Phrase(TPhraseType::MFileNotExist));

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "animation/Document.h"
 #include "files/AnimationFile.h"
+#include "model/app/MultiLanguage.h"
 #include "model/core/BinaryStream.h"
 #include "model/objects/BackgroundRegistry.h"
 
@@ -155,4 +156,18 @@ TEST_F(LegacyEditionTest, TheLargeFileQuestionNeedsSizeAndUnseenFigures) {
         EXPECT_EQ(Asked->Questions.size(), C.Asked ? 1 : 0);
         EXPECT_EQ(Doc.Frames[1]->NumFigures(), C.Asked ? 0 : C.Unseen / 2 + 1);
     }
+}
+
+// Its files count backgrounds in one byte: the 255th entry is the last.
+TEST_F(LegacyEditionTest, NoMoreThan255Backgrounds) {
+    const QString Picture = Dir.filePath("sky.png");
+    PictureBackground(Picture, "PNG", qRgb(30, 60, 200));
+    while (NumBackgrounds() < 254)
+        Backgrounds().Add(SolidBackground(0xFF000000u + NumBackgrounds()), QStringLiteral("b"));
+    Session.LoadBackgroundImage(Picture);
+    EXPECT_EQ(NumBackgrounds(), 255);
+    EXPECT_TRUE(Asked->Told.isEmpty());
+    Session.LoadBackgroundImage(Picture);
+    EXPECT_EQ(NumBackgrounds(), 255);
+    EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::MNoMoreBack)});
 }
