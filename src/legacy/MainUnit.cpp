@@ -106,6 +106,8 @@ TLegacyMainForm::TLegacyMainForm(QWidget* AParent) : QMainWindow(AParent) {
     });
     connect(Playback, &TPlaybackController::PlayingChanged, this, &TLegacyMainForm::PlayingChanged);
     connect(Playback, &TPlaybackController::FrameShown, FramePanel, &TFramePanel::ShowPlayedFrame);
+    // After Enter in the repeat box the keys are the canvas's again.
+    connect(FramePanel, &TFramePanel::EditingDone, this, [this] { EditImage->Surface()->setFocus(); });
     if (QClipboard* Clipboard = QGuiApplication::clipboard())
         connect(Clipboard, &QClipboard::dataChanged, this, &TLegacyMainForm::ClipboardChanged);
     ClipboardChanged();
