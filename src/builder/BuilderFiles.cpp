@@ -93,8 +93,12 @@ void TFigureBuilder::SaveAs() {
 bool TFigureBuilder::SaveFigureTypeAs(const QString& APath, int AStkVer) {
     StoreFigTypeAttributes();
     SortTypeVertices(*this);
+    // The old layouts keep the colour of a one-colour figure only.
+    Type().ComputeIsSingleColor();
     try {
-        SaveFigureTypeFile(APath, Type(), AStkVer);
+        // An older layout may not hold everything the type has.
+        if (SaveFigureTypeFile(APath, Type(), AStkVer))
+            Asker().Inform(Phrase(TPhraseType::BMovra2StkConv));
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
         return false;

@@ -267,10 +267,15 @@ TEST_F(FigureBuilderTest, TheEarlierEditionSavesItsOwnLayouts) {
         const char* Saved;
         int Version;
     } Cases[] = {{"v4.stk", "v4.stk", 121}, {"bare", "bare.stk", 121}, {"old.stk2", "old.stk", 1}};
+    // A blue figure: version 2 has no colours, and says so.
+    for (TSegment& Segment : Builder->Type().Segments)
+        Segment.Color = 0x0000FF;
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Chosen);
+        Asked->Told.clear();
         Asked->Files = {Dir.filePath(Case.Chosen)};
         Builder->SaveAs();
+        EXPECT_EQ(Asked->Told.size(), Case.Version == 1 ? 1 : 0);
         int Version = 0;
         TFigureType Loaded;
         ASSERT_TRUE(LoadFigureTypeFile(Dir.filePath(Case.Saved), Loaded, &Version).Ok());
