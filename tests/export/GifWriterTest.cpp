@@ -61,26 +61,35 @@ QSet<QRgb> ColoursOf(const std::vector<QImage>& AFrames) {
 }
 
 // The mean distance of each channel from the source, over pixels or over the
-// means of 8x8 blocks, which is what the eye sees of a dithered area.
-double MeanError(const QImage& ASource, const std::vector<uint8_t>& AIndices, const TGifColours& APalette,
-                 int ABlock) {
+// means of ABlock x ABlock blocks, which is what the eye sees of a dithered area.
+double MeanError(const QImage& ASource, const QImage& AGot, int ABlock) {
     double Sum = 0;
     int Count = 0;
     for (int BY = 0; BY + ABlock <= ASource.height(); BY += ABlock)
         for (int BX = 0; BX + ABlock <= ASource.width(); BX += ABlock)
             for (int C = 0; C < 3; ++C) {
-                double Source = 0, Mapped = 0;
+                double Source = 0, Got = 0;
                 for (int Y = BY; Y < BY + ABlock; ++Y)
                     for (int X = BX; X < BX + ABlock; ++X) {
-                        const QRgb Want = ASource.pixel(X, Y);
-                        const QRgb Got = APalette[AIndices[size_t(Y * ASource.width() + X)]];
-                        Source += (Want >> (8 * C)) & 0xFF;
-                        Mapped += (Got >> (8 * C)) & 0xFF;
+                        Source += (ASource.pixel(X, Y) >> (8 * C)) & 0xFF;
+                        Got += (AGot.pixel(X, Y) >> (8 * C)) & 0xFF;
                     }
-                Sum += std::abs(Source - Mapped) / (ABlock * ABlock);
+                Sum += std::abs(Source - Got) / (ABlock * ABlock);
                 ++Count;
             }
     return Sum / Count;
+}
+
+// A picture mapped onto a palette, as a picture again.
+QImage Mapped(const QImage& APicture, const TGifColours& APalette) {
+    TGifColourMap Map(APalette);
+    std::vector<uint8_t> Indices;
+    MapToPalette(APicture, Map, TGifDither::Nearest, Indices);
+    QImage Result(APicture.size(), QImage::Format_RGB32);
+    for (int Y = 0; Y < APicture.height(); ++Y)
+        for (int X = 0; X < APicture.width(); ++X)
+            Result.setPixel(X, Y, APalette[Indices[size_t(Y * APicture.width() + X)]]);
+    return Result;
 }
 
 class GifWriterTest : public testing::Test {
@@ -146,17 +155,23 @@ TEST_F(GifWriterTest, EachReductionStaysWithinItsColours) {
     }
 }
 
-TEST(GifDither, ErrorDiffusionKeepsTheLocalAverage) {
+// Each dithering, written and read back: error diffusion keeps a grey ramp's
+// local average far better than the nearest colours of four greys do.
+TEST_F(GifWriterTest, ErrorDiffusionKeepsTheLocalAverage) {
     const QImage Ramp = GreyRamp(256, 32);
-    const TGifColours Palette = FixedPalette(TGifPalette::Gray4);
-    TGifColourMap Map(Palette);
-    std::vector<uint8_t> Indices;
-    MapToPalette(Ramp, Map, TGifDither::Nearest, Indices);
-    const double Nearest = MeanError(Ramp, Indices, Palette, 8);
+    const auto ReadBackError = [&](TGifDither ADither) {
+        EXPECT_TRUE(Write({{Ramp, 10}}, {TGifPalette::Gray4, ADither}, "ramp.gif")) << Error.toStdString();
+        const TReadBack Back = ReadGif(Dir.filePath("ramp.gif"));
+        EXPECT_EQ(Back.Frames.size(), 1u);
+        EXPECT_LE(ColoursOf(Back.Frames).size(), 4);
+        return Back.Frames.empty() ? 255.0 : MeanError(Ramp, Back.Frames[0], 8);
+    };
+    const double Nearest = ReadBackError(TGifDither::Nearest);
+    EXPECT_GT(Nearest, 10);
     for (const TGifDither Dither : {TGifDither::FloydSteinberg, TGifDither::Stucki, TGifDither::Sierra,
                                     TGifDither::Jarvis, TGifDither::StevensonArce, TGifDither::Burkes}) {
-        MapToPalette(Ramp, Map, Dither, Indices);
-        EXPECT_LT(MeanError(Ramp, Indices, Palette, 8), Nearest / 3) << GifDitherKey(Dither).toStdString();
+        SCOPED_TRACE(GifDitherKey(Dither).toStdString());
+        EXPECT_LT(ReadBackError(Dither), Nearest / 3);
     }
 }
 
@@ -177,11 +192,8 @@ TEST(GifPalettes, OptimalKeepsFewColoursExactlyAndFitsManyClosely) {
     for (const auto& Case : Cases) {
         TColourCensus Census;
         Census.Add(Case.Picture);
-        const TGifColours Palette = Census.OptimalPalette();
-        TGifColourMap Map(Palette);
-        std::vector<uint8_t> Indices;
-        MapToPalette(Case.Picture, Map, TGifDither::Nearest, Indices);
-        EXPECT_LE(MeanError(Case.Picture, Indices, Palette, 1), Case.Limit) << Case.Picture.width();
+        EXPECT_LE(MeanError(Case.Picture, Mapped(Case.Picture, Census.OptimalPalette()), 1), Case.Limit)
+            << Case.Picture.width();
     }
 }
 
