@@ -16,6 +16,9 @@
 #include <QMenuBar>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
+
 void TFigureBuilderForm::BuildMenus() {
     TActionTable Table;
     const auto Menu = [this](TPhraseType ACaption) {
@@ -180,9 +183,20 @@ void TFigureBuilderForm::ThicknessTick() {
 
 void TFigureBuilderForm::UseVersion4Subset() {
     FVersion4 = true;
-    for (QToolButton* Button :
-         {PolyButton, ChangeCapButton, ColorButton, FlipButton, RaiseButton, LowerButton})
-        Button->hide();
+    QToolButton* const Hidden[] = {PolyButton, ChangeCapButton, ColorButton,
+                                   FlipButton, RaiseButton,     LowerButton};
+    // The tools that stay close up, two to a row, in their order.
+    auto* Grid = static_cast<QGridLayout*>(CircleButton->parentWidget()->layout());
+    int Index = 0;
+    for (QToolButton* Button : CircleButton->parentWidget()->findChildren<QToolButton*>()) {
+        Grid->removeWidget(Button);
+        if (std::find(std::begin(Hidden), std::end(Hidden), Button) == std::end(Hidden)) {
+            Grid->addWidget(Button, Index / 2, Index % 2);
+            ++Index;
+        } else {
+            Button->hide();
+        }
+    }
     for (QAction* Action :
          {EditFigureTypeAction, SpriteAction, OutlineUpAction, OutlineDownAction, OutlineColorAction,
           GradientAction, InputSegmentAction, HighlightAction, PreviewAction, MatchZoomAction}) {
