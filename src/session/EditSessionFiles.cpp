@@ -121,7 +121,8 @@ void TEditSession::OfferLargeFileOptimisation(qint64 AFileSize) {
         if (Unseen >= ManyUnseen)
             break;
     }
-    if (Unseen >= ManyUnseen && Asker().Ask(Phrase(TPhraseType::MLargeMvx)) == TAnswer::Yes)
+    if (Unseen >= ManyUnseen && Asker().Ask(Phrase(TPhraseType::MLargeMvx), TQuestion::YesNo, TTone::Question,
+                                            Phrase(TPhraseType::MLargeMvxCap)) == TAnswer::Yes)
         DeleteFiguresOutsideArea({});
 }
 

@@ -151,9 +151,11 @@ TEST_F(LegacyEditionTest, TheLargeFileQuestionNeedsSizeAndUnseenFigures) {
         if (C.Unseen % 2 == 0)
             Doc.Frames[1]->Figures[1].Move({100000 + 50, 100000 + 50});
         Asked->Questions.clear();
+        Asked->Captions.clear();
         Asked->Answers = {TAnswer::Yes};
         Session.OfferLargeFileOptimisation(C.Size);
         EXPECT_EQ(Asked->Questions.size(), C.Asked ? 1 : 0);
+        EXPECT_EQ(Asked->Captions.value(0), C.Asked ? QStringLiteral("Large File Optimization") : QString());
         EXPECT_EQ(Doc.Frames[1]->NumFigures(), C.Asked ? 0 : C.Unseen / 2 + 1);
     }
 }

@@ -14,6 +14,8 @@ class TScriptedAsker : public TAsker {
 public:
     std::deque<TAnswer> Answers;
     QStringList Questions;
+    // The boxes' own captions, empty for the program's name.
+    QStringList Captions;
     // The buttons each question offered.
     std::vector<TQuestion> Offered;
     QStringList Told;
@@ -25,7 +27,8 @@ public:
     std::deque<QString> Names;
     std::vector<TNameKind> NameKinds;
 
-    TAnswer Ask(const QString& AText, TQuestion AButtons, TTone) override {
+    TAnswer Ask(const QString& AText, TQuestion AButtons, TTone, const QString& ACaption) override {
+        Captions << ACaption;
         Questions << AText;
         Offered.push_back(AButtons);
         if (Answers.empty())

@@ -22,8 +22,9 @@ QMessageBox::Icon IconOf(TTone ATone) {
 }
 } // namespace
 
-TAnswer TMessageBoxAsker::Ask(const QString& AText, TQuestion AButtons, TTone ATone) {
-    const QString Caption = MultiLang().GetStr(TPhraseType::MFormCap);
+TAnswer TMessageBoxAsker::Ask(const QString& AText, TQuestion AButtons, TTone ATone,
+                              const QString& ACaption) {
+    const QString Caption = ACaption.isEmpty() ? MultiLang().GetStr(TPhraseType::MFormCap) : ACaption;
     if (AButtons == TQuestion::YesNo) {
         QMessageBox Box(IconOf(ATone), Caption, AText, QMessageBox::Yes | QMessageBox::No, FParent);
         return Box.exec() == QMessageBox::Yes ? TAnswer::Yes : TAnswer::No;

@@ -9,7 +9,7 @@ class QWidget;
 class TMessageBoxAsker : public TAsker {
 public:
     explicit TMessageBoxAsker(QWidget* AParent) : FParent(AParent) {}
-    TAnswer Ask(const QString& AText, TQuestion AButtons, TTone ATone) override;
+    TAnswer Ask(const QString& AText, TQuestion AButtons, TTone ATone, const QString& ACaption) override;
     void Inform(const QString& AText, TTone ATone) override;
     QString OpenFileName(const QString& ADir, const QString& AFilter) override;
     QStringList OpenFileNames(const QString& ADir, const QString& AFilter) override;

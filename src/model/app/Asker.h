@@ -24,8 +24,9 @@ enum class TNameKind { NewFigure, Figure, Background };
 class TAsker {
 public:
     virtual ~TAsker() = default;
+    // ACaption titles the box; by default it is the program's name.
     virtual TAnswer Ask(const QString& AText, TQuestion AButtons = TQuestion::YesNo,
-                        TTone ATone = TTone::Question) = 0;
+                        TTone ATone = TTone::Question, const QString& ACaption = {}) = 0;
     virtual void Inform(const QString& AText, TTone ATone = TTone::Information) = 0;
     // A file to open or to save; empty when the user cancelled.
     virtual QString OpenFileName(const QString& ADir, const QString& AFilter) = 0;

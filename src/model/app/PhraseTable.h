@@ -396,6 +396,7 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
     {TPhraseType::MCopyFigures, "MCopyFigures", "Copy Figures"},
     {TPhraseType::MPasteFigures, "MPasteFigures", "Paste Figures"},
     {TPhraseType::MShowHandles, "MShowHandles", "Show Handles"},
+    {TPhraseType::MLargeMvxCap, "MLargeMvxCap", "Large File Optimization"},
 }};
 
 constexpr bool PhraseTableIsOrdered() {

@@ -367,6 +367,7 @@ enum class TPhraseType : uint16_t {
     MCopyFigures,
     MPasteFigures,
     MShowHandles,
+    MLargeMvxCap,
 };
 
-inline constexpr int PhraseCount = 361;
+inline constexpr int PhraseCount = 362;
