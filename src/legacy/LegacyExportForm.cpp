@@ -1,10 +1,14 @@
 #include "legacy/LegacyExportForm.h"
 
+#include "editor/mainwindow/Captions.h"
+#include "model/app/MultiLanguage.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -17,6 +21,13 @@ QSpinBox* NumberBox(QWidget* AParent, const char* AName, int AMin, int AMax, int
     Box->setValue(AValue);
     Box->setSuffix(ASuffix);
     return Box;
+}
+
+// A label whose text follows the language.
+QLabel* Label(QWidget* AParent, TPhraseType APhrase) {
+    auto* Made = new QLabel(AParent);
+    BindText(Made, APhrase);
+    return Made;
 }
 
 QCheckBox* CheckBox(QWidget* AParent, const char* AName, const QString& AText, bool AChecked) {
@@ -43,20 +54,21 @@ TLegacyExportForm::TLegacyExportForm(QWidget* AParent) : QDialog(AParent) {
     connect(FormatBox, &QComboBox::currentIndexChanged, this,
             [this](int AIndex) { QualityEdit->setEnabled(TStillFormat(AIndex) == TStillFormat::Jpeg); });
     QualityEdit->setEnabled(false);
-    ImageForm->addRow(QStringLiteral("Format"), FormatBox);
-    ImageForm->addRow(QStringLiteral("Quality"), QualityEdit);
+    ImageForm->addRow(Label(FImageRows, TPhraseType::IFormatBox), FormatBox);
+    ImageForm->addRow(Label(FImageRows, TPhraseType::IQualityCap), QualityEdit);
     Column->addWidget(FImageRows);
 
     auto* SizeForm = new QFormLayout;
     ResizeEdit = NumberBox(this, "ResizeEdit", 1, 1000, Defaults.Resize, QStringLiteral(" %"));
     SuperSampleEdit = NumberBox(this, "SuperSampleEdit", 1, 4, Defaults.SuperSample, QString());
-    SizeForm->addRow(QStringLiteral("Resize"), ResizeEdit);
-    SizeForm->addRow(QStringLiteral("Super Sample"), SuperSampleEdit);
+    SizeForm->addRow(Label(this, TPhraseType::Resize), ResizeEdit);
+    SizeForm->addRow(Label(this, TPhraseType::SuperSample), SuperSampleEdit);
     Column->addLayout(SizeForm);
     RepeatCheck =
         CheckBox(this, "RepeatCheck", QStringLiteral("Save Repeated Frames"), Defaults.RepeatFrames);
     Column->addWidget(RepeatCheck);
-    CompressCheck = CheckBox(this, "CompressCheck", QStringLiteral("Compress"), Defaults.Compress);
+    CompressCheck = CheckBox(this, "CompressCheck", QString(), Defaults.Compress);
+    BindText(CompressCheck, TPhraseType::VCompress);
     Column->addWidget(CompressCheck);
 
     Advanced = new QGroupBox(QStringLiteral("Advanced Options"), this);
