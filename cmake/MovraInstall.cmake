@@ -31,3 +31,8 @@ foreach(icon IN LISTS MOVRA_ICONS MOVRA_MIME_ICONS)
 endforeach()
 add_custom_target(movra_icons ALL DEPENDS ${movra_icon_pngs})
 install(DIRECTORY ${movra_icon_root} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+install(FILES data/applications/org.movra.Movra.desktop data/applications/org.movra.Movra4.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES data/mime/org.movra.Movra.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES data/thumbnailers/movra.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
