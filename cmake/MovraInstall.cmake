@@ -36,3 +36,5 @@ install(FILES data/applications/org.movra.Movra.desktop data/applications/org.mo
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES data/mime/org.movra.Movra.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES data/thumbnailers/movra.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+install(FILES data/metainfo/org.movra.Movra.metainfo.xml data/metainfo/org.movra.Movra4.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
