@@ -38,3 +38,9 @@ install(FILES data/mime/org.movra.Movra.xml DESTINATION ${CMAKE_INSTALL_DATADIR}
 install(FILES data/thumbnailers/movra.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
 install(FILES data/metainfo/org.movra.Movra.metainfo.xml data/metainfo/org.movra.Movra4.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES docs/man/movra.1 docs/man/movra4.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# FindHelpFile looks in share/doc/movra beside the program's bin folder.
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES docs/user-guide.html DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
+install(DIRECTORY docs/guide/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide OPTIONAL)
