@@ -17,6 +17,7 @@ movra_packages=(
     fonts-dejavu-core
     xvfb xauth xdotool
     librsvg2-bin
+    desktop-file-utils libxml2-utils appstream shared-mime-info groff-base
 )
 
 movra_install_packages() {
