@@ -37,14 +37,16 @@ QString VersionLabel(int AVersion) {
 }
 } // namespace
 
-QImage StkPreview(const QString& APath, int AWidth, int AHeight) {
-    AWidth = std::clamp(AWidth, 1, 4096);
-    AHeight = std::clamp(AHeight, 1, 4096);
+namespace {
+enum class TStkDrawn { Drawn, LoadFailed, Unsupported };
+
+// The figure in its default pose, fitted and centred, on transparent; with
+// AVersionLabel, the file's version in the corner.
+TStkDrawn DrawStkFigure(const QString& APath, int AWidth, int AHeight, bool AVersionLabel, QImage& AImage) {
     auto Type = std::make_unique<TFigureType>();
     int Version = 0;
     if (!LoadFigureTypeFile(APath, *Type, &Version).Ok() || Version < 1)
-        return Message(AWidth, AHeight, QStringLiteral("Error loading STK File"),
-                       QColor::fromRgba(0xFFED1C24));
+        return TStkDrawn::LoadFailed;
     // The type goes into a spare registry slot for as long as the figure needs it.
     TFigureTypeRegistry& Types = FigureTypes();
     const uint16_t Slot = Types.Add(std::move(Type));
@@ -57,7 +59,7 @@ QImage StkPreview(const QString& APath, int AWidth, int AHeight) {
     Figure.ComputeExtent(true);
     const TRectF Box = Figure.ExtentF();
     if (Version > StkCurrentVersion || Box.Width() < 1 || Box.Height() < 1)
-        return Message(AWidth, AHeight, QStringLiteral("Unsupported STK File"), Qt::black);
+        return TStkDrawn::Unsupported;
     const double Scale = double(AWidth) / AHeight > double(Box.Width()) / Box.Height()
                              ? AHeight / Box.Height()
                              : AWidth / Box.Width();
@@ -74,16 +76,42 @@ QImage StkPreview(const QString& APath, int AWidth, int AHeight) {
         Painter.translate(-Box.Left, -Box.Top);
         Figure.Draw(Painter);
         Painter.resetTransform();
-        const int S = std::max(std::min({Large.width(), Large.height(), 480}), 200) / 16;
-        QFont Font(QStringLiteral("DejaVu Sans"));
-        Font.setPixelSize(S);
-        Painter.setFont(Font);
-        Painter.setPen(Qt::black);
-        Painter.drawText(QRect(0, 0, 3 * S, S), Qt::AlignLeft | Qt::AlignTop, VersionLabel(Version));
+        if (AVersionLabel) {
+            const int S = std::max(std::min({Large.width(), Large.height(), 480}), 200) / 16;
+            QFont Font(QStringLiteral("DejaVu Sans"));
+            Font.setPixelSize(S);
+            Painter.setFont(Font);
+            Painter.setPen(Qt::black);
+            Painter.drawText(QRect(0, 0, 3 * S, S), Qt::AlignLeft | Qt::AlignTop, VersionLabel(Version));
+        }
     }
-    QImage Preview(AWidth, AHeight, QImage::Format_ARGB32_Premultiplied);
-    HalveBitmap(Large, Preview);
+    AImage = QImage(AWidth, AHeight, QImage::Format_ARGB32_Premultiplied);
+    HalveBitmap(Large, AImage);
+    return TStkDrawn::Drawn;
+}
+} // namespace
+
+QImage StkPreview(const QString& APath, int AWidth, int AHeight) {
+    AWidth = std::clamp(AWidth, 1, 4096);
+    AHeight = std::clamp(AHeight, 1, 4096);
+    QImage Preview;
+    switch (DrawStkFigure(APath, AWidth, AHeight, true, Preview)) {
+    case TStkDrawn::LoadFailed:
+        return Message(AWidth, AHeight, QStringLiteral("Error loading STK File"),
+                       QColor::fromRgba(0xFFED1C24));
+    case TStkDrawn::Unsupported:
+        return Message(AWidth, AHeight, QStringLiteral("Unsupported STK File"), Qt::black);
+    case TStkDrawn::Drawn:
+        break;
+    }
     return Preview;
+}
+
+std::optional<QImage> StkPicture(const QString& APath, int ASide) {
+    QImage Picture;
+    if (DrawStkFigure(APath, ASide, ASide, false, Picture) != TStkDrawn::Drawn)
+        return std::nullopt;
+    return Picture;
 }
 
 bool WriteStkPreview(const QString& APath, int AWidth, int AHeight, const QString& AFolder) {

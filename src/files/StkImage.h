@@ -7,8 +7,14 @@
 #include <QImage>
 #include <QString>
 
+#include <optional>
+
 // Draws the preview of APath at AWidth x AHeight.
 QImage StkPreview(const QString& APath, int AWidth, int AHeight);
+
+// The figure alone, on transparent, fitted into ASide x ASide pixels; nothing
+// when the file cannot be shown.
+std::optional<QImage> StkPicture(const QString& APath, int ASide);
 
 // Writes the preview as "preview.png" in AFolder; answers whether it was written.
 bool WriteStkPreview(const QString& APath, int AWidth, int AHeight, const QString& AFolder);

@@ -3,6 +3,8 @@
 #include "editor/mainwindow/MainUnit.h"
 #include "export/ExportTool.h"
 #include "files/CommandLineTools.h"
+#include "files/FileThumbnail.h"
+#include "files/SafeFile.h"
 #include "files/StkImage.h"
 #include "model/app/KeyState.h"
 
@@ -12,8 +14,13 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +47,11 @@ const char* const Usage = "Usage: movra [FILE.mvx | FILE.stk]\n"
                           "                           walk_%04d.svg, or into a folder; exits 0 only when\n"
                           "                           every frame was written\n"
                           "                           (movra --export --help tells more)\n"
+                          "  --thumbnail IN OUT.png SIZE\n"
+                          "                           draw the first frame of an animation, or the\n"
+                          "                           figure of a figure type file, as a PNG whose\n"
+                          "                           longer side is SIZE pixels (1 to 2048); gives up\n"
+                          "                           after 5 seconds, writing nothing\n"
                           "  --help                   show this text\n"
                           "  --version                show the program's version\n";
 }
@@ -63,6 +75,68 @@ int RunThumbnailMode(int argc, char* argv[], const QStringList& AArguments) {
     if (!WriteStkPreview(AArguments[0], Width, Height, Folder)) {
         std::fputs("movra: could not write the preview\n", stderr);
         return 1;
+    }
+    return 0;
+}
+
+// Ends the process when the work takes longer than ALimit, unless the output
+// is being written by then (a small PNG, done in moments).
+class TWatchdog {
+public:
+    explicit TWatchdog(std::chrono::seconds ALimit)
+        : FThread([this, ALimit] {
+              std::unique_lock Lock(FMutex);
+              if (!FDone.wait_for(Lock, ALimit, [this] { return FFinished; }) && !Writing) {
+                  std::fputs("movra: gave up after the time limit\n", stderr);
+                  _exit(1);
+              }
+          }) {}
+    ~TWatchdog() {
+        {
+            std::lock_guard Lock(FMutex);
+            FFinished = true;
+        }
+        FDone.notify_one();
+        FThread.join();
+    }
+    std::atomic<bool> Writing = false;
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FDone;
+    bool FFinished = false;
+    std::thread FThread;
+};
+
+// movra --thumbnail IN OUT.png SIZE: the picture a file manager shows, drawn
+// without a display. On any failure no file is written.
+int RunFileThumbnailMode(int argc, char* argv[], const QStringList& AArguments) {
+    if (AArguments.size() != 4)
+        return PrintReply(
+            {2,
+             {},
+             QStringLiteral("movra: --thumbnail takes IN OUT.png SIZE\n") + QString::fromLatin1(Usage)});
+    bool SizeOk = false;
+    const int Size = AArguments[3].toInt(&SizeOk);
+    if (!SizeOk || Size < 1 || Size > MaxThumbnailSize)
+        return PrintReply(
+            {2, {}, QStringLiteral("movra: the thumbnail size must be 1 to %1\n").arg(MaxThumbnailSize)});
+    TWatchdog Watchdog(std::chrono::seconds(5));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication App(argc, argv);
+    QString Problem;
+    const std::optional<QImage> Picture = FileThumbnail(AArguments[1], Size, &Problem);
+    if (!Picture)
+        return PrintReply({1, {}, QStringLiteral("movra: ") + Problem + '\n'});
+    Watchdog.Writing = true;
+    try {
+        SafeWriteFile(AArguments[2], false, [&](QIODevice& AFile) {
+            if (!Picture->save(&AFile, "PNG"))
+                throw std::runtime_error("Could not write " + AArguments[2].toStdString());
+        });
+    } catch (const std::exception& E) {
+        return PrintReply({1, {}, QStringLiteral("movra: %1\n").arg(QString::fromUtf8(E.what()))});
     }
     return 0;
 }
@@ -92,6 +166,8 @@ int main(int argc, char* argv[]) {
     }
     if (!Arguments.isEmpty() && Arguments[0] == QLatin1String("--export"))
         return RunExportMode(argc, argv, Arguments);
+    if (!Arguments.isEmpty() && Arguments[0] == QLatin1String("--thumbnail"))
+        return RunFileThumbnailMode(argc, argv, Arguments);
     if (const auto Reply = HeadlessReply(QStringLiteral("movra"), QStringLiteral(MOVRA_VERSION),
                                          QString::fromLatin1(Usage), Arguments))
         return PrintReply(*Reply);

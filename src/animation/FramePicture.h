@@ -1,0 +1,12 @@
+#pragma once
+
+// A frame as it plays, through its camera, without handles, fitted whole into a
+// square: the recovery dialog's and the file manager's small pictures of an
+// animation.
+
+#include "animation/FiguresUnit.h"
+
+#include <QImage>
+
+// AFrame of the open animation drawn on white, its longer side ASide pixels.
+QImage FramePicture(const TFigures& AFrame, int ASide);

@@ -1,0 +1,30 @@
+#include "files/FileThumbnail.h"
+
+#include "animation/Document.h"
+#include "animation/FramePicture.h"
+#include "files/AnimationFile.h"
+#include "files/StkImage.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+std::optional<QImage> FileThumbnail(const QString& APath, int ASize, QString* AProblem) {
+    if (QFileInfo(APath).suffix().compare(QLatin1String("stk"), Qt::CaseInsensitive) == 0) {
+        auto Picture = StkPicture(APath, ASize);
+        if (!Picture)
+            *AProblem = QStringLiteral("%1 is no figure type that can be shown").arg(APath);
+        return Picture;
+    }
+    TAnimationLoad Load = LoadAnimationFile(APath, ThumbnailInflateLimit);
+    if (!Load.Animation) {
+        *AProblem = Load.Status.TextFor(QDir::toNativeSeparators(APath));
+        return std::nullopt;
+    }
+    ApplyLoadedAnimation(std::move(*Load.Animation));
+    const TDocument& Doc = Document();
+    if (Doc.NumFrames() == 0) {
+        *AProblem = QStringLiteral("%1 has no frames").arg(APath);
+        return std::nullopt;
+    }
+    return FramePicture(*Doc.Frames[0], ASize);
+}
