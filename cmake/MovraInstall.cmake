@@ -42,5 +42,4 @@ install(FILES docs/man/movra.1 docs/man/movra4.1 DESTINATION ${CMAKE_INSTALL_MAN
 
 # FindHelpFile looks in share/doc/movra beside the program's bin folder.
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES docs/user-guide.html DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL)
-install(DIRECTORY docs/guide/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide OPTIONAL)
+install(DIRECTORY docs/guide/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide)

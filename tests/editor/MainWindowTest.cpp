@@ -334,7 +334,7 @@ TEST_F(MainWindowTest, HelpMenuOpensTheDocumentsThatCameWithTheProgram) {
     Help->actions()[0]->trigger();
     Help->actions()[1]->trigger();
     ASSERT_EQ(Opened.size(), 2);
-    EXPECT_TRUE(Opened[0].endsWith(QLatin1String("/user-guide.html")));
+    EXPECT_TRUE(Opened[0].endsWith(QLatin1String("/guide/index.html")));
     EXPECT_TRUE(Opened[1].endsWith(QLatin1String("/README.md")));
     for (const QString& Path : Opened)
         EXPECT_TRUE(QFileInfo::exists(Path)) << Path.toStdString();

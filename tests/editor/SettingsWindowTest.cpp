@@ -251,7 +251,7 @@ TEST_F(SettingsWindowTest, TheOptionsWindowFromTheMenu) {
     Settings().NumOnion = 5;
     QStringList Opened;
     Form->OpenUrl = [&](const QUrl& AUrl) {
-        Opened << AUrl.toLocalFile();
+        Opened << AUrl.toLocalFile() + "#" + AUrl.fragment();
         return true;
     };
     QTimer::singleShot(0, Dialog, [&] {
@@ -276,7 +276,7 @@ TEST_F(SettingsWindowTest, TheOptionsWindowFromTheMenu) {
     EXPECT_EQ(NumFigureTypes(), Types);
     EXPECT_EQ(Settings().NumOnion, 5);
     ASSERT_EQ(Opened.size(), 1) << "the ? button opens the guide";
-    EXPECT_TRUE(Opened[0].endsWith("/user-guide.html"));
+    EXPECT_TRUE(Opened[0].endsWith("/guide/getting-started.html#options"));
 
     // The resolution list and the swap button, then OK.
     QTimer::singleShot(0, Dialog, [&] {

@@ -74,7 +74,6 @@ compgen -G "$share/movra/figures/*.stk" >/dev/null || fail "no figure types in s
 expect share/mime/packages/org.movra.Movra.xml
 expect share/thumbnailers/movra.thumbnailer
 expect share/doc/movra/README.md
-[ -e "$source/docs/user-guide.html" ] && expect share/doc/movra/user-guide.html
 [ -e "$source/docs/guide/index.html" ] && expect share/doc/movra/guide/index.html
 
 # Each icon at each size, and really of that size: the width and height of a

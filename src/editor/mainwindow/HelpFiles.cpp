@@ -31,11 +31,14 @@ QString FindDataFolder(const QString& AName) {
 }
 
 void OpenHelpFile(const QString& AName, const std::function<bool(const QUrl&)>& AOpenUrl) {
-    const QString Path = FindHelpFile(AName);
+    const QString Path = FindHelpFile(AName.section('#', 0, 0));
+    QUrl Url = QUrl::fromLocalFile(Path);
+    if (AName.contains('#'))
+        Url.setFragment(AName.section('#', 1));
     if (Path.isEmpty())
         Asker().Inform(Phrase(TPhraseType::MNoReadMe), TTone::Warning);
     // The document is there, but the desktop has nothing to show it with.
-    else if (!AOpenUrl(QUrl::fromLocalFile(Path)))
+    else if (!AOpenUrl(Url))
         Asker().Inform(QStringLiteral("No program to open %1 was found").arg(Path), TTone::Warning);
 }
 

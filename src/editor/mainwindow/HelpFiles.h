@@ -9,7 +9,7 @@
 
 class QUrl;
 
-// The full path of ARelative (such as "README.md" or "user-guide.html"), or
+// The full path of ARelative (such as "README.md" or "guide/index.html"), or
 // empty when it is nowhere.
 QString FindHelpFile(const QString& ARelative);
 // The folder of data shipped with the program (such as "languages"), or empty.

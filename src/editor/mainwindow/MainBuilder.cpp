@@ -22,7 +22,7 @@ void TMainForm::BuildBuilder() {
     Builder->setWindowFlag(Qt::Window);
     Builder->AnimationPoint = [this] { return EditImage->CentrePage(); };
     Builder->MainZoom = [this] { return EditImage->View().Scale(); };
-    Builder->ShowHelp = [this] { OpenHelpFile(QStringLiteral("user-guide.html")); };
+    Builder->ShowHelp = [this] { OpenHelpFile(QStringLiteral("guide/figure-builder.html")); };
     connect(Builder, &TFigureBuilderForm::AlignCanvases, this, &TMainForm::AlignBuilderCanvas);
     connect(FigureControls, &TFigureControls::EditTypeRequested, this, &TMainForm::EditTypeButtonClick);
     // The type the builder was opened on belonged to the project that went.

@@ -264,7 +264,7 @@ void TMainForm::BuildMenus() {
         *Help,
         {
             {P::MUserGuide, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H),
-             ShowHelpFile(QStringLiteral("user-guide.html"))},
+             ShowHelpFile(QStringLiteral("guide/index.html"))},
             {P::MHReadMe, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
              ShowHelpFile(QStringLiteral("README.md"))},
             {P::MHAbout, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), [] { Asker().Inform(AboutText()); }},
