@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class TFigures;
 class TStreamReader;
 class TStreamWriter;
 
@@ -74,7 +75,12 @@ TLoadedAnimation ReadAnimationPayload(TStreamReader& AStream, int AVersion,
 // names, with the animation.
 void ApplyLoadedAnimation(TLoadedAnimation&& AAnimation);
 
-void WriteAnimationV5(TStreamWriter& AStream);
+// A frame written in place of a stored one: the edit frame, not stored yet.
+struct TFrameOverride {
+    int32_t Frame = -1;
+    const TFigures* Figures = nullptr;
+};
+void WriteAnimationV5(TStreamWriter& AStream, const TFrameOverride& AOverride = {});
 // The frames given, in that order, with only the types and backgrounds they use,
 // and no TweenLinear byte.
 void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFrames);

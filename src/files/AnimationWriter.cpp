@@ -163,12 +163,13 @@ bool WriteOldFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const T
 }
 } // namespace AnimationIO
 
-void WriteAnimationV5(TStreamWriter& AStream) {
+void WriteAnimationV5(TStreamWriter& AStream, const TFrameOverride& AOverride) {
     const TDocument& Doc = Document();
     WriteHeaderV5(AStream);
     AStream.WriteInt32(Doc.NumFrames());
-    for (const auto& Frame : Doc.Frames)
-        WriteFrameRecord(AStream, *Frame);
+    for (int32_t F = 0; F < Doc.NumFrames(); ++F)
+        WriteFrameRecord(AStream,
+                         F == AOverride.Frame && AOverride.Figures ? *AOverride.Figures : *Doc.Frames[F]);
     WriteTrailerV5(AStream);
 }
 

@@ -147,6 +147,9 @@ void ReadPreferences(const TIniText& AIni, TSettings& S) {
     // Without a choice of its own, the theme is what the caller found the system uses.
     S.DarkMode = R.Boolean("DarkMode", S.DarkMode);
     S.BuilderColor = R.Colour("BuilderColor", S.DarkMode ? 0x999998 : 0xFFFFFE);
+    S.Autosave = R.Boolean("Autosave", Def.Autosave);
+    S.AutosaveInterval = R.Integer("AutosaveInterval", Def.AutosaveInterval, TSettings::MinAutosaveInterval,
+                                   TSettings::MaxAutosaveInterval);
 }
 
 void ReadCustomColours(const TIniText& AIni, TSettings& S) {
@@ -231,6 +234,8 @@ void WriteSettings(const TSettings& S, TIniText& AIni) {
     Colour("SelectedFrameColor", S.SelectedFrameColor);
     Int("DarkMode", S.DarkMode);
     Colour("BuilderColor", S.BuilderColor);
+    Int("Autosave", S.Autosave);
+    Int("AutosaveInterval", S.AutosaveInterval);
     if (QCoreApplication::instance())
         AIni.SetValue(Main, "ExePath", QCoreApplication::applicationFilePath());
     WriteCustomColours(S, AIni);

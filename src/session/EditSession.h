@@ -24,6 +24,7 @@
 enum class TFrameSelect { Single, Toggle, Range };
 
 class TImageGeneral;
+class TStreamWriter;
 class TMovraText;
 struct TTextStyle;
 
@@ -151,6 +152,14 @@ public:
     // the project was replaced.
     bool NewProject();
     bool OpenProject(const QString& APath);
+    // Opens ACopy, a recovery copy, as the unsaved project it was, under
+    // AOriginalPath (empty for a project never saved).
+    bool RecoverProject(const QString& ACopy, const QString& AOriginalPath);
+    // Unsaved changes, counting edits to a stored frame not stored back yet.
+    bool HasUnsavedWork() const { return !FSaved || (FEditingFrame >= 0 && FFrameEditedSinceSelected); }
+    // The project as a version 5 payload, the edit frame in place of the frame it
+    // stands for, without storing anything.
+    void WriteProjectSnapshot(TStreamWriter& AStream) const;
     // Open: asks for an animation (or its backup) and opens it.
     bool OpenAnimation();
     // A file named on the command line, relative to the current folder: an
@@ -299,6 +308,9 @@ private:
     bool WriteAnimation(const QString& APath, bool AsV4 = false);
     // The save dialog and the replace question; the .mvx path, or empty.
     QString AskSavePath();
+    // Reads APath and, once the user let the open project go, puts it in its
+    // place; false when it could not be read or the user kept the project.
+    bool ReplaceProject(const QString& APath);
     // The folder of a file just saved or opened is where the next dialog starts.
     void RememberFolder(const QString& APath);
 

@@ -22,7 +22,10 @@
 bool TEditSession::ConfirmDiscardProject() {
     if (FSaved)
         return true;
-    switch (Asker().Ask(Phrase(TPhraseType::MSaveProj), TQuestion::SaveDiscardCancel, TTone::Warning)) {
+    const QString Name =
+        FMvxPath.isEmpty() ? Phrase(TPhraseType::MFileUntitled) : QFileInfo(FMvxPath).fileName();
+    switch (Asker().Ask(Phrase(TPhraseType::MSaveNamed).arg(Name), TQuestion::SaveDiscardCancel,
+                        TTone::Warning)) {
     case TAnswer::Yes:
         Save();
         // A save that did not happen (no frames, dialog cancelled, failure) keeps the project.
@@ -79,25 +82,31 @@ bool TEditSession::NewProject() {
     });
 }
 
+bool TEditSession::ReplaceProject(const QString& APath) {
+    TAnimationLoad Load = LoadAnimationFile(APath, DefaultInflateLimit, Edition);
+    if (!Load.Animation) {
+        Asker().Inform(Load.Status.TextFor(QDir::toNativeSeparators(APath)), TTone::Warning);
+        return false;
+    }
+    const QStringList Repairs = Load.Animation->Repairs;
+    // The file was read whole: only now does the open project give way.
+    if (!ConfirmDiscardProject())
+        return false;
+    DestroyProject();
+    ApplyLoadedAnimation(std::move(*Load.Animation));
+    // What was mended is not in the file yet.
+    for (const QString& Repair : Repairs)
+        qWarning().noquote() << "Mended on opening" << APath << "-" << Repair;
+    FSaved = Repairs.isEmpty();
+    return true;
+}
+
 bool TEditSession::OpenProject(const QString& APath) {
     return Guarded("TEditSession.OpenProject", false, [&] {
-        TAnimationLoad Load = LoadAnimationFile(APath, DefaultInflateLimit, Edition);
-        if (!Load.Animation) {
-            Asker().Inform(Load.Status.TextFor(QDir::toNativeSeparators(APath)), TTone::Warning);
+        if (!ReplaceProject(APath))
             return false;
-        }
-        const QStringList Repairs = Load.Animation->Repairs;
-        // The file was read whole: only now does the open project give way.
-        if (!ConfirmDiscardProject())
-            return false;
-        DestroyProject();
-        ApplyLoadedAnimation(std::move(*Load.Animation));
         FMvxPath = APath;
         AddRecentFile(APath);
-        // What was mended is not in the file yet.
-        for (const QString& Repair : Repairs)
-            qWarning().noquote() << "Mended on opening" << APath << "-" << Repair;
-        FSaved = Repairs.isEmpty();
         emit ProjectReplaced();
         emit SavedChanged();
         SetEditFrame(-1);
@@ -106,6 +115,31 @@ bool TEditSession::OpenProject(const QString& APath) {
             OfferLargeFileOptimisation(QFileInfo(APath).size());
         return true;
     });
+}
+
+bool TEditSession::RecoverProject(const QString& ACopy, const QString& AOriginalPath) {
+    return Guarded("TEditSession.RecoverProject", false, [&] {
+        if (!ReplaceProject(ACopy))
+            return false;
+        FMvxPath = AOriginalPath;
+        FSaved = false;
+        emit ProjectReplaced();
+        emit SavedChanged();
+        SetEditFrame(-1);
+        emit FramesChanged();
+        return true;
+    });
+}
+
+void TEditSession::WriteProjectSnapshot(TStreamWriter& AStream) const {
+    TFigures Edited;
+    TFrameOverride Override;
+    if (FEditingFrame >= 0) {
+        Edited.Assign(EditFrame, true);
+        Edited.SetFrameTween(TweenFromBox(FTweenBox));
+        Override = {FEditingFrame, &Edited};
+    }
+    WriteAnimationV5(AStream, Override);
 }
 
 void TEditSession::OfferLargeFileOptimisation(qint64 AFileSize) {

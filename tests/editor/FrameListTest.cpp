@@ -345,6 +345,7 @@ TEST_F(FrameListTest, HiddenFileCommands) {
     EXPECT_FALSE(Form->windowTitle().startsWith("Optimizing")) << "the title comes back";
 }
 
+// Every way of closing the project asks first, naming it, and keeps it unless let go.
 TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {
     QTemporaryDir Dir;
     const QString Other = Dir.filePath("other.mvx");
@@ -357,6 +358,13 @@ TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {
     const std::pair<const char*, std::function<void()>> Commands[] = {
         {"New", [&] { Form->NewProject(); }},
         {"Open", [&] { Form->LoadProject(Other); }},
+        {"Recent",
+         [&] {
+             for (QAction* Action : Form->findChildren<QAction*>())
+                 if (Action->text() == Other)
+                     return Action->trigger();
+             FAIL() << "no recent file entry";
+         }},
         {"Close", [&] { Form->close(); }},
     };
     const std::pair<const char*, TAnswer> Answers[] = {
@@ -369,7 +377,8 @@ TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {
             Asked->Offered.clear();
             Asked->Answers = {Answer};
             Run();
-            ASSERT_EQ(Asked->Questions, QStringList{"Would you like to save the current project first?"});
+            ASSERT_EQ(Asked->Questions,
+                      QStringList{"Would you like to save the changes to \"Untitled\" first?"});
             EXPECT_EQ(Asked->Offered[0], TQuestion::SaveDiscardCancel);
             EXPECT_EQ(Document().NumFrames(), 2);
             EXPECT_FALSE(Form->Session.Saved());

@@ -17,10 +17,12 @@
 
 void TModelTest::SetUp() {
     ResetProcessState();
-    // Each test starts from a first run: no settings file, no languages of the user's.
+    // Each test starts from a first run: no settings file, no languages of the
+    // user's, no recovery copies.
     const QDir Data(Settings().AppDataDir);
     QFile::remove(Data.filePath(QStringLiteral("Movra.ini")));
     QDir(Data.filePath(QStringLiteral("languages"))).removeRecursively();
+    QDir(Data.filePath(QStringLiteral("recovery"))).removeRecursively();
     ErrorLog().MessageSink = [this](const QString& AText) { Messages << AText; };
 }
 

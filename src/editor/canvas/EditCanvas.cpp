@@ -185,7 +185,8 @@ void TEditCanvas::UpdateOnions() {
 bool TEditCanvas::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AEvent->type() == QEvent::Enter || AEvent->type() == QEvent::Leave)
         FMouseOver = AEvent->type() == QEvent::Enter;
-    // Figure type files dropped on the canvas are loaded just after the drop, not inside it.
+    // Files dropped on the canvas are opened just after the drop, not inside it:
+    // an animation in place of the project, figure type files into it.
     if (AEvent->type() == QEvent::DragEnter) {
         static_cast<QDragEnterEvent*>(AEvent)->acceptProposedAction();
         return true;
@@ -193,10 +194,19 @@ bool TEditCanvas::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AEvent->type() == QEvent::Drop) {
         auto* Drop = static_cast<QDropEvent*>(AEvent);
         QStringList Files;
-        for (const QUrl& Url : Drop->mimeData()->urls())
-            if (Url.isLocalFile() && Url.toLocalFile().toLower().endsWith(QLatin1String(".stk")))
-                Files << Url.toLocalFile();
-        if (!Files.isEmpty()) {
+        QString Animation;
+        for (const QUrl& Url : Drop->mimeData()->urls()) {
+            const QString Path = Url.toLocalFile();
+            if (!Url.isLocalFile())
+                continue;
+            if (Path.endsWith(QLatin1String(".stk"), Qt::CaseInsensitive))
+                Files << Path;
+            else if (Animation.isEmpty() && Path.endsWith(QLatin1String(".mvx"), Qt::CaseInsensitive))
+                Animation = Path;
+        }
+        if (!Animation.isEmpty())
+            QTimer::singleShot(50, this, [this, Animation] { emit AnimationFileDropped(Animation); });
+        else if (!Files.isEmpty()) {
             const QPointF At = Drop->position();
             const TPointF Page = Image.View().ImageToPage({float(At.x()), float(At.y())});
             QTimer::singleShot(50, this, [this, Files, Page] { emit FigureFilesDropped(Files, Page); });

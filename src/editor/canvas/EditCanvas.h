@@ -54,6 +54,8 @@ signals:
     void StopRequested();
     // Figure type files dropped at a page point.
     void FigureFilesDropped(const QStringList& AFiles, TPointF APos);
+    // An animation file dropped on the canvas, to open in place of the project.
+    void AnimationFileDropped(const QString& APath);
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;

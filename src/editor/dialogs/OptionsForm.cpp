@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,9 +26,9 @@
 TOptionValues TOptionValues::Current() {
     const TSettings& S = Settings();
     const TDocument& Doc = Document();
-    return {Doc.AnimWidth,        Doc.AnimHeight,   Doc.FrameRate,    !Doc.TweenLinear,
-            S.NumOnion,           S.OnionAhead,     MultiLang().Lang, S.ShowHandles,
-            S.ShrinkHandlesClose, S.OutlineHandles, S.DarkMode};
+    return {Doc.AnimWidth, Doc.AnimHeight,   Doc.FrameRate,     !Doc.TweenLinear,     S.NumOnion,
+            S.OnionAhead,  MultiLang().Lang, S.ShowHandles,     S.ShrinkHandlesClose, S.OutlineHandles,
+            S.DarkMode,    S.Autosave,       S.AutosaveInterval};
 }
 
 QStringList ResolutionList() {
@@ -178,7 +179,21 @@ TOptionsForm::TOptionsForm(QWidget* AParent) : QDialog(AParent) {
     ThemeColumn->addWidget(RadioButtonLight);
     ThemeColumn->addWidget(RadioButtonDark);
     PrefGrid->addWidget(ThemeBox, 1, 1);
-    PrefGrid->setRowStretch(2, 1);
+
+    auto* AutosaveRow = new QHBoxLayout;
+    AutosaveCheckBox = new QCheckBox(Preferences);
+    BindText(AutosaveCheckBox, TPhraseType::OAutosave);
+    SpinEditAutosave =
+        NumberBox(TSettings::MinAutosaveInterval, TSettings::MaxAutosaveInterval, 30, Preferences);
+    auto* Seconds = new QLabel(Preferences);
+    BindText(Seconds, TPhraseType::OSeconds);
+    connect(AutosaveCheckBox, &QCheckBox::toggled, SpinEditAutosave, &QWidget::setEnabled);
+    AutosaveRow->addWidget(AutosaveCheckBox);
+    AutosaveRow->addWidget(SpinEditAutosave);
+    AutosaveRow->addWidget(Seconds);
+    AutosaveRow->addStretch();
+    PrefGrid->addLayout(AutosaveRow, 2, 0, 1, 2);
+    PrefGrid->setRowStretch(3, 1);
     Tabs->addTab(Preferences, QString());
     // Tab titles are no properties of their own: they follow the language by hand.
     const auto TabTitles = [Tabs] {
@@ -216,12 +231,15 @@ void TOptionsForm::Fill(const TOptionValues& AValues, const QStringList& ALangua
     HandlesShrinkCheckBox->setChecked(AValues.Autosize);
     OutlineCheckBox->setChecked(AValues.BlackOutline);
     (AValues.Dark ? RadioButtonDark : RadioButtonLight)->setChecked(true);
+    AutosaveCheckBox->setChecked(AValues.Autosave);
+    SpinEditAutosave->setValue(AValues.AutosaveInterval);
+    SpinEditAutosave->setEnabled(AValues.Autosave);
     ResListBox->hide();
 }
 
 TOptionValues TOptionsForm::Values() const {
     // What is typed counts even when the box still has the focus.
-    for (QSpinBox* Box : {SpinEditWidth, SpinEditHeight, SpinEditSpeed, SpinEditNumOnion})
+    for (QSpinBox* Box : {SpinEditWidth, SpinEditHeight, SpinEditSpeed, SpinEditNumOnion, SpinEditAutosave})
         Box->interpretText();
     TOptionValues Result;
     Result.Width = SpinEditWidth->value();
@@ -235,6 +253,8 @@ TOptionValues TOptionsForm::Values() const {
     Result.Autosize = HandlesShrinkCheckBox->isChecked();
     Result.BlackOutline = OutlineCheckBox->isChecked();
     Result.Dark = RadioButtonDark->isChecked();
+    Result.Autosave = AutosaveCheckBox->isChecked();
+    Result.AutosaveInterval = SpinEditAutosave->value();
     return Result;
 }
 

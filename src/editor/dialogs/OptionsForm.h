@@ -29,6 +29,8 @@ struct TOptionValues {
     bool Autosize = true;
     bool BlackOutline = true;
     bool Dark = false;
+    bool Autosave = true;
+    int AutosaveInterval = 30;
 
     // What the settings and the open animation hold now.
     static TOptionValues Current();
@@ -68,6 +70,8 @@ public:
     QCheckBox* OutlineCheckBox;
     QRadioButton* RadioButtonLight;
     QRadioButton* RadioButtonDark;
+    QCheckBox* AutosaveCheckBox;
+    QSpinBox* SpinEditAutosave;
 
 signals:
     // The "?" button: the guide's page on the options.

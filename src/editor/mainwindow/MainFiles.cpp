@@ -13,6 +13,7 @@
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 #include "model/figure/FigureTypeRegistry.h"
+#include "session/Autosave.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -107,5 +108,8 @@ void TMainForm::closeEvent(QCloseEvent* AEvent) {
         AEvent->ignore();
         return;
     }
+    // The user let the unsaved work go.
+    if (Autosave)
+        Autosave->Discard();
     AEvent->accept();
 }

@@ -195,6 +195,8 @@ void TMainForm::ApplyOptions(const TOptionValues& AValues) {
     ShowHandlesAction->setChecked(S.ShowHandles);
     S.ShrinkHandlesClose = AValues.Autosize;
     S.OutlineHandles = AValues.BlackOutline;
+    S.Autosave = AValues.Autosave;
+    S.AutosaveInterval = AValues.AutosaveInterval;
     if (AValues.Dark != Old.Dark) {
         S.DarkMode = AValues.Dark;
         // The builder's canvas keeps a colour of its own unless it has the theme's.

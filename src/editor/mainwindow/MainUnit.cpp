@@ -32,6 +32,7 @@
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/objects/BackgroundRegistry.h"
+#include "session/Autosave.h"
 #include "session/StatusTexts.h"
 
 #include <QAction>
@@ -73,7 +74,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     ImageOptions = new TImageOptionsForm(this);
     Options = new TOptionsForm(this);
     connect(Options, &TOptionsForm::HelpRequested, this,
-            [this] { OpenHelpFile(QStringLiteral("user-guide.html")); });
+            [this] { OpenHelpFile(QStringLiteral("guide/getting-started.html#options")); });
     VideoOptions = new TVideoForm(this);
     Progress = new TProgressForm(this);
     SegmentInput = new TSegmentInputForm(this);
@@ -87,7 +88,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     BackgroundColorForm = new TBackgroundColorForm(this);
     TextForm = new TTextForm(Session, this);
     TextForm->CanvasCentre = [this] { return EditImage->CentrePage(); };
-    TextForm->ShowHelp = [this] { OpenHelpFile(QStringLiteral("user-guide.html")); };
+    TextForm->ShowHelp = [this] { OpenHelpFile(QStringLiteral("guide/getting-started.html#scenery")); };
     BuildMenus();
     Status = new TMainStatusBar(Session, this);
     setStatusBar(Status);
@@ -174,6 +175,7 @@ void TMainForm::ConnectCanvas() {
     connect(Canvas, &TEditCanvas::FrameStatusChanged, Status, &TMainStatusBar::ShowFrame);
     connect(Canvas, &TEditCanvas::SegmentChanged, Status, &TMainStatusBar::ShowSegment);
     connect(Canvas, &TEditCanvas::FigureFilesDropped, this, &TMainForm::LoadFigureTypeFiles);
+    connect(Canvas, &TEditCanvas::AnimationFileDropped, this, &TMainForm::LoadProject);
     connect(Playback, &TPlaybackController::PlayingChanged, this,
             [this](bool APlaying) { EnableControlsPlaying(!APlaying); });
     connect(Playback, &TPlaybackController::FrameShown, FramePanel, &TFramePanel::ShowPlayedFrame);
@@ -209,6 +211,7 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
         ApplyTheme();
         Toolbar->SetShown(Settings().ShowToolbarM);
         Toolbar->SetAlign(Settings().AlignToolbarM);
+        StartAutosave();
     });
     EditImage->Surface()->setFocus();
     FFirstActivate = false;

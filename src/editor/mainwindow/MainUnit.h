@@ -46,6 +46,8 @@ class TVideoExportRun;
 class TVideoForm;
 class TZoomImage;
 
+class TAutosave;
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -54,6 +56,8 @@ public:
 
     // What is being edited, and every operation on it.
     TEditSession Session;
+    // Keeps a recovery copy of unsaved work; made when the window first shows.
+    std::unique_ptr<TAutosave> Autosave;
 
     // Project commands: each ends a drag and stops playback first.
     void NewProject();
@@ -61,6 +65,9 @@ public:
     void OpenAnimation1Click();
     // The file named on the command line.
     void OpenStartupFile(const QString& APath);
+    // Offers the recovery copies that sessions which ended without saving left;
+    // called once the window is up.
+    void OfferRecovery();
     void Save1Click();
     void SaveAs1Click();
     void SaveSelected1Click();
@@ -84,7 +91,8 @@ public:
     void ApplyOptions(const TOptionValues& AValues);
     // Opens a document in the desktop's viewer; tests put their own in.
     std::function<bool(const QUrl&)> OpenUrl;
-    // A document that came with the program (README.md, user-guide.html), or
+    // A document that came with the program (README.md, a page of the guide,
+    // with "#place" for a place on it), or
     // the message that it is missing.
     void OpenHelpFile(const QString& AName);
     // The user's new animation size; a project with frames becomes unsaved.
@@ -204,6 +212,7 @@ private:
     void ShowInputSegmentCaption();
 
     void BuildBuilder();
+    void StartAutosave();
     // With the builder see-through over the canvas and Match Canvas Pan/Zoom on,
     // the canvas shows the page where the builder shows it; otherwise its own view.
     void AlignBuilderCanvas();

@@ -397,6 +397,19 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
     {TPhraseType::MPasteFigures, "MPasteFigures", "Paste Figures"},
     {TPhraseType::MShowHandles, "MShowHandles", "Show Handles"},
     {TPhraseType::MLargeMvxCap, "MLargeMvxCap", "Large File Optimization"},
+    {TPhraseType::MSaveNamed, "MSaveNamed", "Would you like to save the changes to \"%1\" first?"},
+    {TPhraseType::MRecoveryCap, "MRecoveryCap", "Recover Unsaved Work"},
+    {TPhraseType::MRecoveryText, "MRecoveryText",
+     "Movra ended without saving this work. You can recover it now, discard it, or decide at the next "
+     "start."},
+    {TPhraseType::MRecover, "MRecover", "Recover"},
+    {TPhraseType::MDiscard, "MDiscard", "Discard"},
+    {TPhraseType::MLater, "MLater", "Later"},
+    {TPhraseType::MRecoveryDamaged, "MRecoveryDamaged", "Damaged: this copy cannot be opened"},
+    {TPhraseType::MRecoveryFrames, "MRecoveryFrames", "%1 frames"},
+    {TPhraseType::MNoAutosave, "MNoAutosave", "Autosave is off: the folder %1 cannot be written."},
+    {TPhraseType::OAutosave, "OAutosave", "Autosave every"},
+    {TPhraseType::OSeconds, "OSeconds", "seconds"},
 }};
 
 constexpr bool PhraseTableIsOrdered() {

@@ -368,6 +368,17 @@ enum class TPhraseType : uint16_t {
     MPasteFigures,
     MShowHandles,
     MLargeMvxCap,
+    MSaveNamed,
+    MRecoveryCap,
+    MRecoveryText,
+    MRecover,
+    MDiscard,
+    MLater,
+    MRecoveryDamaged,
+    MRecoveryFrames,
+    MNoAutosave,
+    OAutosave,
+    OSeconds,
 };
 
-inline constexpr int PhraseCount = 362;
+inline constexpr int PhraseCount = 373;

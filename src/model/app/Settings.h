@@ -61,6 +61,10 @@ struct TSettings {
     TColor BuilderColor = 0xFFFFFE;
     // Around the animation area on the canvas; follows the theme.
     TAlphaColor OutsideColor = 0xFFE8E8E8;
+    // A recovery copy of unsaved work, at most once an interval (in seconds).
+    bool Autosave = true;
+    int AutosaveInterval = 30;
+    static constexpr int MinAutosaveInterval = 5, MaxAutosaveInterval = 3600;
 
     std::array<TColor, 16> CustomColors{};
     // Newest first, at most MaxRecentFiles.

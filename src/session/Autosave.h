@@ -1,0 +1,80 @@
+#pragma once
+
+// Autosave: while the project has unsaved work, a recovery copy of it is kept
+// in the recovery folder, at most once an interval and soon after the first
+// edit that follows a quiet spell. The project is written to memory on the UI
+// thread, which takes a few milliseconds even for long animations; a worker
+// thread compresses it and writes the files. A save, or a project given up,
+// deletes the copy.
+
+#include "files/RecoveryFiles.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+class TEditSession;
+
+class TAutosave : public QObject {
+    Q_OBJECT
+public:
+    // Milliseconds from any fixed start; tests drive it by hand.
+    using TClock = std::function<qint64()>;
+    // How soon after the first edit of a quiet spell the copy is written.
+    static constexpr qint64 QuietDelay = 1500;
+
+    TAutosave(TEditSession& ASession, const QString& AFolder, TClock AClock = {});
+    // Waits for a write under way; the copy stays for the next start.
+    ~TAutosave() override;
+
+    // The folder could be made and written; otherwise nothing is ever written
+    // and Problem says why.
+    bool Usable() const { return FProblem.isEmpty(); }
+    const QString& Problem() const { return FProblem; }
+    const QString& Folder() const { return FFolder; }
+
+    // Ticks twice a second from now on.
+    void Start();
+    // Writes the copy when one is due.
+    void Tick();
+    // The user chose to let the unsaved work go (Don't Save on closing).
+    void Discard();
+    // Opens the offered copy as the unsaved project it was, and keeps it as this
+    // project's copy; false when it could not be opened.
+    bool Recover(TRecoveryOffer& AOffer);
+    // Blocks until the write under way, if any, is done.
+    void WaitForWrite();
+
+    // The files of the current copy's set, while there is one.
+    std::optional<QString> CurrentFile(const QString& ASuffix) const;
+    int WritesDone() const { return FWritesDone; }
+
+signals:
+    // A copy was written, or failed with AProblem.
+    void Written(const QString& AProblem);
+
+private:
+    qint64 Now() const;
+    qint64 Interval() const;
+    void Changed();
+    void Write();
+    void WriteDone(const QString& AProblem);
+
+    TEditSession& FSession;
+    QString FFolder;
+    QString FProblem;
+    TClock FClock;
+    QElapsedTimer FSteady;
+    QTimer FTimer;
+    QThreadPool FWorker;
+    std::optional<TRecoveryEntry> FEntry;
+    bool FPending = false;
+    bool FBusy = false;
+    std::optional<qint64> FDue;
+    std::optional<qint64> FLastWrite;
+    int FWritesDone = 0;
+};
