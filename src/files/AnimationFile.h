@@ -75,12 +75,28 @@ TLoadedAnimation ReadAnimationPayload(TStreamReader& AStream, int AVersion,
 // names, with the animation.
 void ApplyLoadedAnimation(TLoadedAnimation&& AAnimation);
 
-// A frame written in place of a stored one: the edit frame, not stored yet.
-struct TFrameOverride {
-    int32_t Frame = -1;
-    const TFigures* Figures = nullptr;
+void WriteAnimationV5(TStreamWriter& AStream);
+
+// The version 5 payload written a few frames at a time, for a caller that must
+// not hold its thread for long; the stored frames must not change in between.
+// AEdited, when given, is written in place of stored frame AEditedFrame: the
+// edit frame, not stored yet.
+class TAnimationWriterV5 {
+public:
+    // Writes everything before the frames.
+    TAnimationWriterV5(TStreamWriter& AStream, const TFigures* AEdited = nullptr, int32_t AEditedFrame = -1);
+    // Writes up to ACount more frames, and what follows them after the last;
+    // true once the whole payload is written. Throws EStreamError when frames
+    // went missing since the start.
+    bool WriteFrames(int32_t ACount);
+
+private:
+    TStreamWriter& FStream;
+    const TFigures* FEdited;
+    int32_t FEditedFrame;
+    int32_t FCount;
+    int32_t FNext = 0;
 };
-void WriteAnimationV5(TStreamWriter& AStream, const TFrameOverride& AOverride = {});
 // The frames given, in that order, with only the types and backgrounds they use,
 // and no TweenLinear byte.
 void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFrames);

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -163,14 +164,26 @@ bool WriteOldFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const T
 }
 } // namespace AnimationIO
 
-void WriteAnimationV5(TStreamWriter& AStream, const TFrameOverride& AOverride) {
+void WriteAnimationV5(TStreamWriter& AStream) {
+    TAnimationWriterV5(AStream).WriteFrames(Document().NumFrames());
+}
+
+TAnimationWriterV5::TAnimationWriterV5(TStreamWriter& AStream, const TFigures* AEdited, int32_t AEditedFrame)
+    : FStream(AStream), FEdited(AEdited), FEditedFrame(AEditedFrame), FCount(Document().NumFrames()) {
+    WriteHeaderV5(FStream);
+    FStream.WriteInt32(FCount);
+}
+
+bool TAnimationWriterV5::WriteFrames(int32_t ACount) {
     const TDocument& Doc = Document();
-    WriteHeaderV5(AStream);
-    AStream.WriteInt32(Doc.NumFrames());
-    for (int32_t F = 0; F < Doc.NumFrames(); ++F)
-        WriteFrameRecord(AStream,
-                         F == AOverride.Frame && AOverride.Figures ? *AOverride.Figures : *Doc.Frames[F]);
-    WriteTrailerV5(AStream);
+    if (FCount > Doc.NumFrames())
+        throw EStreamError("The frames changed while they were being written");
+    for (const int32_t Last = std::min(FCount, FNext + ACount); FNext < Last; ++FNext)
+        WriteFrameRecord(FStream, FNext == FEditedFrame && FEdited ? *FEdited : *Doc.Frames[FNext]);
+    if (FNext < FCount)
+        return false;
+    WriteTrailerV5(FStream);
+    return true;
 }
 
 void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFrames) {

@@ -1,13 +1,14 @@
 #include "session/Autosave.h"
 
+#include "animation/Document.h"
 #include "animation/FramePicture.h"
+#include "files/AnimationFile.h"
 #include "model/app/Settings.h"
 #include "model/core/BinaryStream.h"
 #include "model/core/Compression.h"
 #include "model/core/ErrorLog.h"
 #include "session/EditSession.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 
@@ -17,7 +18,27 @@ namespace {
 // The recovery dialog's pictures.
 constexpr int ThumbnailSide = 160;
 constexpr int TickInterval = 500;
+// Well inside a frame of the display, so that drawing and input never wait.
+constexpr double SliceBudgetMs = 6;
+// Frames written between looks at the clock.
+constexpr int FramesPerStep = 16;
+
+// Generous for figures of the usual kind: a figure record takes some 130 bytes.
+qsizetype PayloadEstimate() {
+    qsizetype Bytes = 4096;
+    for (const auto& Frame : Document().Frames)
+        Bytes += 64 + 192 * qsizetype(Frame->NumFigures());
+    return std::min<qsizetype>(Bytes, DefaultInflateLimit);
+}
 } // namespace
+
+// A copy on its way: the payload so far and what goes with it.
+struct TAutosave::TCopy {
+    TRecoverySnapshot Snapshot;
+    std::unique_ptr<TFigures> Edited;
+    std::unique_ptr<TStreamWriter> Stream;
+    std::unique_ptr<TAnimationWriterV5> Writer;
+};
 
 TAutosave::TAutosave(TEditSession& ASession, const QString& AFolder, TClock AClock)
     : FSession(ASession), FFolder(AFolder), FClock(std::move(AClock)) {
@@ -26,9 +47,10 @@ TAutosave::TAutosave(TEditSession& ASession, const QString& AFolder, TClock AClo
     FWorker.setMaxThreadCount(1);
     FTimer.setInterval(TickInterval);
     connect(&FTimer, &QTimer::timeout, this, &TAutosave::Tick);
-    for (const auto Signal : {&TEditSession::UndoChanged, &TEditSession::SavedChanged,
-                              &TEditSession::TweensChanged, &TEditSession::FigureTypesChanged,
-                              &TEditSession::BackgroundsChanged, &TEditSession::ProjectReplaced})
+    for (const auto Signal :
+         {&TEditSession::UndoChanged, &TEditSession::SavedChanged, &TEditSession::TweensChanged,
+          &TEditSession::FramesChanged, &TEditSession::FigureTypesChanged, &TEditSession::BackgroundsChanged,
+          &TEditSession::ProjectReplaced})
         connect(&FSession, Signal, this, &TAutosave::Changed);
 }
 
@@ -49,6 +71,9 @@ qint64 TAutosave::Interval() const {
 }
 
 void TAutosave::Changed() {
+    // A copy half written would mix the project before and after.
+    const bool Interrupted = FCopy != nullptr;
+    FCopy.reset();
     if (!FSession.HasUnsavedWork()) {
         // Saved, or replaced by a project with nothing to lose.
         FPending = false;
@@ -62,7 +87,9 @@ void TAutosave::Changed() {
     }
     FPending = true;
     // The first edit after a quiet spell is kept soon; a busy spell once an interval.
-    if (!FDue)
+    if (Interrupted)
+        FDue = Now();
+    else if (!FDue)
         FDue = std::max(Now() + QuietDelay, FLastWrite ? *FLastWrite + Interval() : 0);
 }
 
@@ -70,12 +97,12 @@ void TAutosave::Tick() {
     // An edit to the stored frame on the canvas is no signal of its own.
     if (!FPending && FSession.HasUnsavedWork() && FSession.FrameEditedSinceSelected())
         Changed();
-    if (!Usable() || !Settings().Autosave || !FPending || FBusy || Now() < FDue.value_or(0))
+    if (!Usable() || !Settings().Autosave || !FPending || FBusy || FCopy || Now() < FDue.value_or(0))
         return;
-    Write();
+    StartCopy();
 }
 
-void TAutosave::Write() {
+void TAutosave::StartCopy() {
     if (!FEntry) {
         FEntry = TRecoveryEntry::Create(FFolder);
         if (!FEntry) {
@@ -84,24 +111,53 @@ void TAutosave::Write() {
             return;
         }
     }
-    TRecoverySnapshot Snapshot;
-    try {
-        QBuffer Buffer(&Snapshot.Payload);
-        Buffer.open(QIODevice::WriteOnly);
-        TStreamWriter Writer(Buffer);
-        FSession.WriteProjectSnapshot(Writer);
-    } catch (const std::exception& E) {
-        LogError(E, "TAutosave.Write");
-        return;
-    }
     FPending = false;
     FDue.reset();
     FLastWrite = Now();
+    QElapsedTimer Slice;
+    Slice.start();
+    FCopy = std::make_unique<TCopy>();
+    TRecoverySnapshot& Snapshot = FCopy->Snapshot;
+    // Room for all of it from the start: growing on the way would copy what is
+    // written so far, all in one slice.
+    Snapshot.Payload.reserve(std::max(FLastPayloadSize + FLastPayloadSize / 8, PayloadEstimate()));
+    Snapshot.Thumbnail = FramePicture(FSession.EditFrame, ThumbnailSide);
+    Snapshot.Info = {FSession.MvxPath(), QDateTime::currentDateTimeUtc(), QCoreApplication::applicationPid()};
+    FCopy->Edited = FSession.EditFrameAsStored();
+    FCopy->Stream = std::make_unique<TStreamWriter>(Snapshot.Payload);
+    FCopy->Writer =
+        std::make_unique<TAnimationWriterV5>(*FCopy->Stream, FCopy->Edited.get(), FSession.EditingFrame());
+    ContinueCopy(SliceBudgetMs - double(Slice.nsecsElapsed()) / 1e6);
+    FLongestSlice = std::max(FLongestSlice, double(Slice.nsecsElapsed()) / 1e6);
+}
+
+void TAutosave::ContinueCopy(double ABudgetMs) {
+    if (!FCopy)
+        return;
+    QElapsedTimer Slice;
+    Slice.start();
+    const auto Spent = [&] { return double(Slice.nsecsElapsed()) / 1e6; };
+    bool Whole = false;
+    try {
+        while (!(Whole = FCopy->Writer->WriteFrames(FramesPerStep)) &&
+               (ABudgetMs < 0 || Spent() < ABudgetMs)) {
+        }
+    } catch (const std::exception& E) {
+        LogError(E, "TAutosave.ContinueCopy");
+        FCopy.reset();
+        return;
+    }
+    FLongestSlice = std::max(FLongestSlice, Spent());
+    if (!Whole) {
+        QTimer::singleShot(0, this, [this] { ContinueCopy(SliceBudgetMs); });
+        return;
+    }
+    TRecoverySnapshot Snapshot = std::move(FCopy->Snapshot);
+    FCopy.reset();
+    FLastPayloadSize = Snapshot.Payload.size();
     // A copy too large to open again is no help; the next edit tries again.
     if (Snapshot.Payload.size() > DefaultInflateLimit)
         return;
-    Snapshot.Thumbnail = FramePicture(FSession.EditFrame, ThumbnailSide);
-    Snapshot.Info = {FSession.MvxPath(), QDateTime::currentDateTime(), QCoreApplication::applicationPid()};
     FBusy = true;
     FWorker.start([this, Snapshot = std::move(Snapshot), Folder = FEntry->Folder(), Name = FEntry->Name()] {
         QString Problem;
@@ -125,6 +181,7 @@ void TAutosave::WriteDone(const QString& AProblem) {
 }
 
 void TAutosave::WaitForWrite() {
+    ContinueCopy(-1);
     FWorker.waitForDone();
     // The worker's report is still queued: take it now.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
@@ -133,6 +190,7 @@ void TAutosave::WaitForWrite() {
 void TAutosave::Discard() {
     FPending = false;
     FDue.reset();
+    FCopy.reset();
     WaitForWrite();
     if (FEntry)
         FEntry->Delete();
@@ -143,6 +201,7 @@ bool TAutosave::Recover(TRecoveryOffer& AOffer) {
     if (AOffer.Damaged || !AOffer.Info ||
         !FSession.RecoverProject(AOffer.Entry.FilePath(QStringLiteral("mvx")), AOffer.Info->OriginalPath))
         return false;
+    FCopy.reset();
     WaitForWrite();
     if (FEntry)
         FEntry->Delete();

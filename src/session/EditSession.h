@@ -24,7 +24,6 @@
 enum class TFrameSelect { Single, Toggle, Range };
 
 class TImageGeneral;
-class TStreamWriter;
 class TMovraText;
 struct TTextStyle;
 
@@ -157,9 +156,9 @@ public:
     bool RecoverProject(const QString& ACopy, const QString& AOriginalPath);
     // Unsaved changes, counting edits to a stored frame not stored back yet.
     bool HasUnsavedWork() const { return !FSaved || (FEditingFrame >= 0 && FFrameEditedSinceSelected); }
-    // The project as a version 5 payload, the edit frame in place of the frame it
-    // stands for, without storing anything.
-    void WriteProjectSnapshot(TStreamWriter& AStream) const;
+    // The edit frame as storing it would make it, without storing it; null when
+    // it stands for no stored frame.
+    std::unique_ptr<TFigures> EditFrameAsStored() const;
     // Open: asks for an animation (or its backup) and opens it.
     bool OpenAnimation();
     // A file named on the command line, relative to the current folder: an

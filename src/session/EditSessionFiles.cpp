@@ -131,15 +131,13 @@ bool TEditSession::RecoverProject(const QString& ACopy, const QString& AOriginal
     });
 }
 
-void TEditSession::WriteProjectSnapshot(TStreamWriter& AStream) const {
-    TFigures Edited;
-    TFrameOverride Override;
-    if (FEditingFrame >= 0) {
-        Edited.Assign(EditFrame, true);
-        Edited.SetFrameTween(TweenFromBox(FTweenBox));
-        Override = {FEditingFrame, &Edited};
-    }
-    WriteAnimationV5(AStream, Override);
+std::unique_ptr<TFigures> TEditSession::EditFrameAsStored() const {
+    if (FEditingFrame < 0)
+        return nullptr;
+    auto Stored = std::make_unique<TFigures>();
+    Stored->Assign(EditFrame, true);
+    Stored->SetFrameTween(TweenFromBox(FTweenBox));
+    return Stored;
 }
 
 void TEditSession::OfferLargeFileOptimisation(qint64 AFileSize) {

@@ -169,11 +169,15 @@ int64_t TStreamReader::CheckCount(int64_t ACount, int64_t AItemSize, int64_t ALi
 }
 
 TStreamWriter::TStreamWriter(QIODevice& ADevice)
-    : FDevice(ADevice), FPosition(ADevice.isSequential() ? 0 : ADevice.pos()) {}
+    : FDevice(&ADevice), FPosition(ADevice.isSequential() ? 0 : ADevice.pos()) {}
+
+TStreamWriter::TStreamWriter(QByteArray& ATarget) : FTarget(&ATarget), FPosition(ATarget.size()) {}
 
 void TStreamWriter::WriteRaw(const void* ASource, int64_t ACount) {
-    if (FDevice.write(static_cast<const char*>(ASource), ACount) != ACount)
-        throw EStreamError("Could not write to file: " + FDevice.errorString().toStdString());
+    if (FTarget)
+        FTarget->append(static_cast<const char*>(ASource), qsizetype(ACount));
+    else if (FDevice->write(static_cast<const char*>(ASource), ACount) != ACount)
+        throw EStreamError("Could not write to file: " + FDevice->errorString().toStdString());
     FPosition += ACount;
 }
 

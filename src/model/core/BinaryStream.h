@@ -70,6 +70,8 @@ private:
 class TStreamWriter {
 public:
     explicit TStreamWriter(QIODevice& ADevice);
+    // Appends to ATarget directly, without a device's cost for every value.
+    explicit TStreamWriter(QByteArray& ATarget);
 
     void WriteUInt8(uint8_t AValue);
     void WriteInt8(int8_t AValue);
@@ -92,6 +94,7 @@ public:
 
 private:
     void WriteRaw(const void* ASource, int64_t ACount);
-    QIODevice& FDevice;
-    int64_t FPosition;
+    QIODevice* FDevice = nullptr;
+    QByteArray* FTarget = nullptr;
+    int64_t FPosition = 0;
 };
