@@ -3,6 +3,7 @@
 // The window closes by itself after the given time (default 3 seconds). With
 // "play" the walk plays in a loop, with three smooth in-betweens per frame.
 
+#include "Scenes.h"
 #include "animation/Document.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/dialogs/AskerUnit.h"
@@ -14,8 +15,6 @@
 #include <QCheckBox>
 #include <QTimer>
 
-#include <cmath>
-
 int main(int argc, char** argv) {
     QApplication App(argc, argv);
     Settings().NumOnion = 3;
@@ -24,24 +23,7 @@ int main(int argc, char** argv) {
     Form.resize(1100, 720);
     Form.show();
     QCoreApplication::processEvents();
-    Form.Session.AddFigure(1, {200, 200}, false, 0.8f);
-    for (int Step = 0; Step < 12; ++Step) {
-        for (uint16_t F = 0; F < Form.Session.EditFrame.NumFigures(); ++F) {
-            TFigure& Figure = Form.Session.EditFrame.Figures[F];
-            const double Swing = 0.5 * std::sin(Step * 0.9 + F);
-            Figure.FigSegments[8].Angle = 1.96 + Swing;
-            Figure.FigSegments[9].Angle = 1.18 - Swing;
-            Figure.FigSegments[10].Angle = 1.96 + Swing * 0.6;
-            Figure.FigSegments[11].Angle = 1.18 - Swing * 0.6;
-            Figure.FigSegments[4].Angle = 2.36 - Swing;
-            Figure.FigSegments[5].Angle = 0.79 + Swing;
-            Figure.CalcPointsFromAngles(Figure.FigVertices[0].Point + TPointF{12, 0});
-            Figure.ComputeExtent(false);
-        }
-        Form.NextFrameButtonClick();
-    }
-    Form.Session.EditFrame.SelectFigure(0, true);
-    Form.Canvas->DrawFigures();
+    PoseWalk(Form);
     if (argc > 2 && QByteArray(argv[2]) == "play") {
         for (int F = 0; F < Document().NumFrames(); ++F)
             Form.Session.SetFrameTween(F, 4, false);

@@ -28,7 +28,10 @@ QIcon OfferIcon(const QImage& AThumbnail) {
         Painter.setPen(QColor(0, 0, 0, 80));
         Painter.drawRect(QRect(At, Fitted.size()).adjusted(0, 0, -1, -1));
     }
-    return QIcon(Cell);
+    // Selected, the picture keeps its colours.
+    QIcon Icon(Cell);
+    Icon.addPixmap(Cell, QIcon::Selected);
+    return Icon;
 }
 
 QString OfferText(const TRecoveryOffer& AOffer) {
@@ -37,7 +40,7 @@ QString OfferText(const TRecoveryOffer& AOffer) {
     if (!Path.isEmpty())
         Lines << QDir::toNativeSeparators(Path);
     if (AOffer.Info)
-        Lines << QLocale().toString(AOffer.Info->Time, QLocale::LongFormat);
+        Lines << QLocale().toString(AOffer.Info->Time.toLocalTime(), QLocale::LongFormat);
     Lines << (AOffer.Damaged ? Phrase(TPhraseType::MRecoveryDamaged)
                              : Phrase(TPhraseType::MRecoveryFrames).arg(AOffer.Frames));
     return Lines.join('\n');

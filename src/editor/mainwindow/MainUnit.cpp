@@ -19,6 +19,7 @@
 #include "editor/mainwindow/MainStatusBar.h"
 #include "editor/mainwindow/Themes.h"
 #include "editor/panel/FigureControls.h"
+#include "editor/panel/TrackBarLabel.h"
 #include "editor/playback/PlaybackController.h"
 #include "editor/playback/PlaybackPanel.h"
 #include "editor/selectors/SelectorForm.h"
@@ -213,6 +214,8 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
         Toolbar->SetAlign(Settings().AlignToolbarM);
         StartAutosave();
     });
+    // The settings just set the bars; that is no news to the user.
+    PlaybackPanel->RateScrollBar->HideValue();
     EditImage->Surface()->setFocus();
     FFirstActivate = false;
 }

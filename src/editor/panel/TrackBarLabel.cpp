@@ -55,6 +55,11 @@ void TTrackBarLabel::FadeTick() {
     }
 }
 
+void TTrackBarLabel::HideValue() {
+    FTimer.stop();
+    FLabel->hide();
+}
+
 void TTrackBarLabel::keyPressEvent(QKeyEvent* AEvent) {
     const int Step = std::max(1, singleStep()) * (invertedAppearance() ? -1 : 1);
     switch (AEvent->key()) {

@@ -27,6 +27,8 @@ public:
     // One step of the fade.
     void FadeTick();
     bool Fading() const { return FTimer.isActive(); }
+    // Hides the value at once: for values the user did not set, as a window opens.
+    void HideValue();
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;

@@ -1,0 +1,98 @@
+// Makes the user guide's pictures from the real windows, on the offscreen
+// platform and with a home folder of its own:  movra_guide_shots FOLDER
+// Writes main-window.png, export.png, recovery.png and figure-builder.png.
+
+#include "Scenes.h"
+#include "builder/FigureBuilder.h"
+#include "editor/builder/FigureBuilderForm.h"
+#include "editor/dialogs/AskerUnit.h"
+#include "editor/dialogs/RecoveryForm.h"
+#include "editor/dialogs/VideoForm.h"
+#include "editor/mainwindow/MainUnit.h"
+#include "model/app/Settings.h"
+#include "session/Autosave.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+bool Shoot(QWidget& AWidget, const QDir& AFolder, const char* AName) {
+    QCoreApplication::processEvents();
+    if (AWidget.grab().save(AFolder.filePath(QString::fromLatin1(AName))))
+        return true;
+    std::fprintf(stderr, "movra_guide_shots: could not write %s\n", AName);
+    return false;
+}
+
+// The copy a session that ended without saving would leave, saved last as APath.
+void LeaveRecoveryCopy(TEditSession& ASession, const QString& AFolder, const QString& APath) {
+    qint64 Clock = 0;
+    TAutosave Copy(ASession, AFolder, [&] { return Clock; });
+    ASession.SetSaved(true);
+    ASession.SetSaved(false);
+    Clock += 3600 * 1000;
+    Copy.Tick();
+    Copy.WaitForWrite();
+    if (const auto Info = Copy.CurrentFile(QStringLiteral("ini")); Info) {
+        QFile File(*Info);
+        if (File.open(QIODevice::WriteOnly))
+            File.write(RecoveryInfoText({APath, QDateTime::currentDateTimeUtc(), 4000000}).ToBytes());
+    }
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("Usage: movra_guide_shots FOLDER\n", stderr);
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings, recovery copies and figures go to a home of this run's own.
+    QTemporaryDir Home;
+    for (const char* Variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(Variable, QFile::encodeName(Home.path()));
+    QApplication App(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QDir Folder(QString::fromLocal8Bit(argv[1]));
+    if (!QDir().mkpath(Folder.path()))
+        return 1;
+
+    // Not the first run, which would ask for a language.
+    QDir().mkpath(Settings().AppDataDir);
+    QFile Ini(QDir(Settings().AppDataDir).filePath(QStringLiteral("Movra.ini")));
+    if (!Ini.open(QIODevice::WriteOnly) || Ini.write("[Movra.Settings]\nNumOnion=2\n") < 0)
+        return 1;
+    Ini.close();
+    TMainForm Form;
+    InstallAsker(std::make_unique<TMessageBoxAsker>(&Form));
+    Form.resize(1100, 720);
+    Form.show();
+    QCoreApplication::processEvents();
+    PoseWalk(Form);
+    bool Ok = Shoot(Form, Folder, "main-window.png");
+
+    Form.VideoOptions->Reset(TExportFormat::efVideo);
+    Form.VideoOptions->show();
+    Ok = Shoot(*Form.VideoOptions, Folder, "export.png") && Ok;
+    Form.VideoOptions->hide();
+
+    const QString Recovery = RecoveryFolder(Settings().AppDataDir);
+    LeaveRecoveryCopy(Form.Session, Recovery, QStringLiteral("/home/sam/Animations/walk.mvx"));
+    std::vector<TRecoveryOffer> Offers = ClaimOrphanedRecoveries(Recovery);
+    TRecoveryForm Dialog(Offers, &Form);
+    Dialog.show();
+    Ok = Shoot(Dialog, Folder, "recovery.png") && Ok;
+    Dialog.hide();
+
+    OpenBuilderScene(Form);
+    Ok = Shoot(*Form.Builder, Folder, "figure-builder.png") && Ok;
+    // Nothing here is worth keeping: no question about saving on the way out.
+    Form.Session.SetSaved(true);
+    Form.Builder->Builder().FigChanged = false;
+    return Ok ? 0 : 1;
+}
