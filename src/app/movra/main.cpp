@@ -179,6 +179,8 @@ int main(int argc, char* argv[]) {
 
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Movra Animator"));
+    // Ties the window to its launcher and icon on the desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.movra.Movra"));
     QApplication::setApplicationVersion(QStringLiteral(MOVRA_VERSION));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     TKeyStateFilter KeyFilter;

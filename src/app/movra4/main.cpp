@@ -55,6 +55,8 @@ int main(int argc, char* argv[]) {
 
     QApplication App(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Movra Animator 4"));
+    // Ties the window to its launcher and icon on the desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.movra.Movra4"));
     QApplication::setApplicationVersion(QStringLiteral(MOVRA4_VERSION));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     TKeyStateFilter KeyFilter;
