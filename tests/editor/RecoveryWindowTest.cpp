@@ -155,3 +155,20 @@ TEST_F(RecoveryWindowTest, DroppingAnAnimationAsksToSaveFirst) {
     EXPECT_EQ(Document().NumFrames(), 2);
     EXPECT_TRUE(Form->Session.Saved());
 }
+
+// A recovery folder that cannot be made: one message at start, then no more.
+TEST_F(RecoveryWindowTest, AFolderThatCannotBeWrittenIsToldOnceAtStart) {
+    QDir(Folder).removeRecursively();
+    WriteWholeFile(Folder, "a file where the folder should be");
+    Form = std::make_unique<TMainForm>();
+    Form->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Asked->Told.size(), 1);
+    EXPECT_TRUE(Asked->Told[0].startsWith("Autosave is off")) << Asked->Told[0].toStdString();
+    Form->Session.EditFrame.Figures[0].Move({10, 0});
+    Form->NextFrameButtonClick();
+    Form->Autosave->Tick();
+    Form->Autosave->WaitForWrite();
+    EXPECT_EQ(Asked->Told.size(), 1);
+    EXPECT_EQ(Form->Autosave->WritesDone(), 0);
+}

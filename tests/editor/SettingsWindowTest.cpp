@@ -286,9 +286,16 @@ TEST_F(SettingsWindowTest, TheOptionsWindowFromTheMenu) {
         emit Dialog->ResListBox->itemClicked(Entry);
         EXPECT_EQ(Dialog->SpinEditWidth->value(), 1024);
         Dialog->SwapButton->click();
+        // Autosave, off, which takes the interval's box with it.
+        EXPECT_TRUE(Dialog->AutosaveCheckBox->isChecked());
+        Dialog->SpinEditAutosave->setValue(120);
+        Dialog->AutosaveCheckBox->setChecked(false);
+        EXPECT_FALSE(Dialog->SpinEditAutosave->isEnabled());
         Dialog->accept();
     });
     Options->trigger();
+    EXPECT_FALSE(Settings().Autosave);
+    EXPECT_EQ(Settings().AutosaveInterval, 120);
     EXPECT_EQ(Document().AnimWidth, 768);
     EXPECT_EQ(Document().AnimHeight, 1024);
     EXPECT_EQ(NumFigureTypes(), Types);
