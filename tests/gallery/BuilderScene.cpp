@@ -7,7 +7,6 @@
 #include "Scenes.h"
 #include "builder/FigureBuilder.h"
 #include "editor/builder/FigureBuilderForm.h"
-#include "editor/dialogs/AskerUnit.h"
 #include "editor/mainwindow/MainUnit.h"
 
 #include <QApplication>
@@ -16,10 +15,7 @@
 int main(int argc, char** argv) {
     QApplication App(argc, argv);
     TMainForm Form;
-    InstallAsker(std::make_unique<TMessageBoxAsker>(&Form));
-    Form.resize(900, 600);
-    Form.show();
-    QCoreApplication::processEvents();
+    ShowWindow(Form, 900, 600);
     OpenBuilderScene(Form);
     TFigureBuilderForm& Window = *Form.Builder;
     if (argc > 2 && QByteArray(argv[2]) == "input")

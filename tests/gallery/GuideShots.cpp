@@ -5,7 +5,6 @@
 #include "Scenes.h"
 #include "builder/FigureBuilder.h"
 #include "editor/builder/FigureBuilderForm.h"
-#include "editor/dialogs/AskerUnit.h"
 #include "editor/dialogs/RecoveryForm.h"
 #include "editor/dialogs/VideoForm.h"
 #include "editor/mainwindow/MainUnit.h"
@@ -69,10 +68,7 @@ int main(int argc, char** argv) {
         return 1;
     Ini.close();
     TMainForm Form;
-    InstallAsker(std::make_unique<TMessageBoxAsker>(&Form));
-    Form.resize(1100, 720);
-    Form.show();
-    QCoreApplication::processEvents();
+    ShowWindow(Form, 1100, 720);
     PoseWalk(Form);
     bool Ok = Shoot(Form, Folder, "main-window.png");
 

@@ -4,6 +4,7 @@
 #include "editor/builder/FigureBuilderForm.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/dialogs/AskerUnit.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "model/objects/SpriteUnit.h"
 
@@ -41,6 +42,13 @@ TSprite Flag() {
 }
 
 } // namespace
+
+void ShowWindow(TMainForm& AForm, int AWidth, int AHeight) {
+    InstallAsker(std::make_unique<TMessageBoxAsker>(&AForm));
+    AForm.resize(AWidth, AHeight);
+    AForm.show();
+    QCoreApplication::processEvents();
+}
 
 void PoseWalk(TMainForm& AForm) {
     AForm.Session.AddFigure(1, {200, 200}, false, 0.8f);

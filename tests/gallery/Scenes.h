@@ -5,6 +5,8 @@
 
 class TMainForm;
 
+// Shows the window at that size, its questions asked in message boxes.
+void ShowWindow(TMainForm& AForm, int AWidth, int AHeight);
 // A dozen stored frames of a figure walking to the right, the first figure selected.
 void PoseWalk(TMainForm& AForm);
 // The figure builder open on a figure of circles, bent lines, a filled polygon

@@ -6,7 +6,6 @@
 #include "Scenes.h"
 #include "animation/Document.h"
 #include "editor/canvas/EditCanvas.h"
-#include "editor/dialogs/AskerUnit.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "editor/playback/PlaybackPanel.h"
 #include "model/app/Settings.h"
@@ -19,10 +18,7 @@ int main(int argc, char** argv) {
     QApplication App(argc, argv);
     Settings().NumOnion = 3;
     TMainForm Form;
-    InstallAsker(std::make_unique<TMessageBoxAsker>(&Form));
-    Form.resize(1100, 720);
-    Form.show();
-    QCoreApplication::processEvents();
+    ShowWindow(Form, 1100, 720);
     PoseWalk(Form);
     if (argc > 2 && QByteArray(argv[2]) == "play") {
         for (int F = 0; F < Document().NumFrames(); ++F)
