@@ -1,8 +1,10 @@
 #include "MainFormTest.h"
 #include "ScriptedAsker.h"
+#include "editor/builder/FigureBuilderForm.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "editor/dialogs/AboutText.h"
 #include "editor/dialogs/OptionsForm.h"
+#include "editor/dialogs/TextForm.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "editor/mainwindow/SpinBoxUtils.h"
 #include "editor/panel/TrackBarLabel.h"
@@ -336,6 +338,12 @@ TEST_F(MainWindowTest, HelpMenuOpensTheDocumentsThatCameWithTheProgram) {
     ASSERT_EQ(Opened.size(), 2);
     EXPECT_TRUE(Opened[0].endsWith(QLatin1String("/guide/index.html")));
     EXPECT_TRUE(Opened[1].endsWith(QLatin1String("/README.md")));
+    // The builder and the text window open their own pages of the guide.
+    Form->Builder->ShowHelp();
+    Form->TextForm->ShowHelp();
+    ASSERT_EQ(Opened.size(), 4);
+    EXPECT_TRUE(Opened[2].endsWith(QLatin1String("/guide/figure-builder.html")));
+    EXPECT_TRUE(Opened[3].endsWith(QLatin1String("/guide/getting-started.html")));
     for (const QString& Path : Opened)
         EXPECT_TRUE(QFileInfo::exists(Path)) << Path.toStdString();
     // Without a program to show it, the user learns where the document is.
