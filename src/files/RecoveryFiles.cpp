@@ -134,12 +134,6 @@ void TRecoveryEntry::Delete() {
     for (const QString& File : Files)
         if (!File.endsWith(QLatin1String(".lock")))
             QFile::remove(Folder.filePath(File));
-    Release();
-}
-
-void TRecoveryEntry::Release() {
-    if (FLock)
-        FLock->unlock();
     FLock.reset();
 }
 

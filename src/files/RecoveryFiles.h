@@ -51,7 +51,7 @@ struct TRecoverySnapshot {
 void WriteRecoveryFiles(const TRecoverySnapshot& ASnapshot, const QString& AFolder, const QString& AName);
 
 // One set of recovery files, with its lock held by this process until the
-// entry goes (or Release is called).
+// entry goes.
 class TRecoveryEntry {
 public:
     TRecoveryEntry(const QString& AFolder, const QString& AName, std::unique_ptr<QLockFile> ALock);
@@ -66,10 +66,9 @@ public:
     // A fresh set, named uniquely and locked; nothing when no lock could be made.
     static std::optional<TRecoveryEntry> Create(const QString& AFolder);
 
-    // Deletes the set's files, the lock last.
+    // Deletes the set's files, the lock last. Dropping the entry instead lets
+    // the lock go and keeps the files, for the next start.
     void Delete();
-    // Lets the lock go and keeps the files, for the next start.
-    void Release();
 
 private:
     QString FFolder;

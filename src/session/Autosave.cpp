@@ -177,7 +177,6 @@ void TAutosave::WriteDone(const QString& AProblem) {
         ++FWritesDone;
     else
         qWarning().noquote() << "Autosave:" << AProblem;
-    emit Written(AProblem);
 }
 
 void TAutosave::WaitForWrite() {

@@ -57,10 +57,6 @@ public:
     std::optional<QString> CurrentFile(const QString& ASuffix) const;
     int WritesDone() const { return FWritesDone; }
 
-signals:
-    // A copy was written, or failed with AProblem.
-    void Written(const QString& AProblem);
-
 private:
     qint64 Now() const;
     qint64 Interval() const;

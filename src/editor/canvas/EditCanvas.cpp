@@ -196,9 +196,9 @@ bool TEditCanvas::eventFilter(QObject* AWatched, QEvent* AEvent) {
         QStringList Files;
         QString Animation;
         for (const QUrl& Url : Drop->mimeData()->urls()) {
-            const QString Path = Url.toLocalFile();
             if (!Url.isLocalFile())
                 continue;
+            const QString Path = Url.toLocalFile();
             if (Path.endsWith(QLatin1String(".stk"), Qt::CaseInsensitive))
                 Files << Path;
             else if (Animation.isEmpty() && Path.endsWith(QLatin1String(".mvx"), Qt::CaseInsensitive))
