@@ -213,7 +213,12 @@ void TTweener::TweenFigure(uint16_t AIndex, const TFigure& AFrom, const TFigure&
         C.SetScale(float(Value(Chain, Chain.A.size() - 1)));
         C.CalcPointsFromAngles(Origin);
     }
-    if (DoExtent)
+    // A see-through figure or outline is drawn through a layer the size of the
+    // extent: drawn with a stale one, it would be clipped.
+    const TFigureType& Type = C.Type();
+    const bool SeeThrough =
+        C.Transparency() != 0 || (Type.OutlineThickness > 0 && Type.OutlineTransparency != 0);
+    if (DoExtent || (SeeThrough && Chain.PoseChanges))
         C.ComputeExtent(false);
 }
 

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "animation/Document.h"
 #include "model/core/Common.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 #include <cmath>
 
@@ -142,4 +143,46 @@ TEST_F(TweenerTest, AFigureWithoutPartnerKeepsItsPose) {
     Tweener.Tween(From, *Document().Frames[1], true);
     EXPECT_FLOAT_EQ(Tweener.TweenFrame.Figures[0].FigVertices[0].Point.X, 20);
     EXPECT_EQ(Tweener.TweenFrame.Figures[1].FigVertices[0].Point, (TPointF{200, 50}));
+}
+
+// The player tweens without extents while it draws, but a see-through figure is
+// drawn through a layer the size of its extent: that extent must be the pose's.
+TEST_F(TweenerTest, SeeThroughInBetweensHaveTheirOwnExtent) {
+    auto Outlined = std::make_unique<TFigureType>();
+    Outlined->Assign(FigureTypes()[1]);
+    Outlined->OutlineThickness = 4;
+    Outlined->OutlineTransparency = 120;
+    const uint16_t OutlinedType = FigureTypes().Add(std::move(Outlined), "Outlined");
+    const struct {
+        const char* Name;
+        uint8_t FromTrans, ToTrans;
+        uint16_t Type;
+    } Cases[] = {
+        {"half transparent", 128, 128, 1},
+        {"transparency tweened", 0, 200, 1},
+        {"see-through outline", 0, 0, OutlinedType},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Keys({{4, 0, 0}, {1, 300, 2.5}});
+        TFigures &From = *Document().Frames[0], &To = *Document().Frames[1];
+        for (TFigures* Frame : {&From, &To}) {
+            TFigure& Figure = Frame->Figures[0];
+            Figure.SetFigType(Case.Type);
+            Figure.SetRelativeAngle(4, Frame == &From ? 0 : 2.5);
+            Figure.CalcPointsFromAngles({Frame == &From ? 0.0f : 300.0f, 100});
+            Figure.SetFigureColor(0, Frame == &From ? Case.FromTrans : Case.ToTrans, true, true);
+            Figure.ComputeExtent(false);
+        }
+        TTweener Tweener;
+        Tweener.Prepare(0);
+        bool More = true;
+        while (More) {
+            More = Tweener.Tween(From, To, false);
+            TFigure Posed;
+            Posed.Assign(Tweener.TweenFrame.Figures[0]);
+            Posed.ComputeExtent(false);
+            EXPECT_EQ(Tweener.TweenFrame.Figures[0].Extent(), Posed.Extent());
+        }
+    }
 }
