@@ -6,6 +6,7 @@
 #include "export/LegacyGif.h"
 #include "export/video/VideoExport.h"
 #include "files/AnimationFile.h"
+#include "files/SafeFile.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -304,6 +305,7 @@ int RunExportTool(const QStringList& A, QTextStream& AErr, TEdition AEdition) {
         AErr << Help;
         return 0;
     }
+    RemoveTemporaryFilesOnSignals();
     TExportArguments Args;
     if (!ReadArguments(A, Args) || (Legacy ? Args.CurrentOnly : Args.LegacyOnly)) {
         AErr << Help;

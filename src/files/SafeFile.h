@@ -10,6 +10,11 @@
 
 #include <functional>
 
+// For the command-line tools: SIGINT, SIGTERM and SIGHUP remove every
+// replacement file's temporary file still open, then end the process with the
+// status 128 + the signal. The old targets stay as they were.
+void RemoveTemporaryFilesOnSignals();
+
 // The file that will replace ATarget, under a unique temporary name beside it.
 // Commit syncs it to disk and renames it over the target; until then, and when
 // it is dropped without Commit, the target stays as it was and the temporary
@@ -30,6 +35,7 @@ public:
 private:
     QString FTarget;
     QTemporaryFile FTemp;
+    int FPendingSlot = -1;
 };
 
 // AWrite fills the temporary file and throws on failure. With AKeepBackup the

@@ -14,9 +14,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImageReader>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <csignal>
 
 namespace {
 constexpr QRgb Backdrop = qRgb(200, 40, 60);
@@ -241,19 +244,39 @@ TEST_F(VideoExportTest, GifOverTransparencyKeepsOnePixelClear) {
     EXPECT_EQ(qAlpha(First.pixel(2, 2)), 255);
 }
 
-TEST_F(VideoExportTest, CancelOrFailureLeavesTheOldFile) {
+// A cancelled animated picture leaves the old file; a cancelled video keeps the
+// frames written so far, in a file that players open.
+TEST_F(VideoExportTest, CancelKeepsTheOldPictureOrTheVideoSoFar) {
     Document().Frames[0]->SetFrameTween(200);
     LinkAllFrames();
-    for (const auto Format : {TExportFormat::efGif, TExportFormat::efVideo}) {
-        TVideoJob Export =
-            Job(QStringLiteral("keep") + (Format == TExportFormat::efGif ? ".gif" : ".wmv"), Format);
+    const struct {
+        const char* Name;
+        TExportFormat Format;
+        TVideoChoice Choice;
+        bool KeepsOld;
+    } Cases[] = {
+        {"keep.gif", TExportFormat::efGif, TVideoChoice::Wmv, true},
+        {"keep.png", TExportFormat::efPng, TVideoChoice::Wmv, true},
+        {"part.wmv", TExportFormat::efVideo, TVideoChoice::Wmv, false},
+        {"part.avi", TExportFormat::efVideo, TVideoChoice::WindowsAvi, false},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TVideoJob Export = Job(QLatin1String(Case.Name), Case.Format, Case.Choice);
         QFile Old(Export.Path);
         ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
         Old.write("old");
         Old.close();
         const TExportOutcome Outcome = Run(Export, [](TVideoExport& AExport) { AExport.Cancel(); });
         EXPECT_FALSE(Outcome.Completed);
-        EXPECT_EQ(Contents(Export.Path), QByteArray("old"));
+        if (Case.KeepsOld) {
+            EXPECT_EQ(Contents(Export.Path), QByteArray("old"));
+            continue;
+        }
+        const TReadBack Back = ReadBackVideo(Export.Path);
+        ASSERT_TRUE(Back.Opened);
+        EXPECT_GT(Back.Frames, 0);
+        EXPECT_LT(Back.Frames, 200);
     }
     EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
 }
@@ -324,6 +347,35 @@ TEST_F(VideoExportTest, ExportFromTheCommandLine) {
               1);
     EXPECT_EQ(Contents(Old.fileName()), QByteArray("old"));
     EXPECT_TRUE(QDir(Dir.filePath("out")).entryList({"*.tmp"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Stopped by a signal, movra --export removes its temporary file, keeps the old
+// one and ends with 128 + the signal, as shells expect.
+TEST_F(VideoExportTest, ASignalStopsTheCommandLineExportWithoutLeftovers) {
+    Document().Frames[0]->SetFrameTween(30000);
+    LinkAllFrames();
+    WriteAnimationFile(Dir.filePath("long.mvx"));
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(Signal);
+        QFile Old(Dir.filePath("long.avi"));
+        ASSERT_TRUE(Old.open(QIODevice::WriteOnly));
+        Old.write("old");
+        Old.close();
+        QProcess Movra;
+        Movra.setWorkingDirectory(Dir.path());
+        Movra.setReadChannel(QProcess::StandardError);
+        Movra.start(QStringLiteral(MOVRA_EXECUTABLE),
+                    {"--export", "long.mvx", "long.avi", "--height", "32", "--codec", "rawvideo"});
+        // The first progress line comes once frames are being written.
+        ASSERT_TRUE(Movra.waitForReadyRead(60000));
+        ASSERT_FALSE(Leftovers().isEmpty());
+        ::kill(pid_t(Movra.processId()), Signal);
+        ASSERT_TRUE(Movra.waitForFinished(60000));
+        EXPECT_EQ(Movra.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Movra.exitCode(), 128 + Signal);
+        EXPECT_EQ(Contents(Old.fileName()), QByteArray("old"));
+        EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+    }
 }
 
 // movra4 --export: version 4 files only, each frame held for its repeat count,

@@ -39,6 +39,11 @@ struct TVideoExport::TPass {
     bool EndOfInput = false;
     bool Complete = false; // every frame was queued
     bool Abandoned = false;
+    // A video keeps the frames written before a cancel or a failure: the file
+    // is completed with them, so that players open it.
+    bool KeepPartial = false;
+    int64_t Encoded = 0;
+    bool Closed = false;
     bool Succeeded = false;
     std::thread Worker;
 
@@ -74,13 +79,18 @@ struct TVideoExport::TPass {
                 }
             }
             if (Finish) {
-                Succeeded = Complete && Encoder.Finish();
+                if (Complete || (KeepPartial && Encoded > 0))
+                    Closed = Encoder.Finish();
+                Succeeded = Complete && Closed;
                 break;
             }
             if (!Encoder.Write(Frame)) {
                 Failed = true;
+                if (KeepPartial && Encoded > 0)
+                    Closed = Encoder.Finish();
                 break;
             }
+            ++Encoded;
             AOwner->PostPump(*this);
         }
         QMetaObject::invokeMethod(
@@ -160,6 +170,7 @@ QString TVideoExport::StartPass(int AIndex) {
     if (!P.Encoder.Open(Final ? FFile->TemporaryPath() : QString(), Settings, FSize.Width, FSize.Height, Rate,
                         Final ? FPalette.get() : nullptr))
         return P.Encoder.Error();
+    P.KeepPartial = Final && FJob.Options.Format == TExportFormat::efVideo;
     P.Worker = std::thread([this, &P] { P.Run(this); });
     PostPump(P);
     return {};
@@ -243,6 +254,15 @@ void TVideoExport::PassEnded() {
         return;
     }
     if (!Succeeded) {
+        // The user agreed to replace the file: what was written takes its place.
+        if (P.Closed) {
+            try {
+                FFile->Commit();
+            } catch (const std::exception& E) {
+                End(false, QString::fromUtf8(E.what()));
+                return;
+            }
+        }
         End(false, PalettePass && !FCancelled ? QStringLiteral("Unable to create Gif palette: ") + Problem
                                               : Problem);
         return;

@@ -4,7 +4,8 @@
 // drawn one at a time on the owner's thread, between its events, while a
 // worker thread filters, encodes and writes them. The file is written under a
 // temporary name beside the target and takes the target's name only when it is
-// complete, so a cancelled or failed export leaves the old file as it was.
+// complete. A cancelled or failed animated GIF or PNG leaves the old file as it
+// was; a video is completed with the frames written so far, unless none were.
 
 #include "export/ImageSeries.h"
 #include "export/video/VideoEncoder.h"
