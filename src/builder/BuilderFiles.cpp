@@ -146,7 +146,7 @@ bool TFigureBuilder::ModifyFigureType() {
     const uint16_t Target = FFigTypeEdit;
     if (Target < 1 || Target >= NumFigureTypes())
         return false;
-    if (!FSession.ConfirmDiscardProject())
+    if (!FSession.OfferSave())
         return false;
     const TArrayOfWord& Cor = Type().Correspondence;
     if (std::all_of(Cor.begin(), Cor.end(), [](uint16_t C) { return C == NoIndex; }) &&

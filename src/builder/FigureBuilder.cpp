@@ -5,6 +5,7 @@
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
+#include "session/EditSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,10 @@ QString KindName(TSegmentKind AKind) {
 TFigureBuilder::TFigureBuilder(TEditSession& ASession, QObject* AParent)
     : QObject(AParent), FSession(ASession), FUndo(UndoCapacity, CopyState) {
     Initialize();
+    // The type the builder was opened on follows the registry's numbering, and
+    // is gone with its project.
+    connect(&FSession, &TEditSession::FigureTypeRemoved, this, &TFigureBuilder::TypeRemoved);
+    connect(&FSession, &TEditSession::ProjectReplaced, this, [this] { SetFigTypeEdit(0); });
 }
 
 TFigureBuilder::~TFigureBuilder() = default;
@@ -65,6 +70,15 @@ void TFigureBuilder::SetFigTypeEdit(uint16_t AValue) {
     else
         Type().Correspondence.clear();
     emit StateChanged();
+}
+
+void TFigureBuilder::TypeRemoved(uint16_t AType) {
+    if (FFigTypeEdit == AType)
+        SetFigTypeEdit(0);
+    else if (FFigTypeEdit > AType) {
+        --FFigTypeEdit;
+        emit StateChanged();
+    }
 }
 
 void TFigureBuilder::Initialize() {

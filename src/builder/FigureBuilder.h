@@ -192,6 +192,7 @@ signals:
     void Finished();
 
 private:
+    void TypeRemoved(uint16_t AType);
     bool Registering(QString& AName) const;
     // Appends a copy of the type to the registry; the correspondence stays for the commit.
     uint16_t RegisterType(const QString& AName);

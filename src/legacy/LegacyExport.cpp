@@ -19,7 +19,7 @@
 
 TLegacyExport::TLegacyExport(TLegacyMainForm& AWindow) : QObject(&AWindow), FWindow(AWindow) {
     Form = new TLegacyExportForm(&AWindow);
-    Progress = new TProgressForm(&AWindow);
+    Progress = new TProgressForm(AWindow.Session, &AWindow);
     VideoRun = new TVideoExportRun(*Progress, this);
 }
 

@@ -58,6 +58,8 @@ TLegacyMainForm::TLegacyMainForm(QWidget* AParent) : QMainWindow(AParent) {
     EditImage = new TZoomImage(Central);
     EditImage->setObjectName(QStringLiteral("EditImage"));
     Canvas = new TEditCanvas(*EditImage, Session, this);
+    // Version 4 figures have no bends.
+    Canvas->Interaction->BendAllowed = false;
     Playback = new TPlaybackController(*Canvas, Session, this);
     Timeline = new TTimeline(Central);
     Timeline->setObjectName(QStringLiteral("Timeline"));
@@ -85,8 +87,7 @@ TLegacyMainForm::TLegacyMainForm(QWidget* AParent) : QMainWindow(AParent) {
     Builder->AnimationPoint = [this] { return EditImage->CentrePage(); };
     Builder->MainZoom = [this] { return EditImage->View().Scale(); };
     Builder->UseVersion4Subset();
-    connect(&Session, &TEditSession::ProjectReplaced, Builder,
-            [this] { Builder->Builder().SetFigTypeEdit(0); });
+    connect(Canvas, &TEditCanvas::SelectionChanged, FigureControls, &TFigureControls::SetFigureControls);
     connect(FigureControls, &TFigureControls::EditTypeRequested, this, &TLegacyMainForm::EditFigureTypeClick);
     connect(FigureControls, &TFigureControls::CenterInViewRequested, this,
             [this] { Session.CenterSelected(EditImage->CentrePage()); });
@@ -198,7 +199,8 @@ void TLegacyMainForm::SetPlayInterval(int AMilliseconds) {
 }
 
 void TLegacyMainForm::UpdateTitle() {
-    setWindowTitle(WindowTitleText(Session.Saved(), Session.MvxPath(), QStringLiteral("Movra Animator 4")));
+    setWindowTitle(
+        WindowTitleText(!Session.HasUnsavedWork(), Session.MvxPath(), QStringLiteral("Movra Animator 4")));
     // An opened file brings its own play interval.
     if (RateBar->value() != Document().PlayInterval)
         SetPlayInterval(Document().PlayInterval);
@@ -316,6 +318,11 @@ void TLegacyMainForm::keyReleaseEvent(QKeyEvent* AEvent) {
 }
 
 void TLegacyMainForm::closeEvent(QCloseEvent* AEvent) {
+    if (Session.Exporting()) {
+        Asker().Inform(Phrase(TPhraseType::MExportClose), TTone::Warning);
+        AEvent->ignore();
+        return;
+    }
     EndDragAndStop();
     FramePanel->CommitTweenBox();
     if (!Session.ConfirmDiscardProject()) {

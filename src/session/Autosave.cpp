@@ -74,7 +74,7 @@ void TAutosave::Changed() {
     // A copy half written would mix the project before and after.
     const bool Interrupted = FCopy != nullptr;
     FCopy.reset();
-    if (!FSession.HasUnsavedWork()) {
+    if (!FSession.HasWorkToRecover()) {
         // Saved, or replaced by a project with nothing to lose.
         FPending = false;
         FDue.reset();
@@ -95,7 +95,7 @@ void TAutosave::Changed() {
 
 void TAutosave::Tick() {
     // An edit to the stored frame on the canvas is no signal of its own.
-    if (!FPending && FSession.HasUnsavedWork() && FSession.FrameEditedSinceSelected())
+    if (!FPending && FSession.HasWorkToRecover() && FSession.FrameEditedSinceSelected())
         Changed();
     if (!Usable() || !Settings().Autosave || !FPending || FBusy || FCopy || Now() < FDue.value_or(0))
         return;

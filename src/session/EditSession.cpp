@@ -23,6 +23,21 @@ TEditSession::TEditSession(QObject* AParent) : QObject(AParent) {
     InitUndo();
 }
 
+TEditSession::TExportLock::TExportLock(TEditSession& ASession) : FSession(ASession) {
+    ++FSession.FExports;
+}
+
+TEditSession::TExportLock::~TExportLock() {
+    --FSession.FExports;
+}
+
+bool TEditSession::Refused() {
+    if (!Exporting())
+        return false;
+    emit ChangeRefused();
+    return true;
+}
+
 TEditSession::TFrameStep::TFrameStep(TEditSession& ASession, TPhraseType APhrase) : FSession(ASession) {
     FSession.FFrameHistory.Begin(APhrase, FSession.CurrentEditing());
 }
@@ -64,7 +79,16 @@ void TEditSession::SetSaved(bool AValue) {
 
 void TEditSession::SetEditingFrame(int AValue) {
     FEditingFrame = AValue;
-    FFrameEditedSinceSelected = false;
+    SetFrameEdited(false);
+}
+
+void TEditSession::SetFrameEdited(bool AValue) {
+    if (AValue == FFrameEditedSinceSelected)
+        return;
+    const bool WasUnsaved = HasUnsavedWork();
+    FFrameEditedSinceSelected = AValue;
+    if (HasUnsavedWork() != WasUnsaved)
+        emit SavedChanged();
 }
 
 void TEditSession::SetEditFrame(int AFrame) {
@@ -101,6 +125,8 @@ void TEditSession::SetEditFrame(int AFrame) {
 }
 
 bool TEditSession::AddFrame() {
+    if (Refused())
+        return false;
     return Guarded("TEditSession.AddFrame", false, [&] {
         TDocument& Doc = Document();
         if (FEditingFrame >= 0) {
@@ -113,7 +139,7 @@ bool TEditSession::AddFrame() {
         }
         const TFrameStep Step(*this, TPhraseType::MAddFrameCap);
         SetSaved(false);
-        FFrameEditedSinceSelected = false;
+        SetFrameEdited(false);
         FFrameHistory.Change(Doc.NumFrames(), 0, [&] { AppendFrame(EditFrame, TweenFromBox(FTweenBox)); });
         FTweenBox = 0;
         InitUndo();
@@ -124,11 +150,12 @@ bool TEditSession::AddFrame() {
 }
 
 void TEditSession::StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited) {
+    if (Refused())
+        return;
     if (FEditingFrame < 0)
         return;
     Guarded("TEditSession.StoreEditedFrame", [&] {
         TDocument& Doc = Document();
-        SetSaved(false);
         const TFrameStep Step(*this, TPhraseType::MStoreFrameCap);
         TFigures& Stored = *Doc.Frames.at(FEditingFrame);
         const bool BackChanged = Stored.Background() != EditFrame.Background() ||
@@ -143,11 +170,14 @@ void TEditSession::StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited
             if (FEditingFrame + 1 < Doc.NumFrames())
                 LinkFrames(Stored, *Doc.Frames[FEditingFrame + 1]);
         };
-        // Storing a frame as it was is no step of its own.
-        if (FFrameEditedSinceSelected || BackChanged || Stored.FrameTween() != TweenFromBox(FTweenBox))
+        // Storing a frame as it was is no step of its own, and no change to save.
+        if (FFrameEditedSinceSelected || BackChanged || Stored.FrameTween() != TweenFromBox(FTweenBox)) {
             FFrameHistory.Change(FEditingFrame, 1, Store);
-        else
+            SetSaved(false);
+        } else {
             Store();
+        }
+        SetFrameEdited(false);
         if (SetSelectedAsEdited && Doc.SelectedFrames.size() > 1 && BackChanged) {
             bool Asked = false;
             for (const int32_t F : Doc.SelectedFrames) {
@@ -157,6 +187,7 @@ void TEditSession::StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited
                 if (!Asked && !Confirm(TPhraseType::MOverwriteBack))
                     break;
                 Asked = true;
+                SetSaved(false);
                 FFrameHistory.Change(F, 1, [&] {
                     Other.SetBackground(EditFrame.Background());
                     Other.SetBackgroundRatio(EditFrame.BackgroundRatio());
@@ -177,11 +208,13 @@ bool TEditSession::CheckUnstoredFrame(int AFrame) {
         return false;
     if (!Confirm(TPhraseType::MUnstoredFrame))
         return true;
-    FFrameEditedSinceSelected = false;
+    SetFrameEdited(false);
     return false;
 }
 
 void TEditSession::SelectFrame(int AFrame, TFrameSelect AHow) {
+    if (Refused())
+        return;
     Guarded("TEditSession.SelectFrame", [&] {
         if (CheckUnstoredFrame(AFrame))
             return;
@@ -206,6 +239,8 @@ void TEditSession::SelectFrame(int AFrame, TFrameSelect AHow) {
 }
 
 void TEditSession::InsertFrame(int AFrame) {
+    if (Refused())
+        return;
     Guarded("TEditSession.InsertFrame", [&] {
         TDocument& Doc = Document();
         if (Doc.NumFrames() >= MaxFrames) {
@@ -249,6 +284,8 @@ void TEditSession::InsertFrame(int AFrame) {
 }
 
 void TEditSession::DeleteFrame(int AFrame) {
+    if (Refused())
+        return;
     Guarded("TEditSession.DeleteFrame", [&] {
         TDocument& Doc = Document();
         if (AFrame < 0 || AFrame >= Doc.NumFrames() || !Confirm(TPhraseType::MDel1FrameCheck))
@@ -268,6 +305,8 @@ void TEditSession::DeleteFrame(int AFrame) {
 }
 
 void TEditSession::DeleteSelectedFrames() {
+    if (Refused())
+        return;
     Guarded("TEditSession.DeleteSelectedFrames", [&] {
         TDocument& Doc = Document();
         if (Doc.SelectedFrames.empty() || !Confirm(TPhraseType::MDelFrameCheck))
@@ -283,6 +322,8 @@ void TEditSession::DeleteSelectedFrames() {
 }
 
 void TEditSession::SetFrameTween(int AFrame, int ATweenCount, bool SetSelected) {
+    if (Refused())
+        return;
     Guarded("TEditSession.SetFrameTween", [&] {
         TDocument& Doc = Document();
         if (AFrame < 0 || AFrame >= Doc.NumFrames())
@@ -315,6 +356,8 @@ void TEditSession::SetFrameTween(int AFrame, int ATweenCount, bool SetSelected) 
 }
 
 void TEditSession::TweenToTimeline() {
+    if (Refused())
+        return;
     const TFrameStep Step(*this, TPhraseType::MTweenToAnim);
     StoreEditedFrame(false, false);
     int32_t Editing = FEditingFrame;
@@ -341,6 +384,8 @@ void TEditSession::TweenToTimeline() {
 }
 
 void TEditSession::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMultiple, float AScale) {
+    if (Refused())
+        return;
     Guarded("TEditSession.AddFigure", [&] {
         if (EditFrame.NumFigures() >= 0xFFFE) {
             Asker().Inform(Phrase(TPhraseType::MNoMoreFig));
@@ -375,6 +420,8 @@ void TEditSession::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMult
 }
 
 void TEditSession::DuplicateSelected(float AOffset) {
+    if (Refused())
+        return;
     if (!EditFrame.DuplicateSelected(AOffset))
         return;
     AssignUndo(TPhraseType::BUndoDuplicate);
@@ -382,6 +429,8 @@ void TEditSession::DuplicateSelected(float AOffset) {
 }
 
 void TEditSession::DeleteSelected() {
+    if (Refused())
+        return;
     if (EditFrame.NumSelected() == 0)
         return;
     // The types of the figures going, the last selected first.
@@ -407,6 +456,8 @@ void TEditSession::DeleteSelected() {
 }
 
 void TEditSession::DeleteFiguresOutsideArea(const std::function<void(int)>& AProgress) {
+    if (Refused())
+        return;
     TDocument& Doc = Document();
     const int32_t Count = Doc.NumFrames();
     if (Count == 0)
@@ -439,6 +490,8 @@ void TEditSession::DeleteFiguresOutsideArea(const std::function<void(int)>& APro
 }
 
 void TEditSession::DeleteUnusedTypes() {
+    if (Refused())
+        return;
     std::vector<uint16_t> Unused;
     for (uint16_t Type = NumFigureTypes(); Type-- > 2;)
         if (!TypeInUse(Type))
@@ -497,6 +550,7 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, bool ASeveral
             if (Later > Type)
                 --Later;
         Removed = true;
+        emit FigureTypeRemoved(Type);
     }
     if (!Removed)
         return false;
@@ -512,6 +566,8 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, bool ASeveral
 }
 
 void TEditSession::ResetSelectedPose() {
+    if (Refused())
+        return;
     EditFrame.ResetSelectedPose();
     AssignUndo(TPhraseType::BUndoMove);
     emit EditFrameChanged();
@@ -534,11 +590,13 @@ void TEditSession::AssignUndo(TPhraseType APhrase) {
     FUndoRing.AssignUndo(EditFrame, APhrase);
     FFrameHistory.DropRedo();
     if (APhrase != TPhraseType::Undo)
-        FFrameEditedSinceSelected = true;
+        SetFrameEdited(true);
     emit UndoChanged();
 }
 
 bool TEditSession::Undo() {
+    if (Refused())
+        return false;
     if (FUndoRing.Undo(EditFrame)) {
         emit UndoChanged();
         emit EditFrameChanged();
@@ -552,6 +610,8 @@ bool TEditSession::Undo() {
 }
 
 bool TEditSession::Redo() {
+    if (Refused())
+        return false;
     if (FUndoRing.Redo(EditFrame)) {
         emit UndoChanged();
         emit EditFrameChanged();

@@ -32,6 +32,23 @@ class TEditSession : public QObject {
 public:
     explicit TEditSession(QObject* AParent = nullptr);
 
+    // While an export reads the project, nothing may change it. Whoever runs one
+    // holds a lock; every command that would change the project asks Refused()
+    // first, and the window hears ChangeRefused to show why.
+    class TExportLock {
+    public:
+        explicit TExportLock(TEditSession& ASession);
+        ~TExportLock();
+        TExportLock(const TExportLock&) = delete;
+        TExportLock& operator=(const TExportLock&) = delete;
+
+    private:
+        TEditSession& FSession;
+    };
+    bool Exporting() const { return FExports > 0; }
+    // True, after saying so through ChangeRefused, when the project may not change now.
+    bool Refused();
+
     // The frame on the canvas. Edits to it are the window's (through the canvas
     // interaction); each ends with AssignUndo.
     TFigures EditFrame;
@@ -154,8 +171,13 @@ public:
     // Opens ACopy, a recovery copy, as the unsaved project it was, under
     // AOriginalPath (empty for a project never saved).
     bool RecoverProject(const QString& ACopy, const QString& AOriginalPath);
-    // Unsaved changes, counting edits to a stored frame not stored back yet.
-    bool HasUnsavedWork() const { return !FSaved || (FEditingFrame >= 0 && FFrameEditedSinceSelected); }
+    // What closing would lose: unsaved changes, and edits to the edit frame not
+    // stored yet, whether it stands for a stored frame or the new one after the
+    // last. The title's "*" shows it.
+    bool HasUnsavedWork() const { return !FSaved || FFrameEditedSinceSelected; }
+    // What a recovery copy can hold: unsaved changes, counting edits to a stored
+    // frame not stored back yet.
+    bool HasWorkToRecover() const { return !FSaved || (FEditingFrame >= 0 && FFrameEditedSinceSelected); }
     // The edit frame as storing it would make it, without storing it; null when
     // it stands for no stored frame.
     std::unique_ptr<TFigures> EditFrameAsStored() const;
@@ -167,9 +189,13 @@ public:
     void OpenStartupFile(const QString& APath, TPointF APos);
     // A recent animation; one that is gone leaves the list.
     bool OpenRecent(const QString& APath);
-    // Offers to save unsaved work (Save, Don't Save, Cancel); false when the
-    // project must stay: the user cancelled, or the save did not happen.
+    // Before the project goes (New, Open, closing): asks before a pose in the
+    // new frame after the last is lost, as no save would keep it, then offers to
+    // save unsaved work (Save, Don't Save, Cancel); false when the project must
+    // stay: the user cancelled, or the save did not happen.
     bool ConfirmDiscardProject();
+    // Before a change that cannot be undone: offers to save unsaved work, as above.
+    bool OfferSave();
     void Save();
     void SaveAs();
     // The selected frames to a file of their own; the project stays as it is.
@@ -261,6 +287,10 @@ signals:
     void RecentFilesChanged();
     // Entries of the figure type or background registry came, went or changed.
     void FigureTypesChanged();
+    // A command was refused because an export is reading the project.
+    void ChangeRefused();
+    // Figure type AType left the registry; the types after it moved down one place.
+    void FigureTypeRemoved(uint16_t AType);
     void BackgroundsChanged();
 
 private:
@@ -300,6 +330,8 @@ private:
     bool FAddFigureDoMultiFrame = false;
 
     void SetEditingFrame(int AValue);
+    // Whether the edit frame holds edits not stored yet; the title follows.
+    void SetFrameEdited(bool AValue);
     void DestroyProject();
     bool BackgroundInUse(uint16_t ABack) const;
     void RemoveBackground(uint16_t ABack);
@@ -321,4 +353,5 @@ private:
     int FTweenBox = 0;
     bool FSaved = true;
     QString FMvxPath;
+    int FExports = 0;
 };

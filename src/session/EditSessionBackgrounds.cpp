@@ -52,6 +52,8 @@ void TEditSession::RemoveBackground(uint16_t ABack) {
 }
 
 void TEditSession::SetBackground(uint16_t ABack) {
+    if (Refused())
+        return;
     Guarded("TEditSession.SetBackground", [&] {
         if (ABack >= NumBackgrounds() ||
             (EditFrame.Background() == ABack && EditFrame.BackgroundRatio() == 0))
@@ -82,6 +84,8 @@ void TEditSession::SetBackground(uint16_t ABack) {
 }
 
 bool TEditSession::RenameBackground(uint16_t ABack, const QString& AName) {
+    if (Refused())
+        return false;
     const QString Name = AName.trimmed();
     if (ABack == 0 || ABack >= NumBackgrounds() || Name.isEmpty() || Name == Backgrounds().Name(ABack))
         return false;
@@ -96,6 +100,8 @@ bool TEditSession::RenameBackground(uint16_t ABack, const QString& AName) {
 }
 
 void TEditSession::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
+    if (Refused())
+        return;
     Guarded("TEditSession.AddColorBackground", [&] {
         if (RegistryFull(Edition))
             return;
@@ -114,6 +120,8 @@ void TEditSession::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
 }
 
 void TEditSession::LoadBackground() {
+    if (Refused())
+        return;
     if (RegistryFull(Edition))
         return;
     const QString Path = Asker().OpenFileName(
@@ -127,6 +135,8 @@ void TEditSession::LoadBackground() {
 }
 
 void TEditSession::LoadBackgroundImage(const QString& APath) {
+    if (Refused())
+        return;
     Guarded("TEditSession.LoadBackgroundImage", [&] {
         if (RegistryFull(Edition))
             return;

@@ -14,6 +14,8 @@ TPointF Home() {
 } // namespace
 
 void TEditSession::ResetCamera() {
+    if (Refused())
+        return;
     EditFrames(TPhraseType::MUndoCamMove, TPhraseType::MUndoCamMove, false, [](TFigures& AFrame) {
         if (!AFrame.Camera.IsDefault())
             AFrame.Camera.Reset();
@@ -21,6 +23,8 @@ void TEditSession::ResetCamera() {
 }
 
 void TEditSession::CenterCameraOverSelected() {
+    if (Refused())
+        return;
     if (EditFrame.NumSelected() == 0)
         return;
     EditFrames(TPhraseType::MVCenterCamFigs, TPhraseType::MUndoCamMove, true, [](TFigures& AFrame) {
@@ -30,13 +34,16 @@ void TEditSession::CenterCameraOverSelected() {
 }
 
 void TEditSession::ApplyCameraToFigures() {
-    if (EditFrame.NumFigures() == 0)
+    if (Refused())
         return;
+    // A frame without figures still takes the default camera.
     EditFrames(TPhraseType::MVApplyCamera, TPhraseType::MUndoCamMove, false,
                [](TFigures& AFrame) { AFrame.TransformToCam(); });
 }
 
 void TEditSession::AlignCameraWithCanvas(TPointF ACentre, TPointF AViewSize) {
+    if (Refused())
+        return;
     const TDocument& Doc = Document();
     const float Scale =
         std::min(AViewSize.Y / std::max(Doc.AnimHeight, 1), AViewSize.X / std::max(Doc.AnimWidth, 1));

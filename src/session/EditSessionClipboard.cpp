@@ -84,6 +84,8 @@ void TEditSession::CopyFigures() {
 }
 
 bool TEditSession::PasteFigures() {
+    if (Refused())
+        return false;
     const TClipFormat& Format = ClipFormat(Edition);
     std::optional<TFigureClip> Clip = ReadClip(TClipKind::Figures, Edition, Format.ReadFigures);
     if (!Clip)
@@ -121,6 +123,8 @@ bool TEditSession::PasteFigures() {
 }
 
 void TEditSession::CopyFrames() {
+    if (Refused())
+        return;
     if (Document().SelectedFrames.empty())
         return;
     StoreEditedFrame(false, false);
@@ -130,6 +134,8 @@ void TEditSession::CopyFrames() {
 }
 
 bool TEditSession::PasteFrames(int32_t AFramePos) {
+    if (Refused())
+        return false;
     std::optional<TFrameClip> Clip = ReadClip(TClipKind::Frames, Edition, ClipFormat(Edition).ReadFrames);
     if (!Clip)
         return false;
@@ -187,6 +193,8 @@ bool TEditSession::PasteFrames(int32_t AFramePos) {
 }
 
 bool TEditSession::PasteFramesAtEnd() {
+    if (Refused())
+        return false;
     return !CheckUnstoredFrame(-2) && PasteFrames(Document().NumFrames());
 }
 
@@ -195,6 +203,8 @@ void TEditSession::CopyCamera() {
 }
 
 bool TEditSession::PasteCamera() {
+    if (Refused())
+        return false;
     const std::optional<TCamera> Camera = ReadClip(TClipKind::Camera, Edition, ReadCameraClip);
     if (!Camera)
         return false;

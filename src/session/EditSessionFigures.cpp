@@ -82,6 +82,8 @@ void TEditSession::ChangeSelectedFrames(TPhraseType AStep, bool ACarrySelection,
 }
 
 void TEditSession::ApplyDragToSelectedFrames(bool AOriginMoved, bool ACameraMoved) {
+    if (Refused())
+        return;
     const TDocument& Doc = Document();
     if (FEditingFrame < 0 || Doc.SelectedFrames.size() < 2)
         return;
@@ -109,6 +111,8 @@ void TEditSession::ApplyDragToSelectedFrames(bool AOriginMoved, bool ACameraMove
 }
 
 void TEditSession::CenterSelected(std::optional<TPointF> AInView) {
+    if (Refused())
+        return;
     if (EditFrame.NumSelected() == 0)
         return;
     const TDocument& Doc = Document();
@@ -137,12 +141,16 @@ void TEditSession::CenterSelected(std::optional<TPointF> AInView) {
 }
 
 void TEditSession::FlipSelected(bool AVertical) {
+    if (Refused())
+        return;
     if (EditFrame.NumSelected() == 0)
         return;
     EditSelectedFigures(TPhraseType::MUndoFlip, [&](TFigures& AFrame) { AFrame.FlipSelected(AVertical); });
 }
 
 void TEditSession::ChangeFigOrder(bool ARaise, bool AOneStep) {
+    if (Refused())
+        return;
     if (EditFrame.NumSelected() == 0)
         return;
     const auto Move = [&](TFigures& AFrame) {
@@ -173,6 +181,8 @@ static void ScaleBy(TFigures& AFrame, float AFactor) {
 }
 
 void TEditSession::ScaleSelected(float AScale) {
+    if (Refused())
+        return;
     if (EditFrame.NumSelected() == 0 || !(AScale > 0))
         return;
     TFigure& First = EditFrame.Figures[EditFrame.EditSelected.front()];
@@ -191,6 +201,8 @@ void TEditSession::ScaleSelected(float AScale) {
 }
 
 void TEditSession::ScaleSelectedFrames() {
+    if (Refused())
+        return;
     const TDocument& Doc = Document();
     if (FEditingFrame < 0 || Doc.SelectedFrames.size() < 2 || EditFrame.NumSelected() == 0)
         return;
@@ -206,6 +218,8 @@ void TEditSession::ScaleSelectedFrames() {
 }
 
 void TEditSession::SetSelectedTransparency(uint8_t ATransparency, bool AFinal) {
+    if (Refused())
+        return;
     if (EditFrame.NumSelected() == 0)
         return;
     const auto Apply = [&](TFigures& AFrame) {
@@ -234,6 +248,8 @@ void TEditSession::SetSelectedTransparency(uint8_t ATransparency, bool AFinal) {
 }
 
 void TEditSession::SetSelectedColor(std::optional<TFigureColor> AColor) {
+    if (Refused())
+        return;
     if (EditFrame.NumSelected() == 0)
         return;
     // Without a colour the figures take their type's own colours again.
@@ -260,6 +276,8 @@ bool TEditSession::JoinShown() const {
 }
 
 void TEditSession::ToggleJoin() {
+    if (Refused())
+        return;
     if (!CanJoin())
         return;
     const uint16_t Fig = EditFrame.EditSelected.front();
@@ -286,6 +304,8 @@ void TEditSession::CancelJoin() {
 }
 
 bool TEditSession::TryJoinToHandle(THandleRef AHandle, bool AMoveOrigin) {
+    if (Refused())
+        return true;
     if (!EditFrame.StartedAttaching || EditFrame.NumSelected() != 1 || AHandle.Handle < -1 ||
         AHandle.Figure >= EditFrame.NumFigures())
         return false;

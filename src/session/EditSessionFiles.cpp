@@ -20,7 +20,13 @@
 #include <QFileInfo>
 
 bool TEditSession::ConfirmDiscardProject() {
-    if (FSaved)
+    if (FEditingFrame < 0 && FFrameEditedSinceSelected && !Confirm(Phrase(TPhraseType::MUnstoredFrame)))
+        return false;
+    return OfferSave();
+}
+
+bool TEditSession::OfferSave() {
+    if (!HasWorkToRecover())
         return true;
     const QString Name =
         FMvxPath.isEmpty() ? Phrase(TPhraseType::MFileUntitled) : QFileInfo(FMvxPath).fileName();
@@ -58,6 +64,8 @@ void TEditSession::DestroyProject() {
 }
 
 bool TEditSession::NewProject() {
+    if (Refused())
+        return false;
     return Guarded("TEditSession.NewProject", false, [&] {
         if (!ConfirmDiscardProject())
             return false;
@@ -102,6 +110,8 @@ bool TEditSession::ReplaceProject(const QString& APath) {
 }
 
 bool TEditSession::OpenProject(const QString& APath) {
+    if (Refused())
+        return false;
     return Guarded("TEditSession.OpenProject", false, [&] {
         if (!ReplaceProject(APath))
             return false;
@@ -118,6 +128,8 @@ bool TEditSession::OpenProject(const QString& APath) {
 }
 
 bool TEditSession::RecoverProject(const QString& ACopy, const QString& AOriginalPath) {
+    if (Refused())
+        return false;
     return Guarded("TEditSession.RecoverProject", false, [&] {
         if (!ReplaceProject(ACopy))
             return false;
@@ -141,6 +153,8 @@ std::unique_ptr<TFigures> TEditSession::EditFrameAsStored() const {
 }
 
 void TEditSession::OfferLargeFileOptimisation(qint64 AFileSize) {
+    if (Refused())
+        return;
     constexpr qint64 LargeFile = 5000000;
     constexpr int64_t ManyUnseen = 41;
     if (AFileSize <= LargeFile)
@@ -190,6 +204,8 @@ void TEditSession::RememberFolder(const QString& APath) {
 }
 
 void TEditSession::Save() {
+    if (Refused())
+        return;
     const QString Base = RemoveExtention(FMvxPath);
     if (!Base.isEmpty() && QFileInfo::exists(Base + QStringLiteral(".mvx")))
         WriteAnimation(Base + QStringLiteral(".mvx"));
@@ -198,6 +214,8 @@ void TEditSession::Save() {
 }
 
 void TEditSession::SaveAs() {
+    if (Refused())
+        return;
     if (Document().NumFrames() == 0) {
         Asker().Inform(Phrase(TPhraseType::MNoFrames));
         return;
@@ -210,6 +228,8 @@ void TEditSession::SaveAs() {
 }
 
 bool TEditSession::OpenAnimation() {
+    if (Refused())
+        return false;
     const QString Chosen =
         Asker().OpenFileName(Settings().MvxDir, MvxFileFilter() + QStringLiteral(";;Backup (*.mvx.bak)"));
     if (Chosen.isEmpty())
@@ -229,6 +249,8 @@ bool TEditSession::OpenAnimation() {
 }
 
 void TEditSession::OpenStartupFile(const QString& APath, TPointF APos) {
+    if (Refused())
+        return;
     const QString Path = QFileInfo(APath).absoluteFilePath();
     const QString Suffix = QFileInfo(Path).suffix().toLower();
     if (Suffix == QLatin1String("mvx"))
@@ -240,6 +262,8 @@ void TEditSession::OpenStartupFile(const QString& APath, TPointF APos) {
 }
 
 bool TEditSession::OpenRecent(const QString& APath) {
+    if (Refused())
+        return false;
     if (QFileInfo::exists(APath) && APath.toLower().endsWith(QLatin1String(".mvx")))
         return OpenProject(APath);
     Asker().Inform(Phrase(TPhraseType::MFileNotExist));
@@ -249,6 +273,8 @@ bool TEditSession::OpenRecent(const QString& APath) {
 }
 
 void TEditSession::SaveSelected() {
+    if (Refused())
+        return;
     if (Document().SelectedFrames.empty())
         return;
     const QString Path = AskSavePath();
@@ -265,6 +291,8 @@ void TEditSession::SaveSelected() {
 }
 
 void TEditSession::BatchLoadSave() {
+    if (Refused())
+        return;
     for (const QString& Path : Asker().OpenFileNames(Settings().MvxDir, MvxFileFilter())) {
         // Only a file that opened is written back, in the current version.
         if (OpenProject(Path) && !WriteAnimation(Path))
@@ -285,6 +313,8 @@ bool TEditSession::AddRecentFile(const QString& APath) {
 }
 
 void TEditSession::LoadFigures(TPointF APos) {
+    if (Refused())
+        return;
     if (NumFigureTypes() >= 0xFFFE) {
         Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
         return;
@@ -298,6 +328,8 @@ void TEditSession::LoadFigures(TPointF APos) {
 }
 
 void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {
+    if (Refused())
+        return;
     Guarded("TEditSession.LoadFigureTypeFiles", [&] {
         bool AnyStk = false, Missing = false, Existing = false, Added = false;
         const int Room = std::max(0xFFFD - int(NumFigureTypes()), 0);
@@ -352,6 +384,8 @@ void TEditSession::SaveFigureTypes(uint16_t AFirst) {
 }
 
 void TEditSession::UpdateFramesForType(const TTypeChange& AChange, const std::function<void()>& AInstall) {
+    if (Refused())
+        return;
     TTypeCommit Commit(AChange);
     bool FrameChanged = false;
     for (const auto& Frame : Document().Frames)

@@ -39,6 +39,8 @@ uint16_t TEditSession::RegisterFigureType(std::unique_ptr<TFigureType> AType, co
 }
 
 bool TEditSession::RenameFigureType(uint16_t AType, const QString& AName) {
+    if (Refused())
+        return false;
     const QString Name = AName.trimmed();
     if (AType <= 1 || AType >= NumFigureTypes() || Name.isEmpty() || Name == FigureTypes().Name(AType))
         return false;
@@ -54,6 +56,8 @@ bool TEditSession::RenameFigureType(uint16_t AType, const QString& AName) {
 }
 
 void TEditSession::LoadSprites(TPointF APos) {
+    if (Refused())
+        return;
     const QStringList Files = Asker().OpenFileNames(
         Settings().SpriteDir,
         QStringLiteral("Bitmap, GIF or PNG Image (*.bmp *.gif *.png);;Bitmap Image (*.bmp);;"
@@ -65,6 +69,8 @@ void TEditSession::LoadSprites(TPointF APos) {
 }
 
 void TEditSession::LoadSpriteImages(const QStringList& AFiles, TPointF APos) {
+    if (Refused())
+        return;
     Guarded("TEditSession.LoadSpriteImages", [&] {
         bool Missing = false, Unreadable = false, Existing = false, WrongSize = false, Added = false;
         const int Room = std::max(MaxSpriteTypes - int(NumFigureTypes()), 0);

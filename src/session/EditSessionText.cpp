@@ -18,6 +18,8 @@ constexpr uint16_t MaxFigureTypes = 0xFFFE;
 
 bool TEditSession::AddTextObject(const TMovraText& AText, const TTextStyle& AStyle, TPointF APos,
                                  float AScale) {
+    if (Refused())
+        return false;
     return Guarded("TEditSession.AddTextObject", false, [&] {
         if (!HasOutlines(AText))
             return false;
@@ -34,11 +36,13 @@ bool TEditSession::AddTextObject(const TMovraText& AText, const TTextStyle& ASty
 }
 
 bool TEditSession::ModifyTextType(uint16_t AType, const TMovraText& AText, const TTextStyle& AStyle) {
+    if (Refused())
+        return false;
     return Guarded("TEditSession.ModifyTextType", false, [&] {
         if (!HasOutlines(AText) || AType < 2 || AType >= NumFigureTypes() ||
             !IsTextType(FigureTypes()[AType]))
             return false;
-        if (!ConfirmDiscardProject())
+        if (!OfferSave())
             return false;
         TFigureType& Type = FigureTypes()[AType];
         const TRectF OldExtent = Type.Text[0].Extent();

@@ -151,3 +151,48 @@ TEST_F(TypeCommitTest, AFigureInTheDefaultPoseTakesTheBuildersShape) {
         EXPECT_TRUE(PointNear(Stick.FigVertices[V].Point, Expected.X, Expected.Y, 1e-3));
     }
 }
+
+// Removing a type below the one the builder edits renumbers the registry: the
+// commit must still reach the edited type, and only its figures.
+TEST_F(TypeCommitTest, TheBuilderFollowsItsTypeWhenATypeBelowItIsRemoved) {
+    const auto AddType = [](const char* AName, float ALength) {
+        auto Type = std::make_unique<TFigureType>();
+        Type->AddSegment(0, ALength, 4, -Pi / 2, TSegmentKind::line, false, 0, 0, 0);
+        Type->SetDrawOrder(TObjectKind::segment, -1);
+        return FigureTypes().Add(std::move(Type), AName);
+    };
+    const uint16_t Spare = AddType("Spare", 20);
+    const uint16_t Edited = AddType("Edited", 30);
+    const uint16_t Last = AddType("Last", 40);
+    Session.AddFigure(Edited, {100, 300}, false, 1);
+    Session.AddFigure(Last, {400, 300}, false, 1);
+    ASSERT_TRUE(Builder->EditType(Edited));
+    Builder->Select({0, TObjectKind::segment});
+    Builder->ChangeThickness(3, false);
+
+    Asked->Answers = {TAnswer::Yes};
+    Session.DeleteUnusedTypes();
+    ASSERT_EQ(FigureTypes().Name(Spare), "Edited");
+    EXPECT_EQ(Builder->FigTypeEdit(), Spare);
+
+    Session.SetSaved(true);
+    ASSERT_TRUE(Builder->ModifyFigureType());
+    EXPECT_FLOAT_EQ(FigureTypes()[Edited - 1].Segments[0].Thickness, 7);
+    EXPECT_EQ(FigureTypes().Name(Last - 1), "Last");
+    EXPECT_FLOAT_EQ(FigureTypes()[Last - 1].Segments[0].Thickness, 4);
+    EXPECT_FLOAT_EQ(FigureTypes()[Last - 1].Segments[0].Len, 40);
+    EXPECT_EQ(FigureTypes()[ChainType].NumSegments(), 3);
+}
+
+TEST_F(TypeCommitTest, TheBuilderLetsGoOfItsTypeWhenThatTypeIsRemoved) {
+    auto Type = std::make_unique<TFigureType>();
+    Type->AddSegment(0, 25, 4, -Pi / 2, TSegmentKind::line, false, 0, 0, 0);
+    Type->SetDrawOrder(TObjectKind::segment, -1);
+    const uint16_t Gone = FigureTypes().Add(std::move(Type), "Gone");
+    ASSERT_TRUE(Builder->EditType(Gone));
+    Asked->Answers = {TAnswer::Yes};
+    Session.DeleteUnusedTypes();
+    ASSERT_EQ(NumFigureTypes(), Gone);
+    EXPECT_EQ(Builder->FigTypeEdit(), 0);
+    EXPECT_FALSE(Builder->ModifyFigureType());
+}

@@ -203,3 +203,60 @@ TEST_F(ExportMenuTest, ExportTestWritesEveryFormatBesideTheChosenPath) {
         EXPECT_TRUE(Written.contains(QLatin1String(Name))) << Name << ": " << Written.join(' ').toStdString();
     EXPECT_TRUE(Asked->Told.isEmpty());
 }
+
+// While an export reads the animation, no key, menu or click changes it, and
+// the window does not close; afterwards everything works again.
+TEST_F(ExportMenuTest, NothingChangesTheAnimationWhileItIsExported) {
+    AddFrames(3);
+    Document().Frames[0]->SetFrameTween(5000);
+    QTest::keyClick(Form.get(), Qt::Key_C, Qt::ControlModifier); // figures to paste
+    Form->Session.SetSaved(true);
+    const QString Title = Form->windowTitle();
+    Asked->Files = {Dir.filePath("long.avi")};
+    WithVideoOptions([](TVideoForm& AForm) {
+        AForm.CodecComboBox->setCurrentIndex(int(TVideoChoice::WindowsAvi));
+        AForm.SpinBox1->setValue(40);
+    });
+    Entry(QStringLiteral("Video"))->trigger();
+    ASSERT_TRUE(Form->VideoRun->Running());
+    // The main window keeps the keyboard while the canvas is greyed.
+    const struct {
+        const char* Name;
+        int Key;
+        Qt::KeyboardModifiers Mods;
+    } Keys[] = {
+        {"Space", Qt::Key_Space, Qt::NoModifier},
+        {"A", Qt::Key_A, Qt::NoModifier},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+        {"Ctrl+Alt+D", Qt::Key_D, Qt::ControlModifier | Qt::AltModifier},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier},
+        {"Ctrl+D", Qt::Key_D, Qt::ControlModifier},
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
+        {"Insert", Qt::Key_Insert, Qt::NoModifier},
+        {"M", Qt::Key_M, Qt::NoModifier},
+        {"Right", Qt::Key_Right, Qt::NoModifier},
+        {"F9", Qt::Key_F9, Qt::NoModifier},
+        {"Ctrl+N", Qt::Key_N, Qt::ControlModifier},
+    };
+    const uint16_t Figures = Form->Session.EditFrame.NumFigures();
+    const float X = EditX();
+    for (const auto& Key : Keys) {
+        SCOPED_TRACE(Key.Name);
+        QTest::keyClick(Form.get(), Qt::Key(Key.Key), Key.Mods);
+        EXPECT_EQ(Document().NumFrames(), 3);
+        EXPECT_EQ(Form->Session.EditFrame.NumFigures(), Figures);
+        EXPECT_FLOAT_EQ(EditX(), X);
+        EXPECT_EQ(Form->windowTitle(), Title);
+        EXPECT_TRUE(Asked->Questions.isEmpty()) << Asked->Questions.join('|').toStdString();
+    }
+    // Closing (the window's button, Ctrl+Q, the desktop's logout) is refused with a reason.
+    EXPECT_FALSE(Form->close());
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::MExportClose)});
+    EXPECT_TRUE(Asked->Questions.isEmpty());
+
+    Form->Progress->Button->click();
+    ASSERT_TRUE(WaitForExport());
+    QTest::keyClick(Form.get(), Qt::Key_Space);
+    EXPECT_EQ(Document().NumFrames(), 4);
+}

@@ -8,6 +8,10 @@
 #include "TestSupport.h"
 #include "animation/Document.h"
 #include "editor/builder/FigureBuilderForm.h"
+#include "editor/canvas/CanvasInteraction.h"
+#include "editor/canvas/EditCanvas.h"
+#include "editor/canvas/ToolbarFrame.h"
+#include "editor/canvas/ZoomImageUnit.h"
 #include "editor/panel/FigureControls.h"
 #include "editor/playback/PlaybackController.h"
 #include "editor/playback/ThreadedTimer.h"
@@ -31,6 +35,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -260,4 +265,74 @@ TEST_F(LegacyWindowTest, TheOptionsApplyAndAreKept) {
     });
     Form->OptionsClick();
     EXPECT_EQ(Document().AnimWidth, 320) << "Cancel changes nothing";
+}
+
+// Every command leaves the canvas showing what a fresh drawing shows, and only
+// a command that changed something marks the file.
+TEST_F(LegacyWindowTest, TheCanvasFollowsEveryCommand) {
+    AddFrames(3);
+    Form->Session.SetSaved(true);
+    QWidget* Surface = Form->EditImage->Surface();
+    const auto At = [this](TPointF APage) {
+        const TPointF P = Form->EditImage->View().PageToImage(APage);
+        return QPoint(int(std::floor(P.X)), int(std::floor(P.Y)));
+    };
+    const std::pair<const char*, std::function<void()>> Commands[] = {
+        {"frame clicked", [&] { Form->Session.SelectFrame(0, TFrameSelect::Single); }},
+        {"figure added", [&] { Form->AddFigureClick(); }},
+        {"Ctrl+A", [&] { QTest::keyClick(Form.get(), Qt::Key_A, Qt::ControlModifier); }},
+        {"right-drag",
+         [&] {
+             Form->Session.EditFrame.SelectFigure(0, true);
+             Form->Canvas->Redraw();
+             const TPointF Elbow = Form->Session.EditFrame.Figures[0].FigVertices[5].Point;
+             QTest::mousePress(Surface, Qt::RightButton, Qt::NoModifier, At(Elbow));
+             QTest::mouseMove(Surface, At(Elbow + TPointF{20, 25}));
+             Form->Canvas->Interaction->DragTick();
+             QTest::mouseRelease(Surface, Qt::RightButton, Qt::NoModifier, At(Elbow + TPointF{20, 25}));
+         }},
+        {"another frame clicked", [&] { Form->Session.SelectFrame(2, TFrameSelect::Single); }},
+    };
+    for (const auto& [Name, Run] : Commands) {
+        SCOPED_TRACE(Name);
+        const QImage Before = Form->Canvas->Renderer.Canvas().copy();
+        Run();
+        const QImage Shown = Form->Canvas->Renderer.Canvas().copy();
+        Form->Canvas->Redraw();
+        EXPECT_NE(Shown, Before);
+        EXPECT_EQ(Shown, Form->Canvas->Renderer.Canvas());
+    }
+    // The drag turned the segment without bending it: version 4 has no bends.
+    const TFigure& Dragged = Document().Frames[0]->Figures[0];
+    for (std::size_t S = 0; S < Dragged.FigSegments.size(); ++S)
+        EXPECT_EQ(Dragged.FigSegments[S].Bend, 0) << "segment " << S;
+    EXPECT_FALSE(Form->Session.Saved());
+
+    // Clicking frames and selecting changes nothing to save.
+    Form->Session.SetSaved(true);
+    Form->Session.SelectFrame(1, TFrameSelect::Single);
+    QTest::keyClick(Form.get(), Qt::Key_A, Qt::ControlModifier);
+    Form->Session.SelectFrame(0, TFrameSelect::Single);
+    EXPECT_TRUE(Form->Session.Saved());
+    EXPECT_FALSE(Form->windowTitle().startsWith('*'));
+}
+
+TEST_F(LegacyWindowTest, TheBuilderDoesNotBend) {
+    TFigureBuilderForm& Builder = *Form->Builder;
+    const auto Bend = std::find(std::begin(ToolButtons), std::end(ToolButtons), ttBend);
+    EXPECT_TRUE(Builder.Toolbar->Button(int(Bend - std::begin(ToolButtons)))->isHidden());
+    Builder.show();
+    QCoreApplication::processEvents();
+    QWidget* Canvas = Builder.Image1->Surface();
+    const TPointF End = Builder.Builder().Figure().FigVertices[1].Point;
+    const auto Pixel = [&](TPointF APage) {
+        const TPointF P = Builder.Image1->View().PageToImage(APage);
+        return QPoint(int(std::floor(P.X)), int(std::floor(P.Y)));
+    };
+    QTest::mousePress(Canvas, Qt::RightButton, Qt::NoModifier, Pixel(End));
+    QTest::mouseMove(Canvas, Pixel(End + TPointF{30, 10}));
+    Builder.DragTick();
+    QTest::mouseRelease(Canvas, Qt::RightButton, Qt::NoModifier, Pixel(End + TPointF{30, 10}));
+    EXPECT_EQ(Builder.Builder().Figure().FigSegments[0].Bend, 0);
+    EXPECT_EQ(Builder.Builder().Type().Segments[0].Bend, 0);
 }

@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, NewProjectAsksBeforeDroppingFigures) {
     ASSERT_NE(New, nullptr);
     Asked->Answers = {TAnswer::No};
     New->trigger();
-    EXPECT_EQ(Asked->Questions, QStringList{"There are unsaved changes. Are you sure?"});
+    EXPECT_EQ(Asked->Questions, QStringList{"Are you sure you want to lose changes to the current frame?"});
     EXPECT_EQ(Form->Session.EditFrame.NumFigures(), 2);
     Asked->Answers = {TAnswer::Yes};
     New->trigger();

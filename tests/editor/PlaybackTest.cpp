@@ -131,12 +131,14 @@ TEST_F(PlaybackTest, PlayingLeavesTheEditFrameTheUndoAndTheSavedStateAlone) {
     Form->Session.AssignUndo(TPhraseType::BUndoMove);
     ASSERT_TRUE(Form->Session.Saved());
     ASSERT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
+    // The edit not stored yet is unsaved work.
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("*walk - Movra Animator"));
 
     Form->PlayButtonClick();
     Form->Playback->Timer->Timer();
     Form->StopButtonClick();
     EXPECT_TRUE(Form->Session.Saved());
-    EXPECT_EQ(Form->windowTitle(), QStringLiteral("walk - Movra Animator"));
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("*walk - Movra Animator"));
     EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
     EXPECT_EQ(EditX(), 326);
     EXPECT_EQ(StoredX(0), 321);

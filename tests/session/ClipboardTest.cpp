@@ -20,6 +20,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <utility>
+
 namespace {
 class ClipboardTest : public TScriptedTest {
 protected:
@@ -34,7 +36,12 @@ protected:
     // Another running copy: the same program, a project of its own.
     void StartAnotherProject() {
         Session.SetSaved(true);
+        // A pose left in the new frame is let go, as the other copy never had it.
+        const std::deque<TAnswer> Later = std::exchange(Asked->Answers, {TAnswer::Yes});
+        const QStringList AskedBefore = Asked->Questions;
         ASSERT_TRUE(Session.NewProject());
+        Asked->Answers = Later;
+        Asked->Questions = AskedBefore;
         ASSERT_NE(Document().ProjectStamp, 0);
     }
 

@@ -220,7 +220,10 @@ TEST_F(EditSessionTest, FilesNamedOnTheCommandLine) {
     };
     for (const auto& Case : Cases) {
         SCOPED_TRACE(Case.Name);
+        // The figure loaded last is let go.
+        Asked->Answers = {TAnswer::Yes};
         ASSERT_TRUE(Session.NewProject());
+        Asked->Answers.clear();
         Asked->Told.clear();
         Session.OpenStartupFile(QString::fromUtf8(Case.Name), {100, 100});
         EXPECT_EQ(Document().NumFrames(), Case.Frames);
@@ -333,4 +336,99 @@ TEST_F(EditSessionTest, FrameCommandsAreUndoneAndRedoneOneAtATime) {
     Session.EditFrame.Figures[0].Move({1, 0});
     Session.AssignUndo(TPhraseType::BUndoMove);
     EXPECT_EQ(Session.RedoCaption(), QStringLiteral("Redo"));
+}
+
+// The title's "*" and the save question count every edit that closing would
+// lose, and nothing that changes nothing.
+TEST_F(EditSessionTest, UnsavedWorkIsWhatClosingWouldLose) {
+    AddFrames(3);
+    SaveAs("walk.mvx");
+    QSignalSpy Title(&Session, &TEditSession::SavedChanged);
+    // Clicking stored frames changes nothing.
+    Session.SelectFrame(0, TFrameSelect::Single);
+    Session.SelectFrame(2, TFrameSelect::Single);
+    Session.SelectAll(false);
+    Session.SelectFrame(-1, TFrameSelect::Single);
+    EXPECT_TRUE(Session.Saved());
+    EXPECT_FALSE(Session.HasUnsavedWork());
+    EXPECT_EQ(Title.count(), 0);
+    EXPECT_TRUE(Session.ConfirmDiscardProject());
+    EXPECT_TRUE(Asked->Questions.isEmpty());
+
+    // A pose in a stored frame, not stored yet: the save question, and Save keeps it.
+    Session.SelectFrame(1, TFrameSelect::Single);
+    Session.EditFrame.Figures[0].Move({50, 0});
+    Session.AssignUndo(TPhraseType::BUndoMove);
+    EXPECT_TRUE(Session.HasUnsavedWork());
+    EXPECT_EQ(Title.count(), 1);
+    Asked->Answers = {TAnswer::Yes};
+    EXPECT_TRUE(Session.ConfirmDiscardProject());
+    EXPECT_EQ(Asked->Offered.back(), TQuestion::SaveDiscardCancel);
+    EXPECT_FALSE(Session.HasUnsavedWork());
+    EXPECT_FLOAT_EQ(StoredX(1), 372);
+
+    // A pose in the new frame after the last, which no save would keep.
+    Session.SelectFrame(-1, TFrameSelect::Single);
+    for (const TPhraseType Edit : {TPhraseType::BUndoMove, TPhraseType::MUndoCamMove}) {
+        Session.EditFrame.Figures[0].Move({5, 0});
+        Session.AssignUndo(Edit);
+        EXPECT_TRUE(Session.HasUnsavedWork());
+    }
+    Asked->Questions.clear();
+    Asked->Answers = {TAnswer::No};
+    EXPECT_FALSE(Session.ConfirmDiscardProject());
+    EXPECT_EQ(Asked->Questions, QStringList{Phrase(TPhraseType::MUnstoredFrame)});
+    Asked->Answers = {TAnswer::Yes};
+    EXPECT_TRUE(Session.ConfirmDiscardProject());
+    // Adding the frame stores the pose: only the save is left.
+    Session.AddFrame();
+    EXPECT_TRUE(Session.HasUnsavedWork());
+    EXPECT_FALSE(Session.Saved());
+}
+
+// While an export holds the project, every command that would change it is
+// refused before it asks anything, and says so.
+TEST_F(EditSessionTest, AnExportLockRefusesEveryChange) {
+    AddFrames(3);
+    Session.CopyFigures();
+    SaveAs("walk.mvx");
+    Session.SelectFrame(1, TFrameSelect::Single);
+    const std::pair<const char*, std::function<void()>> Commands[] = {
+        {"add frame", [&] { Session.AddFrame(); }},
+        {"select frame", [&] { Session.SelectFrame(0, TFrameSelect::Single); }},
+        {"insert frame", [&] { Session.InsertFrame(0); }},
+        {"delete frame", [&] { Session.DeleteFrame(0); }},
+        {"delete frames", [&] { Session.DeleteSelectedFrames(); }},
+        {"tween", [&] { Session.SetFrameTween(0, 9, false); }},
+        {"add figure",
+         [&] {
+             Session.AddFigure(1, {10, 10}, false, 1);
+         }},
+        {"delete figure", [&] { Session.DeleteSelected(); }},
+        {"delete unused types", [&] { Session.DeleteUnusedTypes(); }},
+        {"paste figures", [&] { Session.PasteFigures(); }},
+        {"paste frames", [&] { Session.PasteFramesAtEnd(); }},
+        {"flip", [&] { Session.FlipSelected(false); }},
+        {"reset camera", [&] { Session.ResetCamera(); }},
+        {"undo", [&] { Session.Undo(); }},
+        {"save", [&] { Session.Save(); }},
+        {"new", [&] { Session.NewProject(); }},
+    };
+    Session.EditFrame.SelectAll();
+    TEditSession::TExportLock Lock(Session);
+    QSignalSpy Refused(&Session, &TEditSession::ChangeRefused);
+    const TFigures* Stored = Document().Frames[1].get();
+    for (const auto& [Name, Run] : Commands) {
+        SCOPED_TRACE(Name);
+        Asked->Answers = {TAnswer::Yes, TAnswer::Yes, TAnswer::Yes};
+        const int Before = int(Refused.count());
+        Run();
+        EXPECT_EQ(Refused.count(), Before + 1);
+        EXPECT_EQ(Document().NumFrames(), 3);
+        EXPECT_EQ(Document().Frames[1].get(), Stored);
+        EXPECT_EQ(Session.EditingFrame(), 1);
+        EXPECT_EQ(Session.EditFrame.NumFigures(), 1);
+        EXPECT_TRUE(Session.Saved());
+        EXPECT_TRUE(Asked->Questions.isEmpty());
+    }
 }

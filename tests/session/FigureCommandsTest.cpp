@@ -162,6 +162,13 @@ TEST_F(FigureCommandsTest, CameraCommands) {
     Session.ResetCamera();
     EXPECT_TRUE(Camera.IsDefault());
     EXPECT_TRUE(Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
+
+    // Applying the camera to a frame without figures still leaves the default camera.
+    Session.EditFrame.SetNumFigures(0);
+    Camera.Pos = {30, 40};
+    Camera.Scale = 2;
+    Session.ApplyCameraToFigures();
+    EXPECT_TRUE(Camera.IsDefault());
 }
 
 TEST_F(FigureCommandsTest, DeletingTheLastFiguresOfTypesOffersToRemoveThem) {

@@ -33,6 +33,12 @@ public:
         ASSERT_TRUE(Dir.isValid());
         ASSERT_TRUE(Session.NewProject());
     }
+    // The next case starts from a new project; the last one's pose is let go.
+    void StartOver() {
+        Asked->Answers = {TAnswer::Yes};
+        ASSERT_TRUE(Session.NewProject());
+        Asked->Answers.clear();
+    }
 
     // A copy of the stick figure under AName, changed by AChange, added at APos.
     void AddStickVariant(const QString& AName, TPointF APos,
@@ -195,7 +201,7 @@ TEST_F(SvgExportTest, EachKindOfObjectLooksAsMovraDrawsIt) {
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
-        ASSERT_TRUE(Session.NewProject());
+        StartOver();
         Case.Build(*this);
         EXPECT_GE(Agreement(Session.EditFrame, QString::fromLatin1(Case.Name)), 0.99);
         Session.SetSaved(true);
@@ -383,7 +389,7 @@ TEST_F(SvgExportTest, EachWriterMatchesItsGoldenDocument) {
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         Session.SetSaved(true);
-        ASSERT_TRUE(Session.NewProject());
+        StartOver();
         Document().AnimWidth = 120;
         Document().AnimHeight = 80;
         Session.EditFrame.SelectAll();

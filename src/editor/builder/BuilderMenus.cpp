@@ -204,4 +204,7 @@ void TFigureBuilderForm::UseVersion4Subset() {
         Action->setEnabled(false);
     }
     SaveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    // Version 4 figures have no bends.
+    const auto Bend = std::find(std::begin(ToolButtons), std::end(ToolButtons), ttBend);
+    Toolbar->Button(int(Bend - std::begin(ToolButtons)))->hide();
 }

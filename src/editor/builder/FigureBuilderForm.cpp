@@ -276,7 +276,7 @@ void TFigureBuilderForm::MousePress(QMouseEvent* AEvent) {
     FMousePixel = AEvent->position();
     const TPointF Page = PageAt(FMousePixel);
     FPaint.Mouse = Page;
-    const bool Bend = AEvent->button() == Qt::RightButton || (Toolbar->Tools() & ttBend);
+    const bool Bend = !FVersion4 && (AEvent->button() == Qt::RightButton || (Toolbar->Tools() & ttBend));
     FBuilder.Press(Page, Bend, KeyState().IsCtrlDown());
     if (FBuilder.Dragging() || FBuilder.Mode() == TBuilderMode::End)
         FDragTimer.start();

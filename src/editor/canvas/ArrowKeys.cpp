@@ -15,6 +15,8 @@ float TArrowKeys::Step(int AKeyCount, float ACanvasScale) {
 }
 
 bool TArrowKeys::KeyDown(int AKey, Qt::KeyboardModifiers AMods) {
+    if (FSession.Refused())
+        return true;
     TPointF Direction;
     switch (AKey) {
     case Qt::Key_Left:
@@ -137,7 +139,7 @@ bool TArrowKeys::MoveHandle(THandleRef AHandle, TPointF ADirection, float AStep,
     const uint16_t Fig = AHandle.Figure;
     const TFigure& Figure = Frame.Figures[Fig];
     const TTools Tools = FCanvas.Interaction->Tools;
-    const bool Bending = Tools & ttBend;
+    const bool Bending = (Tools & ttBend) && FCanvas.Interaction->BendAllowed;
     const bool Shift = AMods & Qt::ShiftModifier;
     const TRect OldExtent = Figure.Extent();
     if (KeyState().IsKeyDown(Qt::Key_R) || (Tools & ttEditMode)) {

@@ -33,7 +33,7 @@ QRect TCanvasInteraction::SelectBox() const {
 
 void TCanvasInteraction::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APos) {
     if (AButton == Qt::MiddleButton || KeyState().IsKeyDown(Qt::Key_Space) ||
-        (FHost.Playing && FHost.Playing()))
+        (FHost.Playing && FHost.Playing()) || (FHost.Refused && FHost.Refused()))
         return;
     Guarded("TMainForm.EditPaintBoxMouseDown", [&] {
         FMouseDownPos = APos;
@@ -82,7 +82,7 @@ void TCanvasInteraction::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifier
                     FEditFrame.DeselectFigure(Fig);
                     Changed = true;
                 }
-                FBending = AButton == Qt::RightButton || (Tools & ttBend);
+                FBending = BendAllowed && (AButton == Qt::RightButton || (Tools & ttBend));
                 if (FHandleDrag.Handle >= 0) {
                     const TFigure& Figure = FEditFrame.Figures[Fig];
                     const TSegment& Seg = Figure.Type().Segments.at(FHandleDrag.Handle);

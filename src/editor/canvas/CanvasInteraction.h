@@ -30,6 +30,8 @@ struct TCanvasHost {
     std::function<void(TPhraseType)> AssignUndo;
     std::function<void()> CameraMoved;
     std::function<bool()> Playing;
+    // True when the frame may not change now.
+    std::function<bool()> Refused;
     // A handle pressed: true when joining takes the press.
     std::function<bool(THandleRef)> TryJoinToHandle;
     // A drag ended that moved figures by their origin, or the camera.
@@ -70,6 +72,9 @@ public:
     TMoveLock MoveLock() const { return FMoveLock; }
 
     TTools Tools = ttSnap;
+    // The right button and the Bend tool bend a segment; the earlier edition's
+    // figures have no bends.
+    bool BendAllowed = true;
 
 private:
     TPointF PagePoint(QPoint APos) const;

@@ -31,6 +31,7 @@ TEditCanvas::TEditCanvas(TZoomImage& AImage, TEditSession& ASession, QObject* AP
         FSession.ApplyDragToSelectedFrames(AOriginMoved, ACameraMoved);
     };
     Host.Playing = [this] { return FFrozen; };
+    Host.Refused = [this] { return FSession.Refused(); };
     Host.TryJoinToHandle = [this](THandleRef AHandle) {
         const bool MoveOrigin = KeyState().IsKeyDown(Qt::Key_R) || (Interaction->Tools & ttEditMode);
         return FSession.TryJoinToHandle(AHandle, MoveOrigin);
@@ -38,6 +39,12 @@ TEditCanvas::TEditCanvas(TZoomImage& AImage, TEditSession& ASession, QObject* AP
     Interaction =
         new TCanvasInteraction(FSession.EditFrame, Image.View(), Renderer.Options, std::move(Host), this);
     ConnectImage();
+    // The canvas shows the session's edit frame, in whichever window it sits.
+    connect(&FSession, &TEditSession::EditFrameChanged, this, [this] {
+        UpdateCanvasDim(false);
+        Redraw();
+    });
+    connect(&FSession, &TEditSession::OneFigureChanged, this, &TEditCanvas::ReDrawFigure);
 }
 
 void TEditCanvas::ConnectImage() {

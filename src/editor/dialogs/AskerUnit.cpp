@@ -4,6 +4,7 @@
 #include "model/app/MultiLanguage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -22,18 +23,28 @@ QMessageBox::Icon IconOf(TTone ATone) {
 }
 } // namespace
 
+QWidget* TMessageBoxAsker::Parent() const {
+    if (!FParent)
+        return nullptr;
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        if (Window->isVisible() && (Window->windowFlags() & Qt::WindowStaysOnTopHint) &&
+            Window->parentWidget() == FParent)
+            return Window;
+    return FParent;
+}
+
 TAnswer TMessageBoxAsker::Ask(const QString& AText, TQuestion AButtons, TTone ATone,
                               const QString& ACaption) {
     const QString Caption = ACaption.isEmpty() ? MultiLang().GetStr(TPhraseType::MFormCap) : ACaption;
     if (AButtons == TQuestion::YesNo) {
-        QMessageBox Box(IconOf(ATone), Caption, AText, QMessageBox::Yes | QMessageBox::No, FParent);
+        QMessageBox Box(IconOf(ATone), Caption, AText, QMessageBox::Yes | QMessageBox::No, Parent());
         return Box.exec() == QMessageBox::Yes ? TAnswer::Yes : TAnswer::No;
     }
     if (AButtons == TQuestion::YesNoCancelAll) {
         QMessageBox Box(IconOf(ATone), Caption, AText,
                         QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll |
                             QMessageBox::Cancel,
-                        FParent);
+                        Parent());
         switch (Box.exec()) {
         case QMessageBox::Yes:
             return TAnswer::Yes;
@@ -49,7 +60,7 @@ TAnswer TMessageBoxAsker::Ask(const QString& AText, TQuestion AButtons, TTone AT
     }
     // Escape cancels: the Cancel button has the reject role.
     QMessageBox Box(IconOf(ATone), Caption, AText,
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, FParent);
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Parent());
     Box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
     Box.setDefaultButton(QMessageBox::Save);
     switch (Box.exec()) {
@@ -64,32 +75,32 @@ TAnswer TMessageBoxAsker::Ask(const QString& AText, TQuestion AButtons, TTone AT
 
 void TMessageBoxAsker::Inform(const QString& AText, TTone ATone) {
     QMessageBox Box(IconOf(ATone), MultiLang().GetStr(TPhraseType::MFormCap), AText, QMessageBox::Ok,
-                    FParent);
+                    Parent());
     Box.exec();
 }
 
 QString TMessageBoxAsker::OpenFileName(const QString& ADir, const QString& AFilter) {
-    return QFileDialog::getOpenFileName(FParent, QString(), ADir, AFilter);
+    return QFileDialog::getOpenFileName(Parent(), QString(), ADir, AFilter);
 }
 
 QStringList TMessageBoxAsker::OpenFileNames(const QString& ADir, const QString& AFilter) {
-    return QFileDialog::getOpenFileNames(FParent, QString(), ADir, AFilter);
+    return QFileDialog::getOpenFileNames(Parent(), QString(), ADir, AFilter);
 }
 
 QString TMessageBoxAsker::SaveFileName(const QString& ADir, const QString& AFilter) {
     // The overwrite question is the program's own.
-    return QFileDialog::getSaveFileName(FParent, QString(), ADir, AFilter, nullptr,
+    return QFileDialog::getSaveFileName(Parent(), QString(), ADir, AFilter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
 int TMessageBoxAsker::Choose(const QString& AText, const QStringList& AItems) {
     bool Chosen = false;
-    const QString Item = QInputDialog::getItem(FParent, MultiLang().GetStr(TPhraseType::MFormCap), AText,
+    const QString Item = QInputDialog::getItem(Parent(), MultiLang().GetStr(TPhraseType::MFormCap), AText,
                                                AItems, 0, false, &Chosen);
     return Chosen ? int(AItems.indexOf(Item)) : -1;
 }
 
 QString TMessageBoxAsker::AskName(TNameKind AKind, const QString& ADefault) {
-    TNameForm Form(FParent);
+    TNameForm Form(Parent());
     return Form.Ask(AKind, ADefault);
 }

@@ -18,5 +18,8 @@ public:
     QString AskName(TNameKind AKind, const QString& ADefault) override;
 
 private:
+    // The window a box opens over: the parent, or a window of the parent's that
+    // stays on top of it (the progress of an export), so that no box hides behind it.
+    QWidget* Parent() const;
     QWidget* FParent;
 };

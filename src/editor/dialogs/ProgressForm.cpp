@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TProgressForm::TProgressForm(QWidget* AParent) : QDialog(AParent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TProgressForm::TProgressForm(TEditSession& ASession, QWidget* AParent)
+    : QDialog(AParent, Qt::Tool | Qt::WindowStaysOnTopHint), FSession(ASession) {
     setObjectName(QStringLiteral("ProgressForm"));
     auto* Column = new QVBoxLayout(this);
     Bar = new QProgressBar(this);
@@ -24,6 +25,13 @@ TProgressForm::TProgressForm(QWidget* AParent) : QDialog(AParent, Qt::Tool | Qt:
         SetInProgress(false);
         emit CancelRequested();
     });
+    connect(&FSession, &TEditSession::ChangeRefused, this, [this] {
+        if (!FLock)
+            return;
+        show();
+        raise();
+        activateWindow();
+    });
 }
 
 void TProgressForm::SetInProgress(bool AValue) {
@@ -36,6 +44,8 @@ void TProgressForm::SetInProgress(bool AValue) {
 }
 
 void TProgressForm::Start() {
+    if (!FLock)
+        FLock.emplace(FSession);
     FCancelled = false;
     Bar->setValue(0);
     setWindowTitle(Phrase(TPhraseType::PFormCap));
@@ -45,6 +55,7 @@ void TProgressForm::Start() {
 }
 
 void TProgressForm::Finish(bool ACompleted) {
+    FLock.reset();
     SetInProgress(false);
     if (ACompleted)
         Bar->setValue(100);

@@ -1,9 +1,15 @@
 #pragma once
 
 // The progress window every export shows: a bar, and one button that cancels
-// while the export runs and closes the window afterwards.
+// while the export runs and closes the window afterwards. From Start to Finish
+// it holds the session's export lock, and it comes to the front whenever the
+// session refuses a change because of it.
+
+#include "session/EditSession.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QProgressBar;
 class QPushButton;
@@ -11,7 +17,7 @@ class QPushButton;
 class TProgressForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TProgressForm(QWidget* AParent = nullptr);
+    TProgressForm(TEditSession& ASession, QWidget* AParent);
 
     QProgressBar* Bar;
     QPushButton* Button;
@@ -33,6 +39,8 @@ protected:
     void hideEvent(QHideEvent* AEvent) override;
 
 private:
+    TEditSession& FSession;
+    std::optional<TEditSession::TExportLock> FLock;
     bool FInProgress = false;
     bool FCancelled = false;
 };

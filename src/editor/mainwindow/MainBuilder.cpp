@@ -25,9 +25,6 @@ void TMainForm::BuildBuilder() {
     Builder->ShowHelp = [this] { OpenHelpFile(QStringLiteral("guide/figure-builder.html")); };
     connect(Builder, &TFigureBuilderForm::AlignCanvases, this, &TMainForm::AlignBuilderCanvas);
     connect(FigureControls, &TFigureControls::EditTypeRequested, this, &TMainForm::EditTypeButtonClick);
-    // The type the builder was opened on belonged to the project that went.
-    connect(&Session, &TEditSession::ProjectReplaced, Builder,
-            [this] { Builder->Builder().SetFigTypeEdit(0); });
 }
 
 void TMainForm::CreateFigureType1Click() {

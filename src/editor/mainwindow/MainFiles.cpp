@@ -100,6 +100,13 @@ void TMainForm::UpdateRecentMenu() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* AEvent) {
+    // The export would be dropped half written; Ctrl+Q and the desktop's
+    // logout come here too.
+    if (Session.Exporting()) {
+        Asker().Inform(Phrase(TPhraseType::MExportClose), TTone::Warning);
+        AEvent->ignore();
+        return;
+    }
     EndDragAndStop();
     CommitTweenBox();
     // Kept even when the close is called off below.

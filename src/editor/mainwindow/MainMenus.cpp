@@ -48,7 +48,8 @@ void TMainForm::BuildMenus() {
               {
                   {P::MFNew, QKeySequence(Qt::CTRL | Qt::Key_N),
                    [this] {
-                       if (Document().NumFrames() == 0 &&
+                       // Unstored edits are the session's own question.
+                       if (Document().NumFrames() == 0 && !Session.HasUnsavedWork() &&
                            (Session.EditFrame.NumFigures() > 1 || NumFigureTypes() > 2) &&
                            !Confirm(Phrase(P::MUnsaved), TTone::Warning))
                            return;

@@ -29,7 +29,7 @@ std::optional<TSegmentInputTarget> TMainForm::SegmentInputTarget(bool AUnderMous
 }
 
 void TMainForm::InputSegmentValuesClick() {
-    if (Playing() || SegmentInput->isVisible())
+    if (Playing() || SegmentInput->isVisible() || Session.Refused())
         return;
     const std::optional<TSegmentInputTarget> Target = SegmentInputTarget(true);
     if (!Target)

@@ -77,7 +77,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     connect(Options, &TOptionsForm::HelpRequested, this,
             [this] { OpenHelpFile(QStringLiteral("guide/getting-started.html#options")); });
     VideoOptions = new TVideoForm(this);
-    Progress = new TProgressForm(this);
+    Progress = new TProgressForm(Session, this);
     SegmentInput = new TSegmentInputForm(this);
     VideoRun = new TVideoExportRun(*Progress, this);
     connect(VideoRun, &TVideoExportRun::Started, this, [this] { EnableControlsExport(false); });
@@ -169,7 +169,6 @@ void TMainForm::ConnectCanvas() {
         Session.CancelJoin();
         FigureControls->SetFigureControls();
     });
-    connect(&Session, &TEditSession::EditFrameChanged, FigureControls, &TFigureControls::SetFigureControls);
     connect(FigureControls, &TFigureControls::CenterInViewRequested, this,
             [this] { Session.CenterSelected(EditImage->CentrePage()); });
     connect(Canvas, &TEditCanvas::FigureChanged, Status, &TMainStatusBar::ShowFigure);
@@ -222,10 +221,7 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
 
 void TMainForm::ConnectSession() {
     connect(&Session, &TEditSession::EditFrameChanged, this, &TMainForm::EditFrameChanged);
-    connect(&Session, &TEditSession::OneFigureChanged, this, [this](uint16_t AFig, const TRect& AOldExtent) {
-        Canvas->ReDrawFigure(AFig, AOldExtent);
-        Status->ShowFigure();
-    });
+    connect(&Session, &TEditSession::OneFigureChanged, Status, &TMainStatusBar::ShowFigure);
     connect(&Session, &TEditSession::EditingFrameChanged, this, &TMainForm::EditingFrameChanged);
     connect(&Session, &TEditSession::FramesChanged, this, &TMainForm::FramesChanged);
     connect(&Session, &TEditSession::ProjectReplaced, this, &TMainForm::ProjectReplaced);
@@ -235,8 +231,6 @@ void TMainForm::ConnectSession() {
 }
 
 void TMainForm::EditFrameChanged() {
-    Canvas->UpdateCanvasDim(false);
-    Canvas->Redraw();
     Status->ShowFrame();
     Status->ShowFigure();
     Status->ShowSegment(Canvas->Interaction->HandleDrag().Handle);
@@ -249,7 +243,8 @@ void TMainForm::ProjectReplaced() {
 }
 
 void TMainForm::UpdateTitle() {
-    setWindowTitle(WindowTitleText(Session.Saved(), Session.MvxPath(), Phrase(TPhraseType::MFormCap)));
+    setWindowTitle(
+        WindowTitleText(!Session.HasUnsavedWork(), Session.MvxPath(), Phrase(TPhraseType::MFormCap)));
 }
 
 void TMainForm::SetAnimationDimensions(int AX, int AY) {

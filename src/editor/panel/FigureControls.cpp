@@ -117,6 +117,7 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
             FSession.SetSelectedTransparency(uint8_t(TransScrollBar->value()), true);
     });
     AskColor = [this](QColor AStart) { return ChooseColour(this, AStart); };
+    connect(&FSession, &TEditSession::EditFrameChanged, this, &TFigureControls::SetFigureControls);
     SetFigureControls();
 }
 

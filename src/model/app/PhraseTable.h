@@ -410,6 +410,10 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
     {TPhraseType::MNoAutosave, "MNoAutosave", "Autosave is off: the folder %1 cannot be written."},
     {TPhraseType::OAutosave, "OAutosave", "Autosave every"},
     {TPhraseType::OSeconds, "OSeconds", "seconds"},
+    {TPhraseType::MExportBusy, "MExportBusy",
+     "The animation cannot change while it is being exported. Wait until the export ends, or cancel it."},
+    {TPhraseType::MExportClose, "MExportClose",
+     "Movra cannot close while an export is running. Wait until it ends, or cancel it first."},
 }};
 
 constexpr bool PhraseTableIsOrdered() {

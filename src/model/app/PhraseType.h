@@ -379,6 +379,8 @@ enum class TPhraseType : uint16_t {
     MNoAutosave,
     OAutosave,
     OSeconds,
+    MExportBusy,
+    MExportClose,
 };
 
-inline constexpr int PhraseCount = 373;
+inline constexpr int PhraseCount = 375;
