@@ -597,10 +597,25 @@ TEST_F(FigureTypeEditingTest, FindIdenticalTypeComparesWhatIsDrawn) {
              Blue.fill(Qt::blue);
              C.SegImages[0].SetImage(Blue, {0, 2}, {3, 2});
          },
+         -1},
+        {"one pixel of the image", "Walker",
+         [](TFigureType& C, TFigureType&) {
+             QImage Dotted(3, 2, QImage::Format_ARGB32);
+             Dotted.fill(Qt::red);
+             Dotted.setPixel(1, 0, qRgb(255, 0, 1));
+             C.SegImages[0].SetImage(Dotted, {0, 2}, {3, 2});
+         },
+         -1},
+        {"image of the same pixels in a picture of its own", "Walker",
+         [](TFigureType& C, TFigureType&) {
+             QImage Red(3, 2, QImage::Format_ARGB32);
+             Red.fill(Qt::red);
+             C.SegImages[0].SetImage(Red, {0, 2}, {3, 2});
+         },
          2},
         {"image mirrored", "Walker", [](TFigureType& C, TFigureType&) { C.Segments[7].Mirror = true; }, -1},
         {"text in another case", "Walker",
-         [](TFigureType& C, TFigureType&) { C.Text[0].Layout.Text = QStringLiteral("HI"); }, 2},
+         [](TFigureType& C, TFigureType&) { C.Text[0].Layout.Text = QStringLiteral("HI"); }, -1},
         {"font family in another case", "Walker",
          [](TFigureType& C, TFigureType&) { C.Text[0].Layout.FontFamily = QStringLiteral("dejavu sans"); },
          2},

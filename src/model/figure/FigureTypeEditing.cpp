@@ -106,17 +106,16 @@ bool SameSegment(const TFigureType& AType, const TFigureType& ARef, uint16_t AId
     if (A.Kind == TSegmentKind::image) {
         if (A.ImageIndex >= AType.SegImages.size() || B.ImageIndex >= ARef.SegImages.size())
             return false;
-        const TSprite& X = AType.SegImages[A.ImageIndex];
-        const TSprite& Y = ARef.SegImages[B.ImageIndex];
-        return X.Width() == Y.Width() && X.Height() == Y.Height() && X.Anchor() == Y.Anchor() &&
-               X.EndPt() == Y.EndPt();
+        // Pixels too: two pictures of one size are still different pictures.
+        return AType.SegImages[A.ImageIndex].IsEqual(ARef.SegImages[B.ImageIndex]);
     }
     if (A.ImageIndex >= AType.Text.size() || B.ImageIndex >= ARef.Text.size())
         return false;
     const TTextLayout& X = AType.Text[A.ImageIndex].Layout;
     const TTextLayout& Y = ARef.Text[B.ImageIndex].Layout;
-    return X.Text.compare(Y.Text, Qt::CaseInsensitive) == 0 && X.FontStyle == Y.FontStyle &&
-           X.Alignment == Y.Alignment && X.FontFamily.compare(Y.FontFamily, Qt::CaseInsensitive) == 0;
+    // The text exactly, as it is shown; a family name means the same font in any case.
+    return X.Text == Y.Text && X.FontStyle == Y.FontStyle && X.Alignment == Y.Alignment &&
+           X.FontFamily.compare(Y.FontFamily, Qt::CaseInsensitive) == 0;
 }
 
 // Draws like ARef: the same tree, looks, polygons and drawing order; default
