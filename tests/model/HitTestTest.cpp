@@ -75,6 +75,39 @@ TEST_F(HitTestTest, ZoomScalesHandleTests) {
     EXPECT_EQ(Stick.HandleAtPosition(Foot + TPointF{1.3f, 0}, false, true, 4, Options), -2);
 }
 
+TEST_F(HitTestTest, LargeHandlesAnswerOutsideTheExtent) {
+    // The right foot is the figure's lowest point; its shin of length 50 asks for
+    // a handle of radius 17.5, so the drawn handle is as large as the options allow.
+    const TPointF Foot = Stick.FigVertices[12].Point;
+    ASSERT_LT(float(Stick.Extent().Bottom), Foot.Y + 12); // the ring reaches past the extent
+    TDrawOptions Large;
+    Large.HandleMaxRadius = 15;
+    TDrawOptions SmallAtLeast;
+    SmallAtLeast.HandleMinRadius = 4;
+    struct TCase {
+        const char* Name;
+        const TDrawOptions& Options;
+        float Zoom;
+        TPointF Offset;
+        int16_t Handle;
+    };
+    const TCase Cases[] = {
+        {"inside the extent", Large, 1, {0, 7}, 11},
+        {"the outer ring below the foot", Large, 1, {0, 14.9f}, 11},
+        {"beyond the ring", Large, 1, {0, 15}, -2},
+        {"the outer ring zoomed out to a half", Large, 0.5f, {0, 14.9f}, 11},
+        {"the default handle keeps to the extent", Options, 1, {0, 5}, -2},
+        // Zoomed far out, the smallest handle on screen is large on the canvas.
+        {"the smallest handle zoomed out", SmallAtLeast, 0.25f, {0, 15.9f}, 11},
+        {"beyond the smallest handle zoomed out", SmallAtLeast, 0.25f, {0, 16.1f}, -2},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(Stick.HandleAtPosition(Foot + Case.Offset, false, true, Case.Zoom, Case.Options),
+                  Case.Handle);
+    }
+}
+
 TEST_F(HitTestTest, InvisibleSegmentKeepsItsHandle) {
     FigureTypes()[1].Segments[11].Thickness = 0;
     const TPointF Shin = (Stick.FigVertices[10].Point + Stick.FigVertices[12].Point) * 0.5f;

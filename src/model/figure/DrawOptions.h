@@ -11,7 +11,8 @@
 
 // The handle radius that figure extents leave room for: that of the default
 // handle size, so that an extent never depends on a setting. A canvas whose
-// handles are larger redraws whole instead of by extents.
+// handles are larger redraws whole instead of by extents, and the handle hit
+// test widens the extent by what its options draw beyond this.
 inline constexpr float ExtentHandleRadius = 5;
 
 // Offscreen surfaces for semi-transparent figures and their outlines, kept by the

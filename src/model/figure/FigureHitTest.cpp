@@ -7,6 +7,7 @@
 #include "model/figure/DrawOptions.h"
 #include "model/figure/FigureTypeUnit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -41,11 +42,25 @@ bool InQuad(TPointF P, TPointF A, TPointF B, TPointF C, TPointF D) {
 }
 } // namespace
 
+float LargestHandleRadius(const TDrawOptions& AOptions, float AZoom) {
+    // A minimum above the maximum still draws handles that large.
+    const float Most = std::max(AOptions.HandleMinRadius, AOptions.HandleMaxRadius);
+    if (!(AZoom > 0))
+        return Most;
+    return std::min(Most, std::max(AOptions.HandleMinRadius, Most * AZoom)) / AZoom;
+}
+
+TRect TFigure::HandleExtent(float AHandleRadius) const {
+    const int Grow = int(std::ceil(std::max(0.0f, AHandleRadius - ExtentHandleRadius)));
+    return {FExtent.Left - Grow, FExtent.Top - Grow, FExtent.Right + Grow, FExtent.Bottom + Grow};
+}
+
 int16_t TFigure::HandleAtPosition(TPointF APoint, bool CheckStatic, bool CheckRotHandles, float AScale,
                                   const TDrawOptions& AOptions) const {
     return Guarded("TFigure.HandleAtPosition", int16_t(-2), [&]() -> int16_t {
-        if (!InHalfOpen(APoint, float(FExtent.Left), float(FExtent.Top), float(FExtent.Right),
-                        float(FExtent.Bottom)))
+        // Handles drawn larger than extents allow for reach out of the extent.
+        const TRect Reach = HandleExtent(LargestHandleRadius(AOptions, AScale));
+        if (!InHalfOpen(APoint, float(Reach.Left), float(Reach.Top), float(Reach.Right), float(Reach.Bottom)))
             return -2;
         const TFigureType& Type = this->Type();
         const TPointF Q = APoint * AScale;

@@ -21,10 +21,17 @@ TPointF ArcCentre(TPointF S, double L, double B, double A);
 // The box covered by such an arc from S to E, widened by AMargin.
 TRectF ArcExtent(TPointF S, TPointF E, float AMargin, double L, double B, double A);
 
+// The largest handle radius, in canvas units, that a drawing at AZoom with these
+// options shows: at most the maximum on screen, but never below the minimum on screen.
+float LargestHandleRadius(const TDrawOptions& AOptions, float AZoom);
+
 class TFigure {
 public:
     TRect Extent() const { return FExtent; }
     TRectF ExtentF() const { return FExtentF; }
+    // The integer extent with room for handles of AHandleRadius canvas units, where
+    // that is more than the extent itself leaves.
+    TRect HandleExtent(float AHandleRadius) const;
     uint32_t Color() const { return FColor; }
     uint8_t Transparency() const { return FTrans; }
     void SetTransparency(uint8_t ATrans) { FTrans = ATrans; }
