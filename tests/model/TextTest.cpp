@@ -4,8 +4,12 @@
 #include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <optional>
 
 namespace {
 
@@ -88,6 +92,52 @@ TEST_F(TextTest, LinesAreAlignedAgainstEachOther) {
     EXPECT_GT(I.Pos.X, 20); // about half of four W's in
     EXPECT_EQ(Left.Chars()[5].Pos.X, 0);
     EXPECT_EQ(Centred.Chars()[4].Pos, (TPointF{-1, -1}));
+}
+
+namespace {
+// Where Qt's own layout puts the glyph of each code unit of a one-line text;
+// nothing for a code unit without a glyph.
+std::vector<std::optional<double>> QtGlyphPlaces(const QString& AText) {
+    QFont Font(QStringLiteral("DejaVu Sans"));
+    Font.setPixelSize(TTextLayout::FontSize);
+    QTextLayout Layout(AText, Font);
+    Layout.beginLayout();
+    Layout.createLine().setLineWidth(1000);
+    Layout.endLayout();
+    std::vector<std::optional<double>> Result;
+    for (int K = 0; K < AText.size(); ++K) {
+        const QList<QGlyphRun> Runs = Layout.glyphRuns(K, 1);
+        if (Runs.isEmpty() || Runs.front().positions().isEmpty())
+            Result.emplace_back();
+        else
+            Result.emplace_back(Runs.front().positions().front().x());
+    }
+    return Result;
+}
+} // namespace
+
+TEST_F(TextTest, CharactersStandWhereQtsLayoutPutsTheirGlyphs) {
+    const char* const Cases[] = {
+        "Movra",
+        "שלום",      // right to left: the first letter is the rightmost
+        "שלום עולם", // two right-to-left runs, the first on the right
+        "עמוד 12",   // digits inside right-to-left text still read left to right
+        "Hi שלום",   // a right-to-left word inside left-to-right text
+    };
+    for (const char* Case : Cases) {
+        const QString String = QString::fromUtf8(Case);
+        SCOPED_TRACE(String.toStdString());
+        const TMovraText Text = Built(String, TTextAlign::Leading);
+        const std::vector<std::optional<double>> Glyphs = QtGlyphPlaces(String);
+        ASSERT_EQ(Text.Chars().size(), Glyphs.size());
+        for (std::size_t I = 0; I < Glyphs.size(); ++I) {
+            const TPathRef& Ref = Text.Chars()[I];
+            if (Text.Paths()[Ref.Index].IsEmpty())
+                continue;
+            ASSERT_TRUE(Glyphs[I].has_value()) << I;
+            EXPECT_NEAR(Ref.Pos.X - Text.Chars()[0].Pos.X, *Glyphs[I] - *Glyphs[0], 0.5) << I;
+        }
+    }
 }
 
 TEST_F(TextTest, BoundsAlongTheSegment) {

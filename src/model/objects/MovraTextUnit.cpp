@@ -6,8 +6,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <cmath>
 #include <optional>
@@ -29,8 +31,16 @@ QFont LayoutFont(const TTextLayout& ALayout) {
 }
 
 // Where the layout puts the top-left corner of each character's cell: lines are
-// broken at line breaks and aligned against each other. Line breaks have no cell.
-std::vector<std::optional<QPointF>> CharCells(const QString& AText, const QFont& AFont, TTextAlign AAlign) {
+// broken at line breaks and aligned against each other, and each line runs in the
+// direction its first strong character gives, so right-to-left text starts at the
+// right. Line breaks have no cell.
+struct TCharCells {
+    std::vector<std::optional<QPointF>> Cells;
+    // The first character's cell starts right of the line's left edge.
+    bool RightToLeft = false;
+};
+
+TCharCells CharCells(const QString& AText, const QFont& AFont, TTextAlign AAlign) {
     const QFontMetricsF Metrics(AFont);
     struct TLine {
         qsizetype Start;
@@ -51,17 +61,39 @@ std::vector<std::optional<QPointF>> CharCells(const QString& AText, const QFont&
     double Widest = 0;
     for (const TLine& Line : Lines)
         Widest = std::max(Widest, Line.Width);
-    std::vector<std::optional<QPointF>> Cells(AText.size());
+    TCharCells Result;
+    Result.Cells.resize(std::size_t(AText.size()));
+    QTextOption Option;
+    Option.setWrapMode(QTextOption::NoWrap);
+    Option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     for (std::size_t L = 0; L < Lines.size(); ++L) {
         const TLine& Line = Lines[L];
         const double Offset = AAlign == TTextAlign::Leading  ? 0
                               : AAlign == TTextAlign::Center ? (Widest - Line.Width) / 2
                                                              : Widest - Line.Width;
-        for (qsizetype K = 0; K < Line.Text.size(); ++K)
-            Cells[Line.Start + K] = QPointF(Offset + Metrics.horizontalAdvance(Line.Text.left(K)),
-                                            double(L) * Metrics.lineSpacing());
+        QTextLayout Layout(Line.Text, AFont);
+        Layout.setTextOption(Option);
+        Layout.beginLayout();
+        QTextLine Laid = Layout.createLine();
+        if (Laid.isValid())
+            Laid.setLineWidth(65535);
+        Layout.endLayout();
+        for (qsizetype K = 0; K < Line.Text.size(); ++K) {
+            // The glyph's own place; a code unit without a glyph of its own takes the
+            // left end of its cursor span.
+            double X = 0;
+            const QList<QGlyphRun> Runs = Layout.glyphRuns(int(K), 1);
+            if (!Runs.isEmpty() && !Runs.front().positions().isEmpty())
+                X = Runs.front().positions().front().x();
+            else if (Laid.isValid())
+                X = std::min(Laid.cursorToX(int(K)), Laid.cursorToX(int(K + 1)));
+            if (L == 0 && K == 0)
+                Result.RightToLeft = X > 0;
+            Result.Cells[std::size_t(Line.Start + K)] =
+                QPointF(Offset + X, double(L) * Metrics.lineSpacing());
+        }
     }
-    return Cells;
+    return Result;
 }
 
 // Glyph outlines as our own path data. A move that starts no piece (a space's
@@ -186,18 +218,24 @@ bool TMovraText::CreatePaths() {
                 return false;
             }
         }
-        const std::vector<std::optional<QPointF>> Cells = CharCells(Text, Font, Layout.Alignment);
+        const TCharCells Placed = CharCells(Text, Font, Layout.Alignment);
+        const auto CellX = [&](std::size_t AIdx) { return Placed.Cells[AIdx].value_or(QPointF()).x(); };
         for (std::size_t I = 0; I < N; ++I) {
             TPathRef& Ref = FChars[I];
-            if (FPaths[Ref.Index].IsEmpty()) {
+            // A run follows on by the single characters' widths, leftwards in
+            // right-to-left text. A character the layout puts on the other side of
+            // the one before it (digits in right-to-left text) starts a run of its own.
+            const bool Follows = I > 0 && !FPaths[FChars[I - 1].Index].IsEmpty() &&
+                                 (Placed.RightToLeft ? CellX(I) < CellX(I - 1) : CellX(I) > CellX(I - 1));
+            const TPointF Before = I > 0 ? FChars[I - 1].Pos : TPointF{};
+            if (FPaths[Ref.Index].IsEmpty())
                 Ref.Pos = {-1, -1};
-            } else if (I == 0 || FChars[I - 1].Pos.X < 0) {
-                const QPointF Cell = Cells[I].value_or(QPointF());
-                Ref.Pos = {float(Cell.x()), float(Cell.y())};
-            } else {
-                const TPathRef& Before = FChars[I - 1];
-                Ref.Pos = {Before.Pos.X + float(Widths[Before.Index]), Before.Pos.Y};
-            }
+            else if (!Follows)
+                Ref.Pos = {float(CellX(I)), float(Placed.Cells[I].value_or(QPointF()).y())};
+            else if (Placed.RightToLeft)
+                Ref.Pos = {Before.X - float(Widths[Ref.Index]), Before.Y};
+            else
+                Ref.Pos = {Before.X + float(Widths[FChars[I - 1].Index]), Before.Y};
         }
         UpdateExtent();
         return true;
