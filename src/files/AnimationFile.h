@@ -105,7 +105,8 @@ void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFr
 // earlier edition writes its backgrounds and the document's play interval.
 bool WriteAnimationV4(TStreamWriter& AStream, TEdition AEdition = TEdition::Current);
 
-// The frames given as a version 4 payload, with only the types they use and no backgrounds.
+// The frames given as the earlier edition's version 4 payload, with only the
+// types they use and no backgrounds.
 void WriteSelectedFramesV4(TStreamWriter& AStream, const std::vector<int32_t>& AFrames);
 
 // Opens and reads an animation file; the message for the user on failure.

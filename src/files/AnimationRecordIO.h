@@ -89,11 +89,13 @@ std::vector<uint16_t> UsedIndexes(const std::vector<uint16_t>& AMap, uint16_t AC
 // Writes the figure types given by registry index, each with its name.
 void WriteFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes);
 // The same in the earlier edition's layout, counted with the two built-in types.
-// These writers answer whether anything had to be left out.
-bool WriteOldFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes);
-bool WriteOldFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const TIndexMaps& AMaps);
+// These writers answer whether anything had to be left out. A figure carries a
+// Flipped byte when its type's record, as AEdition writes it, keeps images.
+bool WriteOldFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes, TEdition AEdition);
+bool WriteOldFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const TIndexMaps& AMaps,
+                          TEdition AEdition);
 bool WriteOldFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const TIndexMaps& AMaps,
-                         uint8_t ABackground);
+                         uint8_t ABackground, TEdition AEdition);
 // Version 4 readers: the figure types (appending them and their shapes) and a frame.
 void ReadOldFigureTypes(TStreamReader& AStream, int AVersion,
                         std::vector<std::unique_ptr<TFigureType>>& ATypes, QStringList& ANames,

@@ -102,17 +102,18 @@ void WriteTrailerV5(TStreamWriter& AStream) {
     AStream.WriteBoolean(Document().TweenLinear);
 }
 
-bool WriteOldFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes) {
+bool WriteOldFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes, TEdition AEdition) {
     bool Lost = false;
     AStream.WriteUInt16(uint16_t(ATypes.size() + 2));
     for (const uint16_t I : ATypes) {
-        Lost = SaveToStreamOld(FigureTypes()[I], AStream, 121) || Lost;
+        Lost = SaveToStreamOld(FigureTypes()[I], AStream, StkV4Version, AEdition) || Lost;
         AStream.WriteShortString(FigureTypes().Name(I));
     }
     return Lost;
 }
 
-bool WriteOldFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const TIndexMaps& AMaps) {
+bool WriteOldFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const TIndexMaps& AMaps,
+                          TEdition AEdition) {
     const TFigureType& Type = AFigure.Type();
     AStream.WriteInt32(AFigure.ID);
     AStream.WriteUInt16(AMaps.Type(AFigure.FigType()));
@@ -132,6 +133,8 @@ bool WriteOldFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const 
     bool Lost = Strength != 255 && !Type.IsSingleColor;
     AStream.WriteInt32(int32_t(Color));
     AStream.WriteUInt8(AFigure.Transparency());
+    if (OldRecordHasImages(Type, StkV4Version, AEdition))
+        AStream.WriteBoolean(AFigure.Flipped);
     const uint16_t N = uint16_t(std::min<int>(Type.NumSegments(), 254));
     Lost = Lost || Type.NumSegments() > 254 || AFigure.NumSegVarBend != 0;
     for (uint16_t S = 0; S < N; ++S)
@@ -151,13 +154,13 @@ bool WriteOldFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const 
 }
 
 bool WriteOldFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const TIndexMaps& AMaps,
-                         uint8_t ABackground) {
+                         uint8_t ABackground, TEdition AEdition) {
     bool Lost = AFrame.BackgroundRatio() != 0 || !AFrame.Camera.IsDefault();
     AStream.WriteUInt16(AFrame.FrameTween());
     AStream.WriteUInt8(ABackground);
     AStream.WriteUInt16(AFrame.NumFigures());
     for (const TFigure& Figure : AFrame.Figures)
-        Lost = WriteOldFigureRecord(AStream, Figure, AMaps) || Lost;
+        Lost = WriteOldFigureRecord(AStream, Figure, AMaps, AEdition) || Lost;
     for (const uint16_t D : AFrame.DrawOrder)
         AStream.WriteUInt16(D);
     return Lost;
@@ -253,12 +256,12 @@ bool WriteAnimationV4(TStreamWriter& AStream, TEdition AEdition) {
     }
     std::vector<uint16_t> Types(std::size_t(std::max(NumFigureTypes() - 2, 0)));
     std::iota(Types.begin(), Types.end(), uint16_t(2));
-    Lost = WriteOldFigureTypes(AStream, Types) || Lost;
+    Lost = WriteOldFigureTypes(AStream, Types, AEdition) || Lost;
     AStream.WriteInt32(Doc.NumFrames());
     for (const auto& Frame : Doc.Frames) {
         const uint16_t Back = Frame->Background() < Backs ? Frame->Background() : 0;
         Lost = Lost || Back != Frame->Background();
-        Lost = WriteOldFrameRecord(AStream, *Frame, {}, uint8_t(Back)) || Lost;
+        Lost = WriteOldFrameRecord(AStream, *Frame, {}, uint8_t(Back), AEdition) || Lost;
     }
     AStream.WriteInt32(AEdition == TEdition::Legacy
                            ? Doc.PlayInterval
@@ -278,9 +281,9 @@ void WriteSelectedFramesV4(TStreamWriter& AStream, const std::vector<int32_t>& A
     AStream.WriteInt32(Doc.AnimWidth);
     AStream.WriteInt32(Doc.AnimHeight);
     AStream.WriteUInt8(1);
-    WriteOldFigureTypes(AStream, UsedIndexes(Maps.Types, NumFigureTypes(), 2));
+    WriteOldFigureTypes(AStream, UsedIndexes(Maps.Types, NumFigureTypes(), 2), TEdition::Legacy);
     AStream.WriteInt32(int32_t(AFrames.size()));
     for (const int32_t F : AFrames)
-        WriteOldFrameRecord(AStream, *Doc.Frames[std::size_t(F)], Maps, 0);
+        WriteOldFrameRecord(AStream, *Doc.Frames[std::size_t(F)], Maps, 0, TEdition::Legacy);
     AStream.WriteInt32(Doc.PlayInterval);
 }

@@ -141,13 +141,13 @@ QByteArray LegacyFigureClipBytes(const TFigures& AFrame) {
     const TCopiedFigures C = CopySelected(AFrame);
     return Written([&](TStreamWriter& AStream) {
         AStream.WriteUInt8(LegacyClipVersion);
-        WriteOldFigureTypes(AStream, C.Types);
+        WriteOldFigureTypes(AStream, C.Types, TEdition::Legacy);
         // The figures as the record of a frame shown once, without a background.
         AStream.WriteUInt16(1);
         AStream.WriteUInt8(0);
         AStream.WriteUInt16(uint16_t(C.Copies.size()));
         for (const TFigure& Copy : C.Copies)
-            WriteOldFigureRecord(AStream, Copy, C.Maps);
+            WriteOldFigureRecord(AStream, Copy, C.Maps, TEdition::Legacy);
         for (const uint16_t Fig : C.DrawOrder)
             AStream.WriteUInt16(Fig);
     });

@@ -12,8 +12,12 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 constexpr int OldMaxSegments = 254;
@@ -93,7 +97,124 @@ void LoadFromStreamOld(TFigureType& AType, TStreamReader& AStream, bool AVersion
     AType.OutlineTransparency = 0;
 }
 
-bool SaveToStreamOld(const TFigureType& AType, TStreamWriter& AStream, int AVersion) {
+namespace {
+// An old record counts its images in one byte.
+constexpr int OldMaxImages = 255;
+
+bool KeepsImages(int AVersion, TEdition AEdition) {
+    return AEdition == TEdition::Legacy && AVersion == StkV4Version;
+}
+
+int WrittenImages(const TFigureType& AType) {
+    return std::min<int>(int(AType.SegImages.size()), OldMaxImages);
+}
+
+bool WrittenAsImage(const TFigureType& AType, const TSegment& ASegment, int AVersion, TEdition AEdition) {
+    return KeepsImages(AVersion, AEdition) && ASegment.Kind == TSegmentKind::image &&
+           ASegment.ImageIndex < WrittenImages(AType);
+}
+
+// A colour that no visible pixel has, to key out the transparent ones; magenta
+// when it is free, as it nearly always is. Answers whether one was found.
+bool FreeKeyColor(const QImage& AImage, QRgb& AKey) {
+    const auto Visible = [&](const std::function<void(QRgb)>& AVisit) {
+        for (int Y = 0; Y < AImage.height(); ++Y) {
+            const auto* Row = reinterpret_cast<const QRgb*>(AImage.constScanLine(Y));
+            for (int X = 0; X < AImage.width(); ++X)
+                if (qAlpha(Row[X]) != 0)
+                    AVisit(Row[X] & 0xFFFFFFu);
+        }
+    };
+    AKey = 0xFF00FFu;
+    bool Taken = false;
+    Visible([&](QRgb C) { Taken = Taken || C == AKey; });
+    if (!Taken)
+        return true;
+    std::vector<bool> Used(std::size_t(1) << 24, false);
+    Visible([&](QRgb C) { Used[C] = true; });
+    const auto Free = std::find(Used.begin(), Used.end(), false);
+    if (Free == Used.end())
+        return false;
+    AKey = QRgb(Free - Used.begin());
+    return true;
+}
+
+void Put16(QByteArray& ABytes, uint16_t AValue) {
+    char Bytes[2];
+    qToLittleEndian(AValue, Bytes);
+    ABytes.append(Bytes, 2);
+}
+
+void Put32(QByteArray& ABytes, uint32_t AValue) {
+    char Bytes[4];
+    qToLittleEndian(AValue, Bytes);
+    ABytes.append(Bytes, 4);
+}
+
+// A 32-bit BMP with the version 4 header, whose bit masks name the alpha channel,
+// so that translucent pixels survive; a reader that ignores alpha still finds
+// the transparent ones by their key colour, written opaque.
+QByteArray SpriteBmp(const QImage& AImage, QRgb AKey) {
+    constexpr uint32_t FileHeader = 14, InfoHeader = 108;
+    const uint32_t Pixels = uint32_t(AImage.width()) * uint32_t(AImage.height()) * 4;
+    QByteArray Bmp;
+    Bmp.reserve(qsizetype(FileHeader) + InfoHeader + Pixels);
+    Bmp.append("BM", 2);
+    Put32(Bmp, FileHeader + InfoHeader + Pixels);
+    Put32(Bmp, 0);
+    Put32(Bmp, FileHeader + InfoHeader);
+    Put32(Bmp, InfoHeader);
+    Put32(Bmp, uint32_t(AImage.width()));
+    Put32(Bmp, uint32_t(AImage.height())); // rows from the bottom up
+    Put16(Bmp, 1);
+    Put16(Bmp, 32);
+    Put32(Bmp, 3); // bit fields
+    Put32(Bmp, Pixels);
+    Put32(Bmp, 2835); // 72 dots per inch
+    Put32(Bmp, 2835);
+    Put32(Bmp, 0);
+    Put32(Bmp, 0);
+    for (const uint32_t Mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u})
+        Put32(Bmp, Mask);
+    Put32(Bmp, 0x73524742);    // sRGB
+    Bmp.append(36 + 12, '\0'); // no end points or gamma for sRGB
+    for (int Y = AImage.height() - 1; Y >= 0; --Y) {
+        const auto* Row = reinterpret_cast<const QRgb*>(AImage.constScanLine(Y));
+        for (int X = 0; X < AImage.width(); ++X)
+            Put32(Bmp, qAlpha(Row[X]) == 0 ? (0xFF000000u | AKey) : Row[X]);
+    }
+    return Bmp;
+}
+
+// The sprite as the old record holds it: its key colour and its picture. Its
+// anchor and end point are always the bottom corners there. Answers whether
+// anything was lost.
+bool WriteOldSprite(const TSprite& ASprite, TStreamWriter& AStream) {
+    QImage Image = ASprite.Bitmap().convertToFormat(QImage::Format_ARGB32);
+    // A BMP has at least one pixel: an empty sprite becomes one see-through pixel.
+    const bool Empty = Image.isNull();
+    if (Empty) {
+        Image = QImage(1, 1, QImage::Format_ARGB32);
+        Image.fill(0);
+    }
+    QRgb Key = 0;
+    const bool Keyed = FreeKeyColor(Image, Key);
+    AStream.WriteUInt32(TColor(qRed(Key) | (qGreen(Key) << 8) | (qBlue(Key) << 16)));
+    AStream.WriteBytes(SpriteBmp(Image, Key));
+    return Empty || !Keyed || ASprite.Anchor() != TPoint{0, ASprite.Height()} ||
+           ASprite.EndPt() != TPoint{ASprite.Width(), ASprite.Height()};
+}
+} // namespace
+
+bool OldRecordHasImages(const TFigureType& AType, int AVersion, TEdition AEdition) {
+    const int N = std::min<int>(AType.NumSegments(), OldMaxSegments);
+    for (int I = 0; I < N; ++I)
+        if (WrittenAsImage(AType, AType.Segments[I], AVersion, AEdition))
+            return true;
+    return false;
+}
+
+bool SaveToStreamOld(const TFigureType& AType, TStreamWriter& AStream, int AVersion, TEdition AEdition) {
     bool Lost = AType.NumSegments() > OldMaxSegments;
     const uint8_t N = uint8_t(std::min<int>(AType.NumSegments(), OldMaxSegments));
     AStream.WriteUInt8(N);
@@ -101,7 +222,9 @@ bool SaveToStreamOld(const TFigureType& AType, TStreamWriter& AStream, int AVers
         const TSegment& S = AType.Segments[I];
         TSegmentKind Kind = S.Kind;
         float Thickness = S.Thickness;
-        if (Kind == TSegmentKind::image || Kind == TSegmentKind::text || Kind == TSegmentKind::squareLine) {
+        const bool Image = WrittenAsImage(AType, S, AVersion, AEdition);
+        if (!Image &&
+            (Kind == TSegmentKind::image || Kind == TSegmentKind::text || Kind == TSegmentKind::squareLine)) {
             Kind = TSegmentKind::line;
             Thickness = 0;
             Lost = true;
@@ -121,11 +244,23 @@ bool SaveToStreamOld(const TFigureType& AType, TStreamWriter& AStream, int AVers
         AStream.WriteUInt8(uint8_t(Kind));
         AStream.WriteBoolean(S.Static);
         AStream.WriteUInt16(0);
+        if (Image) {
+            AStream.WriteUInt8(uint8_t(S.ImageIndex));
+            AStream.WriteBoolean(S.Backwards);
+            Lost = Lost || S.Mirror;
+        }
         Lost = Lost || S.Bend != 0 || S.HasGradient() || S.Transparency != 0 || S.TransparencyGrad != 0 ||
                (AVersion == 1 && S.Color != 0);
     }
+    if (OldRecordHasImages(AType, AVersion, AEdition)) {
+        const int Count = WrittenImages(AType);
+        Lost = Lost || int(AType.SegImages.size()) > Count;
+        AStream.WriteUInt8(uint8_t(Count));
+        for (int K = 0; K < Count; ++K)
+            Lost = WriteOldSprite(AType.SegImages[std::size_t(K)], AStream) || Lost;
+    }
     Lost = Lost || AType.OutlineThickness > 0 || AType.NumPolygons() > 0 ||
-           (AVersion == 121 && !AType.IsSingleColor);
+           (AVersion == StkV4Version && !AType.IsSingleColor);
     return Lost;
 }
 
@@ -178,7 +313,7 @@ TFileResult ReadFigureTypeData(const QByteArray& ABytes, TFigureType& AType, int
     return {};
 }
 
-bool SaveFigureTypeFile(const QString& APath, const TFigureType& AType, int AVersion) {
+bool SaveFigureTypeFile(const QString& APath, const TFigureType& AType, int AVersion, TEdition AEdition) {
     if (AVersion != 1 && AVersion != 121 && AVersion != StkCurrentVersion)
         throw std::invalid_argument("unknown figure type file version");
     QBuffer Record;
@@ -189,7 +324,7 @@ bool SaveFigureTypeFile(const QString& APath, const TFigureType& AType, int AVer
         if (AVersion == StkCurrentVersion)
             SaveToStream(AType, Writer);
         else
-            Lost = SaveToStreamOld(AType, Writer, AVersion);
+            Lost = SaveToStreamOld(AType, Writer, AVersion, AEdition);
     }
     SafeWriteFile(APath, false, [&](QIODevice& AFile) {
         TStreamWriter Writer(AFile);

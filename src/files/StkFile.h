@@ -3,8 +3,11 @@
 // Figure type files (.stk): versions 0 and 1 (the old record, uncompressed), 120
 // (one zlib stream, the early sprite layout), 121 (the old record, compressed) and
 // 122 (the current record, compressed). Version 122 is written by default; 1 and
-// 121 on request, losing what the old record cannot hold.
+// 121 on request, losing what the old record cannot hold. The editor turns image
+// segments into invisible lines there; the earlier edition, whose own layout 121
+// is, keeps them with their sprites.
 
+#include "files/Edition.h"
 #include "files/FileResult.h"
 #include "model/figure/FigureTypeUnit.h"
 
@@ -24,12 +27,16 @@ TFileResult ReadFigureTypeData(const QByteArray& ABytes, TFigureType& AType, int
 
 // Saves safely in version 1, 121 or 122; answers whether anything had to be left
 // out. Throws std::runtime_error when the file could not be written.
-bool SaveFigureTypeFile(const QString& APath, const TFigureType& AType, int AVersion = StkCurrentVersion);
+bool SaveFigureTypeFile(const QString& APath, const TFigureType& AType, int AVersion = StkCurrentVersion,
+                        TEdition AEdition = TEdition::Current);
 
 // The old figure type record, also found in old animation files. AVersion120
 // selects that version's image layout. Answers, for the writer, whether data was lost.
 void LoadFromStreamOld(TFigureType& AType, TStreamReader& AStream, bool AVersion120);
-bool SaveToStreamOld(const TFigureType& AType, TStreamWriter& AStream, int AVersion);
+bool SaveToStreamOld(const TFigureType& AType, TStreamWriter& AStream, int AVersion,
+                     TEdition AEdition = TEdition::Current);
+// Whether that record keeps an image segment, so that figures of the type carry a Flipped byte.
+bool OldRecordHasImages(const TFigureType& AType, int AVersion, TEdition AEdition);
 
 // The version an extension chosen in a save dialog stands for, and the path to write.
 int StkVersionForName(QString& APath);

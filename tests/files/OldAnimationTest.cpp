@@ -2,6 +2,8 @@
 
 #include "TestSupport.h"
 #include "animation/Document.h"
+#include "files/ClipboardData.h"
+#include "files/StkFile.h"
 #include "model/core/BinaryStream.h"
 #include "model/core/Common.h"
 #include "model/core/Compression.h"
@@ -10,6 +12,9 @@
 
 #include <QBuffer>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -218,4 +223,103 @@ TEST_F(OldAnimationTest, SavingAsVersion4ReportsLossesAndReadsBack) {
     EXPECT_EQ(Read.Segments[1].Thickness, 0);
     EXPECT_EQ(Document().Frames[0]->Figures[1].FigType(), 2);
     EXPECT_FALSE(Document().Frames[0]->Figures[1].Flipped); // no Flipped byte was written
+}
+
+// The earlier edition writes its own layout, which holds image segments with
+// their sprites: every way it writes a sprite figure must give it back whole.
+TEST_F(OldAnimationTest, EarlierEditionKeepsSpritesInItsLayout) {
+    // Opaque, translucent and see-through pixels, and one of the usual key colour,
+    // so that another must be found.
+    QImage Picture(3, 2, QImage::Format_ARGB32);
+    const QRgb Pixels[] = {0xFFFF0000, 0x80102030, 0x00000000, 0xFFFF00FF, 0xFF405060, 0x01FFFFFF};
+    for (int I = 0; I < 6; ++I)
+        Picture.setPixel(I % 3, I / 3, Pixels[I]);
+    auto Type = std::make_unique<TFigureType>();
+    Type->AddSegment(0, 30, 4, -Pi / 2, TSegmentKind::line, false, 0, 0, 0);
+    Type->SetNumImages(1);
+    Type->SegImages[0].SetImage(Picture, {0, 2}, {3, 2});
+    Type->AddSegment(1, 20, 0, 0, TSegmentKind::image, false, 0, 0, 0);
+    Type->Segments[1].Backwards = true;
+    Type->ComputeIsSingleColor();
+    const uint16_t Index = FigureTypes().Add(std::move(Type), "Sprite");
+    const TFigureType& Written = FigureTypes()[Index];
+    TDocument& Doc = Document();
+    Doc.SetNumFrames(1);
+    TFigures& Frame = *Doc.Frames[0];
+    Frame.SetNumFigures(1);
+    Frame.Figures[0].SetFigType(Index);
+    Frame.Figures[0].ID = 1;
+    Frame.Figures[0].Flipped = true;
+    Frame.Figures[0].CalcPointsFromAngles({60, 80});
+    Frame.SelectAll();
+
+    // What came back: the sprite type, and the figure when the path carries one.
+    struct TReadBack {
+        bool Lost = false;
+        std::unique_ptr<TFigureType> Type;
+        std::optional<TFigureRecord> Figure;
+    };
+    QTemporaryDir Dir;
+    const QString Mvx = Dir.filePath("sprite.mvx"), Stk = Dir.filePath("sprite.stk");
+    struct TCase {
+        const char* Name;
+        std::function<TReadBack()> WriteAndRead;
+    };
+    const TCase Cases[] = {
+        {"saved animation",
+         [&] {
+             TReadBack R;
+             R.Lost = WriteAnimationFile(Mvx, false, DefaultInflateLimit, TEdition::Legacy);
+             TAnimationLoad Load = LoadAnimationFile(Mvx, DefaultInflateLimit, TEdition::Legacy);
+             EXPECT_TRUE(Load.Status.Ok()) << Load.Status.Text().toStdString();
+             if (!Load.Animation || Load.Animation->FigureTypes.empty() || Load.Animation->Frames.empty())
+                 return R;
+             R.Type = std::move(Load.Animation->FigureTypes[0]);
+             R.Figure = Load.Animation->Frames[0].Figures.at(0);
+             return R;
+         }},
+        {"copied figures",
+         [&] {
+             TReadBack R;
+             TFigureClip Clip = ReadLegacyFigureClip(LegacyFigureClipBytes(Frame));
+             R.Type = std::move(Clip.FigureTypes.at(0));
+             R.Figure = Clip.Figures.at(0);
+             return R;
+         }},
+        {"copied frames",
+         [&] {
+             TReadBack R;
+             TFrameClip Clip = ReadLegacyFrameClip(LegacyFrameClipBytes({0}));
+             R.Type = std::move(Clip.Animation.FigureTypes.at(0));
+             R.Figure = Clip.Animation.Frames.at(0).Figures.at(0);
+             return R;
+         }},
+        {"figure type file",
+         [&] {
+             TReadBack R;
+             R.Lost = SaveFigureTypeFile(Stk, Written, StkV4Version, TEdition::Legacy);
+             R.Type = std::make_unique<TFigureType>();
+             int Version = 0;
+             EXPECT_TRUE(LoadFigureTypeFile(Stk, *R.Type, &Version).Ok());
+             EXPECT_EQ(Version, StkV4Version);
+             return R;
+         }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TReadBack R = Case.WriteAndRead();
+        EXPECT_FALSE(R.Lost);
+        ASSERT_TRUE(R.Type);
+        ASSERT_EQ(R.Type->NumSegments(), 2);
+        const TSegment& Image = R.Type->Segments[1];
+        EXPECT_EQ(Image.Kind, TSegmentKind::image);
+        EXPECT_EQ(Image.Thickness, 0);
+        EXPECT_EQ(Image.ImageIndex, 0);
+        EXPECT_TRUE(Image.Backwards);
+        ASSERT_EQ(R.Type->SegImages.size(), 1u);
+        EXPECT_TRUE(R.Type->SegImages[0].IsEqual(Written.SegImages[0]));
+        if (R.Figure) {
+            EXPECT_TRUE(R.Figure->Flipped);
+        }
+    }
 }
