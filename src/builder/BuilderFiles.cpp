@@ -97,7 +97,7 @@ bool TFigureBuilder::SaveFigureTypeAs(const QString& APath, int AStkVer) {
     Type().ComputeIsSingleColor();
     try {
         // An older layout may not hold everything the type has.
-        if (SaveFigureTypeFile(APath, Type(), AStkVer))
+        if (SaveFigureTypeFile(APath, Type(), AStkVer, FSession.Edition))
             Asker().Inform(Phrase(TPhraseType::BMovra2StkConv));
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);

@@ -290,6 +290,35 @@ TEST_F(FigureBuilderTest, TheEarlierEditionSavesItsOwnLayouts) {
     EXPECT_EQ(Version, 121);
 }
 
+// Its layout holds sprites, so a picture figure opened there is saved whole.
+TEST_F(FigureBuilderTest, TheEarlierEditionSavesSpritesInItsLayout) {
+    QTemporaryDir Dir;
+    QImage Picture(2, 2, QImage::Format_ARGB32);
+    Picture.setPixel(0, 0, 0xFF204060);
+    Picture.setPixel(1, 0, 0x80FF00FF);
+    Picture.setPixel(0, 1, 0x00000000);
+    Picture.setPixel(1, 1, 0xFFFFFFFF);
+    TFigureType Sprite;
+    Sprite.AddSegment(0, 30, 4, -Pi / 2, TSegmentKind::line, false, 0, 0, 0);
+    Sprite.SetNumImages(1);
+    Sprite.SegImages[0].SetImage(Picture, {0, 2}, {2, 2});
+    Sprite.AddSegment(1, 20, 0, 0, TSegmentKind::image, false, 0, 0, 0);
+    SaveFigureTypeFile(Dir.filePath("picture.stk"), Sprite);
+    Session->Edition = TEdition::Legacy;
+    ASSERT_TRUE(Builder->OpenFigure(Dir.filePath("picture.stk")));
+    Asked->Files = {Dir.filePath("saved.stk")};
+    Builder->SaveAs();
+    EXPECT_TRUE(Asked->Told.isEmpty()) << "nothing was lost";
+    int Version = 0;
+    TFigureType Loaded;
+    ASSERT_TRUE(LoadFigureTypeFile(Dir.filePath("saved.stk"), Loaded, &Version).Ok());
+    EXPECT_EQ(Version, 121);
+    ASSERT_EQ(Loaded.NumSegments(), 2);
+    EXPECT_EQ(Loaded.Segments[1].Kind, TSegmentKind::image);
+    ASSERT_EQ(Loaded.SegImages.size(), 1u);
+    EXPECT_TRUE(Loaded.SegImages[0].IsEqual(Sprite.SegImages[0]));
+}
+
 TEST_F(FigureBuilderTest, AddToAnimationRegistersOnlyWithAName) {
     BuildChain();
     const uint16_t Count = NumFigureTypes();
