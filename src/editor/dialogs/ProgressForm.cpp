@@ -25,12 +25,12 @@ TProgressForm::TProgressForm(TEditSession& ASession, QWidget* AParent)
         SetInProgress(false);
         emit CancelRequested();
     });
+    // Shown, not focused: the next key must not press Cancel.
     connect(&FSession, &TEditSession::ChangeRefused, this, [this] {
         if (!FLock)
             return;
         show();
         raise();
-        activateWindow();
     });
 }
 
