@@ -7,6 +7,7 @@
 #include "editor/dialogs/VideoForm.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -251,8 +252,11 @@ TEST_F(ExportMenuTest, NothingChangesTheAnimationWhileItIsExported) {
     }
     // Closing (the window's button, Ctrl+Q, the desktop's logout) is refused with a reason.
     EXPECT_FALSE(Form->close());
+    // The offscreen platform leaves the last dialog active; a user's click makes it the window.
+    QApplication::setActiveWindow(Form.get());
+    QTest::keyClick(Form.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(Form->isVisible());
-    EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::MExportClose)});
+    EXPECT_EQ(Asked->Told, QStringList(2, Phrase(TPhraseType::MExportClose)));
     EXPECT_TRUE(Asked->Questions.isEmpty());
 
     Form->Progress->Button->click();

@@ -136,9 +136,11 @@ void TMainForm::BuildMenus() {
              afHidden},
             {QStringLiteral("Save As V4 MVX"), {}, {}, afHidden | afCheckable, &SaveV4Action},
             {},
-            {P::MFExit, QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }},
+            {P::MFExit, QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }, 0, &ExitAction},
         },
         this);
+    // Ctrl+Q works while an export greys the menus, to hear why Movra stays.
+    addAction(ExitAction);
     SaveSelectedAction->setEnabled(false);
     connect(SaveV4Action, &QAction::toggled, this, [this](bool AOn) { Session.SaveAsV4 = AOn; });
 

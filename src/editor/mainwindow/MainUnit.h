@@ -153,6 +153,7 @@ public:
     QAction* FitZoomAction = nullptr;
     QAction* SelectAllAction = nullptr;
     QAction* InputSegmentAction = nullptr;
+    QAction* ExitAction = nullptr;
     std::vector<QAction*> HiddenActions;
     // Commands that change the edit frame or the frame list, off while playing.
     std::vector<QAction*> EditActions;
