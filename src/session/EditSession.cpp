@@ -450,7 +450,7 @@ void TEditSession::DeleteSelected() {
         ChangeSelectedFrames(TPhraseType::MUndoDelete, true, Delete, Delete);
     else
         Delete(EditFrame);
-    if (!RemoveUnusedTypes(Types, Several) && !InFrames)
+    if (!RemoveUnusedTypes(Types, Several ? TRemoval::AskEachOfSeveral : TRemoval::AskOne) && !InFrames)
         AssignUndo(TPhraseType::MUndoDelete);
     emit EditFrameChanged();
 }
@@ -492,12 +492,14 @@ void TEditSession::DeleteFiguresOutsideArea(const std::function<void(int)>& APro
 void TEditSession::DeleteUnusedTypes() {
     if (Refused())
         return;
+    // A type no figure holds has nothing to lose: they all go without a question.
     std::vector<uint16_t> Unused;
     for (uint16_t Type = NumFigureTypes(); Type-- > 2;)
         if (!TypeInUse(Type))
             Unused.push_back(Type);
     if (!Unused.empty())
-        RemoveUnusedTypes(Unused, Unused.size() > 1);
+        RemoveUnusedTypes(Unused, TRemoval::All);
+    Asker().Inform(QString::number(Unused.size()) + QStringLiteral(" ") + Phrase(TPhraseType::MTypesRemoved));
 }
 
 bool TEditSession::TypeInUse(uint16_t AType) const {
@@ -516,8 +518,8 @@ bool TEditSession::TypeInUse(uint16_t AType) const {
     return false;
 }
 
-bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, bool ASeveral) {
-    bool YesToAll = false;
+bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow) {
+    bool YesToAll = AHow == TRemoval::All;
     bool Removed = false;
     for (std::size_t I = 0; I < ATypes.size(); ++I) {
         const uint16_t Type = ATypes[I];
@@ -525,10 +527,10 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, bool ASeveral
             continue;
         TAnswer Answer = TAnswer::Yes;
         if (!YesToAll)
-            Answer =
-                Asker().Ask(Phrase(TPhraseType::MFigType) + QStringLiteral(" '") + FigureTypes().Name(Type) +
-                                QStringLiteral("' ") + Phrase(TPhraseType::MRemoveFigType),
-                            ASeveral ? TQuestion::YesNoCancelAll : TQuestion::YesNo);
+            Answer = Asker().Ask(
+                Phrase(TPhraseType::MFigType) + QStringLiteral(" '") + FigureTypes().Name(Type) +
+                    QStringLiteral("' ") + Phrase(TPhraseType::MRemoveFigType),
+                AHow == TRemoval::AskEachOfSeveral ? TQuestion::YesNoCancelAll : TQuestion::YesNo);
         if (Answer == TAnswer::NoToAll || Answer == TAnswer::Cancel)
             break;
         YesToAll = YesToAll || Answer == TAnswer::YesToAll;

@@ -104,7 +104,7 @@ public:
     // Deletes the selected figures, offering to remove the figure types that no
     // figure holds any more.
     void DeleteSelected();
-    // Offers to remove every figure type that no figure holds.
+    // Removes every figure type that no figure holds, and says how many went.
     // Deletes, in every stored frame, the figures no one can see: outside the
     // animation area, or invisible and joined to nothing. AProgress hears the
     // share done, in percent.
@@ -309,10 +309,12 @@ private:
     bool AskApplyToSelectedFrames(TPhraseType APhrase) const;
     // A figure type still held by some figure (the built-in ones always are).
     bool TypeInUse(uint16_t AType) const;
-    // Offers to remove each of ATypes that no figure holds any more (with Yes to
-    // All and No to All when ASeveral), renumbering the later types everywhere.
-    // True when one was removed; then the undo history starts again.
-    bool RemoveUnusedTypes(std::vector<uint16_t> ATypes, bool ASeveral);
+    // Removes each of ATypes that no figure holds any more, asking first (with
+    // Yes to All and No to All for one of several) or not at all, and renumbers
+    // the later types everywhere. True when one was removed; then the undo
+    // history starts again.
+    enum class TRemoval { AskOne, AskEachOfSeveral, All };
+    bool RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow);
     // Runs AAction on the edit frame. When the user agrees it also runs on each
     // selected frame, with the same figures selected there; then it is all one
     // frame undo step, and the frames are relinked.

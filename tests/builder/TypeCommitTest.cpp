@@ -170,7 +170,6 @@ TEST_F(TypeCommitTest, TheBuilderFollowsItsTypeWhenATypeBelowItIsRemoved) {
     Builder->Select({0, TObjectKind::segment});
     Builder->ChangeThickness(3, false);
 
-    Asked->Answers = {TAnswer::Yes};
     Session.DeleteUnusedTypes();
     ASSERT_EQ(FigureTypes().Name(Spare), "Edited");
     EXPECT_EQ(Builder->FigTypeEdit(), Spare);
@@ -190,7 +189,6 @@ TEST_F(TypeCommitTest, TheBuilderLetsGoOfItsTypeWhenThatTypeIsRemoved) {
     Type->SetDrawOrder(TObjectKind::segment, -1);
     const uint16_t Gone = FigureTypes().Add(std::move(Type), "Gone");
     ASSERT_TRUE(Builder->EditType(Gone));
-    Asked->Answers = {TAnswer::Yes};
     Session.DeleteUnusedTypes();
     ASSERT_EQ(NumFigureTypes(), Gone);
     EXPECT_EQ(Builder->FigTypeEdit(), 0);

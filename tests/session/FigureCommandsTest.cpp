@@ -225,10 +225,12 @@ TEST_F(FigureCommandsTest, DeletingTheLastFiguresOfTypesOffersToRemoveThem) {
     EXPECT_EQ(Asked->Offered, std::vector<TQuestion>{TQuestion::YesNo});
     EXPECT_EQ(FigureTypes().Count(), Lone + 1);
 
-    // The hidden command finds it.
-    Asked->Answers = {TAnswer::Yes};
+    // The hidden command finds it and removes it without asking: it holds no figure.
+    Asked->Offered.clear();
     Session.DeleteUnusedTypes();
     EXPECT_EQ(FigureTypes().Count(), Lone);
+    EXPECT_TRUE(Asked->Offered.empty());
+    EXPECT_EQ(Asked->Told.back(), QStringLiteral("1 Figure Types removed"));
 }
 
 namespace {

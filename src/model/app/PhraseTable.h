@@ -414,6 +414,7 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
      "The animation cannot change while it is being exported. Wait until the export ends, or cancel it."},
     {TPhraseType::MExportClose, "MExportClose",
      "Movra cannot close while an export is running. Wait until it ends, or cancel it first."},
+    {TPhraseType::MTypesRemoved, "MTypesRemoved", "Figure Types removed"},
 }};
 
 constexpr bool PhraseTableIsOrdered() {

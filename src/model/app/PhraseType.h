@@ -381,6 +381,7 @@ enum class TPhraseType : uint16_t {
     OSeconds,
     MExportBusy,
     MExportClose,
+    MTypesRemoved,
 };
 
-inline constexpr int PhraseCount = 375;
+inline constexpr int PhraseCount = 376;
