@@ -10,6 +10,7 @@
 
 #include <QMouseEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 class ArrowKeysTest : public TCanvasHoverTest {
@@ -71,6 +72,22 @@ TEST_F(ArrowKeysTest, CtrlLeftAndRightPickTheNeighbour) {
     EXPECT_EQ(Frame.EditSelected, TArrayOfWord{1});
     Hold(Qt::Key_Right, 1, Qt::ControlModifier);
     EXPECT_EQ(Frame.EditSelected, TArrayOfWord{0});
+
+    // The wheel with Ctrl does the same, turned down as Ctrl+Left, and does not zoom.
+    const float Scale = Form->EditImage->View().Scale();
+    const auto Wheel = [this](int ADelta, Qt::KeyboardModifiers AMods) {
+        const QPointF At(Surface->width() / 2, Surface->height() / 2);
+        QWheelEvent Turn(At, Surface->mapToGlobal(At), {}, {0, ADelta}, Qt::NoButton, AMods,
+                         Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Surface, &Turn);
+    };
+    Wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(Frame.EditSelected, TArrayOfWord{1});
+    Wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(Frame.EditSelected, TArrayOfWord{0});
+    EXPECT_FLOAT_EQ(Form->EditImage->View().Scale(), Scale);
+    Wheel(120, Qt::NoModifier);
+    EXPECT_GT(Form->EditImage->View().Scale(), Scale);
 }
 
 TEST_F(ArrowKeysTest, SpaceAddsAFrameOnReleaseUnlessItPanned) {

@@ -165,6 +165,12 @@ bool TZoomImage::eventFilter(QObject* AWatched, QEvent* AEvent) {
     }
     case QEvent::Wheel: {
         auto* Wheel = static_cast<QWheelEvent*>(AEvent);
+        const Qt::KeyboardModifiers Mods =
+            Wheel->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (CtrlWheel && Mods == Qt::ControlModifier && Wheel->angleDelta().y() != 0) {
+            CtrlWheel(Wheel->angleDelta().y() > 0 ? 1 : -1);
+            return true;
+        }
         if (!WheelZooms || Wheel->angleDelta().y() == 0)
             return false;
         const bool Fine = (Wheel->modifiers() &

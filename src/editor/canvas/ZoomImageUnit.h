@@ -48,6 +48,8 @@ public:
     TPointF CentrePage() const;
     // The mouse wheel over the surface zooms about the pointer (Shift: fine steps).
     bool WheelZooms = false;
+    // When set, the wheel with Ctrl alone comes here instead, +1 turned up, -1 down.
+    std::function<void(int)> CtrlWheel;
     // Applies pending scroll and pan changes; the view timer's tick.
     void ViewTick();
 

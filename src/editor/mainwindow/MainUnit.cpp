@@ -162,6 +162,13 @@ void TMainForm::ShowHiddenCommands() {
 
 void TMainForm::ConnectCanvas() {
     connect(Canvas, &TEditCanvas::ZoomChanged, this, [this] { Status->ShowZoom(EditImage->View().Scale()); });
+    // Ctrl with the wheel picks the figure before (turned down) or after, as Ctrl+Left and Ctrl+Right.
+    EditImage->CtrlWheel = [this](int ADirection) {
+        if (Playing() || SegmentInput->isVisible())
+            return;
+        ArrowKeys->KeyDown(ADirection < 0 ? Qt::Key_Left : Qt::Key_Right, Qt::ControlModifier);
+        ArrowKeys->KeyUp();
+    };
     connect(Canvas, &TEditCanvas::SelectionChanged, this, [this] {
         Status->ShowFigure();
         Status->ShowSegment(-1);
