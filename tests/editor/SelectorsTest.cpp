@@ -4,12 +4,14 @@
 #include "MainFormTest.h"
 
 #include "editor/dialogs/BackgroundColorForm.h"
+#include "editor/dialogs/NameForm.h"
 #include "editor/panel/TrackBarLabel.h"
 #include "editor/selectors/ImageSelector.h"
 #include "editor/selectors/SelectorForm.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/objects/BackgroundRegistry.h"
 
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,4 +220,33 @@ TEST_F(SelectorsTest, SetBackgroundColourAddsANamedBackgroundOnce) {
     AddSky();
     EXPECT_EQ(NumBackgrounds(), 2);
     EXPECT_EQ(Asked->NameKinds.size(), 1u);
+}
+
+// The name asked for a new figure type or background: typed, left empty for
+// the default, or cancelled by the button or Escape.
+class NameFormTest : public TModelTest {};
+
+TEST_F(NameFormTest, OkGivesTheNameAndCancelGivesNothing) {
+    TNameForm Form(nullptr);
+    const struct {
+        const char* Name;
+        QString Typed;
+        std::function<void(TNameForm&)> Close;
+        QString Expected;
+    } Cases[] = {
+        {"typed", "Runner", [](TNameForm& F) { F.accept(); }, "Runner"},
+        {"left empty", "", [](TNameForm& F) { F.accept(); }, DefaultName(TNameKind::NewFigure)},
+        {"Cancel", "Runner",
+         [](TNameForm& F) { F.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); },
+         ""},
+        {"Escape", "Runner", [](TNameForm& F) { QTest::keyClick(&F, Qt::Key_Escape); }, ""},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        QTimer::singleShot(0, &Form, [&] {
+            Form.Edit1->setText(Case.Typed);
+            Case.Close(Form);
+        });
+        EXPECT_EQ(Form.Ask(TNameKind::NewFigure, QStringLiteral("Fig 3")), Case.Expected);
+    }
 }

@@ -20,8 +20,9 @@ TNameForm::TNameForm(QWidget* AParent) : QDialog(AParent) {
     Label1->setWordWrap(true);
     Edit1 = new QLineEdit(this);
     Edit1->setMaxLength(255);
-    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* Layout = new QVBoxLayout(this);
     Layout->addWidget(Label1);
     Layout->addWidget(Edit1);
