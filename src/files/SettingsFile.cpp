@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QUrl>
 
 #include <stdexcept>
 
@@ -150,6 +151,12 @@ void ReadPreferences(const TIniText& AIni, TSettings& S) {
     S.Autosave = R.Boolean("Autosave", Def.Autosave);
     S.AutosaveInterval = R.Integer("AutosaveInterval", Def.AutosaveInterval, TSettings::MinAutosaveInterval,
                                    TSettings::MaxAutosaveInterval);
+    // Only a web page: another scheme would have the desktop run something else.
+    const QUrl Figures(R.Text("FiguresUrl", Def.FiguresUrl), QUrl::StrictMode);
+    const bool Web =
+        Figures.isValid() && !Figures.host().isEmpty() &&
+        (Figures.scheme() == QLatin1String("https") || Figures.scheme() == QLatin1String("http"));
+    S.FiguresUrl = Web ? Figures.toString() : Def.FiguresUrl;
 }
 
 void ReadCustomColours(const TIniText& AIni, TSettings& S) {
@@ -236,6 +243,7 @@ void WriteSettings(const TSettings& S, TIniText& AIni) {
     Colour("BuilderColor", S.BuilderColor);
     Int("Autosave", S.Autosave);
     Int("AutosaveInterval", S.AutosaveInterval);
+    Text("FiguresUrl", S.FiguresUrl);
     if (QCoreApplication::instance())
         AIni.SetValue(Main, "ExePath", QCoreApplication::applicationFilePath());
     WriteCustomColours(S, AIni);

@@ -332,9 +332,9 @@ TEST_F(MainWindowTest, HelpMenuOpensTheDocumentsThatCameWithTheProgram) {
     QStringList Texts;
     for (QAction* Action : Help->actions())
         Texts << Action->text();
-    EXPECT_EQ(Texts, (QStringList{"User Guide", "View ReadMe File", "About"}));
+    EXPECT_EQ(Texts, (QStringList{"User Guide", "Download Figures", "View ReadMe File", "About"}));
     Help->actions()[0]->trigger();
-    Help->actions()[1]->trigger();
+    Help->actions()[2]->trigger();
     ASSERT_EQ(Opened.size(), 2);
     EXPECT_TRUE(Opened[0].endsWith(QLatin1String("/guide/index.html")));
     EXPECT_TRUE(Opened[1].endsWith(QLatin1String("/README.md")));
@@ -351,4 +351,18 @@ TEST_F(MainWindowTest, HelpMenuOpensTheDocumentsThatCameWithTheProgram) {
     Help->actions()[0]->trigger();
     EXPECT_TRUE(Asked->Told.constLast().endsWith(Opened[0] + " was found"))
         << Asked->Told.constLast().toStdString();
+
+    // Download Figures opens the figures page of the settings in the browser.
+    QList<QUrl> Pages;
+    Form->OpenUrl = [&](const QUrl& AUrl) {
+        Pages << AUrl;
+        return true;
+    };
+    Settings().FiguresUrl = QStringLiteral("https://example.org/figures/");
+    Help->actions()[1]->trigger();
+    EXPECT_EQ(Pages, QList<QUrl>{QUrl("https://example.org/figures/")});
+    Form->OpenUrl = [](const QUrl&) { return false; };
+    Help->actions()[1]->trigger();
+    EXPECT_EQ(Asked->Told.constLast(),
+              QStringLiteral("No web browser could be started to show https://example.org/figures/"));
 }

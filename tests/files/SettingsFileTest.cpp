@@ -57,6 +57,26 @@ TEST_F(SettingsFileTest, EachValueInRangeOrItsDefault) {
         EXPECT_EQ(Case.Get(Read(QByteArray("[movra.SETTINGS]\n") + Case.Line)), Case.Expected) << Case.Line;
 }
 
+// The figures page is a web page or the default: a settings file cannot make
+// Help open a local file or run a program through another scheme.
+TEST_F(SettingsFileTest, TheFiguresPageIsAlwaysAWebPage) {
+    const QString Default = TSettings().FiguresUrl;
+    const struct {
+        const char* Line;
+        QString Expected;
+    } Cases[] = {
+        {"FiguresUrl=https://example.org/stk/", "https://example.org/stk/"},
+        {"FiguresUrl=http://example.org/", "http://example.org/"},
+        {"FiguresUrl=file:///etc/passwd", Default},
+        {"FiguresUrl=/usr/bin/xterm", Default},
+        {"FiguresUrl=javascript:alert(1)", Default},
+        {"FiguresUrl=https://", Default},
+        {"FiguresUrl=", Default},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(Read(QByteArray("[movra.SETTINGS]\n") + Case.Line).FiguresUrl, Case.Expected) << Case.Line;
+}
+
 TEST_F(SettingsFileTest, AColourThatIsNoNumberEndsTheSection) {
     const TSettings S =
         Read("[Movra.Settings]\nDimX=800\nHandleColOriginU=0x123456\nHandleColSegU=blue\nFrameRate=20\n"

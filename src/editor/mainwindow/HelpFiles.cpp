@@ -42,6 +42,12 @@ void OpenHelpFile(const QString& AName, const std::function<bool(const QUrl&)>& 
         Asker().Inform(QStringLiteral("No program to open %1 was found").arg(Path), TTone::Warning);
 }
 
+void OpenWebPage(const QString& AAddress, const std::function<bool(const QUrl&)>& AOpenUrl) {
+    if (!AOpenUrl(QUrl(AAddress)))
+        Asker().Inform(QStringLiteral("No web browser could be started to show %1").arg(AAddress),
+                       TTone::Warning);
+}
+
 void FindLanguages() {
     TMultiLang& Lang = MultiLang();
     const QString Own = QDir(Settings().AppDataDir).filePath(QStringLiteral("languages"));

@@ -17,6 +17,8 @@ QString FindDataFolder(const QString& AName);
 // Opens a shipped document through AOpenUrl, or says that it is missing or
 // that nothing can show it.
 void OpenHelpFile(const QString& AName, const std::function<bool(const QUrl&)>& AOpenUrl);
+// Opens a web page in the browser through AOpenUrl, or says that none could be started.
+void OpenWebPage(const QString& AAddress, const std::function<bool(const QUrl&)>& AOpenUrl);
 // Points the language list at the user's folder, then the shipped one; the
 // user's folder always gets the English file to translate from.
 void FindLanguages();

@@ -64,6 +64,8 @@ struct TSettings {
     // A recovery copy of unsaved work, at most once an interval (in seconds).
     bool Autosave = true;
     int AutosaveInterval = 30;
+    // The page of figures to download, which Help opens in the web browser.
+    QString FiguresUrl = QStringLiteral("https://movra.org/figures/");
     static constexpr int MinAutosaveInterval = 5, MaxAutosaveInterval = 3600;
 
     std::array<TColor, 16> CustomColors{};
