@@ -179,13 +179,23 @@ bool TFigureBuilder::ModifyFigureType() {
 }
 
 bool TFigureBuilder::EditType(uint16_t AType) {
-    if (AType < 1 || AType >= NumFigureTypes() || !ConfirmLosingWork(FigChanged))
+    if (AType < 1 || AType >= NumFigureTypes())
+        return false;
+    return Load(FigureTypes()[AType], AType);
+}
+
+bool TFigureBuilder::EditUnregisteredType(const TFigureType& AType) {
+    return Load(AType, 0);
+}
+
+bool TFigureBuilder::Load(const TFigureType& AType, uint16_t AIndex) {
+    if (!ConfirmLosingWork(FigChanged))
         return false;
     LeaveMode();
-    Type().Assign(FigureTypes()[AType]);
+    Type().Assign(AType);
     SelectedObject = {};
     FiguresPath.clear();
-    SetFigTypeEdit(AType);
+    SetFigTypeEdit(AIndex);
     Retype(PageCentre);
     FigChanged = false;
     InitUndo();

@@ -182,6 +182,8 @@ public:
     bool ModifyFigureType();
     // Opens the builder on registered type AType; false when the user kept the builder's work.
     bool EditType(uint16_t AType);
+    // The same for a type of no registry entry, such as joined figures merged into one.
+    bool EditUnregisteredType(const TFigureType& AType);
 
 signals:
     // The figure or type changed: draw again (and show the new pose in the status line).
@@ -193,6 +195,8 @@ signals:
 
 private:
     void TypeRemoved(uint16_t AType);
+    // Takes a copy of AType to build on, tied to registry entry AIndex (0 for none).
+    bool Load(const TFigureType& AType, uint16_t AIndex);
     bool Registering(QString& AName) const;
     // Appends a copy of the type to the registry; the correspondence stays for the commit.
     uint16_t RegisterType(const QString& AName);

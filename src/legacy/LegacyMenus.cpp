@@ -72,7 +72,7 @@ void TLegacyMainForm::BuildMenus() {
              }),
              afHidden},
             {},
-            {P::MFExit, {}, [this] { close(); }},
+            {P::MFExit, QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }},
         },
         this);
     Table.Add(

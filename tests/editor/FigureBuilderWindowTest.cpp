@@ -103,6 +103,15 @@ TEST_F(FigureBuilderWindowTest, SegmentInputEditsTheSelectedSegment) {
     QTest::keyClick(Builder, Qt::Key_I);
     EXPECT_FLOAT_EQ(Builder->Builder().Type().Segments[0].Len, 48);
     EXPECT_FLOAT_EQ(Builder->Builder().Type().Segments[0].Thickness, 9);
+
+    // The menu item, whose key I is, opens it too.
+    Shown = false;
+    QTimer::singleShot(0, Builder->SegmentInput, [&] {
+        Shown = Builder->SegmentInput->isVisible();
+        QTest::keyClick(Builder->SegmentInput, Qt::Key_Escape);
+    });
+    Builder->InputSegmentAction->trigger();
+    EXPECT_TRUE(Shown);
 }
 
 TEST_F(FigureBuilderWindowTest, EOpensTheSelectedTypeAndTheCommitMovesStickFiguresToANewType) {
@@ -124,6 +133,34 @@ TEST_F(FigureBuilderWindowTest, EOpensTheSelectedTypeAndTheCommitMovesStickFigur
     ASSERT_EQ(NumFigureTypes(), Count + 1);
     EXPECT_EQ(Form->Session.EditFrame.Figures[0].FigType(), Count);
     EXPECT_EQ(FigureTypes()[Count].NumSegments(), FigureTypes()[1].NumSegments() + 1);
+}
+
+// Ctrl+E merges the selected figure and those joined with it into one type in
+// the builder, tied to no registry entry: adding it makes a new type.
+TEST_F(FigureBuilderWindowTest, CtrlEOpensJoinedFiguresAsOneTypeInTheBuilder) {
+    TFigures& Frame = Form->Session.EditFrame;
+    Form->Session.AddFigure(1, {400, 180}, false, 1);
+    Frame.StartAttaching(1);
+    ASSERT_TRUE(Frame.AttachFigure(1, 0, 5, true));
+    const uint16_t Types = NumFigureTypes();
+    const int Steps = Form->Session.UndoRing().UndoableSteps();
+
+    Frame.SelectFigure(0, true);
+    QTest::keyClick(Form.get(), Qt::Key_E, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Builder->isVisible());
+    EXPECT_EQ(Builder->Builder().FigTypeEdit(), 0);
+    EXPECT_FALSE(Builder->EditFigureTypeAction->isEnabled());
+    EXPECT_EQ(Builder->Builder().Type().NumSegments(), 2 * FigureTypes()[1].NumSegments());
+    EXPECT_EQ(NumFigureTypes(), Types);
+    EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), Steps);
+
+    // A lone figure has nothing joined: the builder is not asked.
+    Builder->hide();
+    Form->Session.AddFigure(1, {100, 100}, false, 1);
+    Frame.SelectFigure(Frame.NumFigures() - 1, true);
+    QTest::keyClick(Form.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_FALSE(Builder->isVisible());
 }
 
 TEST_F(FigureBuilderWindowTest, AHeldThicknessButtonRepeatsAfterAPauseAsOneUndoStep) {

@@ -86,7 +86,7 @@ TEST_F(LegacyWindowTest, EveryMenuCommandHasItsKey) {
         {P::MFSprite, Qt::CTRL | Qt::Key_I},
         {P::MFLoadFig, Qt::CTRL | Qt::Key_F},
         {P::MFCreateFig, Qt::CTRL | Qt::SHIFT | Qt::Key_F},
-        {P::MFExit, {}},
+        {P::MFExit, Qt::CTRL | Qt::Key_Q},
         {P::Undo, Qt::CTRL | Qt::Key_Z},
         {P::Redo, Qt::CTRL | Qt::Key_Y},
         {P::MSelectAll, Qt::CTRL | Qt::Key_A},

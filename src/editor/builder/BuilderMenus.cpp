@@ -65,7 +65,8 @@ void TFigureBuilderForm::BuildMenus() {
           },
           afCheckable, &GradientAction},
          {},
-         {TPhraseType::MInputSegment, QKeySequence(Qt::Key_I), nullptr, 0, &InputSegmentAction},
+         {TPhraseType::MInputSegment, QKeySequence(Qt::Key_I), [this] { InputSegmentValues(); }, 0,
+          &InputSegmentAction},
          {TPhraseType::BEditMode, QKeySequence(Qt::CTRL | Qt::Key_E), nullptr, afCheckable, &EditModeAction}},
         this);
     connect(EditModeAction, &QAction::toggled, this, [this](bool AOn) {
@@ -77,8 +78,8 @@ void TFigureBuilderForm::BuildMenus() {
     });
     Table.Add(
         *Menu(TPhraseType::MView),
-        {{TPhraseType::MVZoomIn, {}, [this] { Image1->ZoomStep(1, false); }},
-         {TPhraseType::MVZoomOut, {}, [this] { Image1->ZoomStep(-1, false); }},
+        {{{TPhraseType::MVZoomIn, "\t+"}, {}, [this] { Image1->ZoomStep(1, false); }},
+         {{TPhraseType::MVZoomOut, "\t-"}, {}, [this] { Image1->ZoomStep(-1, false); }},
          {TPhraseType::MVZoom100, QKeySequence(Qt::Key_F1), [this] { Image1->ZoomToScale(1); }},
          {TPhraseType::MVZoom200, QKeySequence(Qt::Key_F2), [this] { Image1->ZoomToScale(2); }},
          {TPhraseType::MVZoom50, QKeySequence(Qt::Key_F5), [this] { Image1->ZoomToScale(0.5f); }},

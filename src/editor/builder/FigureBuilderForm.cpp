@@ -352,8 +352,18 @@ void TFigureBuilderForm::SetPageSize(int AWidth, int AHeight) {
 void TFigureBuilderForm::EditFigureType(uint16_t AType) {
     if (FBuilder.FigChanged)
         show();
-    if (!FBuilder.EditType(AType))
-        return;
+    if (FBuilder.EditType(AType))
+        ShowLoaded();
+}
+
+void TFigureBuilderForm::EditMergedType(const TFigureType& AType) {
+    if (FBuilder.FigChanged)
+        show();
+    if (FBuilder.EditUnregisteredType(AType))
+        ShowLoaded();
+}
+
+void TFigureBuilderForm::ShowLoaded() {
     FPlaced = true;
     Image1->ZoomFit();
     Image1->ZoomToScale(MainZoom ? MainZoom() : 1);

@@ -84,6 +84,8 @@ public:
     void UseVersion4Subset();
     // Opens on registered type AType (the main window's Edit Figure Type).
     void EditFigureType(uint16_t AType);
+    // Opens on joined figures merged into one type, which no registry entry holds.
+    void EditMergedType(const TFigureType& AType);
     // The canvas's page takes the animation's size while the canvases are aligned.
     void SetPageSize(int AWidth, int AHeight);
     // The overlay level, 0 (an ordinary window) to 8 (almost see-through).
@@ -117,6 +119,8 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
+    // Shows a type just loaded: the figure in the middle, at the main canvas's zoom.
+    void ShowLoaded();
     bool FVersion4 = false;
     // The menus and the tool panel (BuilderMenus.cpp).
     void BuildMenus();

@@ -55,6 +55,16 @@ void TMainForm::EditTypeButtonClick() {
     Builder->EditFigureType(Type);
 }
 
+void TMainForm::EditJoinedFiguresClick() {
+    EndDragAndStop();
+    TFigureType Merged;
+    if (!Session.EditFrame.MergeJoinedSelected(Merged))
+        return;
+    FCanvasAligned = false;
+    FCanvasZoomSave = EditImage->View().GetState();
+    Builder->EditMergedType(Merged);
+}
+
 void TMainForm::TextMenuItemClick(uint16_t AType) {
     EndDragAndStop();
     TextForm->SetFigTypeEdit(AType);

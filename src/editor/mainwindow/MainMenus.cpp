@@ -157,6 +157,8 @@ void TMainForm::BuildMenus() {
             {P::MTweenToAnim, {}, [this] { TweenToTimelineClick(); }, 0, &TweenToTimelineAction},
             {P::MDuplicateHint, QKeySequence(Qt::CTRL | Qt::Key_D),
              EditCommand([this] { Session.DuplicateSelected(20 / EditImage->View().Scale()); }), afEdits},
+            {P::MEditJoined, QKeySequence(Qt::CTRL | Qt::Key_E), [this] { EditJoinedFiguresClick(); },
+             afEdits},
             {P::MUndoDelete, QKeySequence(Qt::Key_Delete), EditCommand([this] { Session.DeleteSelected(); }),
              afEdits},
             {P::MResetFigPose, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P),
@@ -268,6 +270,7 @@ void TMainForm::BuildMenus() {
         {
             {P::MUserGuide, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H),
              ShowHelpFile(QStringLiteral("guide/index.html"))},
+            {P::MDownloadStk, {}, [this] { OpenWebPage(Settings().FiguresUrl, OpenUrl); }},
             {P::MHReadMe, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
              ShowHelpFile(QStringLiteral("README.md"))},
             {P::MHAbout, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), [] { Asker().Inform(AboutText()); }},

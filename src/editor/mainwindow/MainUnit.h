@@ -169,6 +169,9 @@ public:
     // left; Edit Figure Type (E) opens it on the selected figure's type.
     void CreateFigureType1Click();
     void EditTypeButtonClick();
+    // Edit Joined Figures (Ctrl+E): the selected figure and those joined with it,
+    // merged into one new type in the builder.
+    void EditJoinedFiguresClick();
     // The text dialog, for a new text (0) or on text type AType.
     void TextMenuItemClick(uint16_t AType);
 
