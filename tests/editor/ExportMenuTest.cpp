@@ -250,6 +250,9 @@ TEST_F(ExportMenuTest, NothingChangesTheAnimationWhileItIsExported) {
         EXPECT_EQ(Form->windowTitle(), Title);
         EXPECT_TRUE(Asked->Questions.isEmpty()) << Asked->Questions.join('|').toStdString();
     }
+    // The progress window says why.
+    EXPECT_TRUE(Form->Progress->Refusal->isVisibleTo(Form->Progress));
+    EXPECT_EQ(Form->Progress->Refusal->text(), Phrase(TPhraseType::MExportBusy));
     // Closing (the window's button, Ctrl+Q, the desktop's logout) is refused with a reason.
     EXPECT_FALSE(Form->close());
     // The offscreen platform leaves the last dialog active; a user's click makes it the window.

@@ -2,6 +2,7 @@
 
 #include "model/app/MultiLanguage.h"
 
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,6 +15,10 @@ TProgressForm::TProgressForm(TEditSession& ASession, QWidget* AParent)
     Bar->setRange(0, 100);
     Bar->setMinimumWidth(320);
     Column->addWidget(Bar);
+    Refusal = new QLabel(this);
+    Refusal->setWordWrap(true);
+    Refusal->hide();
+    Column->addWidget(Refusal);
     Button = new QPushButton(this);
     Column->addWidget(Button, 0, Qt::AlignHCenter);
     connect(Button, &QPushButton::clicked, this, [this] {
@@ -29,6 +34,8 @@ TProgressForm::TProgressForm(TEditSession& ASession, QWidget* AParent)
     connect(&FSession, &TEditSession::ChangeRefused, this, [this] {
         if (!FLock)
             return;
+        Refusal->setText(Phrase(TPhraseType::MExportBusy));
+        Refusal->show();
         show();
         raise();
     });
@@ -46,6 +53,7 @@ void TProgressForm::SetInProgress(bool AValue) {
 void TProgressForm::Start() {
     if (!FLock)
         FLock.emplace(FSession);
+    Refusal->hide();
     FCancelled = false;
     Bar->setValue(0);
     setWindowTitle(Phrase(TPhraseType::PFormCap));

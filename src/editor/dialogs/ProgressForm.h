@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 
@@ -20,6 +21,8 @@ public:
     TProgressForm(TEditSession& ASession, QWidget* AParent);
 
     QProgressBar* Bar;
+    // Why the key or command just pressed did nothing; hidden until one was refused.
+    QLabel* Refusal;
     QPushButton* Button;
 
     void SetInProgress(bool AValue);
