@@ -29,7 +29,7 @@ void TLegacyMainForm::LoadSettings() {
     const TIniText Ini = TIniText::FromFile(SettingsFilePath(S), &Problem);
     if (!Problem.isEmpty())
         LogError(std::runtime_error(Problem.toStdString()), "TLegacyMainForm.LoadSettings");
-    S.MakeFolders();
+    MakeUserFolders(S);
     const int Interval = ReadLegacySettings(Ini, S);
     const TWindowPlacement Placement = ReadPlacement(Ini, PlacementName, {geometry(), false});
     setGeometry(Placement.Bounds);

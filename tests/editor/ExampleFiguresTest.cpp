@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "editor/mainwindow/HelpFiles.h"
 #include "files/StkFile.h"
+#include "model/app/Settings.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/FigureUnit.h"
 
@@ -69,4 +70,34 @@ TEST_F(ExampleFiguresTest, EveryExampleLoadsDrawsAndSavesAsShipped) {
         EXPECT_EQ(ReadWholeFile(Again), ReadWholeFile(Shipped));
     }
     EXPECT_TRUE(Messages.isEmpty()) << Messages.join('\n').toStdString();
+}
+
+// A new user's figures folder starts with the examples; an existing one is left
+// as the user keeps it, and nothing of the user's is ever replaced.
+TEST_F(ExampleFiguresTest, ANewFiguresFolderGetsTheExamplesOnce) {
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    TSettings S;
+    S.AppDataDir = Dir.filePath(QStringLiteral("data/"));
+    S.MvxDir = Dir.filePath(QStringLiteral("Animations"));
+    S.StkDir = Dir.filePath(QStringLiteral("Figures"));
+    const QStringList Shipped =
+        QDir(FindDataFolder(QStringLiteral("figures"))).entryList({QStringLiteral("*.stk")}, QDir::Files);
+    MakeUserFolders(S);
+    EXPECT_EQ(QDir(S.StkDir).entryList({QStringLiteral("*.stk")}, QDir::Files), Shipped);
+    EXPECT_TRUE(QFileInfo(S.MvxDir).isDir());
+
+    // The user deleted one and changed another: the next start leaves both so.
+    QFile::remove(QDir(S.StkDir).filePath(Shipped.first()));
+    const QString Mine = WriteWholeFile(QDir(S.StkDir).filePath(Shipped.last()), "mine");
+    MakeUserFolders(S);
+    EXPECT_FALSE(QFileInfo::exists(QDir(S.StkDir).filePath(Shipped.first())));
+    EXPECT_EQ(ReadWholeFile(Mine), QByteArray("mine"));
+
+    // A folder the user made before the first start keeps its files too.
+    QDir(S.StkDir).removeRecursively();
+    QDir().mkpath(Dir.filePath(QStringLiteral("Other")));
+    S.StkDir = Dir.filePath(QStringLiteral("Other"));
+    MakeUserFolders(S);
+    EXPECT_TRUE(QDir(S.StkDir).isEmpty());
 }

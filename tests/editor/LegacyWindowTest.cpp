@@ -184,10 +184,13 @@ TEST_F(LegacyWindowTest, KeepsItsSettingsApartFromTheEditor) {
     EXPECT_EQ(Ini.Value("Movra.Settings", "DimX"), QStringLiteral("500"));
     EXPECT_FALSE(QFileInfo::exists(Editors));
 
-    // The next start takes the interval back.
+    // The next start takes the interval back, and a figures folder gone meanwhile
+    // comes back with the examples.
+    ASSERT_TRUE(QDir(Settings().StkDir).removeRecursively());
     TLegacyMainForm Again;
     Again.show();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(QFileInfo::exists(QDir(Settings().StkDir).filePath(QStringLiteral("StickFigure.stk"))));
     EXPECT_EQ(Again.RateBar->value(), 120);
     EXPECT_EQ(Again.RateLabel->text(), QStringLiteral("8.3 fps"));
 }

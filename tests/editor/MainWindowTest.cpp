@@ -62,6 +62,8 @@ protected:
 
 TEST_F(MainWindowTest, StartsWithOneSelectedStickFigureInTheMiddle) {
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Untitled - Movra Animator"));
+    // Load Figure Type opens on the examples.
+    EXPECT_TRUE(QFileInfo::exists(QDir(Settings().StkDir).filePath(QStringLiteral("StickFigure.stk"))));
     ASSERT_EQ(Form->Session.EditFrame.NumFigures(), 1);
     EXPECT_EQ(Figure(0).FigVertices[0].Point, (TPointF{320, 180}));
     EXPECT_EQ(Figure(0).ID, 0);

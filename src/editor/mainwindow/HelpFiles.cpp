@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -28,6 +29,17 @@ QString FindDataFolder(const QString& AName) {
         if (const QFileInfo Folder(QDir(Place).filePath(AName)); Folder.isDir())
             return Folder.absoluteFilePath();
     return {};
+}
+
+void MakeUserFolders(const TSettings& ASettings) {
+    const bool NewFigures = !QFileInfo::exists(ASettings.StkDir);
+    ASettings.MakeFolders();
+    const QString Examples = FindDataFolder(QStringLiteral("figures"));
+    if (!NewFigures || Examples.isEmpty())
+        return;
+    // QFile::copy never writes over a file that is there.
+    for (const QFileInfo& Example : QDir(Examples).entryInfoList({QStringLiteral("*.stk")}, QDir::Files))
+        QFile::copy(Example.filePath(), QDir(ASettings.StkDir).filePath(Example.fileName()));
 }
 
 void OpenHelpFile(const QString& AName, const std::function<bool(const QUrl&)>& AOpenUrl) {

@@ -8,12 +8,17 @@
 #include <functional>
 
 class QUrl;
+struct TSettings;
 
 // The full path of ARelative (such as "README.md" or "guide/index.html"), or
 // empty when it is nowhere.
 QString FindHelpFile(const QString& ARelative);
 // The folder of data shipped with the program (such as "languages"), or empty.
 QString FindDataFolder(const QString& AName);
+// Makes the user's folders. A figures folder that was missing gets a copy of
+// the example figures that came with the program; nothing already there is
+// replaced.
+void MakeUserFolders(const TSettings& ASettings);
 // Opens a shipped document through AOpenUrl, or says that it is missing or
 // that nothing can show it.
 void OpenHelpFile(const QString& AName, const std::function<bool(const QUrl&)>& AOpenUrl);

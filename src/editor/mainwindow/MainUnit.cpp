@@ -16,6 +16,7 @@
 #include "editor/dialogs/TextForm.h"
 #include "editor/dialogs/VideoExportRun.h"
 #include "editor/dialogs/VideoForm.h"
+#include "editor/mainwindow/HelpFiles.h"
 #include "editor/mainwindow/MainStatusBar.h"
 #include "editor/mainwindow/Themes.h"
 #include "editor/panel/FigureControls.h"
@@ -208,7 +209,7 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
     Guarded("TMainForm.FormActivate", [&] {
         TDocument& Doc = Document();
         LoadSettings();
-        Settings().MakeFolders();
+        MakeUserFolders(Settings());
         Canvas->Interaction->SetDragInterval(Settings().DragIntervalMs);
         Doc.AnimWidth = Settings().DimX;
         Doc.AnimHeight = Settings().DimY;
