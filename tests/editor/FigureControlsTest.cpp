@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 namespace {
 class FigureControlsTest : public TMainFormTest {
@@ -72,6 +73,20 @@ TEST_F(FigureControlsTest, ButtonsBoxesAndKeysEditTheSelection) {
         EXPECT_LE(Figure().Scale(), 1000.0f) << Typed;
         EXPECT_GT(Figure().Scale(), 0.0f) << Typed;
     }
+    Panel().ScaleEdit->setValue(150);
+    // The wheel over the box steps by 1, or by 0.1 with Shift (sideways, as some desktops send it).
+    const auto Wheel = [this](QPoint ADelta, Qt::KeyboardModifiers AMods) {
+        QDoubleSpinBox* Box = Panel().ScaleEdit;
+        const QPointF At(Box->width() / 2, Box->height() / 2);
+        QWheelEvent Turn(At, Box->mapToGlobal(At), {}, ADelta, Qt::NoButton, AMods, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Box, &Turn);
+    };
+    Wheel({0, 120}, Qt::NoModifier);
+    EXPECT_FLOAT_EQ(Figure().Scale(), 1.51f);
+    Wheel({0, -120}, Qt::ShiftModifier);
+    EXPECT_FLOAT_EQ(Figure().Scale(), 1.509f);
+    Wheel({120, 0}, Qt::ShiftModifier);
+    EXPECT_FLOAT_EQ(Figure().Scale(), 1.51f);
     Panel().ScaleEdit->setValue(150);
     Panel().TransScrollBar->setValue(128);
     EXPECT_EQ(Figure().Transparency(), 128);

@@ -21,6 +21,7 @@
 #include <QScopeGuard>
 #include <QSlider>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -190,8 +191,19 @@ void TFigureControls::SetFigureControls() {
         ColorButton->setIcon(QIcon());
 }
 
-// Enter in the scale box sets the scale, and offers it to the other selected frames.
+// Enter in the scale box sets the scale, and offers it to the other selected
+// frames; the wheel over it steps by 1, or by 0.1 with Shift.
 bool TFigureControls::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched == ScaleEdit && AEvent->type() == QEvent::Wheel) {
+        const auto* Wheel = static_cast<QWheelEvent*>(AEvent);
+        // Some desktops turn the wheel with Shift into a sideways one.
+        const int Delta = Wheel->angleDelta().y() != 0 ? Wheel->angleDelta().y() : Wheel->angleDelta().x();
+        if (Delta != 0 && ScaleEdit->isEnabled()) {
+            const double Step = Wheel->modifiers() & Qt::ShiftModifier ? 0.1 : 1;
+            ScaleEdit->setValue(ScaleEdit->value() + (Delta > 0 ? Step : -Step));
+        }
+        return true;
+    }
     if (AWatched == ScaleEdit && AEvent->type() == QEvent::KeyPress) {
         const int Key = static_cast<QKeyEvent*>(AEvent)->key();
         if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
