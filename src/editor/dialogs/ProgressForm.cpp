@@ -36,6 +36,7 @@ TProgressForm::TProgressForm(TEditSession& ASession, QWidget* AParent)
             return;
         Refusal->setText(Phrase(TPhraseType::MExportBusy));
         Refusal->show();
+        adjustSize();
         show();
         raise();
     });
@@ -54,6 +55,7 @@ void TProgressForm::Start() {
     if (!FLock)
         FLock.emplace(FSession);
     Refusal->hide();
+    adjustSize();
     FCancelled = false;
     Bar->setValue(0);
     setWindowTitle(Phrase(TPhraseType::PFormCap));
