@@ -104,7 +104,6 @@ public:
     // Deletes the selected figures, offering to remove the figure types that no
     // figure holds any more.
     void DeleteSelected();
-    // Removes every figure type that no figure holds, and says how many went.
     // Deletes, in every stored frame, the figures no one can see: outside the
     // animation area, or invisible and joined to nothing. AProgress hears the
     // share done, in percent.
@@ -112,6 +111,7 @@ public:
     // After opening a file of more than 5,000,000 bytes with 41 or more such
     // figures, asks whether to delete them.
     void OfferLargeFileOptimisation(qint64 AFileSize);
+    // Removes every figure type that no figure holds, and says how many went.
     void DeleteUnusedTypes();
     void ResetSelectedPose();
     // ASameType: every figure of a selected figure's type.
