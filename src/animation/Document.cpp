@@ -1,5 +1,6 @@
 #include "animation/Document.h"
 
+#include "model/app/MultiLanguage.h"
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/objects/BackgroundRegistry.h"
@@ -26,6 +27,8 @@ void TDocument::Reset() {
     *this = TDocument();
     // The builder's working type and the stock figure outlive the project.
     FigureTypes().FreeProjectEntries();
+    // Its name belongs to the project, in the language of the day.
+    FigureTypes().SetName(1, Phrase(TPhraseType::MDefaultType));
     Backgrounds().Reset();
     ProjectStamp = NewProjectStamp();
 }

@@ -96,10 +96,9 @@ TLegacyExportForm::TLegacyExportForm(QWidget* AParent) : QDialog(AParent) {
 }
 
 void TLegacyExportForm::Setup(TLegacyExportKind AKind) {
-    static const QString Titles[] = {QStringLiteral("Save as Images Options"),
-                                     QStringLiteral("Animated Gif Options"),
-                                     QStringLiteral("Avi Video Options")};
-    setWindowTitle(Titles[int(AKind)]);
+    static constexpr TPhraseType Titles[] = {TPhraseType::IFormCap, TPhraseType::MFAnimatedGif,
+                                             TPhraseType::VFormCap};
+    setWindowTitle(Phrase(Titles[int(AKind)]));
     setMinimumWidth(360);
     FImageRows->setVisible(AKind == TLegacyExportKind::Images);
     RepeatCheck->setVisible(AKind == TLegacyExportKind::Images);

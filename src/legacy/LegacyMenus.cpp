@@ -4,7 +4,7 @@
 
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
-#include "editor/dialogs/AboutText.h"
+#include "editor/dialogs/AboutForm.h"
 #include "editor/mainwindow/ActionTable.h"
 #include "editor/mainwindow/Captions.h"
 #include "editor/mainwindow/HelpFiles.h"
@@ -63,7 +63,7 @@ void TLegacyMainForm::BuildMenus() {
              {},
              Edit([this] { Session.SaveSvgFrame(false, EditImage->View().Scale()); }),
              afHidden},
-            {QStringLiteral("Delete figures outside area"),
+            {P::MDelOutside,
              {},
              Edit([this] {
                  QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -104,14 +104,14 @@ void TLegacyMainForm::BuildMenus() {
         Settings().ShowHandles = AOn;
         Canvas->Redraw();
     });
-    Table.Add(
-        *Menu(P::MHelp),
-        {
-            {P::MHReadMe, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-             [this] { OpenHelpFile(QStringLiteral("README.md"), OpenUrl); }},
-            {P::MHAbout, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), [] { Asker().Inform(AboutText()); }},
-        },
-        this);
+    Table.Add(*Menu(P::MHelp),
+              {
+                  {P::MHReadMe, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+                   [this] { OpenHelpFile(QStringLiteral("README.md"), OpenUrl); }},
+                  {P::MHAbout, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A),
+                   [this] { TAboutForm(this, OpenUrl).Present(); }},
+              },
+              this);
     HiddenActions = std::move(Table.Hidden);
     connect(AddFrameButton, &QPushButton::clicked, this, [this] {
         if (KeyState().IsCtrlDown() && KeyState().IsShiftDown())

@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -55,6 +56,10 @@ TLegacyOptionsForm::TLegacyOptionsForm(QWidget* AParent) : QDialog(AParent) {
     AheadCheck = CheckBox("AheadCheck", TPhraseType::OAheadCap, TPhraseType::OAheadHint);
     Onions->addWidget(OnionEdit);
     Onions->addWidget(AheadCheck);
+    auto* Follows = new QLabel(Phrase(TPhraseType::MOnionFollows), this);
+    Follows->setObjectName(QStringLiteral("OnionFollows"));
+    Follows->setWordWrap(true);
+    Onions->addWidget(Follows);
 
     auto* Language = new QVBoxLayout(Group(TPhraseType::OLangBox));
     LanguageBox = new QComboBox(this);

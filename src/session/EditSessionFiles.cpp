@@ -176,7 +176,7 @@ bool TEditSession::WriteAnimation(const QString& APath, bool AsV4) {
     StoreEditedFrame(false, false);
     try {
         if (WriteAnimationFile(APath, AsV4, DefaultInflateLimit, Edition))
-            Asker().Inform(QStringLiteral("Some data was lost when converting to a v4 MVX file"));
+            Asker().Inform(Phrase(TPhraseType::MV4Lost));
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
         return false;

@@ -24,6 +24,13 @@ QString Number(double AValue, int ADigits) {
 QString Degrees(double ARadians, int ADigits) {
     return Number(ARadians * 180 / Pi, ADigits);
 }
+
+// A caption used inside the status line: lower case, except where the
+// language writes its nouns with a capital.
+QString InLine(TPhraseType APhrase) {
+    const QString Text = Phrase(APhrase);
+    return MultiLang().Locale.language() == QLocale::German ? Text : Text.toLower();
+}
 } // namespace
 
 QString FrameStatusText(const TFigures& AEditFrame, bool AShowCamera) {
@@ -38,9 +45,9 @@ QString FrameStatusText(const TFigures& AEditFrame, bool AShowCamera) {
     if (Camera.IsDefault())
         return Text + Phrase(TPhraseType::MStatusDefault);
     return Text + "x " + Number(Document().AnimWidth / 2.0 + Camera.Pos.X, 1) + ", y " +
-           Number(Document().AnimHeight / 2.0 + Camera.Pos.Y, 1) + ", " +
-           Phrase(TPhraseType::BSegAngle).toLower() + ' ' + Degrees(Camera.Angle, 1) + ", " +
-           Phrase(TPhraseType::MUndoScale).toLower() + ' ' + Number(Camera.Scale, 2);
+           Number(Document().AnimHeight / 2.0 + Camera.Pos.Y, 1) + ", " + InLine(TPhraseType::BSegAngle) +
+           ' ' + Degrees(Camera.Angle, 1) + ", " + InLine(TPhraseType::MUndoScale) + ' ' +
+           Number(Camera.Scale, 2);
 }
 
 QString FigureStatusText(const TFigures& AEditFrame, int APrecision, QString* ATypeName) {

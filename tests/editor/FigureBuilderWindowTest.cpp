@@ -5,12 +5,14 @@
 
 #include "editor/builder/FigureBuilderForm.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/dialogs/AskerUnit.h"
 #include "editor/dialogs/SegmentInputForm.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
 #include "model/figure/FigureTypeRegistry.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -208,4 +210,18 @@ TEST_F(FigureBuilderWindowTest, SpaceShowsTheFigureAloneAndCommaAndPeriodSetTheO
     EXPECT_EQ(Builder->OverlayLevel(), 8);
     EXPECT_EQ(OverlayAlpha(8), 1);
     EXPECT_EQ(OverlayAlpha(4), 128);
+}
+
+// A question or file dialog asked from the builder opens over the builder, so
+// that closing it (after a save, say) leaves the builder in front.
+TEST_F(FigureBuilderWindowTest, BoxesAskedFromTheBuilderOpenOverIt) {
+    const TMessageBoxAsker Boxes(Form.get());
+    QApplication::setActiveWindow(Form.get());
+    EXPECT_EQ(Boxes.Parent(), Form.get());
+    MainMenu(TPhraseType::MFCreateFig);
+    ASSERT_TRUE(Builder->isVisible());
+    QApplication::setActiveWindow(Builder);
+    EXPECT_EQ(Boxes.Parent(), Builder);
+    Builder->hide();
+    EXPECT_EQ(Boxes.Parent(), Form.get());
 }

@@ -2,9 +2,10 @@
 #include "ScriptedAsker.h"
 #include "editor/builder/FigureBuilderForm.h"
 #include "editor/canvas/ZoomImageUnit.h"
-#include "editor/dialogs/AboutText.h"
+#include "editor/dialogs/AboutForm.h"
 #include "editor/dialogs/OptionsForm.h"
 #include "editor/dialogs/TextForm.h"
+#include "editor/mainwindow/HelpFiles.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "editor/mainwindow/SpinBoxUtils.h"
 #include "editor/panel/TrackBarLabel.h"
@@ -30,6 +31,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 class MainWindowTest : public TMainFormTest {
@@ -273,8 +275,8 @@ TEST_F(MainWindowTest, AddFrameIsUndoneFromTheKeyboard) {
     EXPECT_EQ(Form->RedoAction->text(), QStringLiteral("Redo"));
 }
 
-// What a new user noticed first: the window's size, the Quit key, the About box
-// and a rate label that does not move the buttons.
+// What a new user noticed first: the window's size, the Quit key and a rate label that does not move the
+// buttons.
 TEST_F(MainWindowTest, FirstImpressions) {
     TMainForm Fresh;
     const QRect Area = Fresh.screen()->availableGeometry();
@@ -288,14 +290,6 @@ TEST_F(MainWindowTest, FirstImpressions) {
             Quit = Action;
     ASSERT_NE(Quit, nullptr);
     EXPECT_EQ(Quit->text(), QStringLiteral("Exit"));
-
-    QCoreApplication::setApplicationVersion(QStringLiteral("5.9.9"));
-    const QString About = AboutText();
-    QCoreApplication::setApplicationVersion(QString());
-    EXPECT_TRUE(About.startsWith("Movra Animator 5.9.9\n")) << About.toStdString();
-    EXPECT_TRUE(About.contains("\nQt 6.")) << About.toStdString();
-    EXPECT_TRUE(About.contains("\nFFmpeg ")) << About.toStdString();
-    EXPECT_TRUE(About.contains("System Info: ")) << About.toStdString();
 
     QSlider* Rate = Form->PlaybackPanel->RateScrollBar;
     Rate->setValue(33);
@@ -367,4 +361,74 @@ TEST_F(MainWindowTest, HelpMenuOpensTheDocumentsThatCameWithTheProgram) {
     Help->actions()[1]->trigger();
     EXPECT_EQ(Asked->Told.constLast(),
               QStringLiteral("No web browser could be started to show https://example.org/figures/"));
+}
+
+// Help > About: the program's name, version, the libraries and the system, and
+// links that open the project's pages in the browser.
+TEST_F(MainWindowTest, AboutWindowTellsTheVersionsAndOpensItsLinks) {
+    EXPECT_FALSE(ProgramIcon(QStringLiteral("org.movra.Movra")).isNull());
+    QList<QUrl> Pages;
+    bool Browser = true;
+    Form->OpenUrl = [&](const QUrl& AUrl) {
+        if (Browser)
+            Pages << AUrl;
+        return Browser;
+    };
+    QCoreApplication::setApplicationVersion(QStringLiteral("5.9.9"));
+    QString Title, Shown;
+    QStringList Captions;
+    QTimer::singleShot(0, Form.get(), [&] {
+        const QList<TAboutForm*> Open = Form->findChildren<TAboutForm*>();
+        ASSERT_EQ(Open.size(), 1);
+        TAboutForm* About = Open[0];
+        Title = About->windowTitle();
+        Shown = About->Details->text();
+        for (QLabel* Link : About->Links) {
+            Captions << Link->text();
+            emit Link->linkActivated(Link->property("address").toString());
+        }
+        // Without a browser the user hears why nothing opened.
+        Browser = false;
+        QAbstractButton* Ok = About->findChild<QAbstractButton*>();
+        emit About->Links[0]->linkActivated(About->Links[0]->property("address").toString());
+        Ok->click();
+    });
+    MainMenu(TPhraseType::MHAbout);
+    QCoreApplication::setApplicationVersion(QString());
+    EXPECT_EQ(Title, QStringLiteral("About"));
+    EXPECT_TRUE(Shown.startsWith("Version 5.9.9\n")) << Shown.toStdString();
+    EXPECT_TRUE(Shown.contains("\nQt 6.")) << Shown.toStdString();
+    EXPECT_TRUE(Shown.contains("\nFFmpeg ")) << Shown.toStdString();
+    EXPECT_TRUE(Shown.contains("System Info: ")) << Shown.toStdString();
+    ASSERT_EQ(Captions.size(), 5);
+    EXPECT_TRUE(Captions[0].contains(">Website</a>")) << Captions[0].toStdString();
+    EXPECT_TRUE(Captions[1].contains(">YouTube</a>")) << Captions[1].toStdString();
+    ASSERT_EQ(Pages.size(), 5);
+    EXPECT_EQ(Pages[0], QUrl("https://movra.org/"));
+    for (const QUrl& Page : Pages)
+        EXPECT_EQ(Page.scheme(), QStringLiteral("https"));
+    EXPECT_EQ(Asked->Told.constLast(),
+              QStringLiteral("No web browser could be started to show https://movra.org/"));
+    EXPECT_TRUE(Form->findChildren<TAboutForm*>().isEmpty());
+}
+
+// Onion skins follow the one selected figure: the Options window says so, and
+// while they are on but none can show, the status bar says how to see them.
+TEST_F(MainWindowTest, OnionSkinsSayWhatTheyFollow) {
+    EXPECT_EQ(Form->Options->OnionFollowsLabel->text(), Phrase(TPhraseType::MOnionFollows));
+    QLabel* Hint = Form->Status->OnionStatus;
+    EXPECT_TRUE(Hint->text().isEmpty());
+    TOptionValues Values = TOptionValues::Current();
+    Values.NumOnion = 2;
+    Form->ApplyOptions(Values);
+    // The new project's figure is selected: its skins can show.
+    EXPECT_TRUE(Hint->text().isEmpty());
+    // Two figures selected: whose skins would show is not clear.
+    Form->Session.AddFigure(1, {150, 180}, false, 1);
+    QTest::keyClick(Form.get(), Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(Form->Session.EditFrame.NumSelected(), 2);
+    EXPECT_EQ(Hint->text(), Phrase(TPhraseType::MOnionSelectOne));
+    Values.NumOnion = 0;
+    Form->ApplyOptions(Values);
+    EXPECT_TRUE(Hint->text().isEmpty());
 }

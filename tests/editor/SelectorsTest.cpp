@@ -5,6 +5,7 @@
 
 #include "editor/dialogs/BackgroundColorForm.h"
 #include "editor/dialogs/NameForm.h"
+#include "editor/dialogs/OptionsForm.h"
 #include "editor/panel/TrackBarLabel.h"
 #include "editor/selectors/ImageSelector.h"
 #include "editor/selectors/SelectorForm.h"
@@ -249,4 +250,26 @@ TEST_F(NameFormTest, OkGivesTheNameAndCancelGivesNothing) {
         });
         EXPECT_EQ(Form.Ask(TNameKind::NewFigure, QStringLiteral("Fig 3")), Case.Expected);
     }
+}
+
+// In the dark theme the figures' black lines still show: each cell is the white
+// of the page they are drawn for.
+TEST_F(SelectorsTest, TheFigureListDrawsFiguresOnThePageColourInTheDarkTheme) {
+    TOptionValues Values = TOptionValues::Current();
+    Values.Dark = true;
+    Form->ApplyOptions(Values);
+    // With a second type the button opens the list; the stick figure is first.
+    LoadSprites({"cat"});
+    Form->AddFigureButton->click();
+    TImageSelector* Grid = Form->FigureSelector->ImageSelector;
+    ASSERT_EQ(Grid->Count(), 2);
+    const QImage Shown = Grid->viewport()->grab().toImage();
+    const QRect Cell(Grid->Region(0).topLeft(), QSize(TImageSelector::CellSize, TImageSelector::CellSize));
+    EXPECT_EQ(Shown.pixelColor(Cell.topLeft() + QPoint(1, 1)), QColor(Qt::white));
+    // The stick figure's black is in the cell.
+    bool Black = false;
+    for (int Y = Cell.top(); Y <= Cell.bottom(); ++Y)
+        for (int X = Cell.left(); X <= Cell.right(); ++X)
+            Black = Black || Shown.pixelColor(X, Y).lightness() < 60;
+    EXPECT_TRUE(Black);
 }

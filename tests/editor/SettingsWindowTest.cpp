@@ -7,6 +7,7 @@
 #include "files/SettingsFile.h"
 #include "model/app/MultiLanguage.h"
 #include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -73,8 +74,17 @@ TEST_F(FirstRunTest, TheFirstRunAsksForALanguageAndKeepsIt) {
     Form = std::make_unique<TMainForm>();
     Form->show();
     ASSERT_EQ(Asked->Questions, QStringList{"Language"});
+    // The list offers first the language the system speaks.
+    EXPECT_EQ(Asked->ChoiceOffered, std::vector<int>{SystemLanguage({"English", "Deutsch"})});
     EXPECT_EQ(MultiLang().Lang, QStringLiteral("Deutsch"));
     EXPECT_EQ(Form->menuBar()->actions().constFirst()->text(), QStringLiteral("Datei"));
+    // Qt's own texts follow: the save question's buttons, the file dialogs, key names.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QStringLiteral("Speichern"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QStringLiteral("Datei&name:"));
+    EXPECT_EQ(QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText), QStringLiteral("Entf"));
+    // The new project's built-in background and figure type are named in German.
+    EXPECT_EQ(Backgrounds().Name(0), QStringLiteral("Weißer Hintergrund"));
+    EXPECT_EQ(FigureTypes().Name(1), QStringLiteral("Standard"));
     EXPECT_EQ(TIniText::FromFile(SettingsFile()).Value("Movra.Settings", "Language"),
               QStringLiteral("Deutsch"));
     // The user's own folder has the English file to translate from, every phrase in it.
@@ -92,6 +102,26 @@ TEST_F(FirstRunTest, TheFirstRunAsksForALanguageAndKeepsIt) {
     Form->show();
     EXPECT_TRUE(Asked->Questions.isEmpty());
     EXPECT_EQ(MultiLang().Lang, QStringLiteral("Deutsch"));
+    // Back in English, Qt speaks English again.
+    ASSERT_TRUE(Form->SetLanguage("English"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QStringLiteral("Save"));
+}
+
+// A language file is known by the language's own name or its English one.
+TEST(LanguageLocaleTest, LanguageFilesNameTheirLocale) {
+    const struct {
+        const char* Name;
+        QLocale::Language Language;
+    } Cases[] = {{"Deutsch", QLocale::German},
+                 {"german", QLocale::German},
+                 {"Français", QLocale::French},
+                 {"English", QLocale::English},
+                 {"Elbisch", QLocale::C}};
+    for (const auto& Case : Cases)
+        EXPECT_EQ(LocaleOfLanguage(QString::fromUtf8(Case.Name)).language(), Case.Language) << Case.Name;
+    const QStringList Langs{"English", "Dansk", "Deutsch"};
+    EXPECT_EQ(SystemLanguage(Langs, QLocale(QLocale::German, QLocale::Austria)), 2);
+    EXPECT_EQ(SystemLanguage(Langs, QLocale(QLocale::Japanese)), 0);
 }
 
 TEST_F(FirstRunTest, DamagedSettingsFilesStillStartWithDefaults) {
@@ -136,6 +166,9 @@ TEST_F(SettingsWindowTest, EveryCaptionFollowsTheLanguageAndComesBack) {
     // wherever its translation differs.
     int Checked = 0;
     for (const auto& [Key, Text] : English) {
+        // The selected figure's type name is the project's, not a caption.
+        if (Key.first == Form->Status->FigureStatus)
+            continue;
         for (int P = 0; P < PhraseCount; ++P) {
             const QString& Def = MultiLang().Def[P];
             if (Def.size() < 3 || Def == German[P] ||

@@ -23,6 +23,8 @@ public:
     std::deque<QString> Files;
     // The items chosen, by index; cancelled (-1) when used up.
     std::deque<int> Choices;
+    // The item each choice offered first.
+    std::vector<int> ChoiceOffered;
     // The names typed; cancelled (empty) when used up.
     std::deque<QString> Names;
     std::vector<TNameKind> NameKinds;
@@ -40,8 +42,9 @@ public:
     void Inform(const QString& AText, TTone) override { Told << AText; }
     QString OpenFileName(const QString&, const QString&) override { return NextFile(); }
     QString SaveFileName(const QString&, const QString&) override { return NextFile(); }
-    int Choose(const QString& AText, const QStringList&) override {
+    int Choose(const QString& AText, const QStringList&, int ACurrent) override {
         Questions << AText;
+        ChoiceOffered.push_back(ACurrent);
         if (Choices.empty())
             return -1;
         const int Choice = Choices.front();

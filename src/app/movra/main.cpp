@@ -1,5 +1,6 @@
 #include "app/common/CommandLine.h"
 #include "editor/dialogs/AskerUnit.h"
+#include "editor/mainwindow/HelpFiles.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "export/ExportTool.h"
 #include "files/CommandLineTools.h"
@@ -181,6 +182,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Movra Animator"));
     // Ties the window to its launcher and icon on the desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.movra.Movra"));
+    QApplication::setWindowIcon(ProgramIcon(QStringLiteral("org.movra.Movra")));
     QApplication::setApplicationVersion(QStringLiteral(MOVRA_VERSION));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     TKeyStateFilter KeyFilter;

@@ -1,5 +1,6 @@
 #include "app/common/CommandLine.h"
 #include "editor/dialogs/AskerUnit.h"
+#include "editor/mainwindow/HelpFiles.h"
 #include "export/ExportTool.h"
 #include "legacy/MainUnit.h"
 #include "model/app/KeyState.h"
@@ -57,6 +58,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Movra Animator 4"));
     // Ties the window to its launcher and icon on the desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.movra.Movra4"));
+    QApplication::setWindowIcon(ProgramIcon(QStringLiteral("org.movra.Movra4")));
     QApplication::setApplicationVersion(QStringLiteral(MOVRA4_VERSION));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     TKeyStateFilter KeyFilter;

@@ -10,7 +10,7 @@ extern "C" {
 }
 
 QString AboutText() {
-    return Phrase(TPhraseType::MFormCap) + ' ' + QCoreApplication::applicationVersion() + "\n\n" +
+    return Phrase(TPhraseType::AVersion) + ' ' + QCoreApplication::applicationVersion() + "\n\n" +
            QStringLiteral("Qt %1\nFFmpeg %2\n")
                .arg(QString::fromLatin1(qVersion()), QString::fromLatin1(av_version_info())) +
            Phrase(TPhraseType::ASystemInfo) + ' ' + QSysInfo::prettyProductName() + " (" +

@@ -1,6 +1,6 @@
 #pragma once
 
-// The About box's text: the program and its version, the versions of Qt and
+// The About window's text: the program's version, the versions of Qt and
 // FFmpeg it runs with, and the system.
 
 #include <QString>

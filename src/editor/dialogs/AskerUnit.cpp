@@ -30,6 +30,8 @@ QWidget* TMessageBoxAsker::Parent() const {
         if (Window->isVisible() && (Window->windowFlags() & Qt::WindowStaysOnTopHint) &&
             Window->parentWidget() == FParent)
             return Window;
+    if (QWidget* Active = QApplication::activeWindow(); Active && Active->isVisible())
+        return Active;
     return FParent;
 }
 
@@ -61,7 +63,7 @@ TAnswer TMessageBoxAsker::Ask(const QString& AText, TQuestion AButtons, TTone AT
     // Escape cancels: the Cancel button has the reject role.
     QMessageBox Box(IconOf(ATone), Caption, AText,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Parent());
-    Box.button(QMessageBox::Discard)->setText(QStringLiteral("Don't Save"));
+    Box.button(QMessageBox::Discard)->setText(Phrase(TPhraseType::MDontSave));
     Box.setDefaultButton(QMessageBox::Save);
     switch (Box.exec()) {
     case QMessageBox::Save:
@@ -93,10 +95,10 @@ QString TMessageBoxAsker::SaveFileName(const QString& ADir, const QString& AFilt
                                         QFileDialog::DontConfirmOverwrite);
 }
 
-int TMessageBoxAsker::Choose(const QString& AText, const QStringList& AItems) {
+int TMessageBoxAsker::Choose(const QString& AText, const QStringList& AItems, int ACurrent) {
     bool Chosen = false;
     const QString Item = QInputDialog::getItem(Parent(), MultiLang().GetStr(TPhraseType::MFormCap), AText,
-                                               AItems, 0, false, &Chosen);
+                                               AItems, ACurrent, false, &Chosen);
     return Chosen ? int(AItems.indexOf(Item)) : -1;
 }
 

@@ -14,12 +14,15 @@ public:
     QString OpenFileName(const QString& ADir, const QString& AFilter) override;
     QStringList OpenFileNames(const QString& ADir, const QString& AFilter) override;
     QString SaveFileName(const QString& ADir, const QString& AFilter) override;
-    int Choose(const QString& AText, const QStringList& AItems) override;
+    int Choose(const QString& AText, const QStringList& AItems, int ACurrent) override;
     QString AskName(TNameKind AKind, const QString& ADefault) override;
 
-private:
-    // The window a box opens over: the parent, or a window of the parent's that
-    // stays on top of it (the progress of an export), so that no box hides behind it.
+    // The window a box opens over: a window of the parent's that stays on top of
+    // it (the progress of an export), so that no box hides behind it; else the
+    // active window (the builder, a selector), so that closing the box gives the
+    // keyboard back to it and does not raise the main window over it; else the parent.
     QWidget* Parent() const;
+
+private:
     QWidget* FParent;
 };

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 QString DefaultName(TNameKind AKind) {
-    return AKind == TNameKind::Background ? QStringLiteral("Back %1").arg(NumBackgrounds())
-                                          : QStringLiteral("Fig %1").arg(NumFigureTypes());
+    return AKind == TNameKind::Background ? Phrase(TPhraseType::MBackName).arg(NumBackgrounds())
+                                          : Phrase(TPhraseType::MFigName).arg(NumFigureTypes());
 }
 
 TNameForm::TNameForm(QWidget* AParent) : QDialog(AParent) {

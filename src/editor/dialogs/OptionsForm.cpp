@@ -119,7 +119,7 @@ TOptionsForm::TOptionsForm(QWidget* AParent) : QDialog(AParent) {
     QGroupBox* SpeedBox = Group(TPhraseType::OSpeedBox, Animation);
     auto* SpeedRow = new QHBoxLayout(SpeedBox);
     SpinEditSpeed = NumberBox(6, 33, 13, SpeedBox);
-    SpinEditSpeed->setToolTip(QStringLiteral("Milliseconds between frames"));
+    BindToolTip(SpinEditSpeed, TPhraseType::MSpeedHint);
     SpeedRow->addWidget(SpinEditSpeed);
     SpeedRow->addStretch();
     AnimationColumn->addWidget(SpeedBox);
@@ -147,13 +147,19 @@ TOptionsForm::TOptionsForm(QWidget* AParent) : QDialog(AParent) {
     PrefGrid->addWidget(LangBox, 0, 0);
 
     QGroupBox* OnionBox = Group(TPhraseType::OOnionBox, Preferences);
-    auto* OnionRow = new QHBoxLayout(OnionBox);
+    auto* OnionColumn = new QVBoxLayout(OnionBox);
+    auto* OnionRow = new QHBoxLayout;
     SpinEditNumOnion = NumberBox(0, 9, 0, OnionBox);
     AheadCheckBox = new QCheckBox(OnionBox);
     BindText(AheadCheckBox, TPhraseType::OAheadCap);
     BindToolTip(AheadCheckBox, TPhraseType::OAheadHint);
     OnionRow->addWidget(SpinEditNumOnion);
     OnionRow->addWidget(AheadCheckBox);
+    OnionColumn->addLayout(OnionRow);
+    OnionFollowsLabel = new QLabel(OnionBox);
+    OnionFollowsLabel->setWordWrap(true);
+    BindText(OnionFollowsLabel, TPhraseType::MOnionFollows);
+    OnionColumn->addWidget(OnionFollowsLabel);
     PrefGrid->addWidget(OnionBox, 0, 1);
 
     QGroupBox* HandlesBox = Group(TPhraseType::OHandlesBox, Preferences);

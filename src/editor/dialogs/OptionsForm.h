@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
@@ -65,6 +66,7 @@ public:
     QComboBox* LangComboBox;
     QSpinBox* SpinEditNumOnion;
     QCheckBox* AheadCheckBox;
+    QLabel* OnionFollowsLabel;
     QCheckBox* HandlesCheckBox;
     QCheckBox* HandlesShrinkCheckBox;
     QCheckBox* OutlineCheckBox;

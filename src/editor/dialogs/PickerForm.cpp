@@ -1,6 +1,7 @@
 #include "editor/dialogs/PickerForm.h"
 
 #include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -99,7 +100,6 @@ QImage CaptureScreen(QWidget* AWindow) {
             if (!Picture.isNull())
                 return Picture;
         }
-    Asker().Inform(QStringLiteral("This desktop does not let programs read the screen. "
-                                  "Pick a colour from Movra's own window instead."));
+    Asker().Inform(Phrase(TPhraseType::MScreenUnreadable));
     return AWindow ? AWindow->window()->grab().toImage() : QImage();
 }

@@ -122,7 +122,7 @@ TSpriteForm::TSpriteForm(QWidget* AParent) : QDialog(AParent) {
     EndPtLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     AngleLabel = new QLabel(this);
     AngleLabel->setAlignment(Qt::AlignCenter);
-    AngleLabel->setToolTip(QStringLiteral("Angle between handles"));
+    BindToolTip(AngleLabel, TPhraseType::BAngleBetween);
     auto* Labels = new QHBoxLayout;
     Labels->addWidget(AnchorLabel, 1);
     Labels->addWidget(AngleLabel, 1);

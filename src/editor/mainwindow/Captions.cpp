@@ -2,9 +2,15 @@
 
 #include "model/app/MultiLanguage.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QVariant>
 
 #include <algorithm>
+
+TCaptions::TCaptions() = default;
+TCaptions::~TCaptions() = default;
 
 void TCaptions::Bind(QObject* AObject, const char* AProperty, TPhraseType APhrase, const QString& ASuffix) {
     AObject->setProperty(AProperty, Phrase(APhrase) + ASuffix);
@@ -21,9 +27,24 @@ void TCaptions::Apply() {
     FBindings.erase(
         std::remove_if(FBindings.begin(), FBindings.end(), [](const TBinding& B) { return !B.Object; }),
         FBindings.end());
+    FollowInQt();
     for (const TBinding& B : FBindings)
         B.Object->setProperty(B.Property, Phrase(B.Phrase) + B.Suffix);
     emit Changed();
+}
+
+void TCaptions::FollowInQt() {
+    const QString Language = MultiLang().Lang;
+    if (Language == FQtLanguage)
+        return;
+    FQtLanguage = Language;
+    if (FQtTexts)
+        QCoreApplication::removeTranslator(FQtTexts.get());
+    FQtTexts = std::make_unique<QTranslator>();
+    // Debian's Qt translations; a language Qt has none for keeps Qt's English.
+    if (FQtTexts->load(MultiLang().Locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(FQtTexts.get());
 }
 
 TCaptions& Captions() {

@@ -10,15 +10,22 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+class QTranslator;
 
 class TCaptions : public QObject {
     Q_OBJECT
 public:
     // AProperty ("text", "toolTip", "title", "windowTitle") of AObject shows
     // APhrase followed by ASuffix.
+    TCaptions();
+    ~TCaptions() override;
+
     void Bind(QObject* AObject, const char* AProperty, TPhraseType APhrase, const QString& ASuffix = {});
-    // Sets every bound text from the phrases in use, then says so.
+    // Sets every bound text from the phrases in use, lets Qt's own texts (the
+    // standard buttons and dialogs, key names) follow the language, then says so.
     void Apply();
 
 signals:
@@ -31,7 +38,11 @@ private:
         TPhraseType Phrase;
         QString Suffix;
     };
+    void FollowInQt();
+
     std::vector<TBinding> FBindings;
+    std::unique_ptr<QTranslator> FQtTexts;
+    QString FQtLanguage = QStringLiteral("English");
 };
 
 TCaptions& Captions();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QUrl>
 
 QString FindHelpFile(const QString& ARelative) {
@@ -31,6 +32,22 @@ QString FindDataFolder(const QString& AName) {
     return {};
 }
 
+QIcon ProgramIcon(const QString& AName) {
+    const QDir Program(QCoreApplication::applicationDirPath());
+    const QStringList Roots{Program.filePath(QStringLiteral("../share/icons/hicolor")),
+                            QStringLiteral(MOVRA_BINARY_DIR "/icons/hicolor")};
+    for (const QString& Root : Roots) {
+        QIcon Icon;
+        for (const int Size : {16, 22, 24, 32, 48, 64, 128, 256})
+            if (const QString File = QStringLiteral("%1/%2x%2/apps/%3.png").arg(Root).arg(Size).arg(AName);
+                QFileInfo::exists(File))
+                Icon.addFile(File, QSize(Size, Size));
+        if (!Icon.isNull())
+            return Icon;
+    }
+    return QIcon::fromTheme(AName);
+}
+
 void MakeUserFolders(const TSettings& ASettings) {
     const bool NewFigures = !QFileInfo::exists(ASettings.StkDir);
     ASettings.MakeFolders();
@@ -51,13 +68,12 @@ void OpenHelpFile(const QString& AName, const std::function<bool(const QUrl&)>& 
         Asker().Inform(Phrase(TPhraseType::MNoReadMe), TTone::Warning);
     // The document is there, but the desktop has nothing to show it with.
     else if (!AOpenUrl(Url))
-        Asker().Inform(QStringLiteral("No program to open %1 was found").arg(Path), TTone::Warning);
+        Asker().Inform(Phrase(TPhraseType::MNoViewer).arg(Path), TTone::Warning);
 }
 
 void OpenWebPage(const QString& AAddress, const std::function<bool(const QUrl&)>& AOpenUrl) {
     if (!AOpenUrl(QUrl(AAddress)))
-        Asker().Inform(QStringLiteral("No web browser could be started to show %1").arg(AAddress),
-                       TTone::Warning);
+        Asker().Inform(Phrase(TPhraseType::MNoBrowser).arg(AAddress), TTone::Warning);
 }
 
 void FindLanguages() {

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QIcon;
 class QUrl;
 struct TSettings;
 
@@ -15,6 +16,9 @@ struct TSettings;
 QString FindHelpFile(const QString& ARelative);
 // The folder of data shipped with the program (such as "languages"), or empty.
 QString FindDataFolder(const QString& AName);
+// The program's icon ANAME (such as "org.movra.Movra") in every size drawn for
+// it: installed beside the program, in the build, or else from the icon theme.
+QIcon ProgramIcon(const QString& AName);
 // Makes the user's folders. A figures folder that was missing gets a copy of
 // the example figures that came with the program; nothing already there is
 // replaced.

@@ -10,7 +10,7 @@
 #include "animation/FrameListOps.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
-#include "editor/dialogs/AboutText.h"
+#include "editor/dialogs/AboutForm.h"
 #include "model/app/Asker.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
@@ -100,19 +100,18 @@ void TMainForm::BuildMenus() {
         {
             // Commands for the curious, shown by Shift+Ctrl+clicking Add Frame.
             {P::MTLSaveSel, {}, [this] { SaveSelected1Click(); }, afHidden, &SaveSelectedAction},
-            {QStringLiteral("Delete figures outside area"),
+            {P::MDelOutside,
              {},
              [this] {
                  EndDragAndStop();
                  QApplication::setOverrideCursor(Qt::WaitCursor);
-                 Session.DeleteFiguresOutsideArea([this](int APercent) {
-                     setWindowTitle(QStringLiteral("Optimizing Animation %1%").arg(APercent));
-                 });
+                 Session.DeleteFiguresOutsideArea(
+                     [this](int APercent) { setWindowTitle(Phrase(P::MOptimizing).arg(APercent)); });
                  QApplication::restoreOverrideCursor();
                  UpdateTitle();
              },
              afHidden},
-            {QStringLiteral("Delete unused figure types"),
+            {P::MDelUnused,
              {},
              [this] {
                  EndDragAndStop();
@@ -265,17 +264,17 @@ void TMainForm::BuildMenus() {
     QMenu* Help = menuBar()->addMenu(QString());
     BindText(Help->menuAction(), P::MHelp);
     const auto ShowHelpFile = [this](const QString& AName) { return [this, AName] { OpenHelpFile(AName); }; };
-    Table.Add(
-        *Help,
-        {
-            {P::MUserGuide, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H),
-             ShowHelpFile(QStringLiteral("guide/index.html"))},
-            {P::MDownloadStk, {}, [this] { OpenWebPage(Settings().FiguresUrl, OpenUrl); }},
-            {P::MHReadMe, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
-             ShowHelpFile(QStringLiteral("README.md"))},
-            {P::MHAbout, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A), [] { Asker().Inform(AboutText()); }},
-        },
-        this);
+    Table.Add(*Help,
+              {
+                  {P::MUserGuide, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H),
+                   ShowHelpFile(QStringLiteral("guide/index.html"))},
+                  {P::MDownloadStk, {}, [this] { OpenWebPage(Settings().FiguresUrl, OpenUrl); }},
+                  {P::MHReadMe, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
+                   ShowHelpFile(QStringLiteral("README.md"))},
+                  {P::MHAbout, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
+                   [this] { TAboutForm(this, OpenUrl).Present(); }},
+              },
+              this);
     EditActions = std::move(Table.Edits);
     HiddenActions = std::move(Table.Hidden);
     UpdateUndoMenu();

@@ -94,7 +94,7 @@ void TMainForm::LoadSettings() {
     if (FirstRun) {
         const QStringList Langs = MultiLang().GetLangs();
         if (Langs.size() > 1) {
-            const int Chosen = Asker().Choose(QStringLiteral("Language"), Langs);
+            const int Chosen = Asker().Choose(Phrase(TPhraseType::OLangBox), Langs, SystemLanguage(Langs));
             if (Chosen >= 0)
                 SetLanguage(Langs[Chosen]);
         }
@@ -207,6 +207,7 @@ void TMainForm::ApplyOptions(const TOptionValues& AValues) {
         ApplyTheme();
     }
     SaveSettings();
+    Status->ShowFigure();
     if (!Playing())
         Canvas->Redraw();
 }

@@ -1,5 +1,6 @@
 #include "editor/mainwindow/MainStatusBar.h"
 
+#include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 #include "session/EditSession.h"
 #include "session/StatusTexts.h"
@@ -19,6 +20,7 @@ TMainStatusBar::TMainStatusBar(const TEditSession& ASession, QWidget* AParent)
     FrameStatus = Field("FrameStatus");
     FigureStatus = Field("FigureStatus");
     SegmentStatus = Field("SegmentStatus");
+    OnionStatus = Field("OnionStatus");
     ZoomLabel = new QLabel(this);
     ZoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
     ZoomLabel->setFrameShape(QFrame::StyledPanel);
@@ -34,6 +36,9 @@ void TMainStatusBar::ShowFigure() {
     QString TypeName;
     FigureStatus->setText(FigureStatusText(FSession.EditFrame, Settings().InfoBarPrecision, &TypeName));
     FigureStatus->setToolTip(TypeName);
+    // Onion skins follow one selected figure; without it they are on but unseen.
+    const bool Unseen = Settings().NumOnion > 0 && FSession.EditFrame.NumSelected() != 1;
+    OnionStatus->setText(Unseen ? Phrase(TPhraseType::MOnionSelectOne) : QString());
 }
 
 void TMainStatusBar::ShowSegment(int16_t ASeg) {

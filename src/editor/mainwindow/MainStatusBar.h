@@ -1,7 +1,7 @@
 #pragma once
 
 // The main window's status bar: the frame's background and camera, the selected
-// figures, the segment being dragged, and the zoom.
+// figures, the segment being dragged, how to see the onion skins, and the zoom.
 
 #include <QStatusBar>
 
@@ -16,6 +16,8 @@ public:
     QLabel* FrameStatus;
     QLabel* FigureStatus;
     QLabel* SegmentStatus;
+    // Says how to see the onion skins while they are on but cannot show.
+    QLabel* OnionStatus;
     QLabel* ZoomLabel;
 
     void ShowFrame();

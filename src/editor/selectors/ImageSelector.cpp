@@ -176,6 +176,8 @@ void TImageSelector::paintEvent(QPaintEvent*) {
             if (!Entry.Made && Thumbnail)
                 FitImage(Entry, Thumbnail(Mem)); // no update: this is the paint
             const QRect Cell = Region(Mem);
+            if (CellColor.isValid())
+                Painter.fillRect(Cell.left(), Cell.top(), CellSize, CellSize, CellColor);
             if (!Entry.Image.isNull())
                 Painter.drawImage(Cell.left() + (CellSize - Entry.Image.width()) / 2,
                                   Cell.top() + (CellSize - Entry.Image.height()) / 2, Entry.Image);

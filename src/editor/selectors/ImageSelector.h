@@ -5,6 +5,7 @@
 // for only when their row comes on screen, and made once.
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -26,6 +27,8 @@ public:
 
     // The picture of entry AMem, at SourceSize on its longer side.
     std::function<QImage(int)> Thumbnail;
+    // What the cells are filled with under their pictures; none when invalid.
+    QColor CellColor;
 
     int Count() const { return int(FEntries.size()); }
     QString GetName(int AMem) const;

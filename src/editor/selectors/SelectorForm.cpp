@@ -120,6 +120,8 @@ void TSelectorForm::MemberPressed(int AEntry) {
 TFigureSelectorForm::TFigureSelectorForm(TEditSession& ASession, QWidget* AParent)
     : TSelectorForm(ASession, TPhraseType::FiFormCap, TNameKind::Figure, AParent) {
     setObjectName(QStringLiteral("FigureSelector"));
+    // Figures are drawn for a white page; a dark theme's grey would hide black lines.
+    ImageSelector->CellColor = Qt::white;
     connect(&FSession, &TEditSession::FigureTypesChanged, this, &TSelectorForm::Changed);
 }
 

@@ -32,8 +32,8 @@ public:
     virtual QString OpenFileName(const QString& ADir, const QString& AFilter) = 0;
     virtual QStringList OpenFileNames(const QString& ADir, const QString& AFilter) = 0;
     virtual QString SaveFileName(const QString& ADir, const QString& AFilter) = 0;
-    // One of AItems, by its index; -1 when the user cancelled.
-    virtual int Choose(const QString& AText, const QStringList& AItems) = 0;
+    // One of AItems, by its index, ACurrent offered first; -1 when the user cancelled.
+    virtual int Choose(const QString& AText, const QStringList& AItems, int ACurrent = 0) = 0;
     // A name typed by the user, starting from ADefault; empty when the user
     // cancelled. OK on an empty box gives "Fig n" or "Back n", n being the count of the
     // registry the name is for.

@@ -36,6 +36,7 @@ bool TMultiLang::SetLang(const QString& ALang) {
     if (ALang == QLatin1String("English")) {
         Phrases = Def;
         Lang = ALang;
+        Locale = QLocale(QLocale::English);
         return true;
     }
     // Only a listed name: a name is never a path.
@@ -58,6 +59,7 @@ bool TMultiLang::SetLang(const QString& ALang) {
             }
             Phrases = Loaded;
             Lang = ALang;
+            Locale = LocaleOfLanguage(ALang);
             return true;
         }
         return false;
@@ -85,4 +87,21 @@ TIniText TMultiLang::DefaultLanguageFile() const {
 TMultiLang& MultiLang() {
     static TMultiLang Table;
     return Table;
+}
+
+QLocale LocaleOfLanguage(const QString& AName) {
+    for (const QLocale& Locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory))
+        if (Locale.language() != QLocale::C &&
+            (AName.compare(Locale.nativeLanguageName(), Qt::CaseInsensitive) == 0 ||
+             AName.compare(QLocale::languageToString(Locale.language()), Qt::CaseInsensitive) == 0))
+            return QLocale(Locale.language());
+    return QLocale::c();
+}
+
+int SystemLanguage(const QStringList& ALangs, const QLocale& ASystem) {
+    for (int I = 0; I < ALangs.size(); ++I)
+        if (LocaleOfLanguage(ALangs[I]).language() == ASystem.language())
+            return I;
+    return 0;
 }

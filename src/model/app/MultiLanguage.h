@@ -7,6 +7,7 @@
 
 #include "model/app/PhraseType.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -37,11 +38,19 @@ public:
     // before those that came with the program.
     QStringList LangPaths;
     QString Lang = QStringLiteral("English");
+    // The locale Lang stands for (LocaleOfLanguage), C for a name no locale has.
+    QLocale Locale = QLocale(QLocale::English);
 
     void Reset() { *this = TMultiLang(); }
 };
 
 TMultiLang& MultiLang();
+
+// The locale whose language a language file is named for, by the language's own
+// name ("Deutsch") or its English one ("German"); C when none is.
+QLocale LocaleOfLanguage(const QString& AName);
+// The index in ALangs of the language ASystem speaks, or 0 (English).
+int SystemLanguage(const QStringList& ALangs, const QLocale& ASystem = QLocale::system());
 
 // The text of a phrase in the current language.
 inline QString Phrase(TPhraseType APhrase) {

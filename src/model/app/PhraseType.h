@@ -382,6 +382,21 @@ enum class TPhraseType : uint16_t {
     MExportBusy,
     MExportClose,
     MTypesRemoved,
+    MOnionFollows,
+    MOnionSelectOne,
+    MNoBrowser,
+    MNoViewer,
+    MDefaultType,
+    MWhiteBack,
+    MFigName,
+    MBackName,
+    MDelOutside,
+    MDelUnused,
+    BAngleBetween,
+    MScreenUnreadable,
+    MV4Lost,
+    MOptimizing,
+    MDontSave,
 };
 
-inline constexpr int PhraseCount = 376;
+inline constexpr int PhraseCount = 391;

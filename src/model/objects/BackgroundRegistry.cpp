@@ -1,5 +1,7 @@
 #include "model/objects/BackgroundRegistry.h"
 
+#include "model/app/MultiLanguage.h"
+
 #include <memory>
 
 TBackgroundRegistry& Backgrounds() {
@@ -7,7 +9,7 @@ TBackgroundRegistry& Backgrounds() {
         auto White = std::make_unique<TImageGeneral>();
         White->SetFormat(TImageFormat::ifSolid);
         White->SetColor1(0xFFFFFFFF);
-        ARegistry.Add(std::move(White), QStringLiteral("White Back"));
+        ARegistry.Add(std::move(White), Phrase(TPhraseType::MWhiteBack));
     });
     return Registry;
 }
