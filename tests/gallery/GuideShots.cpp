@@ -1,10 +1,12 @@
 // Makes the user guide's pictures from the real windows, on the offscreen
 // platform and with a home folder of its own:  movra_guide_shots FOLDER
-// Writes main-window.png, export.png, recovery.png and figure-builder.png.
+// Writes main-window.png, onion-skins.png, export.png, recovery.png and
+// figure-builder.png.
 
 #include "Scenes.h"
 #include "builder/FigureBuilder.h"
 #include "editor/builder/FigureBuilderForm.h"
+#include "editor/canvas/ZoomImageUnit.h"
 #include "editor/dialogs/RecoveryForm.h"
 #include "editor/dialogs/VideoForm.h"
 #include "editor/mainwindow/MainUnit.h"
@@ -19,9 +21,10 @@
 #include <cstdio>
 
 namespace {
-bool Shoot(QWidget& AWidget, const QDir& AFolder, const char* AName) {
+bool Shoot(QWidget& AWidget, const QDir& AFolder, const char* AName,
+           const QRect& APart = QRect(0, 0, -1, -1)) {
     QCoreApplication::processEvents();
-    if (AWidget.grab().save(AFolder.filePath(QString::fromLatin1(AName))))
+    if (AWidget.grab(APart).save(AFolder.filePath(QString::fromLatin1(AName))))
         return true;
     std::fprintf(stderr, "movra_guide_shots: could not write %s\n", AName);
     return false;
@@ -71,6 +74,14 @@ int main(int argc, char** argv) {
     ShowWindow(Form, 1100, 720);
     PoseWalk(Form);
     bool Ok = Shoot(Form, Folder, "main-window.png");
+    // The selected figure with its last two poses behind it.
+    const TZoomView& View = Form.EditImage->View();
+    const TRectF Around = Form.Session.EditFrame.Figures[0].ExtentF();
+    const TPointF From = View.PageToImage({Around.Left - 60, Around.Top - 20});
+    const TPointF To = View.PageToImage({Around.Right + 20, Around.Bottom + 20});
+    Ok = Shoot(*Form.EditImage->Surface(), Folder, "onion-skins.png",
+               QRect(QPoint(int(From.X), int(From.Y)), QPoint(int(To.X), int(To.Y)))) &&
+         Ok;
 
     Form.VideoOptions->Reset(TExportFormat::efVideo);
     Form.VideoOptions->show();
