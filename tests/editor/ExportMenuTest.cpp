@@ -1,6 +1,7 @@
 // File > Export Animation and the hidden Export Test, through the real window.
 
 #include "MainFormTest.h"
+#include "editor/dialogs/CappedSpinBox.h"
 #include "editor/dialogs/ImageOptionsForm.h"
 #include "editor/dialogs/ProgressForm.h"
 #include "editor/dialogs/VideoExportRun.h"
@@ -266,4 +267,127 @@ TEST_F(ExportMenuTest, NothingChangesTheAnimationWhileItIsExported) {
     ASSERT_TRUE(WaitForExport());
     QTest::keyClick(Form.get(), Qt::Key_Space);
     EXPECT_EQ(Document().NumFrames(), 4);
+}
+
+// A height typed past the largest the format takes becomes the largest, and the
+// window says so; no digit is dropped. The size line notes even sizes only when
+// the height had to change.
+TEST_F(ExportMenuTest, TheHeightBoxTakesWhatIsTypedUpToItsLargest) {
+    AddFrames(1);
+    const struct {
+        const char* Typed;
+        TVideoChoice Choice;
+        int Height;
+        const char* Shown;
+    } Cases[] = {
+        {"4000", TVideoChoice::Wmv, 2160, "2160 is the largest height for video\n3840 × 2160 pixels"},
+        {"2161", TVideoChoice::Wmv, 2160, "2160 is the largest height for video\n3840 × 2160 pixels"},
+        {"99999", TVideoChoice::Wmv, 2160, "2160 is the largest height for video\n3840 × 2160 pixels"},
+        {"400", TVideoChoice::Mpeg4, 400, "710 × 400 pixels"},
+        {"401", TVideoChoice::Mpeg4, 401, "712 × 400 pixels: this format needs even sizes"},
+        {"720", TVideoChoice::Wmv, 720, "1280 × 720 pixels"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Typed);
+        Asked->Files = {Dir.filePath("walk.wmv")};
+        int Height = 0;
+        QString Shown;
+        QTimer::singleShot(0, [&] {
+            TVideoForm& Options = *Form->VideoOptions;
+            Options.CodecComboBox->setCurrentIndex(int(Case.Choice));
+            Options.SpinBox1->setFocus();
+            Options.SpinBox1->selectAll();
+            QTest::keyClicks(Options.SpinBox1, QString::fromLatin1(Case.Typed));
+            // Tab takes the number, as Export would.
+            Options.SpinBox1->interpretText();
+            Height = Options.SpinBox1->value();
+            Shown = Options.SizeLabel->text();
+            Options.reject();
+        });
+        Entry(QStringLiteral("Video"))->trigger();
+        EXPECT_EQ(Height, Case.Height);
+        EXPECT_EQ(Shown, QString::fromUtf8(Case.Shown));
+    }
+}
+
+// The name typed in the save dialog chooses the format when its extension is
+// one the window offers; a name without one gets the chosen format's.
+TEST_F(ExportMenuTest, TheTypedNameChoosesTheFormat) {
+    AddFrames(2);
+    const struct {
+        const char* Typed;
+        TVideoChoice Shown;
+        const char* Written;
+    } Cases[] = {
+        {"big.mp4", TVideoChoice::H264, "big.mp4"},
+        {"big.webm", TVideoChoice::WebM, "big.webm"},
+        {"plain", TVideoChoice::Wmv, "plain.wmv"},
+        {"my.walk", TVideoChoice::Wmv, "my.walk.wmv"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Typed);
+        Asked->Files = {Dir.filePath(QString::fromLatin1(Case.Typed))};
+        TVideoChoice Shown = TVideoChoice::Wmv;
+        WithVideoOptions(
+            [&](TVideoForm& AForm) { Shown = TVideoChoice(AForm.CodecComboBox->currentIndex()); });
+        // Each case starts from the list's first entry.
+        Form->VideoOptions->CodecComboBox->setCurrentIndex(int(TVideoChoice::Wmv));
+        Entry(QStringLiteral("Video"))->trigger();
+        ASSERT_TRUE(WaitForExport());
+        EXPECT_EQ(Shown, Case.Shown);
+        EXPECT_GT(QFileInfo(Dir.filePath(QString::fromLatin1(Case.Written))).size(), 0);
+    }
+    // Separate Images: .jpg picks JPEG.
+    Asked->Files = {Dir.filePath("shot.jpg")};
+    bool Jpeg = false;
+    QTimer::singleShot(0, [&] {
+        Jpeg = Form->ImageOptions->JpegButton->isChecked();
+        Form->ImageOptions->accept();
+    });
+    Entry(QStringLiteral("Separate Images"))->trigger();
+    EXPECT_TRUE(Jpeg);
+    EXPECT_TRUE(QFileInfo::exists(Dir.filePath("shot/shot_0000.jpg")));
+}
+
+// The save dialog starts beside the animation; the end of the export says where
+// the file went, opens its folder, and says why when it stopped early.
+TEST_F(ExportMenuTest, TheExportStartsBesideTheAnimationAndEndsSayingWhereItWent) {
+    AddFrames(2);
+    ASSERT_TRUE(QDir().mkpath(Dir.filePath("scenes")));
+    const QString Animation = Dir.filePath("scenes/walk.mvx");
+    Asked->Files = {Animation};
+    Form->Session.SaveAs();
+    ASSERT_EQ(Form->Session.MvxPath(), Animation);
+
+    QList<QUrl> Opened;
+    Form->OpenUrl = [&](const QUrl& AUrl) {
+        Opened << AUrl;
+        return true;
+    };
+    Asked->FileStarts.clear();
+    Asked->Files = {Dir.filePath("scenes/walk.gif")};
+    WithVideoOptions([](TVideoForm&) {});
+    Entry(QStringLiteral("Animated GIF"))->trigger();
+    ASSERT_TRUE(WaitForExport());
+    EXPECT_EQ(Asked->FileStarts, QStringList{Dir.filePath("scenes/walk.gif")});
+    TProgressForm& Progress = *Form->Progress;
+    EXPECT_TRUE(Progress.Result->isVisibleTo(&Progress));
+    EXPECT_EQ(Progress.Result->text(),
+              "Written to " + QDir::toNativeSeparators(Dir.filePath("scenes/walk.gif")));
+    EXPECT_EQ(Progress.Percent->text(), QStringLiteral("100 %"));
+    Progress.FolderButton->click();
+    EXPECT_EQ(Opened, QList<QUrl>{QUrl::fromLocalFile(Dir.filePath("scenes"))});
+
+    // Images that cannot be written: nothing went anywhere, and the reason shows.
+    WriteWholeFile(Dir.filePath("blocked"), "a file, not a folder");
+    Asked->Files = {Dir.filePath("blocked/shot.png")};
+    QTimer::singleShot(0, [this] {
+        Form->ImageOptions->CreateFolderCheckBox->setChecked(false);
+        Form->ImageOptions->accept();
+    });
+    Entry(QStringLiteral("Separate Images"))->trigger();
+    EXPECT_EQ(Progress.windowTitle(), QStringLiteral("Video Export Incomplete"));
+    EXPECT_TRUE(Progress.Result->text().contains(QStringLiteral("Could not create a file in")))
+        << Progress.Result->text().toStdString();
+    EXPECT_FALSE(Progress.FolderButton->isVisibleTo(&Progress));
 }

@@ -21,6 +21,8 @@ public:
     QStringList Told;
     // File names the "dialogs" answer, in order; empty when used up.
     std::deque<QString> Files;
+    // Where each file dialog started.
+    QStringList FileStarts;
     // The items chosen, by index; cancelled (-1) when used up.
     std::deque<int> Choices;
     // The item each choice offered first.
@@ -40,8 +42,14 @@ public:
         return Answer;
     }
     void Inform(const QString& AText, TTone) override { Told << AText; }
-    QString OpenFileName(const QString&, const QString&) override { return NextFile(); }
-    QString SaveFileName(const QString&, const QString&) override { return NextFile(); }
+    QString OpenFileName(const QString& ADir, const QString&) override {
+        FileStarts << ADir;
+        return NextFile();
+    }
+    QString SaveFileName(const QString& ADir, const QString&) override {
+        FileStarts << ADir;
+        return NextFile();
+    }
     int Choose(const QString& AText, const QStringList&, int ACurrent) override {
         Questions << AText;
         ChoiceOffered.push_back(ACurrent);

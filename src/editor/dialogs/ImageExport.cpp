@@ -39,8 +39,7 @@ bool ExportImagesWithProgress(const TImageSeriesOptions& Options, bool ACreateFo
         Options,
         [&](int64_t AIndex, int64_t ACount) { return SeriesFileName(Base, AIndex, ACount, Extension); },
         Hooks);
-    AProgress.Finish(Outcome.Completed);
-    if (!Outcome.Problem.isEmpty())
-        Asker().Inform(Outcome.Problem, TTone::Warning);
+    AProgress.Finish(Outcome.Completed, Outcome.Written > 0 ? QFileInfo(Base).absolutePath() : QString(),
+                     Outcome.Problem);
     return Outcome.Completed;
 }

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -64,6 +65,18 @@ TImageOptionsForm::TImageOptionsForm(QWidget* AParent) : QDialog(AParent) {
 void TImageOptionsForm::Reset() {
     HeightEdit->setText(QString::number(Document().AnimHeight));
     SmoothComboBox->setCurrentIndex(int(DefaultSmoothing()));
+}
+
+void TImageOptionsForm::TakeFileName(const QString& APath) {
+    const QString Suffix = QFileInfo(APath).suffix().toLower();
+    if (Suffix == QLatin1String("png"))
+        PngButton->setChecked(true);
+    else if (Suffix == QLatin1String("jpg") || Suffix == QLatin1String("jpeg"))
+        JpegButton->setChecked(true);
+    else if (Suffix == QLatin1String("gif"))
+        GifButton->setChecked(true);
+    else if (Suffix == QLatin1String("svg"))
+        SvgButton->setChecked(true);
 }
 
 void TImageOptionsForm::FormatChanged() {

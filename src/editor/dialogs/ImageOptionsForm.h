@@ -28,6 +28,9 @@ public:
 
     // The height and smoothing start from the animation each time.
     void Reset();
+    // The name the user typed: an extension of a format the window offers
+    // chooses that format.
+    void TakeFileName(const QString& APath);
     TImageSeriesOptions Options() const;
     bool CreateFolder() const;
     // Export: a size too large is said, and the window stays open.

@@ -1,8 +1,6 @@
 #include "editor/dialogs/VideoExportRun.h"
 
 #include "editor/dialogs/ProgressForm.h"
-#include "model/app/Asker.h"
-#include "model/app/MultiLanguage.h"
 
 #include <QProgressBar>
 
@@ -20,7 +18,6 @@ TVideoExportRun::~TVideoExportRun() = default;
 bool TVideoExportRun::Start(const TVideoJob& AJob) {
     if (Running())
         return false;
-    FShowMessages = true;
     FTestJobs.clear();
     return Begin(AJob);
 }
@@ -44,7 +41,6 @@ void TVideoExportRun::StartTest(const QString& ABase, const TVideoJob& ASettings
         if (EncoderAvailable(RequiredEncoder(Job.Options)))
             FTestJobs.push_back(Job);
     }
-    FShowMessages = false;
     const TVideoJob First = FTestJobs.front();
     FTestJobs.pop_front();
     Begin(First);
@@ -52,13 +48,13 @@ void TVideoExportRun::StartTest(const QString& ABase, const TVideoJob& ASettings
 
 bool TVideoExportRun::Begin(const TVideoJob& AJob) {
     FExport = std::make_unique<TVideoExport>(AJob);
+    FPath = AJob.Path;
     connect(FExport.get(), &TVideoExport::Progress, FProgress.Bar, &QProgressBar::setValue);
     connect(FExport.get(), &TVideoExport::Finished, this, &TVideoExportRun::Finished);
     FProgress.Start();
     if (const QString Problem = FExport->Start(); !Problem.isEmpty()) {
         FExport.reset();
-        FProgress.Finish(false);
-        Asker().Inform(Phrase(TPhraseType::EError) + QStringLiteral(": ") + Problem, TTone::Warning);
+        FProgress.Finish(false, {}, Problem);
         emit Ended(false);
         return false;
     }
@@ -75,8 +71,7 @@ void TVideoExportRun::Finished(const TExportOutcome& AOutcome) {
         Begin(Next);
         return;
     }
-    FProgress.Finish(AOutcome.Completed);
-    if (FShowMessages && !AOutcome.Completed && !AOutcome.Problem.isEmpty())
-        Asker().Inform(Phrase(TPhraseType::EError) + QStringLiteral(": ") + AOutcome.Problem, TTone::Warning);
+    // A video keeps the frames written before a Cancel or a failure.
+    FProgress.Finish(AOutcome.Completed, AOutcome.Written > 0 ? FPath : QString(), AOutcome.Problem);
     emit Ended(AOutcome.Completed);
 }

@@ -20,7 +20,7 @@ public:
     ~TVideoExportRun() override;
 
     bool Running() const { return FExport != nullptr; }
-    // Starts AJob; false, having said why, when it cannot start.
+    // Starts AJob; false, the progress window saying why, when it cannot start.
     bool Start(const TVideoJob& AJob);
     // The test run: one file of every format whose encoder is present, in turn,
     // named after ABase (a path without extension), without messages.
@@ -35,7 +35,7 @@ private:
     TProgressForm& FProgress;
     std::unique_ptr<TVideoExport> FExport;
     std::deque<TVideoJob> FTestJobs;
-    bool FShowMessages = true;
+    QString FPath; // of the export running
     bool Begin(const TVideoJob& AJob);
     void Finished(const TExportOutcome& AOutcome);
 };

@@ -3,6 +3,7 @@
 #include "editor/mainwindow/Captions.h"
 
 #include "animation/Document.h"
+#include "editor/dialogs/CappedSpinBox.h"
 #include "editor/dialogs/ExportControls.h"
 #include "export/ExportDefaults.h"
 #include "model/app/Asker.h"
@@ -29,11 +30,11 @@ TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
     FFields = new QGridLayout;
     FFields->setColumnStretch(1, 1);
 
-    SpinBox1 = new QSpinBox(this);
+    SpinBox1 = new TCappedSpinBox(this);
     SpinBox1->setRange(16, 2160);
     SpinBox1->setGroupSeparatorShown(false);
     HDButton = new QPushButton(QStringLiteral("HD"), this);
-    HDButton->setToolTip(QStringLiteral("1080 pixels high"));
+    BindToolTip(HDButton, TPhraseType::EHDHint);
     auto* HeightRow = new QHBoxLayout;
     HeightRow->addWidget(SpinBox1, 1);
     HeightRow->addWidget(HDButton);
@@ -53,7 +54,7 @@ TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
         Options.Choice = TVideoChoice(I);
         if (!EncoderAvailable(RequiredEncoder(Options))) {
             Items->item(I)->setEnabled(false);
-            Items->item(I)->setToolTip(QStringLiteral("Not available on this computer"));
+            Items->item(I)->setToolTip(Phrase(TPhraseType::ENotAvailable));
         }
     }
     AddRow(TPhraseType::IFormatBox, CodecComboBox);
@@ -153,30 +154,53 @@ void TVideoForm::UpdateControls() {
     // The AVI writer draws its frames plainly.
     SmoothComboBox->setEnabled(!Avi);
 
-    TExportSize Size = ExportSize(SpinBox1->value(), !Avi);
-    QString Text = QStringLiteral("%1 × %2 pixels").arg(Size.Width).arg(Size.Height);
-    if (NeedsEvenSize(Options) && (Size.Width % 2 || Size.Height % 2))
-        Text = QStringLiteral("%1 × %2 pixels: this format needs even sizes")
+    const TExportSize Size = ExportSize(SpinBox1->value(), !Avi);
+    QString Text;
+    // The width follows the height and is made even without a word; a height
+    // that is changed is said.
+    if (NeedsEvenSize(Options))
+        Text = Phrase(Size.Height % 2 ? TPhraseType::EEvenSize : TPhraseType::EPixels)
                    .arg(Size.Width & ~1)
                    .arg(Size.Height & ~1);
     else if (Avi && (Size.Width % 4 || Size.Height % 4))
-        Text += QStringLiteral(", on black to %1 × %2")
-                    .arg((Size.Width + 3) / 4 * 4)
-                    .arg((Size.Height + 3) / 4 * 4);
+        Text = Phrase(TPhraseType::EAviPadded)
+                   .arg(Size.Width)
+                   .arg(Size.Height)
+                   .arg((Size.Width + 3) / 4 * 4)
+                   .arg((Size.Height + 3) / 4 * 4);
+    else
+        Text = Phrase(TPhraseType::EPixels).arg(Size.Width).arg(Size.Height);
+    if (SpinBox1->WasCapped())
+        Text = Phrase(Video ? TPhraseType::EHeightMaxVideo : TPhraseType::EHeightMaxImage)
+                   .arg(SpinBox1->maximum()) +
+               "\n" + Text;
     SizeLabel->setText(Text);
+}
+
+void TVideoForm::TakeFileName(const QString& APath) {
+    if (FFormat != TExportFormat::efVideo)
+        return;
+    const auto* Items = static_cast<const QStandardItemModel*>(CodecComboBox->model());
+    const std::optional<TVideoChoice> Choice =
+        ChoiceOfExtension(QFileInfo(APath).suffix(), Chosen().Choice, [Items](TVideoChoice AChoice) {
+            return Items->item(int(AChoice))->isEnabled();
+        });
+    if (Choice)
+        CodecComboBox->setCurrentIndex(int(*Choice));
 }
 
 TVideoJob TVideoForm::Job(const QString& APath) const {
     TVideoJob Result;
     Result.Options = Chosen();
-    const QFileInfo Chosen(APath);
-    Result.Path = Chosen.dir().filePath(Chosen.completeBaseName() + FormatExtension(Result.Options));
+    Result.Path = WithExtension(APath, FormatExtension(Result.Options));
     Result.Height = SpinBox1->value();
     Result.Smoothing = TSmoothing(SmoothComboBox->currentIndex());
     return Result;
 }
 
 void TVideoForm::accept() {
+    // Export pressed with Enter in the height box takes what was typed there.
+    SpinBox1->interpretText();
     const TVideoOptions Options = Chosen();
     if (FFormat == TExportFormat::efInvalid) {
         Asker().Inform(QStringLiteral("Invalid file extension"), TTone::Warning);
@@ -184,8 +208,7 @@ void TVideoForm::accept() {
         return;
     }
     if (const QString Encoder = RequiredEncoder(Options); !EncoderAvailable(Encoder)) {
-        Asker().Inform(QStringLiteral("The encoder \"%1\" is not available on this computer").arg(Encoder),
-                       TTone::Warning);
+        Asker().Inform(Phrase(TPhraseType::EEncoderMissing).arg(Encoder), TTone::Warning);
         return;
     }
     const bool Avi = FFormat == TExportFormat::efVideo && Options.Choice == TVideoChoice::WindowsAvi;

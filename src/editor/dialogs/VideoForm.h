@@ -18,13 +18,14 @@ class QGridLayout;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class TCappedSpinBox;
 
 class TVideoForm : public QDialog {
     Q_OBJECT
 public:
     explicit TVideoForm(QWidget* AParent = nullptr);
 
-    QSpinBox* SpinBox1; // the height
+    TCappedSpinBox* SpinBox1; // the height
     QPushButton* HDButton;
     QCheckBox* LoopCheckBox;
     QCheckBox* DitherCheckBox;
@@ -38,7 +39,11 @@ public:
     // starting from the animation.
     void Reset(TExportFormat AFormat);
     TExportFormat Format() const { return FFormat; }
-    // The job as chosen, for the file APath (its extension is the format's own).
+    // The name the user typed: an extension of a format the window offers
+    // chooses that format.
+    void TakeFileName(const QString& APath);
+    // The job as chosen, for the file APath: its extension becomes the chosen
+    // format's, or is added when it names no format.
     TVideoJob Job(const QString& APath) const;
     // Export: a size too large is said, and the window stays open.
     void accept() override;

@@ -30,12 +30,12 @@ bool TMainForm::ReadyToExport() {
     return true;
 }
 
-// The save dialog starts from the animation's own name, when it has one.
+// The save dialog starts beside the animation, with its name, when it has one.
 QString TMainForm::AskExportPath(const QString& AFilter, const QString& AExtension) {
-    const QString Start =
-        Session.MvxPath().isEmpty()
-            ? Settings().MvxDir
-            : QDir(Settings().MvxDir).filePath(QFileInfo(Session.MvxPath()).completeBaseName() + AExtension);
+    const QFileInfo Animation(Session.MvxPath());
+    const QString Start = Session.MvxPath().isEmpty()
+                              ? Settings().MvxDir
+                              : Animation.dir().filePath(Animation.completeBaseName() + AExtension);
     return Asker().SaveFileName(Start, AFilter);
 }
 
@@ -43,15 +43,16 @@ void TMainForm::ExportImagesClick() {
     if (!ReadyToExport())
         return;
     const QString Chosen =
-        AskExportPath(Phrase(TPhraseType::MFImages) + QStringLiteral(" (*.png *.jpg *.gif)"), {});
+        AskExportPath(Phrase(TPhraseType::MFImages) + QStringLiteral(" (*.png *.jpg *.gif *.svg)"), {});
     if (Chosen.isEmpty() ||
         (QFileInfo::exists(Chosen) && !Confirm(Phrase(TPhraseType::ReplaceFile), TTone::Warning)))
         return;
     ImageOptions->Reset();
+    ImageOptions->TakeFileName(Chosen);
     if (ImageOptions->exec() != QDialog::Accepted)
         return;
     EnableControlsExport(false);
-    ExportImagesWithProgress(*ImageOptions, *Progress, RemoveExtention(Chosen));
+    ExportImagesWithProgress(*ImageOptions, *Progress, WithExtension(Chosen, {}));
     EnableControlsExport(true);
 }
 
@@ -62,9 +63,7 @@ void TMainForm::ExportVideoClick(TExportFormat AFormat) {
     TVideoOptions Probe;
     Probe.Format = AFormat;
     if (AFormat != TExportFormat::efVideo && !EncoderAvailable(RequiredEncoder(Probe))) {
-        Asker().Inform(QStringLiteral("The encoder \"%1\" is not available on this computer")
-                           .arg(RequiredEncoder(Probe)),
-                       TTone::Warning);
+        Asker().Inform(Phrase(TPhraseType::EEncoderMissing).arg(RequiredEncoder(Probe)), TTone::Warning);
         return;
     }
     const QString Filter =
@@ -76,6 +75,7 @@ void TMainForm::ExportVideoClick(TExportFormat AFormat) {
     if (Chosen.isEmpty())
         return;
     VideoOptions->Reset(AFormat);
+    VideoOptions->TakeFileName(Chosen);
     if (VideoOptions->exec() != QDialog::Accepted)
         return;
     // The file takes the extension of the format chosen.

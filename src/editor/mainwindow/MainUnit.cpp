@@ -79,6 +79,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
             [this] { OpenHelpFile(QStringLiteral("guide/getting-started.html#options")); });
     VideoOptions = new TVideoForm(this);
     Progress = new TProgressForm(Session, this);
+    Progress->OpenUrl = [this](const QUrl& AUrl) { return OpenUrl(AUrl); };
     SegmentInput = new TSegmentInputForm(this);
     VideoRun = new TVideoExportRun(*Progress, this);
     connect(VideoRun, &TVideoExportRun::Started, this, [this] { EnableControlsExport(false); });

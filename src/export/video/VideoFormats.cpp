@@ -1,5 +1,7 @@
 #include "export/video/VideoFormats.h"
 
+#include <QFileInfo>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -145,4 +147,31 @@ bool NeedsEvenSize(const TVideoOptions& AOptions) {
         return false;
     return AOptions.Choice == TVideoChoice::Wmv || AOptions.Choice == TVideoChoice::WebM ||
            AOptions.Choice == TVideoChoice::Mpeg4 || AOptions.Choice == TVideoChoice::H264;
+}
+
+std::optional<TVideoChoice> ChoiceOfExtension(const QString& ASuffix, TVideoChoice ACurrent,
+                                              const std::function<bool(TVideoChoice)>& AOffered) {
+    const QString Extension = '.' + ASuffix.toLower();
+    const auto Writes = [&Extension](TVideoChoice AChoice) {
+        TVideoOptions Options;
+        Options.Choice = AChoice;
+        return FormatExtension(Options) == Extension;
+    };
+    if (Writes(ACurrent))
+        return ACurrent;
+    // Where two write the same extension, the better-known one first.
+    for (const TVideoChoice Choice : {TVideoChoice::Wmv, TVideoChoice::WebM, TVideoChoice::H264,
+                                      TVideoChoice::Mpeg4, TVideoChoice::WindowsAvi, TVideoChoice::Ffv1})
+        if (Writes(Choice) && AOffered(Choice))
+            return Choice;
+    return std::nullopt;
+}
+
+QString WithExtension(const QString& APath, const QString& AExtension) {
+    static const QStringList Known{"gif", "png", "apng", "wmv", "webm", "mp4", "avi", "jpg", "jpeg", "svg"};
+    const QFileInfo Info(APath);
+    const QString Base = Known.contains(Info.suffix().toLower())
+                             ? APath.left(APath.size() - Info.suffix().size() - 1)
+                             : APath;
+    return Base + AExtension;
 }

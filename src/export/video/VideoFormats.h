@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
+
 enum class TExportFormat { efInvalid, efGif, efPng, efVideo };
 
 // The entries of the video format list, in its order. H.264 comes after the
@@ -34,6 +37,13 @@ QString GifPaletteOptions();
 // ".gif", ".png", ".wmv" and so on.
 QString FormatExtension(const TVideoOptions& AOptions);
 bool ChoiceTakesBitRate(TVideoChoice AChoice);
+// The video choice that a file extension (ASuffix, without the dot) names:
+// ACurrent when it writes that extension, else the first offered one that does.
+std::optional<TVideoChoice> ChoiceOfExtension(const QString& ASuffix, TVideoChoice ACurrent,
+                                              const std::function<bool(TVideoChoice)>& AOffered);
+// APath with AExtension (".mp4", or nothing) in place of an extension that
+// names an export format; a name without one keeps all of itself.
+QString WithExtension(const QString& APath, const QString& AExtension);
 // The FFmpeg encoder the format needs, by name.
 QString RequiredEncoder(const TVideoOptions& AOptions);
 bool EncoderAvailable(const QString& AName);

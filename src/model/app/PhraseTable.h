@@ -433,6 +433,16 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
     {TPhraseType::MV4Lost, "MV4Lost", "Some data was lost when converting to a v4 MVX file"},
     {TPhraseType::MOptimizing, "MOptimizing", "Optimizing Animation %1%"},
     {TPhraseType::MDontSave, "MDontSave", "Don't Save"},
+    {TPhraseType::EHeightMaxVideo, "EHeightMaxVideo", "%1 is the largest height for video"},
+    {TPhraseType::EHeightMaxImage, "EHeightMaxImage", "%1 is the largest height for an animated image"},
+    {TPhraseType::EPixels, "EPixels", "%1 × %2 pixels"},
+    {TPhraseType::EEvenSize, "EEvenSize", "%1 × %2 pixels: this format needs even sizes"},
+    {TPhraseType::EAviPadded, "EAviPadded", "%1 × %2 pixels, on black to %3 × %4"},
+    {TPhraseType::EWrittenTo, "EWrittenTo", "Written to %1"},
+    {TPhraseType::EOpenFolder, "EOpenFolder", "Open Folder"},
+    {TPhraseType::ENotAvailable, "ENotAvailable", "Not available on this computer"},
+    {TPhraseType::EEncoderMissing, "EEncoderMissing", "The encoder \"%1\" is not available on this computer"},
+    {TPhraseType::EHDHint, "EHDHint", "1080 pixels high"},
 }};
 
 constexpr bool PhraseTableIsOrdered() {

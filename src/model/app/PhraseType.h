@@ -397,6 +397,16 @@ enum class TPhraseType : uint16_t {
     MV4Lost,
     MOptimizing,
     MDontSave,
+    EHeightMaxVideo,
+    EHeightMaxImage,
+    EPixels,
+    EEvenSize,
+    EAviPadded,
+    EWrittenTo,
+    EOpenFolder,
+    ENotAvailable,
+    EEncoderMissing,
+    EHDHint,
 };
 
-inline constexpr int PhraseCount = 391;
+inline constexpr int PhraseCount = 401;
