@@ -49,7 +49,8 @@ TProgressForm::TProgressForm(TEditSession& ASession, QWidget* AParent)
         const QFileInfo Written(FWritten);
         const QString Folder = Written.isDir() ? Written.absoluteFilePath() : Written.absolutePath();
         if (!OpenUrl(QUrl::fromLocalFile(Folder)))
-            Asker().Inform(Phrase(TPhraseType::MNoViewer).arg(QDir::toNativeSeparators(Folder)), TTone::Warning);
+            Asker().Inform(Phrase(TPhraseType::MNoViewer).arg(QDir::toNativeSeparators(Folder)),
+                           TTone::Warning);
     });
     Button = new QPushButton(this);
     auto* Buttons = new QHBoxLayout;

@@ -182,9 +182,8 @@ void TVideoForm::TakeFileName(const QString& APath) {
         return;
     const auto* Items = static_cast<const QStandardItemModel*>(CodecComboBox->model());
     const std::optional<TVideoChoice> Choice =
-        ChoiceOfExtension(QFileInfo(APath).suffix(), Chosen().Choice, [Items](TVideoChoice AChoice) {
-            return Items->item(int(AChoice))->isEnabled();
-        });
+        ChoiceOfExtension(QFileInfo(APath).suffix(), Chosen().Choice,
+                          [Items](TVideoChoice AChoice) { return Items->item(int(AChoice))->isEnabled(); });
     if (Choice)
         CodecComboBox->setCurrentIndex(int(*Choice));
 }

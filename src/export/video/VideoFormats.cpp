@@ -170,8 +170,7 @@ std::optional<TVideoChoice> ChoiceOfExtension(const QString& ASuffix, TVideoChoi
 QString WithExtension(const QString& APath, const QString& AExtension) {
     static const QStringList Known{"gif", "png", "apng", "wmv", "webm", "mp4", "avi", "jpg", "jpeg", "svg"};
     const QFileInfo Info(APath);
-    const QString Base = Known.contains(Info.suffix().toLower())
-                             ? APath.left(APath.size() - Info.suffix().size() - 1)
-                             : APath;
+    const QString Base =
+        Known.contains(Info.suffix().toLower()) ? APath.left(APath.size() - Info.suffix().size() - 1) : APath;
     return Base + AExtension;
 }
