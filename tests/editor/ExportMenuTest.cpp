@@ -244,15 +244,16 @@ TEST_F(ExportMenuTest, NothingChangesTheAnimationWhileItIsExported) {
     const float X = EditX();
     for (const auto& Key : Keys) {
         SCOPED_TRACE(Key.Name);
+        Form->Progress->Refusal->hide();
         QTest::keyClick(Form.get(), Qt::Key(Key.Key), Key.Mods);
+        // The progress window says why.
+        EXPECT_TRUE(Form->Progress->Refusal->isVisibleTo(Form->Progress));
         EXPECT_EQ(Document().NumFrames(), 3);
         EXPECT_EQ(Form->Session.EditFrame.NumFigures(), Figures);
         EXPECT_FLOAT_EQ(EditX(), X);
         EXPECT_EQ(Form->windowTitle(), Title);
         EXPECT_TRUE(Asked->Questions.isEmpty()) << Asked->Questions.join('|').toStdString();
     }
-    // The progress window says why.
-    EXPECT_TRUE(Form->Progress->Refusal->isVisibleTo(Form->Progress));
     EXPECT_EQ(Form->Progress->Refusal->text(), Phrase(TPhraseType::MExportBusy));
     // Closing (the window's button, Ctrl+Q, the desktop's logout) is refused with a reason.
     EXPECT_FALSE(Form->close());
@@ -265,6 +266,8 @@ TEST_F(ExportMenuTest, NothingChangesTheAnimationWhileItIsExported) {
 
     Form->Progress->Button->click();
     ASSERT_TRUE(WaitForExport());
+    // The window that tells how the export ended no longer says why keys do nothing.
+    EXPECT_FALSE(Form->Progress->Refusal->isVisibleTo(Form->Progress));
     QTest::keyClick(Form.get(), Qt::Key_Space);
     EXPECT_EQ(Document().NumFrames(), 4);
 }

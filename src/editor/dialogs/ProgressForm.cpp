@@ -108,6 +108,7 @@ void TProgressForm::Start() {
 
 void TProgressForm::Finish(bool ACompleted, const QString& AWritten, const QString& AProblem) {
     FLock.reset();
+    Refusal->hide();
     SetInProgress(false);
     if (ACompleted)
         Bar->setValue(100);

@@ -22,6 +22,8 @@
 bool TMainForm::ReadyToExport() {
     if (Progress->InProgress() || VideoRun->Running())
         return false;
+    // The last export's result, which stays on top, would hide the next one's windows.
+    Progress->hide();
     if (Document().NumFrames() == 0) {
         Asker().Inform(Phrase(TPhraseType::MNoFrames));
         return false;
