@@ -59,6 +59,7 @@ TTextForm::TTextForm(TEditSession& ASession, QWidget* AParent) : QDialog(AParent
     FillColorButton = ColourButton(FontGroup);
     OutlineColorButton = ColourButton(FontGroup);
     GradColorButton = ColourButton(FontGroup);
+    BindToolTip(GradColorButton, TPhraseType::TGradColCap);
     WidthSpinBox = new QSpinBox(FontGroup);
     WidthSpinBox->setRange(0, 200);
     GradCheckBox = new QCheckBox(FontGroup);

@@ -70,6 +70,7 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     TransScrollBar->ValueToString = [](int AValue) { return QString::number(OpacityPercent(AValue)); };
     TransScrollBar->setInvertedAppearance(true);
     TransScrollBar->setFocusPolicy(Qt::NoFocus);
+    BindToolTip(TransScrollBar, TPhraseType::MOpacityHint);
     Grid->addWidget(TransScrollBar, 0, 2, 3, 1, Qt::AlignHCenter);
     OpacityLabel = new QLabel(QStringLiteral("100%"), this);
     OpacityLabel->setAlignment(Qt::AlignCenter);
@@ -109,7 +110,6 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     // Dragging the bar shows the change; letting go (or a click or key) makes it one step.
     connect(TransScrollBar, &QSlider::valueChanged, this, [this](int AValue) {
         OpacityLabel->setText(QStringLiteral("%1%").arg(OpacityPercent(AValue)));
-        TransScrollBar->setToolTip(QStringLiteral("Opacity %1%").arg(OpacityPercent(AValue)));
         if (!FUpdating)
             FSession.SetSelectedTransparency(uint8_t(AValue), !TransScrollBar->isSliderDown());
     });
