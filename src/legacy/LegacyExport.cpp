@@ -28,9 +28,9 @@ void TLegacyExport::Run() {
         Asker().Inform(Phrase(TPhraseType::MNoFrames));
         return;
     }
-    const int Chosen = Asker().Choose(
-        Phrase(TPhraseType::MFExport),
-        {QStringLiteral("Images"), QStringLiteral("Animated GIF"), QStringLiteral("AVI Video")});
+    const int Chosen = Asker().Choose(Phrase(TPhraseType::MFExport),
+                                      {Phrase(TPhraseType::ELegacyImages), Phrase(TPhraseType::MFAnimatedGif),
+                                       Phrase(TPhraseType::ELegacyAvi)});
     if (Chosen < 0)
         return;
     const auto Kind = TLegacyExportKind(Chosen);
@@ -38,9 +38,10 @@ void TLegacyExport::Run() {
     if (Form->exec() != QDialog::Accepted)
         return;
     const TLegacyExportValues Values = Form->Values();
-    static const QString Filters[] = {QStringLiteral("Images (*.png *.jpg *.gif *.svg)"),
-                                      QStringLiteral("Animated GIF (*.gif)"),
-                                      QStringLiteral("AVI Video (*.avi)")};
+    const QString Filters[] = {Phrase(TPhraseType::ELegacyImages) +
+                                   QStringLiteral(" (*.png *.jpg *.gif *.svg)"),
+                               Phrase(TPhraseType::MFAnimatedGif) + QStringLiteral(" (*.gif)"),
+                               Phrase(TPhraseType::ELegacyAvi) + QStringLiteral(" (*.avi)")};
     const QString Chosen2 = Asker().SaveFileName(Settings().MvxDir, Filters[Chosen]);
     if (Chosen2.isEmpty())
         return;

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 QSpinBox* NumberBox(QWidget* AParent, const char* AName, int AMin, int AMax, int AValue,
                     const QString& ASuffix) {
@@ -30,8 +32,11 @@ QLabel* Label(QWidget* AParent, TPhraseType APhrase) {
     return Made;
 }
 
-QCheckBox* CheckBox(QWidget* AParent, const char* AName, const QString& AText, bool AChecked) {
-    auto* Box = new QCheckBox(AText, AParent);
+// A check box whose text, when it has one, follows the language.
+QCheckBox* CheckBox(QWidget* AParent, const char* AName, std::optional<TPhraseType> AText, bool AChecked) {
+    auto* Box = new QCheckBox(AParent);
+    if (AText)
+        BindText(Box, *AText);
     Box->setObjectName(QLatin1String(AName));
     Box->setChecked(AChecked);
     return Box;
@@ -64,14 +69,13 @@ TLegacyExportForm::TLegacyExportForm(QWidget* AParent) : QDialog(AParent) {
     SizeForm->addRow(Label(this, TPhraseType::Resize), ResizeEdit);
     SizeForm->addRow(Label(this, TPhraseType::SuperSample), SuperSampleEdit);
     Column->addLayout(SizeForm);
-    RepeatCheck =
-        CheckBox(this, "RepeatCheck", QStringLiteral("Save Repeated Frames"), Defaults.RepeatFrames);
+    RepeatCheck = CheckBox(this, "RepeatCheck", TPhraseType::ERepeatFrames, Defaults.RepeatFrames);
     Column->addWidget(RepeatCheck);
-    CompressCheck = CheckBox(this, "CompressCheck", QString(), Defaults.Compress);
-    BindText(CompressCheck, TPhraseType::VCompress);
+    CompressCheck = CheckBox(this, "CompressCheck", TPhraseType::VCompress, Defaults.Compress);
     Column->addWidget(CompressCheck);
 
-    Advanced = new QGroupBox(QStringLiteral("Advanced Options"), this);
+    Advanced = new QGroupBox(this);
+    BindTitle(Advanced, TPhraseType::EAdvanced);
     auto* AdvancedForm = new QFormLayout(Advanced);
     PaletteBox = new QComboBox(Advanced);
     PaletteBox->setObjectName(QStringLiteral("PaletteBox"));
@@ -79,12 +83,12 @@ TLegacyExportForm::TLegacyExportForm(QWidget* AParent) : QDialog(AParent) {
     DitherBox = new QComboBox(Advanced);
     DitherBox->setObjectName(QStringLiteral("DitherBox"));
     DitherBox->addItems(GifDitherNames());
-    AdvancedForm->addRow(QStringLiteral("Colour Reduction"), PaletteBox);
-    AdvancedForm->addRow(QStringLiteral("Dither Mode"), DitherBox);
-    MergeCheck = CheckBox(Advanced, "MergeCheck", QStringLiteral("Merge Frames"), Defaults.Gif.MergeFrames);
-    ColourPaletteCheck = CheckBox(Advanced, "ColourPaletteCheck", QStringLiteral("Colour Palette"),
-                                  Defaults.Gif.ColourPalette);
-    CropCheck = CheckBox(Advanced, "CropCheck", QStringLiteral("Crop"), Defaults.Gif.Crop);
+    AdvancedForm->addRow(Label(Advanced, TPhraseType::EColourReduction), PaletteBox);
+    AdvancedForm->addRow(Label(Advanced, TPhraseType::EDitherMode), DitherBox);
+    MergeCheck = CheckBox(Advanced, "MergeCheck", TPhraseType::EMergeFrames, Defaults.Gif.MergeFrames);
+    ColourPaletteCheck =
+        CheckBox(Advanced, "ColourPaletteCheck", TPhraseType::EColourPalette, Defaults.Gif.ColourPalette);
+    CropCheck = CheckBox(Advanced, "CropCheck", TPhraseType::ECrop, Defaults.Gif.Crop);
     for (QCheckBox* Box : {MergeCheck, ColourPaletteCheck, CropCheck})
         AdvancedForm->addRow(Box);
     Column->addWidget(Advanced);

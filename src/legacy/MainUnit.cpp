@@ -83,7 +83,7 @@ TLegacyMainForm::TLegacyMainForm(QWidget* AParent) : QMainWindow(AParent) {
     BackgroundSelector = new TBackgroundSelectorForm(Session, this);
     Builder = new TFigureBuilderForm(Session, this);
     Builder->setWindowFlag(Qt::Window);
-    Builder->setWindowTitle(QStringLiteral("Stick Figure Builder"));
+    Captions().Bind(Builder, "windowTitle", TPhraseType::BLegacyFormCap);
     Builder->AnimationPoint = [this] { return EditImage->CentrePage(); };
     Builder->MainZoom = [this] { return EditImage->View().Scale(); };
     Builder->UseVersion4Subset();

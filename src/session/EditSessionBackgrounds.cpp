@@ -125,9 +125,10 @@ void TEditSession::LoadBackground() {
     if (RegistryFull(Edition))
         return;
     const QString Path = Asker().OpenFileName(
-        Settings().BackDir, QStringLiteral("Bitmap, JPEG, GIF or PNG (*.bmp *.jpg *.jpeg *.gif *.png);;"
-                                           "Bitmap Image (*.bmp);;JPEG Image (*.jpg *.jpeg);;"
-                                           "GIF Image (*.gif);;PNG Image (*.png)"));
+        Settings().BackDir,
+        Phrase(TPhraseType::MPictureFiles) +
+            QStringLiteral(" (*.bmp *.jpg *.jpeg *.gif *.png);;BMP (*.bmp);;JPEG (*.jpg *.jpeg);;"
+                           "GIF (*.gif);;PNG (*.png)"));
     if (Path.isEmpty())
         return;
     Settings().BackDir = QFileInfo(Path).absolutePath();

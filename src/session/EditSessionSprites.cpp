@@ -60,8 +60,8 @@ void TEditSession::LoadSprites(TPointF APos) {
         return;
     const QStringList Files = Asker().OpenFileNames(
         Settings().SpriteDir,
-        QStringLiteral("Bitmap, GIF or PNG Image (*.bmp *.gif *.png);;Bitmap Image (*.bmp);;"
-                       "GIF Image (*.gif);;PNG Image (*.png)"));
+        Phrase(TPhraseType::MPictureFiles) +
+            QStringLiteral(" (*.bmp *.gif *.png);;BMP (*.bmp);;GIF (*.gif);;PNG (*.png)"));
     if (Files.isEmpty())
         return;
     Settings().SpriteDir = QFileInfo(Files.first()).absolutePath();

@@ -12,6 +12,8 @@
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ToolbarFrame.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/mainwindow/Captions.h"
+#include "editor/mainwindow/HelpFiles.h"
 #include "editor/panel/FigureControls.h"
 #include "editor/playback/PlaybackController.h"
 #include "editor/playback/ThreadedTimer.h"
@@ -19,6 +21,7 @@
 #include "editor/timeline/FramePanel.h"
 #include "files/AnimationFile.h"
 #include "legacy/LegacyExport.h"
+#include "legacy/LegacyExportForm.h"
 #include "legacy/LegacyOptionsForm.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
@@ -27,6 +30,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
@@ -338,4 +342,26 @@ TEST_F(LegacyWindowTest, TheBuilderDoesNotBend) {
     QTest::mouseRelease(Canvas, Qt::RightButton, Qt::NoModifier, Pixel(End + TPointF{30, 10}));
     EXPECT_EQ(Builder.Builder().Figure().FigSegments[0].Bend, 0);
     EXPECT_EQ(Builder.Builder().Type().Segments[0].Bend, 0);
+}
+
+// The export windows speak the chosen language, the list of kinds included.
+TEST_F(LegacyWindowTest, TheExportWindowsFollowTheLanguage) {
+    AddFrames(1);
+    FindLanguages();
+    ASSERT_TRUE(MultiLang().SetLang("Deutsch"));
+    Captions().Apply();
+    Asked->Choices = {1}; // the animated GIF
+    QStringList Shown;
+    QTimer::singleShot(0, [&] {
+        auto* Options = Form->findChild<TLegacyExportForm*>();
+        ASSERT_NE(Options, nullptr);
+        Shown << Options->windowTitle() << Options->RepeatCheck->text() << Options->MergeCheck->text()
+              << Options->CropCheck->text() << Options->findChild<QGroupBox*>()->title();
+        Options->reject();
+    });
+    MenuItem(TPhraseType::MFExport)->trigger();
+    ASSERT_EQ(Asked->ChoiceItems.size(), 1);
+    EXPECT_EQ(Asked->ChoiceItems[0], (QStringList{"Bilder", "Animiertes GIF", "AVI-Video"}));
+    EXPECT_EQ(Shown, (QStringList{"Animiertes GIF", "Wiederholte Bilder speichern", "Bilder zusammenfassen",
+                                  "Zuschneiden", "Erweiterte Optionen"}));
 }

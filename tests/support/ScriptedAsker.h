@@ -25,7 +25,8 @@ public:
     QStringList FileStarts;
     // The items chosen, by index; cancelled (-1) when used up.
     std::deque<int> Choices;
-    // The item each choice offered first.
+    // The items of each choice, and the item it offered first.
+    QList<QStringList> ChoiceItems;
     std::vector<int> ChoiceOffered;
     // The names typed; cancelled (empty) when used up.
     std::deque<QString> Names;
@@ -50,8 +51,9 @@ public:
         FileStarts << ADir;
         return NextFile();
     }
-    int Choose(const QString& AText, const QStringList&, int ACurrent) override {
+    int Choose(const QString& AText, const QStringList& AItems, int ACurrent) override {
         Questions << AText;
+        ChoiceItems << AItems;
         ChoiceOffered.push_back(ACurrent);
         if (Choices.empty())
             return -1;

@@ -254,8 +254,8 @@ void TFigureBuilderForm::OutlineColor() {
 }
 
 void TFigureBuilderForm::LoadSpriteImage() {
-    const QString Path = Asker().OpenFileName(Settings().SpriteDir,
-                                              QStringLiteral("Bitmap, GIF or PNG Image (*.bmp *.gif *.png)"));
+    const QString Path = Asker().OpenFileName(
+        Settings().SpriteDir, Phrase(TPhraseType::MPictureFiles) + QStringLiteral(" (*.bmp *.gif *.png)"));
     if (Path.isEmpty())
         return;
     Settings().SpriteDir = QFileInfo(Path).absolutePath();

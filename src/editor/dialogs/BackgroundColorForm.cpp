@@ -92,7 +92,7 @@ private:
 };
 
 TBackgroundColorForm::TBackgroundColorForm(QWidget* AParent) : QDialog(AParent) {
-    setWindowTitle(QStringLiteral("Background Colour"));
+    Captions().Bind(this, "windowTitle", TPhraseType::BColourCap);
     AskColor = [this](QColor AInitial) { return ChooseColour(this, AInitial); };
     SolidButton = new QRadioButton(this);
     BindText(SolidButton, TPhraseType::CSolidCap);

@@ -87,7 +87,7 @@ void TMainForm::ExportVideoClick(TExportFormat AFormat) {
     if (Job.Options.Choice == TVideoChoice::WindowsAvi && AFormat == TExportFormat::efVideo &&
         VideoOptions->CompressCheckBox->isChecked()) {
         const QStringList Compressors = AviCompressors();
-        const int Choice = Asker().Choose(QStringLiteral("Compress the video with"), Compressors);
+        const int Choice = Asker().Choose(Phrase(TPhraseType::VCompressWith), Compressors);
         if (Choice < 0)
             return;
         Job.Options.AviCodec = Compressors[Choice];

@@ -443,6 +443,19 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
     {TPhraseType::ENotAvailable, "ENotAvailable", "Not available on this computer"},
     {TPhraseType::EEncoderMissing, "EEncoderMissing", "The encoder \"%1\" is not available on this computer"},
     {TPhraseType::EHDHint, "EHDHint", "1080 pixels high"},
+    {TPhraseType::MPictureFiles, "MPictureFiles", "Pictures"},
+    {TPhraseType::VCompressWith, "VCompressWith", "Compress the video with"},
+    {TPhraseType::ELegacyImages, "ELegacyImages", "Images"},
+    {TPhraseType::ELegacyAvi, "ELegacyAvi", "AVI Video"},
+    {TPhraseType::ERepeatFrames, "ERepeatFrames", "Save Repeated Frames"},
+    {TPhraseType::EAdvanced, "EAdvanced", "Advanced Options"},
+    {TPhraseType::EColourReduction, "EColourReduction", "Colour Reduction"},
+    {TPhraseType::EDitherMode, "EDitherMode", "Dither Mode"},
+    {TPhraseType::EMergeFrames, "EMergeFrames", "Merge Frames"},
+    {TPhraseType::EColourPalette, "EColourPalette", "Colour Palette"},
+    {TPhraseType::ECrop, "ECrop", "Crop"},
+    {TPhraseType::BColourCap, "BColourCap", "Background Colour"},
+    {TPhraseType::BLegacyFormCap, "BLegacyFormCap", "Stick Figure Builder"},
 }};
 
 constexpr bool PhraseTableIsOrdered() {

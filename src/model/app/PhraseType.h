@@ -407,6 +407,19 @@ enum class TPhraseType : uint16_t {
     ENotAvailable,
     EEncoderMissing,
     EHDHint,
+    MPictureFiles,
+    VCompressWith,
+    ELegacyImages,
+    ELegacyAvi,
+    ERepeatFrames,
+    EAdvanced,
+    EColourReduction,
+    EDitherMode,
+    EMergeFrames,
+    EColourPalette,
+    ECrop,
+    BColourCap,
+    BLegacyFormCap,
 };
 
-inline constexpr int PhraseCount = 401;
+inline constexpr int PhraseCount = 414;
