@@ -1,6 +1,7 @@
 #include "export/ExportTool.h"
 
 #include "animation/Document.h"
+#include "animation/Player.h"
 #include "export/ExportDefaults.h"
 #include "export/ImageSeries.h"
 #include "export/LegacyGif.h"
@@ -9,6 +10,7 @@
 #include "files/SafeFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -33,9 +35,13 @@ const char* const Usage = "usage: movra --export IN.mvx OUT [options]\n"
                           "  --smooth none|edges|sprites\n"
                           "  --no-loop          animated GIF and PNG play once\n"
                           "  --no-dither        animated GIF without dithering\n"
-                          "  --bitrate K        kbit/s for mp4, webm and wmv, 100 to 5000 (default 1024)\n"
+                          "  --crf N            H.264 quality, 0 (best) to 51: 18 good, 23 (default),\n"
+                          "                     28 small\n"
+                          "  --bitrate K        kbit/s for mp4, webm and wmv, 100 to 5000 (default 1024);\n"
+                          "                     with H.264 in place of --crf\n"
                           "  --codec NAME       the encoder, where OUT's type has a choice (see above)\n"
-                          "  --frames A-B       only the played frames A to B, counted from 0\n";
+                          "  --frames A-B       only the played frames A to B, counted from 0\n"
+                          "  --quiet            print nothing but errors\n";
 
 const char* const LegacyUsage =
     "usage: movra4 --export IN.mvx OUT [options]\n"
@@ -55,7 +61,8 @@ const char* const LegacyUsage =
     "  --no-merge         keep equal neighbouring frames apart\n"
     "  --colour-palette   only the colours in use in the colour table\n"
     "  --no-crop          write every frame whole\n"
-    "  --codec NAME       AVI: rawvideo (default) or mjpeg\n";
+    "  --codec NAME       AVI: rawvideo (default) or mjpeg\n"
+    "  --quiet            print nothing but errors\n";
 
 struct TExportArguments {
     QString In;
@@ -73,15 +80,20 @@ struct TExportArguments {
     int64_t Last = -1;
     bool Loop = true;
     std::optional<bool> Dither;
-    int BitRate = 1024;
+    std::optional<int> BitRate;
+    std::optional<int> Quality; // H.264's constant quality
     QString Codec;
+    bool Quiet = false;
 };
 
-// Reads the arguments after --export; false on anything it does not know.
-bool ReadArguments(const QStringList& A, TExportArguments& AResult) {
+// Reads the arguments after --export; what is wrong, naming the argument, or
+// empty when they can be used.
+QString ReadArguments(const QStringList& A, TExportArguments& AResult) {
     QStringList Files;
-    static const QStringList CurrentOptions{"--height",    "--smooth",  "--no-loop",
-                                            "--no-dither", "--bitrate", "--frames"};
+    static const QStringList CurrentOptions{"--height",  "--smooth", "--no-loop", "--no-dither",
+                                            "--bitrate", "--frames", "--crf"};
+    static const QStringList ValueOptions{"--resize", "--super-sample", "--palette", "--dither", "--height",
+                                          "--smooth", "--bitrate",      "--codec",   "--frames", "--crf"};
     const auto Number = [](const QString& AText, int AMin, int AMax, int& AValue) {
         bool Ok = false;
         AValue = AText.toInt(&Ok);
@@ -89,28 +101,32 @@ bool ReadArguments(const QStringList& A, TExportArguments& AResult) {
     };
     for (qsizetype I = 1; I < A.size(); ++I) {
         const QString& Arg = A[I];
-        const QString Value = I + 1 < A.size() ? A[I + 1] : QString();
+        if (ValueOptions.contains(Arg) && I + 1 >= A.size())
+            return Arg + QStringLiteral(": a value was expected after it");
+        const QString Value = ValueOptions.contains(Arg) ? A[++I] : QString();
+        // "--height 40000: ..." names the argument as the user typed it.
+        const QString Named = Arg + ' ' + Value;
         AResult.CurrentOnly = AResult.CurrentOnly || CurrentOptions.contains(Arg);
-        if (Arg == QLatin1String("--resize") || Arg == QLatin1String("--super-sample")) {
-            const bool Resize = Arg == QLatin1String("--resize");
-            if (!Number(Value, 1, Resize ? 1000 : 4, Resize ? AResult.Resize : AResult.SuperSample))
-                return false;
+        if (Arg == QLatin1String("--resize")) {
+            if (!Number(Value, 1, 1000, AResult.Resize))
+                return Named + QStringLiteral(": a size in percent from 1 to 1000 was expected");
             AResult.LegacyOnly = true;
-            ++I;
-        } else if (Arg == QLatin1String("--palette") || Arg == QLatin1String("--dither")) {
-            if (Arg == QLatin1String("--palette")) {
-                const std::optional<TGifPalette> Palette = ParseGifPalette(Value);
-                if (!Palette)
-                    return false;
-                AResult.Gif.Palette = *Palette;
-            } else {
-                const std::optional<TGifDither> Dither = ParseGifDither(Value);
-                if (!Dither)
-                    return false;
-                AResult.Gif.Dither = *Dither;
-            }
+        } else if (Arg == QLatin1String("--super-sample")) {
+            if (!Number(Value, 1, 4, AResult.SuperSample))
+                return Named + QStringLiteral(": 1, 2, 3 or 4 was expected");
             AResult.LegacyOnly = true;
-            ++I;
+        } else if (Arg == QLatin1String("--palette")) {
+            const std::optional<TGifPalette> Palette = ParseGifPalette(Value);
+            if (!Palette)
+                return Named + QStringLiteral(": not a palette (movra4 --export --help lists them)");
+            AResult.Gif.Palette = *Palette;
+            AResult.LegacyOnly = true;
+        } else if (Arg == QLatin1String("--dither")) {
+            const std::optional<TGifDither> Dither = ParseGifDither(Value);
+            if (!Dither)
+                return Named + QStringLiteral(": not a dithering (movra4 --export --help lists them)");
+            AResult.Gif.Dither = *Dither;
+            AResult.LegacyOnly = true;
         } else if (Arg == QLatin1String("--no-merge")) {
             AResult.Gif.MergeFrames = false;
             AResult.LegacyOnly = true;
@@ -124,104 +140,172 @@ bool ReadArguments(const QStringList& A, TExportArguments& AResult) {
             AResult.RepeatFrames = false;
             AResult.LegacyOnly = true;
         } else if (Arg == QLatin1String("--height")) {
-            bool Ok = false;
-            AResult.Height = Value.toInt(&Ok);
-            if (!Ok || AResult.Height < 16 || AResult.Height > 8000)
-                return false;
-            ++I;
+            if (!Number(Value, 16, 8000, AResult.Height))
+                return Named + QStringLiteral(": a height in pixels from 16 to 8000 was expected");
         } else if (Arg == QLatin1String("--smooth")) {
             static const QStringList Names{"none", "edges", "sprites"};
             if (!Names.contains(Value))
-                return false;
+                return Named + QStringLiteral(": none, edges or sprites was expected");
             AResult.Smoothing = TSmoothing(Names.indexOf(Value));
-            ++I;
         } else if (Arg == QLatin1String("--no-loop")) {
             AResult.Loop = false;
         } else if (Arg == QLatin1String("--no-dither")) {
             AResult.Dither = false;
+        } else if (Arg == QLatin1String("--quiet")) {
+            AResult.Quiet = true;
         } else if (Arg == QLatin1String("--bitrate")) {
-            bool Ok = false;
-            AResult.BitRate = Value.toInt(&Ok);
-            if (!Ok || AResult.BitRate < 100 || AResult.BitRate > 5000)
-                return false;
-            ++I;
+            int Rate = 0;
+            if (!Number(Value, 100, 5000, Rate))
+                return Named + QStringLiteral(": a bit rate in kbit/s from 100 to 5000 was expected");
+            AResult.BitRate = Rate;
+        } else if (Arg == QLatin1String("--crf")) {
+            int Quality = 0;
+            if (!Number(Value, 0, 51, Quality))
+                return Named + QStringLiteral(": a quality from 0 (best) to 51 was expected");
+            AResult.Quality = Quality;
         } else if (Arg == QLatin1String("--codec")) {
             if (Value.isEmpty())
-                return false;
+                return Arg + QStringLiteral(": the name of an encoder was expected");
             AResult.Codec = Value;
-            ++I;
         } else if (Arg == QLatin1String("--frames")) {
             const QRegularExpressionMatch Range =
-                QRegularExpression(QStringLiteral("^(\\d+)-(\\d+)$")).match(Value);
-            if (!Range.hasMatch() || Range.captured(1).toLongLong() > Range.captured(2).toLongLong())
-                return false;
+                QRegularExpression(QStringLiteral("^(\\d{1,15})-(\\d{1,15})$")).match(Value);
+            if (!Range.hasMatch())
+                return Named + QStringLiteral(": a range of played frames such as 10-40 was expected");
             AResult.First = Range.captured(1).toLongLong();
             AResult.Last = Range.captured(2).toLongLong();
-            ++I;
+            if (AResult.First > AResult.Last)
+                return Named + QStringLiteral(": the first frame is after the last");
         } else if (Arg.startsWith(QLatin1String("--"))) {
-            return false;
+            return Arg + QStringLiteral(": not an option of --export");
         } else {
             Files << Arg;
         }
     }
-    if (Files.size() != 2 || !Files[0].endsWith(QLatin1String(".mvx"), Qt::CaseInsensitive))
-        return false;
+    if (Files.isEmpty())
+        return QStringLiteral("the animation to export and the file to write were expected");
+    if (!Files[0].endsWith(QLatin1String(".mvx"), Qt::CaseInsensitive))
+        return Files[0] + QStringLiteral(": the animation to export must be an .mvx file");
+    if (Files.size() == 1)
+        return Files[0] + QStringLiteral(": the file to write was expected after it");
+    if (Files.size() > 2)
+        return Files[2] + QStringLiteral(": one animation and one file to write were expected");
+    if (AResult.Quality && AResult.BitRate)
+        return QStringLiteral("--crf and --bitrate: the one or the other was expected");
     AResult.In = Files[0];
     AResult.Out = Files[1];
-    return true;
+    return {};
 }
-// The video export that OUT's type and --codec ask for; nullopt when the
-// two do not go together.
-std::optional<TVideoOptions> VideoOptionsFor(const QString& ASuffix, const TExportArguments& AArgs) {
+// The video export that OUT's type and the options ask for; nullopt, with
+// what does not go together, when they do not.
+std::optional<TVideoOptions> VideoOptionsFor(const QString& ASuffix, const TExportArguments& AArgs,
+                                             QString& AProblem) {
     TVideoOptions Options;
     Options.Loop = AArgs.Loop;
-    Options.BitRate = AArgs.BitRate;
+    Options.BitRate = AArgs.BitRate.value_or(Options.BitRate);
     const QString& Codec = AArgs.Codec;
     const auto Choose = [&](TVideoChoice AChoice, QStringList ACodecs) -> std::optional<TVideoOptions> {
-        if (!Codec.isEmpty() && !ACodecs.contains(Codec))
+        if (!Codec.isEmpty() && !ACodecs.contains(Codec)) {
+            AProblem = QStringLiteral("--codec %1: .%2 is written with %3")
+                           .arg(Codec, ASuffix, ACodecs.join(" or "));
             return std::nullopt;
+        }
         Options.Choice = AChoice;
         return Options;
     };
+    std::optional<TVideoOptions> Result;
     if (ASuffix == QLatin1String("gif") || ASuffix == QLatin1String("png") ||
         ASuffix == QLatin1String("apng")) {
-        if (!Codec.isEmpty())
+        if (!Codec.isEmpty()) {
+            AProblem = QStringLiteral("--codec %1: .%2 has no choice of encoder").arg(Codec, ASuffix);
             return std::nullopt;
+        }
         Options.Format = ASuffix == QLatin1String("gif") ? TExportFormat::efGif : TExportFormat::efPng;
-        return Options;
-    }
-    if (ASuffix == QLatin1String("mp4"))
-        return Codec == QLatin1String("mpeg4") ? Choose(TVideoChoice::Mpeg4, {"mpeg4"})
-                                               : Choose(TVideoChoice::H264, {"libx264", "h264"});
-    if (ASuffix == QLatin1String("webm"))
-        return Choose(TVideoChoice::WebM, {"libvpx", "vp8"});
-    if (ASuffix == QLatin1String("wmv"))
-        return Choose(TVideoChoice::Wmv, {"wmv2"});
-    if (ASuffix == QLatin1String("avi")) {
+        Result = Options;
+    } else if (ASuffix == QLatin1String("mp4")) {
+        Result = Codec == QLatin1String("mpeg4") ? Choose(TVideoChoice::Mpeg4, {"mpeg4"})
+                                                 : Choose(TVideoChoice::H264, {"libx264", "h264", "mpeg4"});
+    } else if (ASuffix == QLatin1String("webm")) {
+        Result = Choose(TVideoChoice::WebM, {"libvpx", "vp8"});
+    } else if (ASuffix == QLatin1String("wmv")) {
+        Result = Choose(TVideoChoice::Wmv, {"wmv2"});
+    } else if (ASuffix == QLatin1String("avi")) {
         if (Codec == QLatin1String("rawvideo") || Codec == QLatin1String("mjpeg")) {
             Options.Choice = TVideoChoice::WindowsAvi;
             Options.AviCodec = Codec == QLatin1String("mjpeg") ? Codec : QString();
-            return Options;
+            Result = Options;
+        } else {
+            Result = Choose(TVideoChoice::Ffv1, {"ffv1", "rawvideo", "mjpeg"});
         }
-        return Choose(TVideoChoice::Ffv1, {"ffv1"});
+    } else {
+        AProblem = QStringLiteral("%1: .%2 is not a format --export writes").arg(AArgs.Out, ASuffix);
+        return std::nullopt;
     }
-    return std::nullopt;
+    if (!Result)
+        return std::nullopt;
+    const bool H264 = Result->Format == TExportFormat::efVideo && Result->Choice == TVideoChoice::H264;
+    if (AArgs.Quality && !H264) {
+        AProblem = QStringLiteral("--crf %1: only H.264 video (.mp4) takes a quality").arg(*AArgs.Quality);
+        return std::nullopt;
+    }
+    // H.264 keeps a constant quality, unless a bit rate is asked for.
+    Result->ConstantQuality = H264 && !AArgs.BitRate;
+    Result->Quality = AArgs.Quality.value_or(Result->Quality);
+    return Result;
 }
 
-// Prints a line for every tenth of the way.
-class TProgressLines {
+// What --export says while it runs: on a terminal one line that keeps being
+// rewritten, with the frames done, the total, the time spent and the time
+// left; elsewhere a line for every tenth of the way; with --quiet nothing.
+class TProgressReport {
 public:
-    TProgressLines(QTextStream& AErr, const QString& AProgram) : FErr(AErr), FProgram(AProgram) {}
-    void operator()(int APercent) {
-        for (; FReported + 10 <= APercent; FReported += 10)
-            FErr << FProgram << ": exported " << FReported + 10 << "%\n";
+    TProgressReport(QTextStream& AErr, const QString& AProgram, int64_t ATotal, bool ATerminal, bool AQuiet)
+        : FErr(AErr), FProgram(AProgram), FTotal(ATotal), FTerminal(ATerminal), FQuiet(AQuiet) {
+        FClock.start();
+    }
+    ~TProgressReport() {
+        if (FLineOpen)
+            FErr << '\n';
         FErr.flush();
+    }
+    void operator()(int APercent) {
+        if (FQuiet)
+            return;
+        if (!FTerminal) {
+            for (; FReported + 10 <= APercent; FReported += 10)
+                FErr << FProgram << ": exported " << FReported + 10 << "%\n";
+            FErr.flush();
+            return;
+        }
+        const qint64 Spent = FClock.elapsed();
+        const int64_t Done = FTotal * APercent / 100;
+        QString Line = QStringLiteral("%1: %2 of %3 frames, %4 spent")
+                           .arg(FProgram)
+                           .arg(Done)
+                           .arg(FTotal)
+                           .arg(Clock(Spent));
+        if (APercent > 0 && APercent < 100)
+            Line += QStringLiteral(", %1 left").arg(Clock(Spent * (100 - APercent) / APercent));
+        // Spaces over what a longer line before left.
+        FErr << '\r' << Line.leftJustified(FWidth) << Qt::flush;
+        FWidth = std::max(FWidth, int(Line.size()));
+        FLineOpen = true;
     }
 
 private:
+    static QString Clock(qint64 AMilliseconds) {
+        const qint64 Seconds = AMilliseconds / 1000;
+        return QStringLiteral("%1:%2").arg(Seconds / 60).arg(Seconds % 60, 2, 10, QLatin1Char('0'));
+    }
     QTextStream& FErr;
     QString FProgram;
+    int64_t FTotal;
+    bool FTerminal;
+    bool FQuiet;
+    QElapsedTimer FClock;
     int FReported = 0;
+    int FWidth = 0;
+    bool FLineOpen = false;
 };
 
 int ReportOutcome(const TExportOutcome& AOutcome, QTextStream& AErr, const QString& AProgram) {
@@ -247,10 +331,43 @@ bool LoadForExport(const QString& AIn, QTextStream& AErr, TEdition AEdition, con
     return true;
 }
 
-int ExportVideo(const TExportArguments& AArgs, TVideoOptions AOptions, QTextStream& AErr, TEdition AEdition,
-                const QString& AProgram) {
+// One line that names what is wrong, and where to read more.
+int UsageError(QTextStream& AErr, const QString& AProgram, const QString& AProblem) {
+    AErr << AProgram << ": " << AProblem << '\n' << "Try '" << AProgram << " --export --help' for more.\n";
+    return 2;
+}
+
+// The played frames --frames asks for, in the loaded animation: how many will
+// be written, or -1 when the range starts past its end. An end past it is
+// brought back, with a warning.
+int64_t FramesToWrite(TExportArguments& AArgs, QTextStream& AErr, const QString& AProgram) {
+    const int64_t Count = TPlayer().TotalFrameCount(-1);
+    const QString Range = QStringLiteral("--frames %1-%2").arg(AArgs.First).arg(AArgs.Last);
+    if (AArgs.First >= Count) {
+        UsageError(AErr, AProgram,
+                   QStringLiteral("%1: %2 has %3 played frames, 0 to %4")
+                       .arg(Range, AArgs.In)
+                       .arg(Count)
+                       .arg(Count - 1));
+        return -1;
+    }
+    if (AArgs.Last >= Count) {
+        AArgs.Last = Count - 1;
+        if (!AArgs.Quiet)
+            AErr << AProgram << ": " << Range << ": " << AArgs.In << " ends at played frame " << Count - 1
+                 << "; writing " << Count - AArgs.First << " frames\n";
+    }
+    return (AArgs.Last < 0 ? Count - 1 : AArgs.Last) - AArgs.First + 1;
+}
+
+int ExportVideo(TExportArguments& AArgs, TVideoOptions AOptions, QTextStream& AErr, TEdition AEdition,
+                const QString& AProgram, bool ATerminal) {
     if (!LoadForExport(AArgs.In, AErr, AEdition, AProgram))
         return 1;
+    const bool Legacy = AEdition == TEdition::Legacy;
+    const int64_t Total = Legacy ? TPlayer().TotalFrameCount(-1) : FramesToWrite(AArgs, AErr, AProgram);
+    if (Total < 0)
+        return 2;
     AOptions.Dither = AArgs.Dither.value_or(DefaultDither());
     TVideoJob Job;
     Job.Path = AArgs.Out;
@@ -259,17 +376,19 @@ int ExportVideo(const TExportArguments& AArgs, TVideoOptions AOptions, QTextStre
     Job.Smoothing = AArgs.Smoothing.value_or(DefaultSmoothing());
     Job.First = AArgs.First;
     Job.Last = AArgs.Last;
-    if (AEdition == TEdition::Legacy) {
+    if (Legacy) {
         Job.Height = std::max(1, int(std::lround(Document().AnimHeight * AArgs.Resize / 100.0)));
         Job.Legacy = {true, true, AArgs.SuperSample};
     }
     TVideoExport Export(Job);
-    TProgressLines Lines(AErr, AProgram);
+    TProgressReport Report(AErr, AProgram, Total, ATerminal, AArgs.Quiet);
     QEventLoop Loop;
     TExportOutcome Outcome;
-    QObject::connect(&Export, &TVideoExport::Progress, [&](int APercent) { Lines(APercent); });
+    QObject::connect(&Export, &TVideoExport::Progress, [&](int APercent) { Report(APercent); });
     QObject::connect(&Export, &TVideoExport::Finished, [&](const TExportOutcome& AOutcome) {
         Outcome = AOutcome;
+        if (AOutcome.Completed)
+            Report(100);
         Loop.quit();
     });
     if (const QString Problem = Export.Start(); !Problem.isEmpty()) {
@@ -280,37 +399,41 @@ int ExportVideo(const TExportArguments& AArgs, TVideoOptions AOptions, QTextStre
     return ReportOutcome(Outcome, AErr, AProgram);
 }
 
-int ExportGif(const TExportArguments& AArgs, QTextStream& AErr) {
+int ExportGif(const TExportArguments& AArgs, QTextStream& AErr, bool ATerminal) {
     const QString Program = QStringLiteral("movra4");
     if (!LoadForExport(AArgs.In, AErr, TEdition::Legacy, Program))
         return 1;
-    TProgressLines Lines(AErr, Program);
+    TProgressReport Report(AErr, Program, TPlayer().TotalFrameCount(-1), ATerminal, AArgs.Quiet);
     QString Problem;
     if (!ExportLegacyGif({AArgs.Out, AArgs.Resize, AArgs.SuperSample, AArgs.Gif}, Problem,
-                         [&](int APercent) { Lines(APercent); })) {
+                         [&](int APercent) { Report(APercent); })) {
         AErr << Program << ": " << AArgs.Out << ": " << Problem << '\n';
         return 1;
     }
     return 0;
 }
+
 } // namespace
 
-int RunExportTool(const QStringList& A, QTextStream& AErr, TEdition AEdition) {
+int RunExportTool(const QStringList& A, QTextStream& AOut, QTextStream& AErr, TEdition AEdition,
+                  bool ATerminal) {
     if (A.isEmpty() || A[0] != QLatin1String("--export"))
         return -1;
     const bool Legacy = AEdition == TEdition::Legacy;
     const QString Program = Legacy ? QStringLiteral("movra4") : QStringLiteral("movra");
     const char* const Help = Legacy ? LegacyUsage : Usage;
     if (A.contains(QLatin1String("--help"))) {
-        AErr << Help;
+        AOut << Help;
         return 0;
     }
     RemoveTemporaryFilesOnSignals();
     TExportArguments Args;
-    if (!ReadArguments(A, Args) || (Legacy ? Args.CurrentOnly : Args.LegacyOnly)) {
-        AErr << Help;
-        return 2;
-    }
+    if (const QString Problem = ReadArguments(A, Args); !Problem.isEmpty())
+        return UsageError(AErr, Program, Problem);
+    if (Legacy ? Args.CurrentOnly : Args.LegacyOnly)
+        return UsageError(AErr, Program,
+                          Legacy ? QStringLiteral("an option of movra --export, which movra4 does not take")
+                                 : QStringLiteral("an option of movra4 --export, which movra does not take"));
     // The names of the frames: from a printf-style pattern, or in a folder.
     static const QRegularExpression Number(QStringLiteral("%(0([1-9]))?d"));
     const QRegularExpressionMatch Pattern = Number.match(Args.Out);
@@ -318,27 +441,28 @@ int RunExportTool(const QStringList& A, QTextStream& AErr, TEdition AEdition) {
     const bool IsFolder = !Pattern.hasMatch() && (QFileInfo(Args.Out).isDir() || Suffix.isEmpty());
     if (!IsFolder && !Pattern.hasMatch()) {
         if (Legacy && Suffix == QLatin1String("gif") && Args.Codec.isEmpty())
-            return ExportGif(Args, AErr);
-        std::optional<TVideoOptions> Video = VideoOptionsFor(Suffix, Args);
+            return ExportGif(Args, AErr, ATerminal);
+        QString Problem;
+        std::optional<TVideoOptions> Video = VideoOptionsFor(Suffix, Args, Problem);
         // The earlier edition writes Windows AVI only, uncompressed unless asked.
         static const QStringList AviCodecs{"", "rawvideo", "mjpeg"};
         if (Legacy && Video && Suffix == QLatin1String("avi") && AviCodecs.contains(Args.Codec)) {
             Video->Choice = TVideoChoice::WindowsAvi;
             Video->AviCodec = Args.Codec == QLatin1String("mjpeg") ? Args.Codec : QString();
-        } else if (Legacy) {
+        } else if (Legacy && Video) {
             Video.reset();
+            Problem = QStringLiteral("%1: movra4 writes .gif, .avi (rawvideo or mjpeg) and numbered images")
+                          .arg(Args.Out);
         }
-        if (!Video) {
-            AErr << Help;
-            return 2;
-        }
-        return ExportVideo(Args, *Video, AErr, AEdition, Program);
+        if (!Video)
+            return UsageError(AErr, Program, Problem);
+        return ExportVideo(Args, *Video, AErr, AEdition, Program, ATerminal);
     }
     TImageSeriesOptions Options;
     static const QStringList StillSuffixes{"png", "jpg", "jpeg", "gif", "svg"};
     if (!IsFolder && !StillSuffixes.contains(Suffix)) {
-        AErr << Program << ": " << Args.Out << ": numbered images can be .png, .jpg, .gif or .svg\n";
-        return 2;
+        return UsageError(AErr, Program,
+                          Args.Out + QStringLiteral(": numbered images can be .png, .jpg, .gif or .svg"));
     }
     if (!IsFolder && Suffix != QLatin1String("png"))
         Options.Format = Suffix == QLatin1String("gif")   ? TStillFormat::Gif
@@ -354,6 +478,9 @@ int RunExportTool(const QStringList& A, QTextStream& AErr, TEdition AEdition) {
     }
     if (!LoadForExport(Args.In, AErr, AEdition, Program))
         return 1;
+    const int64_t Total = Legacy ? TPlayer().TotalFrameCount(-1) : FramesToWrite(Args, AErr, Program);
+    if (Total < 0)
+        return 2;
     Options.Height = Args.Height > 0 ? Args.Height : Document().AnimHeight;
     if (Legacy) {
         Options.Height = std::max(1, int(std::lround(Document().AnimHeight * Args.Resize / 100.0)));
@@ -371,8 +498,8 @@ int RunExportTool(const QStringList& A, QTextStream& AErr, TEdition AEdition) {
         return Name.replace(Pattern.capturedStart(), Pattern.capturedLength(),
                             QStringLiteral("%1").arg(AIndex, Width, 10, QLatin1Char('0')));
     };
-    TProgressLines Lines(AErr, Program);
+    TProgressReport Report(AErr, Program, Total, ATerminal, Args.Quiet);
     TExportHooks Hooks;
-    Hooks.Progress = [&](int APercent) { Lines(APercent); };
+    Hooks.Progress = [&](int APercent) { Report(APercent); };
     return ReportOutcome(ExportImageSeries(Options, NameOf, Hooks), AErr, Program);
 }

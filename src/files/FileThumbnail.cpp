@@ -12,18 +12,18 @@ std::optional<QImage> FileThumbnail(const QString& APath, int ASize, QString* AP
     if (QFileInfo(APath).suffix().compare(QLatin1String("stk"), Qt::CaseInsensitive) == 0) {
         auto Picture = StkPicture(APath, ASize);
         if (!Picture)
-            *AProblem = QStringLiteral("%1 is no figure type that can be shown").arg(APath);
+            *AProblem = QStringLiteral("%1: no figure type that can be shown").arg(APath);
         return Picture;
     }
     TAnimationLoad Load = LoadAnimationFile(APath, ThumbnailInflateLimit);
     if (!Load.Animation) {
-        *AProblem = Load.Status.TextFor(QDir::toNativeSeparators(APath));
+        *AProblem = APath + QStringLiteral(": ") + Load.Status.Text();
         return std::nullopt;
     }
     ApplyLoadedAnimation(std::move(*Load.Animation));
     const TDocument& Doc = Document();
     if (Doc.NumFrames() == 0) {
-        *AProblem = QStringLiteral("%1 has no frames").arg(APath);
+        *AProblem = QStringLiteral("%1: there are no frames to show").arg(APath);
         return std::nullopt;
     }
     return FramePicture(*Doc.Frames[0], ASize);

@@ -83,7 +83,12 @@ TEST_F(ThumbnailTest, RefusesWhatItCannotShowAndWritesNothing) {
         SCOPED_TRACE(std::string(C.In) + " " + C.Size);
         QString Error;
         EXPECT_EQ(Thumbnail(C.In, "out.png", C.Size, &Error), C.Status);
-        EXPECT_FALSE(Error.isEmpty());
+        // A file's problem is one line: the program, the file, what is wrong.
+        const QString Said = Error.section('\n', -2, -2);
+        if (C.Status == 1) {
+            EXPECT_TRUE(Said.startsWith(QStringLiteral("movra: %1: ").arg(QString::fromLatin1(C.In))))
+                << Error.toStdString();
+        }
         EXPECT_FALSE(QFileInfo::exists(Dir.filePath("out.png")));
     }
     EXPECT_EQ(RunMovra(Dir.path(), {"--thumbnail", "walk.mvx"}), 2);

@@ -107,8 +107,8 @@ TEST(VideoFormats, OptionStrings) {
         {efVideo, WebM, true, true, "-an -f webm -c:v libvpx -auto-alt-ref 0 -b:v 1024k", ".webm"},
         {efVideo, Mpeg4, true, true, "-an -c:v mpeg4 -b:v 1024k", ".mp4"},
         {efVideo, Ffv1, true, true, "-an -c:v ffv1 -level 3", ".avi"},
-        {efVideo, H264, true, true,
-         "-an -f mp4 -c:v libx264 -pix_fmt yuv420p -movflags +faststart -b:v 1024k", ".mp4"},
+        {efVideo, H264, true, true, "-an -f mp4 -c:v libx264 -pix_fmt yuv420p -movflags +faststart -crf 23",
+         ".mp4"},
         {efInvalid, Wmv, true, true, "", ""},
     };
     for (const auto& Case : Cases) {
@@ -122,6 +122,12 @@ TEST(VideoFormats, OptionStrings) {
         EXPECT_EQ(FormatExtension(Options), QLatin1String(Case.Extension));
     }
     EXPECT_EQ(GifPaletteOptions(), QLatin1String("-an -vf palettegen=stats_mode=full"));
+    // H.264 at a bit rate, when one is asked for.
+    TVideoOptions Rate;
+    Rate.Choice = H264;
+    Rate.ConstantQuality = false;
+    Rate.BitRate = 900;
+    EXPECT_TRUE(FormatOptions(Rate).endsWith(QLatin1String(" -b:v 900k")));
 
     TVideoOptions Avi;
     Avi.Choice = TVideoChoice::WindowsAvi;
@@ -317,7 +323,8 @@ TEST_F(VideoExportTest, ExportFromTheCommandLine) {
         {{"out/f.avi", "--height", "32"}, 0, "ffv1", 3},
         {{"out/r.avi", "--codec", "rawvideo", "--frames", "1-2"}, 0, "rawvideo", 2},
         {{"out/j.avi", "--codec", "mjpeg", "--frames", "2-9"}, 0, "mjpeg", 1},
-        {{"out/none.webm", "--frames", "5-9"}, 1, nullptr, 0},
+        {{"out/q.mp4", "--height", "32", "--crf", "28"}, 0, "h264", 3},
+        {{"out/none.webm", "--frames", "5-9"}, 2, nullptr, 0},
         {{"no/such/folder/x.mp4"}, 1, nullptr, 0},
         {{"out/c.webm", "--codec", "mpeg4"}, 2, nullptr, 0},
         {{"out/b.wmv", "--bitrate", "50"}, 2, nullptr, 0},
@@ -448,4 +455,75 @@ TEST_F(VideoExportTest, ExportFromTheEarlierEditionsCommandLine) {
     EXPECT_EQ(QDir(Dir.filePath("out")).entryList({"t_*.png"}).size(), 5);
     EXPECT_EQ(QDir(Dir.filePath("out")).entryList({"o_*.png"}).size(), 3);
     EXPECT_EQ(QImage(Dir.filePath("out/t_00.png")).size(), QSize(64, 36));
+}
+
+// Wrong arguments get one line that names the argument and says what was
+// expected, a pointer to --help, and exit 2; nothing is written.
+TEST_F(VideoExportTest, CommandLineErrorsNameTheArgument) {
+    WriteAnimationFile(Dir.filePath("walk.mvx"));
+    const struct {
+        QStringList Arguments;
+        const char* Line;
+    } Cases[] = {
+        {{"walk.mvx", "out.txt"}, "out.txt: .txt is not a format --export writes"},
+        {{"walk.mvx", "o.gif", "--frames", "40-10"}, "--frames 40-10: the first frame is after the last"},
+        {{"walk.mvx", "o.gif", "--frames", "abc"},
+         "--frames abc: a range of played frames such as 10-40 was expected"},
+        {{"walk.mvx", "o.gif", "--frames", "5"},
+         "--frames 5: a range of played frames such as 10-40 was expected"},
+        {{"walk.mvx", "o.gif", "--frames"}, "--frames: a value was expected after it"},
+        {{"walk.mvx"}, "walk.mvx: the file to write was expected after it"},
+        {{"o.gif", "walk.mvx"}, "o.gif: the animation to export must be an .mvx file"},
+        {{"walk.mvx", "o.gif", "--bogus"}, "--bogus: not an option of --export"},
+        {{"walk.mvx", "o.gif", "--height", "9"},
+         "--height 9: a height in pixels from 16 to 8000 was expected"},
+        {{"walk.mvx", "o.mp4", "--crf", "20", "--bitrate", "900"},
+         "--crf and --bitrate: the one or the other was expected"},
+        {{"walk.mvx", "o.webm", "--crf", "20"}, "--crf 20: only H.264 video (.mp4) takes a quality"},
+        {{"walk.mvx", "o.gif", "--frames", "5-9"}, "--frames 5-9: walk.mvx has 3 played frames, 0 to 2"},
+        {{"walk.mvx", "o.gif", "--resize", "50"}, "an option of movra4 --export, which movra does not take"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Arguments.join(' ').toStdString());
+        QString Error, Output;
+        EXPECT_EQ(RunMovra(Dir.path(), QStringList{"--export"} + Case.Arguments, &Error, &Output), 2);
+        EXPECT_EQ(Error, QStringLiteral("movra: %1\nTry 'movra --export --help' for more.\n")
+                             .arg(QString::fromUtf8(Case.Line)));
+        EXPECT_TRUE(Output.isEmpty());
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"walk.mvx"});
+    }
+}
+
+// Help goes to the output with exit 0; an end past the last frame is brought
+// back with a warning; --quiet says nothing but errors; on a terminal the
+// progress is one line that keeps being rewritten.
+TEST_F(VideoExportTest, CommandLineHelpWarningsAndProgress) {
+    WriteAnimationFile(Dir.filePath("walk.mvx"));
+    for (const bool Legacy : {false, true}) {
+        QString Error, Output;
+        const QStringList Help{"--export", "--help"};
+        EXPECT_EQ(Legacy ? RunMovra4(Dir.path(), Help, &Error, &Output)
+                         : RunMovra(Dir.path(), Help, &Error, &Output),
+                  0);
+        EXPECT_TRUE(Output.startsWith(Legacy ? "usage: movra4 --export" : "usage: movra --export"));
+        EXPECT_TRUE(Error.isEmpty());
+    }
+    QString Error;
+    EXPECT_EQ(RunMovra(Dir.path(), {"--export", "walk.mvx", "a.gif", "--frames", "1-9999"}, &Error), 0);
+    EXPECT_EQ(Error,
+              QStringLiteral("movra: --frames 1-9999: walk.mvx ends at played frame 2; writing 2 frames\n"
+                             "movra: exported 10%\nmovra: exported 20%\nmovra: exported 30%\n"
+                             "movra: exported 40%\nmovra: exported 50%\nmovra: exported 60%\n"
+                             "movra: exported 70%\nmovra: exported 80%\nmovra: exported 90%\n"
+                             "movra: exported 100%\n"));
+    EXPECT_EQ(ReadBackVideo(Dir.filePath("a.gif")).Frames, 2);
+    EXPECT_EQ(
+        RunMovra(Dir.path(), {"--export", "walk.mvx", "b.gif", "--frames", "1-9999", "--quiet"}, &Error), 0);
+    EXPECT_TRUE(Error.isEmpty()) << Error.toStdString();
+
+    QString Shown;
+    ASSERT_EQ(RunMovraOnTerminal(Dir.path(), {"--export", "walk.mvx", "c_%d.png"}, &Shown), 0);
+    EXPECT_TRUE(Shown.contains(QLatin1String("\rmovra: 3 of 3 frames, 0:00 spent"))) << Shown.toStdString();
+    EXPECT_FALSE(Shown.contains(QLatin1String("exported 10%")));
+    EXPECT_TRUE(QFileInfo::exists(Dir.filePath("c_2.png")));
 }

@@ -40,7 +40,8 @@ const char* const Usage = "Usage: movra [FILE.mvx | FILE.stk]\n"
                           "                           (any version) and write it as version 122 or the\n"
                           "                           version given\n"
                           "  --export IN.mvx OUT [--height N] [--smooth none|edges|sprites]\n"
-                          "           [--no-loop] [--no-dither] [--bitrate K] [--codec NAME] [--frames A-B]\n"
+                          "           [--no-loop] [--no-dither] [--crf N | --bitrate K] [--codec NAME]\n"
+                          "           [--frames A-B] [--quiet]\n"
                           "                           export the animation as it plays: OUT.gif, OUT.png\n"
                           "                           (animated), OUT.mp4, OUT.webm, OUT.wmv or OUT.avi,\n"
                           "                           or numbered images named by a pattern such as\n"
@@ -147,8 +148,9 @@ int RunExportMode(int argc, char* argv[], const QStringList& AArguments) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication App(argc, argv);
+    QTextStream Out(stdout);
     QTextStream Err(stderr);
-    return RunExportTool(AArguments, Err);
+    return RunExportTool(AArguments, Out, Err, TEdition::Current, isatty(STDERR_FILENO) != 0);
 }
 
 int main(int argc, char* argv[]) {

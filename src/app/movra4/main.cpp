@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 const char* const Usage = "Usage: movra4 [FILE.mvx]\n"
@@ -22,7 +23,7 @@ const char* const Usage = "Usage: movra4 [FILE.mvx]\n"
                           "Options:\n"
                           "  --export IN.mvx OUT [--resize P] [--super-sample N] [--palette NAME]\n"
                           "           [--dither NAME] [--no-merge] [--colour-palette] [--no-crop]\n"
-                          "           [--no-repeat] [--codec NAME]\n"
+                          "           [--no-repeat] [--codec NAME] [--quiet]\n"
                           "               export an animation of version 2, 3 or 4: OUT.gif (animated),\n"
                           "               OUT.avi, or numbered images such as walk_%04d.png; exits 0\n"
                           "               only when it was written (movra4 --export --help tells more)\n"
@@ -34,8 +35,9 @@ int RunExportMode(int argc, char* argv[], const QStringList& AArguments) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication App(argc, argv);
+    QTextStream Out(stdout);
     QTextStream Err(stderr);
-    return RunExportTool(AArguments, Err, TEdition::Legacy);
+    return RunExportTool(AArguments, Out, Err, TEdition::Legacy, isatty(STDERR_FILENO) != 0);
 }
 } // namespace
 

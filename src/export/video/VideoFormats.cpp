@@ -78,7 +78,9 @@ QString FormatOptions(const TVideoOptions& AOptions, TExportSize ASize) {
             Options = QStringLiteral("-f mp4 -c:v libx264 -pix_fmt yuv420p -movflags +faststart");
             break;
         }
-        if (ChoiceTakesBitRate(AOptions.Choice))
+        if (AOptions.Choice == TVideoChoice::H264 && AOptions.ConstantQuality)
+            Options += QStringLiteral(" -crf %1").arg(AOptions.Quality);
+        else if (ChoiceTakesBitRate(AOptions.Choice))
             Options += QStringLiteral(" -b:v %1k").arg(AOptions.BitRate);
         break;
     case TExportFormat::efInvalid:

@@ -24,6 +24,10 @@ struct TVideoOptions {
     bool Loop = true;
     bool Dither = true;
     int BitRate = 1024; // kbit/s, for the formats that take one
+    // H.264 keeps a constant quality (the encoder's CRF, lower is better)
+    // rather than a bit rate.
+    bool ConstantQuality = true;
+    int Quality = 23;
     // Windows AVI: the compressing encoder, or empty for uncompressed frames.
     QString AviCodec;
 };
