@@ -394,3 +394,28 @@ TEST_F(ExportMenuTest, TheExportStartsBesideTheAnimationAndEndsSayingWhereItWent
         << Progress.Result->text().toStdString();
     EXPECT_FALSE(Progress.FolderButton->isVisibleTo(&Progress));
 }
+
+// H.264 keeps a constant quality, set in place of the bit rate, which the
+// classic formats keep.
+TEST_F(ExportMenuTest, HighDefinitionVideoTakesAQualityAndTheOthersABitRate) {
+    AddFrames(1);
+    Asked->Files = {Dir.filePath("walk.mp4")};
+    bool QualityShown = false, RateShown = true, RateShownForWmv = false;
+    QTimer::singleShot(0, [&] {
+        TVideoForm& Options = *Form->VideoOptions;
+        ASSERT_EQ(TVideoChoice(Options.CodecComboBox->currentIndex()), TVideoChoice::H264);
+        QualityShown = Options.QualityNumberBox->isVisibleTo(&Options);
+        RateShown = Options.BitrateNumberBox->isVisibleTo(&Options);
+        Options.QualityNumberBox->setValue(18);
+        EXPECT_TRUE(Options.Job(Dir.filePath("walk.mp4")).Options.ConstantQuality);
+        EXPECT_EQ(Options.Job(Dir.filePath("walk.mp4")).Options.Quality, 18);
+        Options.CodecComboBox->setCurrentIndex(int(TVideoChoice::Wmv));
+        RateShownForWmv = Options.BitrateNumberBox->isVisibleTo(&Options) &&
+                          !Options.QualityNumberBox->isVisibleTo(&Options);
+        Options.reject();
+    });
+    Entry(QStringLiteral("Video"))->trigger();
+    EXPECT_TRUE(QualityShown);
+    EXPECT_FALSE(RateShown);
+    EXPECT_TRUE(RateShownForWmv);
+}

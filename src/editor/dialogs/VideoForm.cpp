@@ -63,6 +63,11 @@ TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
     BitrateNumberBox->setRange(100, 5000);
     BitrateNumberBox->setValue(1024);
     AddRow(TPhraseType::EBitrateCap, BitrateNumberBox);
+    QualityNumberBox = new QSpinBox(this);
+    QualityNumberBox->setRange(0, 51);
+    QualityNumberBox->setValue(TVideoOptions().Quality);
+    BindToolTip(QualityNumberBox, TPhraseType::EQualityHint);
+    AddRow(TPhraseType::EQualityCap, QualityNumberBox);
 
     LoopCheckBox = new QCheckBox(this);
     BindText(LoopCheckBox, TPhraseType::ELoopCap);
@@ -141,6 +146,7 @@ TVideoOptions TVideoForm::Chosen() const {
     Options.Loop = LoopCheckBox->isChecked();
     Options.Dither = DitherCheckBox->isChecked();
     Options.BitRate = BitrateNumberBox->value();
+    Options.Quality = QualityNumberBox->value();
     return Options;
 }
 
@@ -148,7 +154,10 @@ void TVideoForm::UpdateControls() {
     const TVideoOptions Options = Chosen();
     const bool Video = FFormat == TExportFormat::efVideo;
     const bool Avi = Video && Options.Choice == TVideoChoice::WindowsAvi;
-    ShowRow(BitrateNumberBox, Video && !Avi);
+    // H.264 keeps a quality, whatever the size; the others a bit rate.
+    const bool H264 = Video && Options.Choice == TVideoChoice::H264;
+    ShowRow(BitrateNumberBox, Video && !Avi && !H264);
+    ShowRow(QualityNumberBox, H264);
     BitrateNumberBox->setEnabled(ChoiceTakesBitRate(Options.Choice));
     ShowRow(CompressCheckBox, Avi);
     // The AVI writer draws its frames plainly.

@@ -31,6 +31,7 @@ public:
     QCheckBox* DitherCheckBox;
     QComboBox* CodecComboBox;
     QSpinBox* BitrateNumberBox;
+    QSpinBox* QualityNumberBox; // H.264's constant quality
     QCheckBox* CompressCheckBox;
     QComboBox* SmoothComboBox;
     QLabel* SizeLabel;

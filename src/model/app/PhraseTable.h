@@ -456,6 +456,8 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
     {TPhraseType::ECrop, "ECrop", "Crop"},
     {TPhraseType::BColourCap, "BColourCap", "Background Colour"},
     {TPhraseType::BLegacyFormCap, "BLegacyFormCap", "Stick Figure Builder"},
+    {TPhraseType::EQualityCap, "EQualityCap", "Quality"},
+    {TPhraseType::EQualityHint, "EQualityHint", "Lower is better: 18 good, 23 default, 28 small"},
 }};
 
 constexpr bool PhraseTableIsOrdered() {

@@ -420,6 +420,8 @@ enum class TPhraseType : uint16_t {
     ECrop,
     BColourCap,
     BLegacyFormCap,
+    EQualityCap,
+    EQualityHint,
 };
 
-inline constexpr int PhraseCount = 414;
+inline constexpr int PhraseCount = 416;
