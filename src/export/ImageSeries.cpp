@@ -73,7 +73,7 @@ TExportOutcome ExportImageSeries(const TImageSeriesOptions& AOptions,
                 SafeWriteFile(Name, false, [&](QIODevice& AFile) {
                     QImageWriter Writer(&AFile, Jpeg ? "jpg" : "png");
                     if (Jpeg)
-                        Writer.setQuality(std::clamp(AOptions.Quality, 10, 100));
+                        Writer.setQuality(std::clamp(AOptions.Quality, 0, 100));
                     if (!Writer.write(Jpeg ? Image.convertToFormat(QImage::Format_RGB32) : Image))
                         throw std::runtime_error(Writer.errorString().toStdString());
                 });

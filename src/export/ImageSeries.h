@@ -16,7 +16,7 @@ QString StillExtension(TStillFormat AFormat);
 
 struct TImageSeriesOptions {
     TStillFormat Format = TStillFormat::Png;
-    int Quality = 100; // JPEG only, 10 to 100
+    int Quality = 100; // JPEG only, 0 to 100
     int Height = 360;
     TSmoothing Smoothing = TSmoothing::Edges;
     // The played frames to write, from 0; Last -1 for the end.

@@ -11,11 +11,12 @@
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 
-#include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProgressBar>
 
 #include <cmath>
+#include <thread>
 
 TLegacyExport::TLegacyExport(TLegacyMainForm& AWindow) : QObject(&AWindow), FWindow(AWindow) {
     Form = new TLegacyExportForm(&AWindow);
@@ -37,7 +38,15 @@ void TLegacyExport::Run() {
     Form->Setup(Kind);
     if (Form->exec() != QDialog::Accepted)
         return;
-    const TLegacyExportValues Values = Form->Values();
+    TLegacyExportValues Values = Form->Values();
+    // Compress asks which of the compressors this system has.
+    if (const QStringList Compressors = AviCompressors();
+        Kind == TLegacyExportKind::Avi && Values.Compress && !Compressors.isEmpty()) {
+        const int Choice = Asker().Choose(Phrase(TPhraseType::VCompressWith), Compressors);
+        if (Choice < 0)
+            return;
+        Values.Compressor = Compressors[Choice];
+    }
     const QString Filters[] = {Phrase(TPhraseType::ELegacyImages) +
                                    QStringLiteral(" (*.png *.jpg *.gif *.svg)"),
                                Phrase(TPhraseType::MFAnimatedGif) + QStringLiteral(" (*.gif)"),
@@ -59,31 +68,37 @@ bool TLegacyExport::Export(TLegacyExportKind AKind, const TLegacyExportValues& A
     case TLegacyExportKind::Images: {
         TImageSeriesOptions Options;
         Options.Format = AValues.Format;
-        Options.Quality = std::max(AValues.Quality, 10);
+        Options.Quality = AValues.Quality;
         Options.Height = Height;
         Options.Legacy = Frames;
         return ExportImagesWithProgress(Options, false, *Progress, APath);
     }
     case TLegacyExportKind::Gif: {
         Progress->Start();
+        // The frames are drawn and encoded on a worker, so that the windows
+        // keep painting; the progress window holds the project still meanwhile.
         QString Problem;
-        const bool Done = ExportLegacyGif({APath, AValues.Resize, AValues.SuperSample, AValues.Gif}, Problem,
-                                          [this](int APercent) {
-                                              Progress->Bar->setValue(APercent);
-                                              QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                                          });
-        Progress->Finish(Done);
-        if (!Done)
-            Asker().Inform(Problem, TTone::Warning);
+        bool Done = false;
+        QEventLoop Wait;
+        QProgressBar* Bar = Progress->Bar;
+        std::thread Worker([&] {
+            Done = ExportLegacyGif(
+                {APath, AValues.Resize, AValues.SuperSample, AValues.Gif}, Problem, [Bar](int APercent) {
+                    QMetaObject::invokeMethod(
+                        Bar, [Bar, APercent] { Bar->setValue(APercent); }, Qt::QueuedConnection);
+                });
+            QMetaObject::invokeMethod(&Wait, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        Wait.exec(QEventLoop::ExcludeUserInputEvents);
+        Worker.join();
+        Progress->Finish(Done, Done ? APath : QString(), Problem);
         return Done;
     }
     case TLegacyExportKind::Avi: {
         TVideoJob Job;
         Job.Path = APath;
         Job.Options.Choice = TVideoChoice::WindowsAvi;
-        // Compress takes the first compressor this system has.
-        if (AValues.Compress && !AviCompressors().isEmpty())
-            Job.Options.AviCodec = AviCompressors().front();
+        Job.Options.AviCodec = AValues.Compressor;
         Job.Height = Height;
         Job.Legacy = {true, true, AValues.SuperSample};
         return VideoRun->Start(Job);

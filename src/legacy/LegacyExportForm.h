@@ -23,6 +23,8 @@ struct TLegacyExportValues {
     bool RepeatFrames = true;
     TGifOptions Gif;
     bool Compress = false;
+    // The AVI compressor chosen when Compress is on; empty for uncompressed frames.
+    QString Compressor;
 };
 
 class TLegacyExportForm : public QDialog {

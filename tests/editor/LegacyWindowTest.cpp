@@ -12,6 +12,8 @@
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ToolbarFrame.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/dialogs/ProgressForm.h"
+#include "editor/dialogs/VideoExportRun.h"
 #include "editor/mainwindow/Captions.h"
 #include "editor/mainwindow/HelpFiles.h"
 #include "editor/panel/FigureControls.h"
@@ -19,6 +21,7 @@
 #include "editor/playback/ThreadedTimer.h"
 #include "editor/timeline/FrameListController.h"
 #include "editor/timeline/FramePanel.h"
+#include "export/video/VideoFormats.h"
 #include "files/AnimationFile.h"
 #include "legacy/LegacyExport.h"
 #include "legacy/LegacyExportForm.h"
@@ -364,4 +367,42 @@ TEST_F(LegacyWindowTest, TheExportWindowsFollowTheLanguage) {
     EXPECT_EQ(Asked->ChoiceItems[0], (QStringList{"Bilder", "Animiertes GIF", "AVI-Video"}));
     EXPECT_EQ(Shown, (QStringList{"Animiertes GIF", "Wiederholte Bilder speichern", "Bilder zusammenfassen",
                                   "Zuschneiden", "Erweiterte Optionen"}));
+}
+
+// The export windows as the earlier edition has them: Compress asks which of
+// the system's compressors to use; JPEG quality takes 0 to 100 as typed; the
+// animated GIF is written on a worker and its end says where it went.
+TEST_F(LegacyWindowTest, ExportsAsItsWindowsAsk) {
+    AddFrames(2);
+    QTemporaryDir Dir;
+    const QStringList Compressors = AviCompressors();
+    ASSERT_FALSE(Compressors.isEmpty());
+    Asked->Choices = {2, int(Compressors.size()) - 1}; // AVI, then the last compressor
+    Asked->Files = {Dir.filePath("walk.avi")};
+    QTimer::singleShot(0, [this] {
+        Form->Export->Form->CompressCheck->setChecked(true);
+        Form->Export->Form->accept();
+    });
+    MenuItem(TPhraseType::MFExport)->trigger();
+    ASSERT_EQ(Asked->ChoiceItems.size(), 2);
+    EXPECT_EQ(Asked->Questions.constLast(), Phrase(TPhraseType::VCompressWith));
+    EXPECT_EQ(Asked->ChoiceItems[1], Compressors);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form->Export->VideoRun->Running(); }, 60000));
+    EXPECT_GT(QFileInfo(Dir.filePath("walk.avi")).size(), 0);
+
+    TLegacyExportValues Values;
+    Values.Format = TStillFormat::Jpeg;
+    Values.RepeatFrames = false;
+    const auto Size = [&](int AQuality) {
+        Values.Quality = AQuality;
+        const QString Base = Dir.filePath(QStringLiteral("q%1").arg(AQuality));
+        EXPECT_TRUE(Form->Export->Export(TLegacyExportKind::Images, Values, Base));
+        return QFileInfo(Base + "_0000.jpg").size();
+    };
+    EXPECT_LT(Size(0), Size(10));
+
+    ASSERT_TRUE(Form->Export->Export(TLegacyExportKind::Gif, Values, Dir.filePath("walk.gif")));
+    EXPECT_EQ(QImageReader(Dir.filePath("walk.gif")).imageCount(), 2);
+    EXPECT_EQ(Form->Export->Progress->Result->text(),
+              "Written to " + QDir::toNativeSeparators(Dir.filePath("walk.gif")));
 }
