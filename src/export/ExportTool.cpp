@@ -355,7 +355,8 @@ int64_t FramesToWrite(TExportArguments& AArgs, QTextStream& AErr, const QString&
         AArgs.Last = Count - 1;
         if (!AArgs.Quiet)
             AErr << AProgram << ": " << Range << ": " << AArgs.In << " ends at played frame " << Count - 1
-                 << "; writing " << Count - AArgs.First << " frames\n";
+                 << "; writing " << Count - AArgs.First
+                 << (Count - AArgs.First == 1 ? " frame\n" : " frames\n");
     }
     return (AArgs.Last < 0 ? Count - 1 : AArgs.Last) - AArgs.First + 1;
 }
