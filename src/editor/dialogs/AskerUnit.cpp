@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -96,10 +97,17 @@ QString TMessageBoxAsker::SaveFileName(const QString& ADir, const QString& AFilt
 }
 
 int TMessageBoxAsker::Choose(const QString& AText, const QStringList& AItems, int ACurrent) {
-    bool Chosen = false;
-    const QString Item = QInputDialog::getItem(Parent(), MultiLang().GetStr(TPhraseType::MFormCap), AText,
-                                               AItems, ACurrent, false, &Chosen);
-    return Chosen ? int(AItems.indexOf(Item)) : -1;
+    QInputDialog Dialog(Parent());
+    Dialog.setWindowTitle(MultiLang().GetStr(TPhraseType::MFormCap));
+    Dialog.setLabelText(AText);
+    Dialog.setComboBoxItems(AItems);
+    Dialog.setComboBoxEditable(false);
+    Dialog.setTextValue(AItems.value(ACurrent));
+    // Wide enough for the program's name in the title bar: the dialog takes
+    // the width of its list.
+    if (auto* List = Dialog.findChild<QComboBox*>())
+        List->setMinimumWidth(300);
+    return Dialog.exec() == QDialog::Accepted ? int(AItems.indexOf(Dialog.textValue())) : -1;
 }
 
 QString TMessageBoxAsker::AskName(TNameKind AKind, const QString& ADefault) {
