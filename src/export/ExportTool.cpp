@@ -460,15 +460,13 @@ int RunExportTool(const QStringList& A, QTextStream& AOut, QTextStream& AErr, TE
         return ExportVideo(Args, *Video, AErr, AEdition, Program, ATerminal);
     }
     TImageSeriesOptions Options;
-    static const QStringList StillSuffixes{"png", "jpg", "jpeg", "gif", "svg"};
-    if (!IsFolder && !StillSuffixes.contains(Suffix)) {
+    const std::optional<TStillFormat> Still = StillFormatOfExtension(Suffix);
+    if (!IsFolder && !Still) {
         return UsageError(AErr, Program,
                           Args.Out + QStringLiteral(": numbered images can be .png, .jpg, .gif or .svg"));
     }
-    if (!IsFolder && Suffix != QLatin1String("png"))
-        Options.Format = Suffix == QLatin1String("gif")   ? TStillFormat::Gif
-                         : Suffix == QLatin1String("svg") ? TStillFormat::Svg
-                                                          : TStillFormat::Jpeg;
+    if (!IsFolder)
+        Options.Format = *Still;
     const QString Folder = IsFolder ? Args.Out : QFileInfo(Args.Out).absolutePath();
     if (IsFolder)
         QDir().mkpath(Folder);

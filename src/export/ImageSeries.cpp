@@ -25,6 +25,17 @@ QString StillExtension(TStillFormat AFormat) {
     return QStringLiteral(".png");
 }
 
+std::optional<TStillFormat> StillFormatOfExtension(const QString& ASuffix) {
+    const QString Extension = '.' + ASuffix.toLower();
+    if (Extension == QLatin1String(".jpeg"))
+        return TStillFormat::Jpeg;
+    for (const TStillFormat Format :
+         {TStillFormat::Png, TStillFormat::Jpeg, TStillFormat::Gif, TStillFormat::Svg})
+        if (StillExtension(Format) == Extension)
+            return Format;
+    return std::nullopt;
+}
+
 QString SeriesFileName(const QString& ABase, int64_t AIndex, int64_t ACount, const QString& AExtension) {
     const int Digits = std::max<int>(4, int(QString::number(std::max<int64_t>(ACount - 1, 0)).size()));
     return ABase + '_' + QStringLiteral("%1").arg(AIndex, Digits, 10, QLatin1Char('0')) + AExtension;

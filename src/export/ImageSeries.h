@@ -8,11 +8,14 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 enum class TStillFormat { Png, Jpeg, Gif, Svg };
 
 // ".png", ".jpg", ".gif" or ".svg".
 QString StillExtension(TStillFormat AFormat);
+// The format a file extension (ASuffix, without the dot, "jpeg" too) names.
+std::optional<TStillFormat> StillFormatOfExtension(const QString& ASuffix);
 
 struct TImageSeriesOptions {
     TStillFormat Format = TStillFormat::Png;

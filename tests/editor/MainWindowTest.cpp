@@ -385,12 +385,12 @@ TEST_F(MainWindowTest, AboutWindowTellsTheVersionsAndOpensItsLinks) {
         Shown = About->Details->text();
         for (QLabel* Link : About->Links) {
             Captions << Link->text();
-            emit Link->linkActivated(Link->property("address").toString());
+            emit Link->linkActivated(Link->toolTip());
         }
         // Without a browser the user hears why nothing opened.
         Browser = false;
         QAbstractButton* Ok = About->findChild<QAbstractButton*>();
-        emit About->Links[0]->linkActivated(About->Links[0]->property("address").toString());
+        emit About->Links[0]->linkActivated(About->Links[0]->toolTip());
         Ok->click();
     });
     MainMenu(TPhraseType::MHAbout);

@@ -44,8 +44,7 @@ TAboutForm::TAboutForm(QWidget* AParent, std::function<bool(const QUrl&)> AOpenU
     for (const TLink& Link : ProjectLinks) {
         auto* Label = new QLabel(this);
         Label->setTextFormat(Qt::RichText);
-        Label->setProperty("address", QString::fromLatin1(Link.Address));
-        Label->setProperty("caption", static_cast<int>(Link.Caption));
+        Label->setToolTip(QString::fromLatin1(Link.Address));
         connect(Label, &QLabel::linkActivated, this,
                 [this](const QString& AAddress) { OpenWebPage(AAddress, FOpenUrl); });
         LinkRow->addWidget(Label);
@@ -74,12 +73,10 @@ void TAboutForm::SetCaptions() {
     setWindowTitle(Phrase(TPhraseType::AFormCap));
     FName->setText(QApplication::applicationName());
     Details->setText(AboutText());
-    for (QLabel* Label : Links) {
-        const QString Caption = Phrase(static_cast<TPhraseType>(Label->property("caption").toInt()));
-        const QString Address = Label->property("address").toString();
-        Label->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(Address, Caption.toHtmlEscaped()));
-        Label->setToolTip(Address);
-    }
+    for (qsizetype I = 0; I < Links.size(); ++I)
+        Links[I]->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                              .arg(QString::fromLatin1(ProjectLinks[I].Address),
+                                   Phrase(ProjectLinks[I].Caption).toHtmlEscaped()));
 }
 
 void TAboutForm::Present() {

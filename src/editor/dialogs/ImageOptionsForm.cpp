@@ -68,15 +68,10 @@ void TImageOptionsForm::Reset() {
 }
 
 void TImageOptionsForm::TakeFileName(const QString& APath) {
-    const QString Suffix = QFileInfo(APath).suffix().toLower();
-    if (Suffix == QLatin1String("png"))
-        PngButton->setChecked(true);
-    else if (Suffix == QLatin1String("jpg") || Suffix == QLatin1String("jpeg"))
-        JpegButton->setChecked(true);
-    else if (Suffix == QLatin1String("gif"))
-        GifButton->setChecked(true);
-    else if (Suffix == QLatin1String("svg"))
-        SvgButton->setChecked(true);
+    // In TStillFormat's order.
+    QRadioButton* const ByFormat[] = {PngButton, JpegButton, GifButton, SvgButton};
+    if (const std::optional<TStillFormat> Format = StillFormatOfExtension(QFileInfo(APath).suffix()))
+        ByFormat[int(*Format)]->setChecked(true);
 }
 
 void TImageOptionsForm::FormatChanged() {

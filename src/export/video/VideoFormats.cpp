@@ -1,5 +1,7 @@
 #include "export/video/VideoFormats.h"
 
+#include "export/ImageSeries.h"
+
 #include <QFileInfo>
 
 extern "C" {
@@ -170,9 +172,9 @@ std::optional<TVideoChoice> ChoiceOfExtension(const QString& ASuffix, TVideoChoi
 }
 
 QString WithExtension(const QString& APath, const QString& AExtension) {
-    static const QStringList Known{"gif", "png", "apng", "wmv", "webm", "mp4", "avi", "jpg", "jpeg", "svg"};
-    const QFileInfo Info(APath);
-    const QString Base =
-        Known.contains(Info.suffix().toLower()) ? APath.left(APath.size() - Info.suffix().size() - 1) : APath;
-    return Base + AExtension;
+    const QString Suffix = QFileInfo(APath).suffix();
+    // The animated GIF and PNG write what an image series writes.
+    const bool Known = StillFormatOfExtension(Suffix) ||
+                       ChoiceOfExtension(Suffix, TVideoChoice::Wmv, [](TVideoChoice) { return true; });
+    return (Known ? APath.left(APath.size() - Suffix.size() - 1) : APath) + AExtension;
 }
