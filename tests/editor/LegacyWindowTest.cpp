@@ -38,6 +38,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -230,7 +231,19 @@ TEST_F(LegacyWindowTest, ExportsHeldFrames) {
     Values.Resize = 20;
     Values.Gif.Palette = TGifPalette::Netscape;
     Values.Gif.Dither = TGifDither::Burkes;
+    // While the worker writes the GIF the window keeps its events: closing it is
+    // refused with the reason, and the file is written whole.
+    bool Closed = true;
+    const QMetaObject::Connection Closing =
+        QObject::connect(Form->Export->Progress->Bar, &QProgressBar::valueChanged, Form.get(), [&] {
+            if (Form->Session.Exporting() && Asked->Told.isEmpty())
+                Closed = Form->close();
+        });
     ASSERT_TRUE(Form->Export->Export(TLegacyExportKind::Gif, Values, Dir.filePath("walk.gif")));
+    QObject::disconnect(Closing);
+    EXPECT_FALSE(Closed);
+    EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::MExportClose)});
+    EXPECT_TRUE(Form->isVisible());
     QImageReader Gif(Dir.filePath("walk.gif"));
     EXPECT_EQ(Gif.imageCount(), 2);
     EXPECT_EQ(Gif.read().size(), QSize(100, 80));
