@@ -4,7 +4,7 @@
 // movra --convert on that file against the inflated payload, above the program's
 // baseline (movra --version).
 
-#include "animation/Document.h"
+#include "BenchProject.h"
 #include "files/AnimationFile.h"
 #include "model/core/BinaryStream.h"
 #include "model/core/Compression.h"
@@ -29,12 +29,12 @@
 namespace {
 
 void BuildDocument() {
-    TDocument& Doc = Document();
-    Doc.Reset();
+    TDocument& Doc = BenchProject().Doc;
+    BenchProject().Reset();
     TFigures Frame;
     Frame.SetNumFigures(20);
     for (int I = 0; I < 20; ++I) {
-        Frame.Figures[I].SetFigType(1);
+        Frame.Figures[I].SetFigType(BenchProject().FigureTypes, 1);
         Frame.Figures[I].ID = I;
     }
     Doc.SetNumFrames(10000);
@@ -53,14 +53,14 @@ void BuildDocument() {
         }
         Doc.Frames[F]->Assign(Frame, false);
     }
-    LinkAllFrames();
+    LinkAllFrames(BenchProject().Doc);
 }
 
 QByteArray Payload() {
     QBuffer Buffer;
     Buffer.open(QIODevice::WriteOnly);
     TStreamWriter Writer(Buffer);
-    WriteAnimationV5(Writer);
+    WriteAnimationV5(Writer, BenchProject());
     return Buffer.data();
 }
 
@@ -86,7 +86,7 @@ struct TFixture {
         // MOVRA_BENCH_KEEP keeps the file, for measuring other tools on it.
         Dir.setAutoRemove(qEnvironmentVariableIsEmpty("MOVRA_BENCH_KEEP"));
         Path = Dir.filePath(QStringLiteral("big.mvx"));
-        WriteAnimationFile(Path);
+        WriteAnimationFile(Path, BenchProject());
     }
     QTemporaryDir Dir;
     QString Path;
@@ -101,7 +101,7 @@ void BM_SaveAnimation(benchmark::State& AState) {
     TFixture& F = Fixture();
     AState.SetLabel(F.Path.toStdString());
     for (auto _ : AState)
-        WriteAnimationFile(F.Path);
+        WriteAnimationFile(F.Path, BenchProject());
 }
 
 void BM_ZlibDeflatePayload(benchmark::State& AState) {
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     QApplication App(argc, argv);
     if (argc == 3 && std::string(argv[1]) == WriteFixtureOption) {
         BuildDocument();
-        WriteAnimationFile(QString::fromLocal8Bit(argv[2]));
+        WriteAnimationFile(QString::fromLocal8Bit(argv[2]), BenchProject());
         return 0;
     }
     SelfPath = QCoreApplication::applicationFilePath().toStdString();

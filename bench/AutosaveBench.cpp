@@ -5,8 +5,8 @@
 // times both in turn on the same document, the event loop running in between as
 // the program's would.
 
+#include "BenchProject.h"
 #include "StickFrames.h"
-#include "animation/Document.h"
 #include "files/AnimationFile.h"
 #include "session/Autosave.h"
 #include "session/EditSession.h"
@@ -26,11 +26,11 @@ constexpr int Figures = 20;
 
 void BuildProject(TEditSession& ASession) {
     ASession.NewProject();
-    TDocument& Doc = Document();
+    TDocument& Doc = BenchProject().Doc;
     Doc.SetNumFrames(Frames);
     for (int F = 0; F < Frames; ++F)
         FillStickFrame(
-            *Doc.Frames[F], Figures,
+            BenchProject().FigureTypes, *Doc.Frames[F], Figures,
             [](int I) {
                 return TPointF{float(20 + 30 * I), 200};
             },
@@ -38,7 +38,7 @@ void BuildProject(TEditSession& ASession) {
                 AFigure.FigSegments[4].Angle = 2.3 + 0.5 * std::sin(F * 0.1 + I);
                 AFigure.FigSegments[8].Angle = 1.9 + 0.3 * std::sin(F * 0.13 + I);
             });
-    LinkAllFrames();
+    LinkAllFrames(BenchProject().Doc);
     ASession.SetEditFrame(Frames / 2);
 }
 
@@ -67,7 +67,7 @@ void BM_AutosaveAgainstSave(benchmark::State& AState) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         const double Whole = Ms(Timer);
         Timer.restart();
-        WriteAnimationFile(SavePath);
+        WriteAnimationFile(SavePath, BenchProject());
         const double Save = Ms(Timer);
         AState.SetIterationTime(Whole / 1000);
         WholeSum += Whole;

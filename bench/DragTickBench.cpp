@@ -6,8 +6,8 @@
 // twenty columns and ten rows; at 100 every figure overlaps its neighbours, so
 // some ticks overlap more than fifteen deep and fall back to a full redraw.
 
+#include "BenchProject.h"
 #include "StickFrames.h"
-#include "animation/Document.h"
 #include "animation/FiguresUnit.h"
 #include "editor/canvas/ArrowKeys.h"
 #include "editor/canvas/CanvasRenderer.h"
@@ -25,7 +25,7 @@ namespace {
 // Twenty columns and ten rows of stick figures at AScale.
 void FillCrowd(TFigures& AFrame, float AScale) {
     FillStickFrame(
-        AFrame, 200,
+        BenchProject().FigureTypes, AFrame, 200,
         [](int I) {
             return TPointF{float(32 + (I % 20) * 64), float(60 + (I / 20) * 70)};
         },
@@ -34,9 +34,9 @@ void FillCrowd(TFigures& AFrame, float AScale) {
 
 struct TScene {
     explicit TScene(float AScale) {
-        Document().Reset();
-        Document().AnimWidth = 1280;
-        Document().AnimHeight = 720;
+        BenchProject().Reset();
+        BenchProject().Doc.AnimWidth = 1280;
+        BenchProject().Doc.AnimHeight = 720;
         FillCrowd(Frame, AScale);
         Frame.SelectFigure(105, true);
         Renderer.SetSize(QSize(1280, 720));
@@ -45,7 +45,7 @@ struct TScene {
         Renderer.DrawFigures(Frame);
     }
     TFigures Frame;
-    TCanvasRenderer Renderer;
+    TCanvasRenderer Renderer{BenchProject()};
 };
 
 void BM_DragTick(benchmark::State& AState) {

@@ -6,8 +6,8 @@
 // The animation: 1280x720, 20 moving stick figures, key frames with 5 played
 // frames each. Needs /usr/bin/ffmpeg (scripts/bench.sh installs it).
 
+#include "BenchProject.h"
 #include "StickFrames.h"
-#include "animation/Document.h"
 #include "export/ExportFrames.h"
 #include "files/AnimationFile.h"
 
@@ -37,8 +37,8 @@ constexpr int Rate = 24;
 const char* const Ffmpeg = "/usr/bin/ffmpeg";
 
 void BuildDocument(int AKeyFrames) {
-    TDocument& Doc = Document();
-    Doc.Reset();
+    TDocument& Doc = BenchProject().Doc;
+    BenchProject().Reset();
     Doc.AnimWidth = Width;
     Doc.AnimHeight = Height;
     Doc.FrameRate = Rate;
@@ -46,7 +46,7 @@ void BuildDocument(int AKeyFrames) {
     for (int F = 0; F < AKeyFrames; ++F) {
         TFigures& Frame = *Doc.Frames[F];
         FillStickFrame(
-            Frame, 20,
+            BenchProject().FigureTypes, Frame, 20,
             [F](int I) {
                 return TPointF{float(80 + (I % 10) * 120 + 40 * std::sin(0.2 * F + I)),
                                float(220 + (I / 10) * 300 + 30 * std::cos(0.3 * F + I))};
@@ -58,7 +58,7 @@ void BuildDocument(int AKeyFrames) {
             1);
         Frame.SetFrameTween(5);
     }
-    LinkAllFrames();
+    LinkAllFrames(BenchProject().Doc);
 }
 
 struct TRun {
@@ -101,13 +101,14 @@ struct TFixture {
         Dir.setAutoRemove(qEnvironmentVariableIsEmpty("MOVRA_BENCH_KEEP"));
         std::fprintf(stderr, "bench_export: files in %s\n", qPrintable(Dir.path()));
         BuildDocument(1200);
-        WriteAnimationFile(QString::fromStdString(Mvx6000));
+        WriteAnimationFile(QString::fromStdString(Mvx6000), BenchProject());
         BuildDocument(120);
-        WriteAnimationFile(QString::fromStdString(Mvx600));
+        WriteAnimationFile(QString::fromStdString(Mvx600), BenchProject());
         // The raw frames as the export draws them, for the ffmpeg tool.
         QFile File(QString::fromStdString(Raw));
         File.open(QIODevice::WriteOnly);
-        TExportFrames Frames(Height, TSmoothing::Edges, ExportSize(Height, true));
+        TExportFrames Frames(BenchProject(), Height, TSmoothing::Edges,
+                             ExportSize(BenchProject().Doc, Height, true));
         QImage Frame;
         while (Frames.Next(Frame, qRgba(0, 0, 0, 0)))
             File.write(reinterpret_cast<const char*>(Frame.constBits()), Frame.sizeInBytes());

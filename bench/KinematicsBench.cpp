@@ -11,19 +11,24 @@
 #include <memory>
 
 namespace {
+TFigureTypeRegistry& Types() {
+    static TFigureTypeRegistry Registry;
+    return Registry;
+}
+
 uint16_t LargeType() {
     static const uint16_t Index = [] {
         auto Type = std::make_unique<TFigureType>();
         for (uint16_t I = 0; I < 500; ++I)
             Type->AddSegment(I / 2, 10, 2, I * 0.013, TSegmentKind::line, false, 0, 0, 0);
-        return FigureTypes().Add(std::move(Type));
+        return Types().Add(std::move(Type));
     }();
     return Index;
 }
 
 TFigure PosedFigure(uint16_t AType) {
     TFigure Figure;
-    Figure.SetFigType(AType);
+    Figure.SetFigType(Types(), AType);
     // Bend every third segment so that both branches of EndOfArc run.
     for (std::size_t I = 0; I < Figure.FigSegments.size(); I += 3)
         Figure.FigSegments[I].Bend = 0.4;

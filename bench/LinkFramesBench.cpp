@@ -1,7 +1,7 @@
 // Linking every pair of consecutive frames by figure ID, for 10,000 and 20,000
 // frames of 100 figures each. Linear growth: twice the frames, about twice the time.
 
-#include "animation/Document.h"
+#include "BenchProject.h"
 #include "model/figure/FigureTypeRegistry.h"
 
 #include <benchmark/benchmark.h>
@@ -13,18 +13,18 @@ constexpr int FiguresPerFrame = 100;
 
 // Frames whose figures come and go a little from one frame to the next.
 void BuildFrames(int ACount) {
-    TDocument& Doc = Document();
-    Doc.Reset();
+    TDocument& Doc = BenchProject().Doc;
+    BenchProject().Reset();
     auto Type = std::make_unique<TFigureType>();
     Type->AddSegment(0, 10, 1, 0, TSegmentKind::line, false, 0, 0, 0);
-    const uint16_t Index = FigureTypes().Add(std::move(Type));
+    const uint16_t Index = BenchProject().FigureTypes.Add(std::move(Type));
     Doc.SetNumFrames(ACount);
     for (int F = 0; F < ACount; ++F) {
         TFigures& Frame = *Doc.Frames[F];
         Frame.SetNumFigures(FiguresPerFrame);
         for (int I = 0; I < FiguresPerFrame; ++I) {
             TFigure& Figure = Frame.Figures[I];
-            Figure.SetFigType(Index);
+            Figure.SetFigType(BenchProject().FigureTypes, Index);
             // Every seventh figure of every other frame is a different one.
             Figure.ID = 2 * I + ((F % 2 == 1 && I % 7 == 0) ? 1 : 0);
         }
@@ -35,9 +35,9 @@ void BM_LinkFrames(benchmark::State& AState) {
     const int Count = int(AState.range(0));
     BuildFrames(Count);
     for (auto _ : AState)
-        LinkAllFrames();
+        LinkAllFrames(BenchProject().Doc);
     AState.SetItemsProcessed(AState.iterations() * Count);
-    Document().Reset();
+    BenchProject().Reset();
 }
 } // namespace
 

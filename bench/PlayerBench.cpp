@@ -2,8 +2,8 @@
 // along the smooth curve, then drawn through the player), against drawing a
 // stored frame of the same figures; and the same played frame super-sampled x2.
 
+#include "BenchProject.h"
 #include "StickFrames.h"
-#include "animation/Document.h"
 #include "animation/FrameDraw.h"
 #include "animation/FrameRenderer.h"
 #include "animation/Player.h"
@@ -22,15 +22,15 @@ constexpr int FigureCount = 200;
 
 // Three key frames, each a crowd in another pose, with long tweens between them.
 void BuildDocument() {
-    TDocument& Doc = Document();
-    Doc.Reset();
+    TDocument& Doc = BenchProject().Doc;
+    BenchProject().Reset();
     Doc.AnimWidth = FrameWidth;
     Doc.AnimHeight = FrameHeight;
     Doc.SetNumFrames(3);
     for (int F = 0; F < 3; ++F) {
         TFigures& Frame = *Doc.Frames[F];
         FillStickFrame(
-            Frame, FigureCount,
+            BenchProject().FigureTypes, Frame, FigureCount,
             [F](int I) {
                 return TPointF{float(32 + (I % 20) * 64 + 10 * F), float(110 + (I / 20) * 60)};
             },
@@ -41,7 +41,7 @@ void BuildDocument() {
             1);
         Frame.SetFrameTween(1000);
     }
-    LinkAllFrames();
+    LinkAllFrames(BenchProject().Doc);
 }
 
 QImage& Canvas() {
@@ -54,7 +54,7 @@ void BM_DrawStoredFrame(benchmark::State& AState) {
     for (auto _ : AState) {
         QPainter Painter(&Canvas());
         Painter.setRenderHint(QPainter::Antialiasing);
-        DrawFrame(Painter, *Document().Frames[0], true);
+        DrawFrame(Painter, BenchProject(), *BenchProject().Doc.Frames[0], true);
         Painter.end();
         benchmark::DoNotOptimize(Canvas().constBits());
     }
@@ -62,8 +62,8 @@ void BM_DrawStoredFrame(benchmark::State& AState) {
 
 void PlayFrames(benchmark::State& AState, int ASuperSample) {
     BuildDocument();
-    TPlayer Player;
-    TFrameRenderer Renderer;
+    TPlayer Player(BenchProject().Doc.Frames);
+    TFrameRenderer Renderer(BenchProject());
     Renderer.SuperSample = ASuperSample;
     // Start inside the first interval, so every timed frame is an in-between.
     Player.NextFrame();

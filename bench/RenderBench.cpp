@@ -2,6 +2,7 @@
 // against the same lines and circles drawn straight with QPainter, and with every
 // figure at 50% transparency.
 
+#include "BenchProject.h"
 #include "StickFrames.h"
 #include "model/figure/FigureTypeRegistry.h"
 
@@ -21,7 +22,7 @@ constexpr int FigureCount = 200;
 std::unique_ptr<TFigures> Crowd(uint8_t ATransparency) {
     auto Frame = std::make_unique<TFigures>();
     FillStickFrame(
-        *Frame, FigureCount,
+        BenchProject().FigureTypes, *Frame, FigureCount,
         [](int I) {
             return TPointF{float(32 + (I % 20) * 64), float(110 + (I / 20) * 60)};
         },
@@ -61,7 +62,7 @@ void BM_RenderFiguresHalfTransparent(benchmark::State& AState) {
 
 // The baseline: each figure's lines and head drawn straight, from the same points.
 void BM_RenderBaseline(benchmark::State& AState) {
-    const TFigureType& Type = FigureTypes()[1];
+    const TFigureType& Type = BenchProject().FigureTypes[1];
     TimeFrames(AState, Crowd(0), [&Type](QPainter& P, const TFigure& F) {
         for (const TSegment& Seg : Type.Segments) {
             const TPointF A = F.FigVertices[Seg.Anchor].Point;

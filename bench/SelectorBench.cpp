@@ -2,6 +2,7 @@
 // filled again and its first screen painted. Pictures are made only for the
 // rows on screen, so the type count should barely matter.
 
+#include "BenchProject.h"
 #include "editor/selectors/ImageSelector.h"
 #include "editor/selectors/SelectorForm.h"
 #include "model/figure/FigureTypeRegistry.h"
@@ -12,11 +13,11 @@
 
 namespace {
 void BM_FigureSelectorFirstScreen(benchmark::State& AState) {
-    FigureTypes().Reset();
+    BenchProject().FigureTypes.Reset();
     for (int I = 1; I < AState.range(0); ++I) {
         auto Type = std::make_unique<TFigureType>();
-        Type->Assign(FigureTypes()[1]);
-        FigureTypes().Add(std::move(Type), QStringLiteral("Type %1").arg(I));
+        Type->Assign(BenchProject().FigureTypes[1]);
+        BenchProject().FigureTypes.Add(std::move(Type), QStringLiteral("Type %1").arg(I));
     }
     TEditSession Session;
     TFigureSelectorForm Selector(Session, nullptr);
@@ -27,7 +28,7 @@ void BM_FigureSelectorFirstScreen(benchmark::State& AState) {
         benchmark::DoNotOptimize(Selector.ImageSelector->grab());
         Selector.hide();
     }
-    FigureTypes().Reset();
+    BenchProject().FigureTypes.Reset();
 }
 } // namespace
 

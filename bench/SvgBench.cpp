@@ -1,8 +1,8 @@
 // A 1280x720 frame of 200 stick figures: written as an SVG document, against
 // drawing the same frame with QPainter, antialiased, through the model.
 
+#include "BenchProject.h"
 #include "StickFrames.h"
-#include "animation/Document.h"
 #include "animation/FrameDraw.h"
 #include "files/SvgWriter.h"
 
@@ -16,12 +16,12 @@
 
 namespace {
 std::unique_ptr<TFigures> Crowd() {
-    Document().Reset();
-    Document().AnimWidth = 1280;
-    Document().AnimHeight = 720;
+    BenchProject().Reset();
+    BenchProject().Doc.AnimWidth = 1280;
+    BenchProject().Doc.AnimHeight = 720;
     auto Frame = std::make_unique<TFigures>();
     FillStickFrame(
-        *Frame, 200,
+        BenchProject().FigureTypes, *Frame, 200,
         [](int I) {
             return TPointF{float(32 + (I % 20) * 64), float(110 + (I / 20) * 60)};
         },
@@ -35,7 +35,7 @@ void BM_DrawFrameWithQPainter(benchmark::State& AState) {
     for (auto _ : AState) {
         QPainter Painter(&Image);
         Painter.setRenderHint(QPainter::Antialiasing);
-        DrawFrame(Painter, *Frame, true);
+        DrawFrame(Painter, BenchProject(), *Frame, true);
     }
 }
 
@@ -44,7 +44,7 @@ void BM_SaveFrameSvg(benchmark::State& AState) {
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(QStringLiteral("crowd.svg"));
     for (auto _ : AState)
-        SaveFrameSvg(*Frame, Path, 1);
+        SaveFrameSvg(BenchProject(), *Frame, Path, 1);
 }
 } // namespace
 

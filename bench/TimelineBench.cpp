@@ -2,8 +2,8 @@
 // redraw of the visible slots. Only visible thumbnails are drawn, so the frame
 // count should barely matter.
 
+#include "BenchProject.h"
 #include "StickFrames.h"
-#include "animation/Document.h"
 #include "animation/FrameDraw.h"
 #include "animation/FrameListOps.h"
 #include "editor/timeline/TimelineUnit.h"
@@ -17,26 +17,28 @@ namespace {
 // A timeline 1000 pixels wide over ACount frames of three stick figures each.
 struct TStrip {
     explicit TStrip(int ACount) {
-        Document().Reset();
+        BenchProject().Reset();
         TFigures Frame;
-        FillStickFrame(Frame, 3, [](int I) { return TPointF{float(150 + 170 * I), 200}; });
+        FillStickFrame(BenchProject().FigureTypes, Frame, 3, [](int I) {
+            return TPointF{float(150 + 170 * I), 200};
+        });
         for (int F = 0; F < ACount; ++F)
-            AppendFrame(Frame, 1);
+            AppendFrame(BenchProject().Doc, Frame, 1);
         Strip.OnDrawFrame = [](QImage& ABitmap, int AFrame) {
             QPainter Painter(&ABitmap);
             Painter.setRenderHint(QPainter::Antialiasing);
-            const double Scale = double(ABitmap.height()) / Document().AnimHeight;
+            const double Scale = double(ABitmap.height()) / BenchProject().Doc.AnimHeight;
             Painter.scale(Scale, Scale);
-            DrawFrame(Painter, *Document().Frames[AFrame], true);
+            DrawFrame(Painter, BenchProject(), *BenchProject().Doc.Frames[AFrame], true);
         };
-        Strip.GetFrameTween = [](int AFrame) { return int(Document().Frames[AFrame]->FrameTween()); };
-        Strip.IsFrameSelected = [](int AFrame) { return Document().Frames[AFrame]->FrameSelected; };
+        Strip.GetFrameTween = [](int AFrame) { return int(BenchProject().Doc.Frames[AFrame]->FrameTween()); };
+        Strip.IsFrameSelected = [](int AFrame) { return BenchProject().Doc.Frames[AFrame]->FrameSelected; };
         Strip.resize(1000, 81);
         Strip.SetAspectRatio(640.0 / 360);
         Strip.SetNumFrames(ACount);
         Strip.Draw();
     }
-    ~TStrip() { Document().Reset(); }
+    ~TStrip() { BenchProject().Reset(); }
     TTimeline Strip;
 };
 

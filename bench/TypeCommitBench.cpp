@@ -3,7 +3,7 @@
 // The change is a thicker segment (split:0), or a split segment (split:1), which
 // gives every figure one more segment.
 
-#include "animation/Document.h"
+#include "BenchProject.h"
 #include "animation/TypeCommit.h"
 #include "model/figure/FigureTypeRegistry.h"
 
@@ -27,14 +27,14 @@ struct TScene {
 TScene& Scene() {
     static TScene S = [] {
         TScene Made;
-        Document().Reset();
+        BenchProject().Reset();
         auto Old = std::make_unique<TFigureType>();
-        Old->Assign(FigureTypes()[1]);
-        Made.Old = FigureTypes().Add(std::move(Old), "Stick");
+        Old->Assign(BenchProject().FigureTypes[1]);
+        Made.Old = BenchProject().FigureTypes.Add(std::move(Old), "Stick");
         for (int F = 0; F < FrameCount; ++F) {
             auto Frame = std::make_unique<TFigures>();
             FillStickFrame(
-                *Frame, FiguresPerFrame,
+                BenchProject().FigureTypes, *Frame, FiguresPerFrame,
                 [F](int I) {
                     return TPointF{float(20 * I), float(F % 300)};
                 },
@@ -71,18 +71,18 @@ void BM_PoseEveryFigureOnce(benchmark::State& AState) {
 void BM_ModifyFigureType(benchmark::State& AState) {
     TScene& S = Scene();
     const bool Split = AState.range(0) != 0;
-    FigureTypes()[0].Assign(FigureTypes()[S.Old]);
-    FigureTypes()[0].BeginCorrespondence();
+    BenchProject().FigureTypes[0].Assign(BenchProject().FigureTypes[S.Old]);
+    BenchProject().FigureTypes[0].BeginCorrespondence();
     if (Split)
-        FigureTypes()[0].SplitSegment(3, false);
+        BenchProject().FigureTypes[0].SplitSegment(3, false);
     else
-        FigureTypes()[0].ChangeSegmentThickness(3, 2, false);
-    S.Model.SetFigType(0);
+        BenchProject().FigureTypes[0].ChangeSegmentThickness(3, 2, false);
+    S.Model.SetFigType(BenchProject().FigureTypes, 0);
     S.Model.CalcPointsFromAngles({0, 0});
     std::vector<std::unique_ptr<TFigures>> Frames;
     TFigureType Old;
-    Old.Assign(FigureTypes()[S.Old]);
-    const TTypeChange Change{FigureTypes()[0], S.Model, Old, S.Old, S.Old};
+    Old.Assign(BenchProject().FigureTypes[S.Old]);
+    const TTypeChange Change{BenchProject().FigureTypes[0], S.Model, Old, S.Old, S.Old};
     for (auto _ : AState) {
         AState.PauseTiming();
         CopyFrames(Frames);

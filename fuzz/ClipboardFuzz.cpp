@@ -3,7 +3,7 @@
 // and, when it reads, pasted into a fresh project. It must paste or refuse,
 // never crash, hang or exhaust memory.
 
-#include "animation/Document.h"
+#include "FuzzProject.h"
 #include "files/ClipboardPaste.h"
 #include "model/core/ErrorLog.h"
 
@@ -13,27 +13,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     ErrorLog().MessagesEnabled = false;
     const QByteArray Bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(AData + 1), qsizetype(ASize - 1));
-    Document().Reset();
+    FuzzProject().Reset();
     const bool SameProject = (AData[0] & 4) != 0;
     const TClipFormat& Format = ClipFormat((AData[0] & 8) != 0 ? TEdition::Legacy : TEdition::Current);
     try {
         switch (AData[0] % 3) {
         case 0: {
             TFigureClip Clip = Format.ReadFigures(Bytes);
-            if (const auto Types = MergeFigureTypes(Clip.FigureTypes, Clip.FigureTypeNames)) {
+            if (const auto Types = MergeFigureTypes(FuzzProject(), Clip.FigureTypes, Clip.FigureTypeNames)) {
                 TFigures Frame;
-                PasteFigureClip(Frame, Clip, *Types, SameProject);
-                PasteFigureClip(Frame, Clip, *Types, SameProject);
+                PasteFigureClip(FuzzProject(), Frame, Clip, *Types, SameProject);
+                PasteFigureClip(FuzzProject(), Frame, Clip, *Types, SameProject);
             }
             break;
         }
         case 1: {
             TFrameClip Clip = Format.ReadFrames(Bytes);
-            const auto Backs = MergeBackgrounds(Clip.Animation.Backgrounds, Clip.Animation.BackgroundNames);
-            const auto Types = MergeFigureTypes(Clip.Animation.FigureTypes, Clip.Animation.FigureTypeNames);
+            const auto Backs =
+                MergeBackgrounds(FuzzProject(), Clip.Animation.Backgrounds, Clip.Animation.BackgroundNames);
+            const auto Types =
+                MergeFigureTypes(FuzzProject(), Clip.Animation.FigureTypes, Clip.Animation.FigureTypeNames);
             int32_t Editing = -1;
             if (Backs && Types)
-                PasteFrameClip(Clip, *Types, *Backs, 0, SameProject, Editing);
+                PasteFrameClip(FuzzProject(), Clip, *Types, *Backs, 0, SameProject, Editing);
             break;
         }
         default:

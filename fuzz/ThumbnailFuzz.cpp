@@ -2,7 +2,7 @@
 // in the document and its first frame drawn small, as movra --thumbnail does.
 // It must draw or refuse, never crash, hang or exhaust memory.
 
-#include "animation/Document.h"
+#include "FuzzProject.h"
 #include "animation/FramePicture.h"
 #include "files/AnimationFile.h"
 #include "model/core/BinaryStream.h"
@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     Buffer.open(QIODevice::ReadOnly);
     TStreamReader Reader(Buffer);
     try {
-        ApplyLoadedAnimation(ReadAnimationPayload(Reader, Reader.ReadUInt8()));
+        ApplyLoadedAnimation(FuzzProject(), ReadAnimationPayload(Reader, Reader.ReadUInt8()));
     } catch (const EStreamError&) {
         return 0;
     }
-    if (Document().NumFrames() > 0)
-        FramePicture(*Document().Frames[0], 64);
+    if (FuzzProject().Doc.NumFrames() > 0)
+        FramePicture(FuzzProject(), *FuzzProject().Doc.Frames[0], 64);
     return 0;
 }

@@ -1,7 +1,5 @@
 #include "animation/CameraUnit.h"
 
-#include "animation/Document.h"
-#include "model/app/KeyState.h"
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
 
@@ -9,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace {
 TPointF Mapped(const QTransform& M, double X, double Y) {
@@ -17,23 +14,7 @@ TPointF Mapped(const QTransform& M, double X, double Y) {
     return {float(P.x()), float(P.y())};
 }
 
-// Uses the cached matrix when it was worked out for this camera on this animation size.
-QTransform Cached(TCameraState::TCached& ACache, const TCamera& ACamera,
-                  const std::function<QTransform()>& AMake) {
-    const TDocument& Doc = Document();
-    if (!ACache.Valid || !(ACache.Camera.Pos == ACamera.Pos) || ACache.Camera.Angle != ACamera.Angle ||
-        ACache.Camera.Scale != ACamera.Scale || ACache.Width != Doc.AnimWidth ||
-        ACache.Height != Doc.AnimHeight) {
-        ACache = {true, ACamera, Doc.AnimWidth, Doc.AnimHeight, AMake()};
-    }
-    return ACache.Matrix;
-}
 } // namespace
-
-TCameraState& CameraState() {
-    static TCameraState State;
-    return State;
-}
 
 bool TCamera::IsDefault() const {
     return Pos.X == 0 && Pos.Y == 0 && std::abs(Angle) <= 1e-12 && SameSingle(Scale, 1);
@@ -61,35 +42,31 @@ void TCamera::Offset(const TCamera& ACamDelta) {
         Scale = std::max(Scale * ACamDelta.Scale, CameraMinScale);
 }
 
-QTransform TCamera::Transform() const {
-    return Cached(CameraState().Transform, *this, [this] {
-        const double W = Document().AnimWidth, H = Document().AnimHeight;
-        QTransform M = QTransform::fromTranslate(-W / 2, -H / 2);
-        if (Scale != 1)
-            M *= QTransform::fromScale(Scale, Scale);
-        if (Angle != 0)
-            M *= QTransform().rotateRadians(Angle);
-        return M * QTransform::fromTranslate(Pos.X + W / 2, Pos.Y + H / 2);
-    });
+QTransform TCamera::Transform(QSizeF AArea) const {
+    const double W = AArea.width(), H = AArea.height();
+    QTransform M = QTransform::fromTranslate(-W / 2, -H / 2);
+    if (Scale != 1)
+        M *= QTransform::fromScale(Scale, Scale);
+    if (Angle != 0)
+        M *= QTransform().rotateRadians(Angle);
+    return M * QTransform::fromTranslate(Pos.X + W / 2, Pos.Y + H / 2);
 }
 
-QTransform TCamera::Inverse() const {
-    return Cached(CameraState().Inverse, *this, [this] {
-        const double W = Document().AnimWidth, H = Document().AnimHeight;
-        QTransform N = QTransform::fromTranslate(-(Pos.X + W / 2), -(Pos.Y + H / 2));
-        if (Angle != 0)
-            N *= QTransform().rotateRadians(-Angle);
-        if (Scale != 1) {
-            const double Inverse = 1 / std::max(Scale, CameraMinScale);
-            N *= QTransform::fromScale(Inverse, Inverse);
-        }
-        return N * QTransform::fromTranslate(W / 2, H / 2);
-    });
+QTransform TCamera::Inverse(QSizeF AArea) const {
+    const double W = AArea.width(), H = AArea.height();
+    QTransform N = QTransform::fromTranslate(-(Pos.X + W / 2), -(Pos.Y + H / 2));
+    if (Angle != 0)
+        N *= QTransform().rotateRadians(-Angle);
+    if (Scale != 1) {
+        const double Inverse = 1 / std::max(Scale, CameraMinScale);
+        N *= QTransform::fromScale(Inverse, Inverse);
+    }
+    return N * QTransform::fromTranslate(W / 2, H / 2);
 }
 
-TRectF TCamera::ViewRect() const {
-    const double W = Document().AnimWidth, H = Document().AnimHeight;
-    const QTransform M = Transform();
+TRectF TCamera::ViewRect(QSizeF AArea) const {
+    const double W = AArea.width(), H = AArea.height();
+    const QTransform M = Transform(AArea);
     const TPointF Centre{float(Pos.X + W / 2), float(Pos.Y + H / 2)};
     const TPointF A = Mapped(M, 0, 0);
     const TPointF B = Mapped(M, W, 0);
@@ -99,84 +76,86 @@ TRectF TCamera::ViewRect() const {
     return R;
 }
 
-TCameraHandle TCamera::HandleAtPosition(TPointF APos, float AScale) const {
-    const double W = Document().AnimWidth, H = Document().AnimHeight;
-    const double B = CameraHandleSize * 0.5 / std::max(AScale, CameraMinScale);
-    const double S = B / std::max(Scale, CameraMinScale);
-    const QTransform M = Transform();
-    const std::pair<TCameraHandle, QPointF> Corners[] = {{TCameraHandle::mov, {S, S}},
-                                                         {TCameraHandle::rot, {W - S, H - S}},
-                                                         {TCameraHandle::sc1, {W - S, S}},
-                                                         {TCameraHandle::sc2, {S, H - S}}};
-    for (const auto& [Handle, Corner] : Corners) {
-        const QPointF P = M.map(Corner);
-        if (std::abs(P.x() - APos.X) <= B && std::abs(P.y() - APos.Y) <= B)
+namespace {
+// The centre of a corner handle in the camera's own rectangle.
+QPointF HandleCorner(TCameraHandle AHandle, double S, double W, double H) {
+    switch (AHandle) {
+    case TCameraHandle::rot:
+        return {W - S, H - S};
+    case TCameraHandle::sc1:
+        return {W - S, S};
+    case TCameraHandle::sc2:
+        return {S, H - S};
+    case TCameraHandle::mov:
+    case TCameraHandle::none:
+        break;
+    }
+    return {S, S};
+}
+
+// Half a handle's side in scene units at canvas zoom AScale.
+double HalfHandle(float AScale) {
+    return CameraHandleSize * 0.5 / std::max(AScale, CameraMinScale);
+}
+} // namespace
+
+TPointF TCamera::HandlePosition(TCameraHandle AHandle, float AScale, QSizeF AArea) const {
+    const double S = HalfHandle(AScale) / std::max(Scale, CameraMinScale);
+    const QPointF P = Transform(AArea).map(HandleCorner(AHandle, S, AArea.width(), AArea.height()));
+    return {float(P.x()), float(P.y())};
+}
+
+TCameraHandle TCamera::HandleAtPosition(TPointF APos, float AScale, QSizeF AArea) const {
+    const double B = HalfHandle(AScale);
+    for (const TCameraHandle Handle :
+         {TCameraHandle::mov, TCameraHandle::rot, TCameraHandle::sc1, TCameraHandle::sc2}) {
+        const TPointF P = HandlePosition(Handle, AScale, AArea);
+        if (std::abs(P.X - APos.X) <= B && std::abs(P.Y - APos.Y) <= B)
             return Handle;
     }
     return TCameraHandle::none;
 }
 
-bool TCamera::MouseDown(TPointF APos, float AScale) {
-    TCameraState& State = CameraState();
-    State.Handle = HandleAtPosition(APos, AScale);
-    if (State.Handle == TCameraHandle::none)
+bool TCameraDrag::Down(const TCamera& ACamera, TPointF APos, float AScale, QSizeF AArea) {
+    FHandle = ACamera.HandleAtPosition(APos, AScale, AArea);
+    if (FHandle == TCameraHandle::none)
         return false;
-    State.LastPos = APos;
+    FLastPos = APos;
+    FMoved = false;
     return true;
 }
 
-void TCamera::SetMouseAtHandle(float AScale) {
-    TCameraState& State = CameraState();
-    const double W = Document().AnimWidth, H = Document().AnimHeight;
-    const double S =
-        CameraHandleSize * 0.5 / std::max(AScale, CameraMinScale) / std::max(Scale, CameraMinScale);
-    QPointF Corner;
-    switch (State.Handle) {
-    case TCameraHandle::none:
-        return;
-    case TCameraHandle::mov:
-        Corner = {S, S};
-        break;
-    case TCameraHandle::rot:
-        Corner = {W - S, H - S};
-        break;
-    case TCameraHandle::sc1:
-        Corner = {W - S, S};
-        break;
-    case TCameraHandle::sc2:
-        Corner = {S, H - S};
-        break;
-    }
-    const QPointF P = Transform().map(Corner);
-    State.LastPos = {float(P.x()), float(P.y())};
+void TCameraDrag::SetAtHandle(const TCamera& ACamera, float AScale, QSizeF AArea) {
+    if (FHandle != TCameraHandle::none)
+        FLastPos = ACamera.HandlePosition(FHandle, AScale, AArea);
 }
 
-bool TCamera::MouseMove(TPointF APos, float AScale, bool DoLock, bool ACtrlDown) {
-    return Guarded("TCamera.MouseMove", false, [&] {
-        TCameraState& State = CameraState();
-        if (State.Handle == TCameraHandle::none || APos == State.LastPos)
+bool TCameraDrag::Move(TCamera& ACamera, TPointF APos, float AScale, QSizeF AArea, bool DoLock,
+                       bool ACtrlDown) {
+    return Guarded("TCameraDrag.Move", false, [&] {
+        if (FHandle == TCameraHandle::none || APos == FLastPos)
             return false;
-        const double W = Document().AnimWidth, H = Document().AnimHeight;
-        const TPointF Centre{float(W / 2 + Pos.X), float(H / 2 + Pos.Y)};
-        switch (State.Handle) {
+        const double W = AArea.width(), H = AArea.height();
+        const TPointF Centre{float(W / 2 + ACamera.Pos.X), float(H / 2 + ACamera.Pos.Y)};
+        switch (FHandle) {
         case TCameraHandle::mov: {
-            TPointF D = APos - State.LastPos;
+            TPointF D = APos - FLastPos;
             if (DoLock) {
-                if (!State.CameraMoved)
-                    State.Lock = !ACtrlDown                       ? TAxisLock::none
-                                 : std::abs(D.X) >= std::abs(D.Y) ? TAxisLock::horizontal
-                                                                  : TAxisLock::vertical;
-                if (State.Lock == TAxisLock::horizontal)
+                if (!FMoved)
+                    FLock = !ACtrlDown                       ? TAxisLock::none
+                            : std::abs(D.X) >= std::abs(D.Y) ? TAxisLock::horizontal
+                                                             : TAxisLock::vertical;
+                if (FLock == TAxisLock::horizontal)
                     D.Y = 0;
-                else if (State.Lock == TAxisLock::vertical)
+                else if (FLock == TAxisLock::vertical)
                     D.X = 0;
             }
-            Pos = Pos + D;
+            ACamera.Pos = ACamera.Pos + D;
             break;
         }
         case TCameraHandle::rot:
-            Angle = WrapAngle(std::atan2(double(APos.Y) - Centre.Y, double(APos.X) - Centre.X) -
-                              std::atan2(H, W));
+            ACamera.Angle = WrapAngle(std::atan2(double(APos.Y) - Centre.Y, double(APos.X) - Centre.X) -
+                                      std::atan2(H, W));
             break;
         case TCameraHandle::sc1:
         case TCameraHandle::sc2: {
@@ -185,26 +164,23 @@ bool TCamera::MouseMove(TPointF APos, float AScale, bool DoLock, bool ACtrlDown)
                 std::sqrt(2.0 * CameraHandleSize * CameraHandleSize) / std::max(AScale, CameraMinScale);
             const double Span = Diagonal - Handles;
             const double Distance = std::hypot(double(APos.X) - Centre.X, double(APos.Y) - Centre.Y);
-            Scale = Span > 0 ? std::max(float(2 * Distance / Span), CameraMinScale) : Scale;
+            ACamera.Scale = Span > 0 ? std::max(float(2 * Distance / Span), CameraMinScale) : ACamera.Scale;
             break;
         }
         case TCameraHandle::none:
             break;
         }
-        State.LastPos = APos;
+        FLastPos = APos;
+        FMoved = true;
         return true;
     });
 }
 
-void TCamera::MouseUp() {
-    CameraState().Handle = TCameraHandle::none;
-}
-
-void TCamera::Draw(QPainter& ACanvas, float AOpacity, bool IsGrey) const {
+void TCamera::Draw(QPainter& ACanvas, float AOpacity, bool IsGrey, QSizeF AArea) const {
     ACanvas.save();
     Guarded("TCamera.Draw", [&] {
-        const double W = Document().AnimWidth, H = Document().AnimHeight;
-        ACanvas.setWorldTransform(Transform() * ACanvas.worldTransform());
+        const double W = AArea.width(), H = AArea.height();
+        ACanvas.setWorldTransform(Transform(AArea) * ACanvas.worldTransform());
         const QTransform M = ACanvas.worldTransform();
         const double CanvasScale = M.m12() == 0 ? std::abs(M.m11()) : std::hypot(M.m11(), M.m12());
         const double Pixel = CanvasScale > 0 ? 1 / CanvasScale : 1;

@@ -5,6 +5,7 @@
 
 #include "model/core/GlobalTypes.h"
 
+#include <QSizeF>
 #include <QTransform>
 
 class QPainter;
@@ -29,46 +30,44 @@ struct TCamera {
     TCamera Difference(const TCamera& ACam) const;
     void Offset(const TCamera& ACamDelta);
 
-    // Maps the camera's own rectangle (0, 0, AnimWidth, AnimHeight) to where it lies
-    // in the scene; cached per camera value.
-    QTransform Transform() const;
+    // AArea is the animation's size, the camera's own rectangle.
+    // Maps the camera's own rectangle (0, 0, width, height) to where it lies in the scene.
+    QTransform Transform(QSizeF AArea) const;
     // Maps the scene to what the camera shows.
-    QTransform Inverse() const;
+    QTransform Inverse(QSizeF AArea) const;
     // The scene box around the turned camera rectangle.
-    TRectF ViewRect() const;
+    TRectF ViewRect(QSizeF AArea) const;
+    // The corner handle under APos; AScale is the canvas zoom.
+    TCameraHandle HandleAtPosition(TPointF APos, float AScale, QSizeF AArea) const;
+    // Where the centre of AHandle lies in the scene.
+    TPointF HandlePosition(TCameraHandle AHandle, float AScale, QSizeF AArea) const;
 
-    // Handle drags; AScale is the canvas zoom.
-    TCameraHandle HandleAtPosition(TPointF APos, float AScale) const;
-    bool MouseDown(TPointF APos, float AScale);
-    void SetMouseAtHandle(float AScale);
-    // With DoLock, a move drag begun with Ctrl held (ACtrlDown) keeps to its first axis.
-    bool MouseMove(TPointF APos, float AScale, bool DoLock, bool ACtrlDown = false);
-    void MouseUp();
-
-    void Draw(QPainter& ACanvas, float AOpacity, bool IsGrey) const;
+    void Draw(QPainter& ACanvas, float AOpacity, bool IsGrey, QSizeF AArea) const;
 };
 
 enum class TAxisLock : uint8_t { none, horizontal, vertical };
 
-// The drag in progress on the edit frame's camera, and the last transforms worked out.
-struct TCameraState {
-    TCameraHandle Handle = TCameraHandle::none;
-    TPointF LastPos;
-    TAxisLock Lock = TAxisLock::none;
-    // Set by the editor once the camera moved during the current drag.
-    bool CameraMoved = false;
+// A drag of a camera's handle, owned by whatever drives the drag.
+class TCameraDrag {
+public:
+    // Starts a drag when APos is on a handle of ACamera.
+    bool Down(const TCamera& ACamera, TPointF APos, float AScale, QSizeF AArea);
+    // Starts the drag from the centre of the handle taken (the arrow keys' drags).
+    void SetAtHandle(const TCamera& ACamera, float AScale, QSizeF AArea);
+    // With DoLock, a move drag begun with Ctrl held (ACtrlDown) keeps to its first axis.
+    bool Move(TCamera& ACamera, TPointF APos, float AScale, QSizeF AArea, bool DoLock,
+              bool ACtrlDown = false);
+    void Up() { FHandle = TCameraHandle::none; }
 
-    struct TCached {
-        bool Valid = false;
-        TCamera Camera;
-        int Width = 0;
-        int Height = 0;
-        QTransform Matrix;
-    };
-    TCached Transform;
-    TCached Inverse;
+    TCameraHandle Handle() const { return FHandle; }
+    TPointF LastPos() const { return FLastPos; }
+    // Whether the camera moved since the drag began.
+    bool Moved() const { return FMoved; }
+    void ClearMoved() { FMoved = false; }
 
-    void Reset() { *this = TCameraState(); }
+private:
+    TCameraHandle FHandle = TCameraHandle::none;
+    TPointF FLastPos;
+    TAxisLock FLock = TAxisLock::none;
+    bool FMoved = false;
 };
-
-TCameraState& CameraState();

@@ -1,19 +1,9 @@
 #include "animation/Document.h"
 
-#include "model/app/MultiLanguage.h"
-#include "model/core/ErrorLog.h"
-#include "model/figure/FigureTypeRegistry.h"
-#include "model/objects/BackgroundRegistry.h"
-
 #include <QDateTime>
 #include <QRandomGenerator>
 
 #include <algorithm>
-
-TDocument& Document() {
-    static TDocument Doc;
-    return Doc;
-}
 
 void TDocument::SetNumFrames(int32_t ANumFrames) {
     ANumFrames = std::clamp(ANumFrames, 0, MaxFrames);
@@ -21,16 +11,6 @@ void TDocument::SetNumFrames(int32_t ANumFrames) {
     Frames.resize(std::size_t(ANumFrames));
     for (std::size_t I = Old; I < Frames.size(); ++I)
         Frames[I] = std::make_unique<TFigures>();
-}
-
-void TDocument::Reset() {
-    *this = TDocument();
-    // The builder's working type and the stock figure outlive the project.
-    FigureTypes().FreeProjectEntries();
-    // Its name belongs to the project, in the language of the day.
-    FigureTypes().SetName(1, Phrase(TPhraseType::MDefaultType));
-    Backgrounds().Reset();
-    ProjectStamp = NewProjectStamp();
 }
 
 double NewProjectStamp() {
@@ -62,8 +42,8 @@ void LinkFrames(TFigures& AFrame1, TFigures& AFrame2) {
         B[J].Prev = NoIndex;
 }
 
-void LinkAllFrames() {
-    TFrameSequence& Frames = Document().Frames;
+void LinkAllFrames(TDocument& ADoc) {
+    TFrameSequence& Frames = ADoc.Frames;
     for (std::size_t F = 0; F + 1 < Frames.size(); ++F)
         LinkFrames(*Frames[F], *Frames[F + 1]);
     if (!Frames.empty()) {
@@ -74,8 +54,7 @@ void LinkAllFrames() {
     }
 }
 
-void RenumberFigureIDs() {
-    TDocument& Doc = Document();
+void RenumberFigureIDs(TDocument& Doc) {
     Doc.LastFigureID = 0;
     for (const auto& Frame : Doc.Frames)
         for (TFigure& Figure : Frame->Figures) {
@@ -85,8 +64,7 @@ void RenumberFigureIDs() {
         }
 }
 
-void CompactFigureIDs() {
-    TDocument& Doc = Document();
+void CompactFigureIDs(TDocument& Doc) {
     std::vector<int32_t> IDs;
     for (const auto& Frame : Doc.Frames)
         for (const TFigure& Figure : Frame->Figures)
@@ -94,7 +72,7 @@ void CompactFigureIDs() {
     std::sort(IDs.begin(), IDs.end());
     IDs.erase(std::unique(IDs.begin(), IDs.end()), IDs.end());
     if (!IDs.empty() && IDs.front() < 0) {
-        RenumberFigureIDs();
+        RenumberFigureIDs(Doc);
         return;
     }
     // Each ID becomes its rank, which keeps every frame in ID order.

@@ -1,11 +1,12 @@
 #pragma once
 
-// The open animation: its frames, size, play rate and the counter that gives
-// figures their identity. One per process; the figure type and background
-// registries it indexes live with the model.
+// An animation's frames, size, play rate and the counter that gives figures
+// their identity. The figure types and backgrounds its frames index are the
+// registries of the project that holds it.
 
 #include "animation/FiguresUnit.h"
 
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -34,12 +35,9 @@ struct TDocument {
     // Hands out the next figure ID.
     int32_t NewFigureID() { return ++LastFigureID; }
 
-    // Back to an empty project: no frames, the registries at their fixed entries,
-    // the ID counter at 0 and a fresh project stamp.
-    void Reset();
+    // The animation's area, which every frame's camera frames.
+    QSizeF Area() const { return QSizeF(AnimWidth, AnimHeight); }
 };
-
-TDocument& Document();
 
 // A new project identity: now as a day count since 1899-12-30, plus up to a second at random.
 double NewProjectStamp();
@@ -47,10 +45,10 @@ double NewProjectStamp();
 // Links consecutive frames by figure ID: Next of AFrame1's figures, Prev of AFrame2's.
 void LinkFrames(TFigures& AFrame1, TFigures& AFrame2);
 // Links every consecutive pair of the document's frames.
-void LinkAllFrames();
+void LinkAllFrames(TDocument& ADoc);
 // Gives every figure of every frame a fresh ID from 1, frame by frame.
-void RenumberFigureIDs();
+void RenumberFigureIDs(TDocument& ADoc);
 // Renumbers the IDs in use to 0..n-1, keeping their order.
-void CompactFigureIDs();
+void CompactFigureIDs(TDocument& ADoc);
 // Figure IDs above this are compacted when an animation is opened, which makes it a changed project.
 inline constexpr int32_t MaxKeptFigureID = 0x3FFFFFFF;

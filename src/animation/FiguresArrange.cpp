@@ -3,7 +3,6 @@
 
 #include "animation/FiguresUnit.h"
 
-#include "animation/Document.h"
 #include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
@@ -78,7 +77,7 @@ void TFigures::ScaleSelected(float AScale, bool IsRelativeScale) {
     });
 }
 
-bool TFigures::DuplicateSelected(float AOffset) {
+bool TFigures::DuplicateSelected(float AOffset, int32_t& ALastFigureID) {
     if (EditSelected.empty())
         return false;
     if (NumFigures() + NumSelected() >= 0xFFFE) {
@@ -92,7 +91,7 @@ bool TFigures::DuplicateSelected(float AOffset) {
             const auto Copy = uint16_t(Figures.size());
             Figures.emplace_back();
             Figures[Copy].Assign(Figures[Source]);
-            Figures[Copy].ID = Document().NewFigureID();
+            Figures[Copy].ID = ++ALastFigureID;
             Figures[Copy].Move({AOffset, AOffset});
             DrawOrder.insert(DrawOrder.begin() + Figures[Source].DrawOrderIdx + 1, Copy);
             RefreshDrawOrderIdx();
@@ -304,11 +303,11 @@ bool TFigures::MergeJoinedSelected(TFigureType& AFigTypeOut) {
     });
 }
 
-bool TFigures::TransformToCam() {
+bool TFigures::TransformToCam(QSizeF AArea) {
     if (Camera.IsDefault())
         return false;
     return Guarded("TFigures.TransformToCam", false, [&] {
-        const QTransform Inverse = Camera.Inverse();
+        const QTransform Inverse = Camera.Inverse(AArea);
         for (TFigure& Figure : Figures) {
             const QPointF Origin =
                 Inverse.map(QPointF(Figure.FigVertices[0].Point.X, Figure.FigVertices[0].Point.Y));

@@ -39,7 +39,7 @@ TPointF Rotated(TPointF AVector, double AAngle, float AFactor) {
 } // namespace
 
 bool TFigures::RotateFigureSegment(uint16_t AFig, uint16_t ASeg, TPointF APos, bool SnapLength, bool SnapBend,
-                                   float ACanvasScale, TRotateKeys AKeys) {
+                                   float ACanvasScale, TRotateKeys AKeys, TDragLatches* ALatches) {
     return Guarded("TFigures.RotateFigureSegment", false, [&] {
         ClearMoved();
         TFigure& Figure = Figures.at(AFig);
@@ -77,8 +77,10 @@ bool TFigures::RotateFigureSegment(uint16_t AFig, uint16_t ASeg, TPointF APos, b
             F.Length = Length;
             Counter.After(SameSingle(F.Length, S.Len));
         }
-        if (Alt)
-            return RotateFigureSegmentAlt(AFig, ASeg, APos, AKeys);
+        if (Alt) {
+            TDragLatches ThisTick;
+            return RotateFigureSegmentAlt(AFig, ASeg, APos, AKeys, ALatches ? *ALatches : ThisTick);
+        }
         RotateSegments(AFig, ASeg, Turn, Bending, !(AKeys & rkIsolate));
         RecomputeExtent(AFig);
         return false;
@@ -132,7 +134,8 @@ void TFigures::RotateScaleJoinedTree(uint16_t AFig, double AAngle, float AFactor
     }
 }
 
-bool TFigures::RotateFigureSegmentAlt(uint16_t AFig, uint16_t ASeg, TPointF APos, TRotateKeys AKeys) {
+bool TFigures::RotateFigureSegmentAlt(uint16_t AFig, uint16_t ASeg, TPointF APos, TRotateKeys AKeys,
+                                      TDragLatches& Latches) {
     return Guarded("TFigures.RotateFigureSegmentAlt", false, [&] {
         ClearMoved();
         TFigure& Figure = Figures.at(AFig);
@@ -149,7 +152,6 @@ bool TFigures::RotateFigureSegmentAlt(uint16_t AFig, uint16_t ASeg, TPointF APos
             return false;
         if (std::abs(V2.X) < 1 && std::abs(V2.Y) < 1)
             return false;
-        TDragLatches& Latches = DragLatches();
         if (AKeys & rkCtrl)
             Latches.ScaleLocked = true;
         if (AKeys & rkShift)

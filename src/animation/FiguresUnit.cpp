@@ -2,17 +2,12 @@
 
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
-#include "model/figure/FigureTypeRegistry.h"
+#include "model/figure/FigureTypeUnit.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-
-TDragLatches& DragLatches() {
-    static TDragLatches Latches;
-    return Latches;
-}
 
 void TFigures::RefreshDrawOrderIdx() {
     for (std::size_t K = 0; K < DrawOrder.size(); ++K)
@@ -192,15 +187,15 @@ void TFigures::SelectAll() {
 void TFigures::SelectSameType() {
     if (Figures.empty() || EditSelected.size() == Figures.size())
         return;
-    TFigureTypeRegistry& Types = FigureTypes();
-    for (uint16_t T = 1; T < Types.Count(); ++T)
-        Types[T].Used = 0;
+    std::vector<bool> Done;
     const TArrayOfWord Initial = EditSelected;
     for (const uint16_t F : Initial) {
         const uint16_t Type = Figures[F].FigType();
-        if (Types[Type].Used)
+        if (Type < Done.size() && Done[Type])
             continue;
-        Types[Type].Used = 1;
+        if (Type >= Done.size())
+            Done.resize(std::size_t(Type) + 1);
+        Done[Type] = true;
         for (std::size_t I = 0; I < Figures.size(); ++I)
             if (Figures[I].Selected < 0 && Figures[I].FigType() == Type) {
                 Figures[I].Selected = int32_t(EditSelected.size());

@@ -33,6 +33,13 @@ enum TRotateKey : uint8_t {
 };
 using TRotateKeys = uint8_t;
 
+// The latches of one alternate drag: Ctrl or Shift, once pressed during it, keep
+// the scale or the turn fixed until the drag ends. The drag's owner keeps them.
+struct TDragLatches {
+    bool ScaleLocked = false;
+    bool RotationLocked = false;
+};
+
 class TFigures {
 public:
     TFigures() = default;
@@ -93,9 +100,10 @@ public:
 
     // Posing
     bool RotateFigureSegment(uint16_t AFig, uint16_t ASeg, TPointF APos, bool SnapLength, bool SnapBend,
-                             float ACanvasScale, TRotateKeys AKeys);
+                             float ACanvasScale, TRotateKeys AKeys, TDragLatches* ALatches = nullptr);
     void RotateSegments(uint16_t AFig, uint16_t ASeg, double AAngleDif, bool IsBending, bool Recursive);
-    bool RotateFigureSegmentAlt(uint16_t AFig, uint16_t ASeg, TPointF APos, TRotateKeys AKeys);
+    bool RotateFigureSegmentAlt(uint16_t AFig, uint16_t ASeg, TPointF APos, TRotateKeys AKeys,
+                                TDragLatches& ALatches);
     TPointF RotateSingleSegmentPos(uint16_t AFig, uint16_t ASeg, TPointF APos, bool DoBend);
     void SetSegmentGeometry(uint16_t AFig, uint16_t ASeg, double AAngle, double ABend, float ALength,
                             bool Recursive, bool IsEditMode);
@@ -107,14 +115,15 @@ public:
     void MoveSelected(TPointF ADisp, bool DoJoinedTree);
     void FlipSelected(bool DoVertical);
     void ScaleSelected(float AScale, bool IsRelativeScale);
-    bool DuplicateSelected(float AOffset);
+    // The copies take their IDs from the counter ALastFigureID (the document's).
+    bool DuplicateSelected(float AOffset, int32_t& ALastFigureID);
     void DeleteFigure(uint16_t AFig);
     void DeleteSelected();
     bool RaiseSelected(bool OneStep);
     bool LowerSelected(bool OneStep);
     bool ShiftSelectedOrder(int N);
     bool MergeJoinedSelected(TFigureType& AFigTypeOut);
-    bool TransformToCam();
+    bool TransformToCam(QSizeF AArea);
 
     std::vector<TFigure> Figures;
     TArrayOfWord DrawOrder;
@@ -137,12 +146,3 @@ private:
     uint8_t FBackgroundRatio = 0;
     uint16_t FFrameTween = 1;
 };
-
-// Drag state shared by the posing operations: the latches of the alternate drag.
-struct TDragLatches {
-    bool ScaleLocked = false;
-    bool RotationLocked = false;
-    void Reset() { *this = TDragLatches(); }
-};
-
-TDragLatches& DragLatches();

@@ -7,14 +7,13 @@
 #include <algorithm>
 #include <numeric>
 
-int FindSelectedFrameInList(int32_t AFrame) {
-    const std::vector<int32_t>& List = Document().SelectedFrames;
+int FindSelectedFrameInList(const TDocument& Doc, int32_t AFrame) {
+    const std::vector<int32_t>& List = Doc.SelectedFrames;
     const auto Found = std::lower_bound(List.begin(), List.end(), AFrame);
     return Found != List.end() && *Found == AFrame ? int(Found - List.begin()) : -1;
 }
 
-void ToggleSelectedFrame(int32_t AFrame) {
-    TDocument& Doc = Document();
+void ToggleSelectedFrame(TDocument& Doc, int32_t AFrame) {
     if (AFrame < 0 || AFrame >= Doc.NumFrames())
         return;
     std::vector<int32_t>& List = Doc.SelectedFrames;
@@ -26,17 +25,15 @@ void ToggleSelectedFrame(int32_t AFrame) {
     Doc.Frames[AFrame]->FrameSelected = !Doc.Frames[AFrame]->FrameSelected;
 }
 
-void ClearFrameSelection() {
-    TDocument& Doc = Document();
+void ClearFrameSelection(TDocument& Doc) {
     for (const int32_t F : Doc.SelectedFrames)
         if (F >= 0 && F < Doc.NumFrames())
             Doc.Frames[F]->FrameSelected = false;
     Doc.SelectedFrames.clear();
 }
 
-void SelectFrameRange(int32_t AFrom, int32_t ATo) {
-    ClearFrameSelection();
-    TDocument& Doc = Document();
+void SelectFrameRange(TDocument& Doc, int32_t AFrom, int32_t ATo) {
+    ClearFrameSelection(Doc);
     const int32_t Low = std::max(std::min(AFrom, ATo), 0);
     const int32_t High = std::min(std::max(AFrom, ATo), Doc.NumFrames() - 1);
     for (int32_t F = Low; F <= High; ++F) {
@@ -49,8 +46,7 @@ uint16_t TweenFromBox(int ABoxValue) {
     return uint16_t(std::clamp(ABoxValue + 1, 0, 0xFFFF));
 }
 
-void AppendFrame(const TFigures& AFrame, uint16_t ATween) {
-    TDocument& Doc = Document();
+void AppendFrame(TDocument& Doc, const TFigures& AFrame, uint16_t ATween) {
     Doc.SetNumFrames(Doc.NumFrames() + 1);
     TFigures& Stored = *Doc.Frames.back();
     Stored.Assign(AFrame, true);
@@ -60,8 +56,8 @@ void AppendFrame(const TFigures& AFrame, uint16_t ATween) {
         LinkFrames(*Doc.Frames[Doc.NumFrames() - 2], Stored);
 }
 
-void ShiftFrames(int32_t AFramePos, int32_t AShift, bool UpdateSelected, int32_t& AEditingFrame) {
-    TDocument& Doc = Document();
+void ShiftFrames(TDocument& Doc, int32_t AFramePos, int32_t AShift, bool UpdateSelected,
+                 int32_t& AEditingFrame) {
     if (AShift < 1 || AFramePos < 0 || AFramePos > Doc.NumFrames())
         return;
     const int32_t Old = Doc.NumFrames();
@@ -78,26 +74,25 @@ void ShiftFrames(int32_t AFramePos, int32_t AShift, bool UpdateSelected, int32_t
         if (AEditingFrame >= AFramePos)
             AEditingFrame += AShift;
     }
-    LinkAllFrames();
+    LinkAllFrames(Doc);
 }
 
 namespace {
-bool HasTweensToMake(int32_t AFrame) {
-    const TDocument& Doc = Document();
+bool HasTweensToMake(const TDocument& Doc, int32_t AFrame) {
     return AFrame >= 0 && AFrame < Doc.NumFrames() - 1 && Doc.Frames[AFrame]->FrameTween() > 1;
 }
 } // namespace
 
-bool CanTweenSelectedToFrames() {
-    return std::any_of(Document().SelectedFrames.begin(), Document().SelectedFrames.end(), HasTweensToMake);
+bool CanTweenSelectedToFrames(const TDocument& Doc) {
+    return std::any_of(Doc.SelectedFrames.begin(), Doc.SelectedFrames.end(),
+                       [&Doc](int32_t AFrame) { return HasTweensToMake(Doc, AFrame); });
 }
 
-bool TweenSelectedToFrames(bool ALinear, int32_t& AEditingFrame) {
-    TDocument& Doc = Document();
+bool TweenSelectedToFrames(TDocument& Doc, bool ALinear, int32_t& AEditingFrame) {
     std::vector<int32_t> Keys;
     int64_t Added = 0;
     for (const int32_t F : Doc.SelectedFrames)
-        if (HasTweensToMake(F) && std::find(Keys.begin(), Keys.end(), F) == Keys.end()) {
+        if (HasTweensToMake(Doc, F) && std::find(Keys.begin(), Keys.end(), F) == Keys.end()) {
             Keys.push_back(F);
             Added += Doc.Frames[F]->FrameTween() - 1;
         }
@@ -106,7 +101,7 @@ bool TweenSelectedToFrames(bool ALinear, int32_t& AEditingFrame) {
     // Every frame is made from the animation as it stands, before any is inserted.
     std::vector<std::vector<std::unique_ptr<TFigures>>> Made;
     for (const int32_t Key : Keys) {
-        TPlayer Player;
+        TPlayer Player(Doc.Frames);
         Player.DoDraw = false;
         Player.SetForceLinear(ALinear);
         Player.SetFrameNumber(Key);
@@ -126,7 +121,7 @@ bool TweenSelectedToFrames(bool ALinear, int32_t& AEditingFrame) {
     for (const std::size_t K : Order) {
         const int32_t Key = Keys[K];
         const auto& Frames = Made[K];
-        ShiftFrames(Key + 1, int32_t(Frames.size()) - 1, true, AEditingFrame);
+        ShiftFrames(Doc, Key + 1, int32_t(Frames.size()) - 1, true, AEditingFrame);
         for (std::size_t I = 0; I < Frames.size(); ++I) {
             TFigures& Target = *Doc.Frames[Key + int32_t(I)];
             const bool Selected = Target.FrameSelected && I == 0;
@@ -134,16 +129,15 @@ bool TweenSelectedToFrames(bool ALinear, int32_t& AEditingFrame) {
             Target.FrameSelected = Selected;
         }
     }
-    LinkAllFrames();
+    LinkAllFrames(Doc);
     return true;
 }
 
-void DeleteFrame(int32_t AFrame) {
-    TDocument& Doc = Document();
+void DeleteFrame(TDocument& Doc, int32_t AFrame) {
     if (AFrame < 0 || AFrame >= Doc.NumFrames())
         return;
     if (Doc.Frames[AFrame]->FrameSelected)
-        ToggleSelectedFrame(AFrame);
+        ToggleSelectedFrame(Doc, AFrame);
     Doc.Frames.erase(Doc.Frames.begin() + AFrame);
     for (int32_t& S : Doc.SelectedFrames)
         if (S > AFrame)
@@ -158,16 +152,15 @@ void DeleteFrame(int32_t AFrame) {
             Figure.Prev = NoIndex;
 }
 
-void DeleteSelectedFrames() {
-    TDocument& Doc = Document();
+void DeleteSelectedFrames(TDocument& Doc) {
     std::erase_if(Doc.Frames, [](const std::unique_ptr<TFigures>& AFrame) { return AFrame->FrameSelected; });
     Doc.SelectedFrames.clear();
-    LinkAllFrames();
+    LinkAllFrames(Doc);
 }
 
-TOnions FindOnions(const TFigures& AEditFrame, int32_t AEditingFrame, int ANumOnion, bool AAhead) {
+TOnions FindOnions(const TDocument& Doc, const TFigures& AEditFrame, int32_t AEditingFrame, int ANumOnion,
+                   bool AAhead) {
     TOnions Result;
-    const TDocument& Doc = Document();
     if (AEditFrame.NumSelected() != 1 || ANumOnion <= 0)
         return Result;
     ANumOnion = std::min(ANumOnion, TOnions::MaxOnions);

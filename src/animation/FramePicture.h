@@ -8,5 +8,7 @@
 
 #include <QImage>
 
-// AFrame of the open animation drawn on white, its longer side ASide pixels.
-QImage FramePicture(const TFigures& AFrame, int ASide);
+class TProject;
+
+// AFrame of AProject drawn on white, its longer side ASide pixels.
+QImage FramePicture(const TProject& AProject, const TFigures& AFrame, int ASide);

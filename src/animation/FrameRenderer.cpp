@@ -14,7 +14,7 @@ void TFrameRenderer::Paint(QPainter& APainter, const QTransform& ATransform, con
                              Qt::IntersectClip);
     TDrawOptions Drawing = Options;
     Drawing.Layers = &FLayers;
-    DrawFrame(APainter, AFrame, true, Drawing);
+    DrawFrame(APainter, *FProject, AFrame, true, Drawing);
 }
 
 void TFrameRenderer::Render(QImage& ACanvas, const TFigures& AFrame) {

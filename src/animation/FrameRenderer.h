@@ -12,8 +12,13 @@
 
 #include <optional>
 
+class TProject;
+
 class TFrameRenderer {
 public:
+    // Draws frames of AProject, which must outlive the renderer.
+    explicit TFrameRenderer(const TProject& AProject) : FProject(&AProject) {}
+
     TDrawOptions Options;
     // Drawn this many times larger and shrunk; below 2, straight onto the canvas.
     int SuperSample = 1;
@@ -30,6 +35,7 @@ public:
 private:
     void Paint(QPainter& APainter, const QTransform& ATransform, const TFigures& AFrame);
 
+    const TProject* FProject;
     TDrawLayers FLayers;
     // Super-sampling surfaces, kept from frame to frame.
     QImage FBmp, FShrinkBmp;

@@ -16,8 +16,7 @@ enum class TPlayMode { Tweened, Held, Once };
 
 class TPlayer {
 public:
-    explicit TPlayer(const TFrameSequence& AFrames = Document().Frames)
-        : FTweener(AFrames), FFrames(AFrames) {}
+    explicit TPlayer(const TFrameSequence& AFrames) : FTweener(AFrames), FFrames(AFrames) {}
 
     // Produces the next frame into Frame (null when there was none); false once no frames remain.
     bool NextFrame();

@@ -1,8 +1,9 @@
 #pragma once
 
-// The process-wide state, all of it: settings, phrase table, error log, key
-// state, the asker, the registries, the document, the drag latches and the
-// camera state. Tests start from here; nothing else keeps hidden mutable statics.
+// The process-wide state below the windows, all of it: the settings, the phrase
+// table, the error log, the key state the event filter feeds, and the asker.
+// Projects are values that their owners pass down. Tests start from here;
+// nothing else keeps hidden mutable statics.
 
 // Back to the state of a program that has just started, with no asker installed.
 void ResetProcessState();

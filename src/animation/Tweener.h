@@ -21,7 +21,7 @@ struct TTweenChain {
 
 class TTweener {
 public:
-    explicit TTweener(const TFrameSequence& AFrames = Document().Frames) : FFrames(AFrames) {}
+    explicit TTweener(const TFrameSequence& AFrames) : FFrames(AFrames) {}
 
     // Starts the in-betweens after key frame AFrameNum; slopes are worked out
     // here, once per key frame.

@@ -114,11 +114,14 @@ void TTypeCommit::Repose(TFigure& F) {
     F.NumSegVarBend = VarBend;
     F.Flipped = false;
     // Posed in the builder's type, which the new entry is a copy of.
-    F.MoveToTypeIndex(0);
+    const TFigureTypeRegistry& Project = *F.Types();
+    F.BindTypes(*FChange.Model.Types());
+    F.MoveToTypeIndex(FChange.Model.FigType());
     F.CalcPointsFromAngles(F.FigVertices[0].Point);
     if (WasFlipped)
         F.Flip(false);
     F.ComputeExtent(false);
+    F.BindTypes(Project);
     F.MoveToTypeIndex(FChange.NewIndex);
 }
 

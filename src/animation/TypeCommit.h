@@ -10,7 +10,7 @@
 #include <vector>
 
 struct TTypeChange {
-    // The builder's type (registry entry 0) and its figure, posed in it.
+    // The builder's type and its figure, posed in it.
     const TFigureType& New;
     const TFigure& Model;
     // The type the figures have now, and the registry index they get.

@@ -110,12 +110,13 @@ bool TFigureBuilder::SaveFigureTypeAs(const QString& APath, int AStkVer) {
 }
 
 bool TFigureBuilder::Registering(QString& AName) const {
-    if (NumFigureTypes() >= MaxFigureTypes) {
+    if (FSession.Project().TypeCount() >= MaxFigureTypes) {
         Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
         return false;
     }
-    AName = FiguresPath.isEmpty() ? Asker().AskName(TNameKind::NewFigure, {})
-                                  : QFileInfo(FiguresPath).completeBaseName();
+    AName = FiguresPath.isEmpty()
+                ? Asker().AskName(TNameKind::NewFigure, {}, FSession.DefaultEntryName(TNameKind::NewFigure))
+                : QFileInfo(FiguresPath).completeBaseName();
     return !AName.trimmed().isEmpty();
 }
 
@@ -144,7 +145,7 @@ bool TFigureBuilder::AddToAnimation(TPointF APos) {
 
 bool TFigureBuilder::ModifyFigureType() {
     const uint16_t Target = FFigTypeEdit;
-    if (Target < 1 || Target >= NumFigureTypes())
+    if (Target < 1 || Target >= FSession.Project().TypeCount())
         return false;
     if (!FSession.OfferSave())
         return false;
@@ -160,12 +161,12 @@ bool TFigureBuilder::ModifyFigureType() {
     Type().ClearUnusedImages();
     Type().ComputeIsSingleColor();
     TFigureType Old;
-    Old.Assign(FigureTypes()[Target]);
+    Old.Assign(FSession.Project().FigureTypes[Target]);
     const uint16_t NewIndex = Target == 1 ? RegisterType(Name) : Target;
     FSession.UpdateFramesForType({Type(), Figure(), Old, Target, NewIndex}, [&] {
         if (Target == 1)
             return;
-        TFigureType& Entry = FigureTypes()[Target];
+        TFigureType& Entry = FSession.Project().FigureTypes[Target];
         Entry.Assign(Type());
         Entry.IsSingleColor = Type().IsSingleColor;
         Entry.SingleColor = Type().SingleColor;
@@ -179,9 +180,9 @@ bool TFigureBuilder::ModifyFigureType() {
 }
 
 bool TFigureBuilder::EditType(uint16_t AType) {
-    if (AType < 1 || AType >= NumFigureTypes())
+    if (AType < 1 || AType >= FSession.Project().TypeCount())
         return false;
-    return Load(FigureTypes()[AType], AType);
+    return Load(FSession.Project().FigureTypes[AType], AType);
 }
 
 bool TFigureBuilder::EditUnregisteredType(const TFigureType& AType) {

@@ -56,11 +56,16 @@ TFigureBuilder::TFigureBuilder(TEditSession& ASession, QObject* AParent)
 TFigureBuilder::~TFigureBuilder() = default;
 
 TFigureType& TFigureBuilder::Type() {
-    return FigureTypes()[0];
+    return FOwnType[0];
 }
 
 const TFigureType& TFigureBuilder::Type() const {
-    return FigureTypes()[0];
+    return FOwnType[0];
+}
+
+QString TFigureBuilder::EditedTypeName() const {
+    const TFigureTypeRegistry& Types = FSession.Project().FigureTypes;
+    return FFigTypeEdit != 0 && FFigTypeEdit < Types.Count() ? Types.Name(FFigTypeEdit) : QString();
 }
 
 void TFigureBuilder::SetFigTypeEdit(uint16_t AValue) {
@@ -95,7 +100,7 @@ void TFigureBuilder::Initialize() {
     T.SetDrawOrder(TObjectKind::segment, -1);
     Figures.SetNumFigures(0);
     Figures.SetNumFigures(1);
-    Figure().SetFigType(0);
+    Figure().SetFigType(FOwnType, 0);
     Retype(PageCentre);
     SelectedObject = {};
     SetFigTypeEdit(0);
@@ -124,7 +129,7 @@ void TFigureBuilder::StoreFigTypeAttributes() {
 
 void TFigureBuilder::Retype(TPointF AOrigin) {
     TFigure& F = Figure();
-    F.SetFigType(0);
+    F.SetFigType(FOwnType, 0);
     F.CalcPointsFromAngles(AOrigin);
     F.ComputeExtent(false);
 }

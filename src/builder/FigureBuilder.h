@@ -9,6 +9,7 @@
 #include "model/app/PhraseType.h"
 #include "model/core/SnapshotRing.h"
 #include "model/figure/DrawOptions.h"
+#include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/FigureTypeUnit.h"
 
 #include <QObject>
@@ -70,6 +71,8 @@ public:
     QString FiguresPath;
     bool EditMode = false;
     uint16_t FigTypeEdit() const { return FFigTypeEdit; }
+    // The name of the registered type the builder was opened on; empty for none.
+    QString EditedTypeName() const;
     void SetFigTypeEdit(uint16_t AValue);
 
     // A fresh type: one black line 48 long and 6 thick, straight up from the page centre.
@@ -213,6 +216,9 @@ private:
     uint16_t ParentSegment(uint16_t AVertex) const;
 
     TEditSession& FSession;
+    // The type being built lives in a registry of its own, at entry 0, so that
+    // its figure reaches it as every figure reaches its type.
+    TFigureTypeRegistry FOwnType;
     TFigures Figures;
     TBuilderMode FMode = TBuilderMode::None;
     uint16_t FFigTypeEdit = 0;

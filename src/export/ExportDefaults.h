@@ -6,9 +6,9 @@
 
 // Smoothed sprites when some user figure type holds images and the animation is
 // small enough to draw doubled; smoothed edges otherwise.
-TSmoothing DefaultSmoothing();
+TSmoothing DefaultSmoothing(const TProject& AProject);
 // Dithering when some background is more than a plain colour, or some user
 // figure type holds images: photos and gradients need it.
-bool DefaultDither();
+bool DefaultDither(const TProject& AProject);
 // Some background lets what is behind it show through.
-bool AnyBackgroundTransparent();
+bool AnyBackgroundTransparent(const TProject& AProject);

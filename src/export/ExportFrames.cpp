@@ -1,14 +1,11 @@
 #include "export/ExportFrames.h"
 
-#include "animation/Document.h"
-
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 
-TExportSize ExportSize(int AHeight, bool ARound) {
-    const TDocument& Doc = Document();
+TExportSize ExportSize(const TDocument& Doc, int AHeight, bool ARound) {
     const double Width = Doc.AnimWidth * (double(AHeight) / std::max(Doc.AnimHeight, 1));
     return {int(ARound ? std::lround(Width) : Width), AHeight};
 }
@@ -34,11 +31,12 @@ int ReadNumberBox(const QString& AText, int ADefault, int AMin, int AMax) {
     return int(std::clamp<qlonglong>(Value, AMin, AMax));
 }
 
-TExportFrames::TExportFrames(int AHeight, TSmoothing ASmoothing)
-    : TExportFrames(AHeight, ASmoothing, ExportSize(AHeight)) {}
+TExportFrames::TExportFrames(const TProject& AProject, int AHeight, TSmoothing ASmoothing)
+    : TExportFrames(AProject, AHeight, ASmoothing, ExportSize(AProject.Doc, AHeight)) {}
 
-TExportFrames::TExportFrames(int AHeight, TSmoothing ASmoothing, TExportSize ASize) : FSize(ASize) {
-    const TDocument& Doc = Document();
+TExportFrames::TExportFrames(const TProject& AProject, int AHeight, TSmoothing ASmoothing, TExportSize ASize)
+    : FPlayer(AProject.Doc.Frames), FRenderer(AProject), FSize(ASize) {
+    const TDocument& Doc = AProject.Doc;
     FPlayer.SetForceLinear(Doc.TweenLinear);
     FCount = FPlayer.TotalFrameCount(-1);
     const double Scale = double(AHeight) / std::max(Doc.AnimHeight, 1);

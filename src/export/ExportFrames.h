@@ -6,6 +6,7 @@
 
 #include "animation/FrameRenderer.h"
 #include "animation/Player.h"
+#include "animation/Project.h"
 
 #include <QImage>
 #include <QString>
@@ -27,7 +28,7 @@ struct TExportSize {
 
 // The output size for a height: the width follows the animation's aspect ratio,
 // cut to whole pixels or, with ARound, rounded.
-TExportSize ExportSize(int AHeight, bool ARound = false);
+TExportSize ExportSize(const TDocument& ADoc, int AHeight, bool ARound = false);
 // Why a size cannot be exported ("Image Height is too large" past 8000 pixels,
 // or 4000 with smoothed sprites), or empty when it can.
 QString ExportSizeProblem(TExportSize ASize, TSmoothing ASmoothing);
@@ -35,11 +36,13 @@ QString ExportSizeProblem(TExportSize ASize, TSmoothing ASmoothing);
 // and the number kept within the box's range.
 int ReadNumberBox(const QString& AText, int ADefault, int AMin, int AMax);
 
+// The played frames of a project, which must outlive them and stay as it is
+// while they are drawn.
 class TExportFrames {
 public:
-    TExportFrames(int AHeight, TSmoothing ASmoothing);
+    TExportFrames(const TProject& AProject, int AHeight, TSmoothing ASmoothing);
     // Frames of ASize, drawn at the scale of AHeight.
-    TExportFrames(int AHeight, TSmoothing ASmoothing, TExportSize ASize);
+    TExportFrames(const TProject& AProject, int AHeight, TSmoothing ASmoothing, TExportSize ASize);
 
     // The earlier edition's frames: held for their counts or shown once, drawn at
     // ASuperSample times the size and shrunk.

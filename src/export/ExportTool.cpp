@@ -1,7 +1,7 @@
 #include "export/ExportTool.h"
 
-#include "animation/Document.h"
 #include "animation/Player.h"
+#include "animation/Project.h"
 #include "export/ExportDefaults.h"
 #include "export/ImageSeries.h"
 #include "export/LegacyGif.h"
@@ -317,14 +317,15 @@ int ReportOutcome(const TExportOutcome& AOutcome, QTextStream& AErr, const QStri
 }
 
 // Loads IN; false, having said why, when there is nothing to export.
-bool LoadForExport(const QString& AIn, QTextStream& AErr, TEdition AEdition, const QString& AProgram) {
+bool LoadForExport(TProject& AProject, const QString& AIn, QTextStream& AErr, TEdition AEdition,
+                   const QString& AProgram) {
     TAnimationLoad Load = LoadAnimationFile(AIn, DefaultInflateLimit, AEdition);
     if (!Load.Animation) {
         AErr << AProgram << ": " << AIn << ": " << Load.Status.Text() << '\n';
         return false;
     }
-    ApplyLoadedAnimation(std::move(*Load.Animation));
-    if (Document().NumFrames() == 0) {
+    ApplyLoadedAnimation(AProject, std::move(*Load.Animation));
+    if (AProject.Doc.NumFrames() == 0) {
         AErr << AProgram << ": " << AIn << ": there are no frames to export\n";
         return false;
     }
@@ -340,8 +341,9 @@ int UsageError(QTextStream& AErr, const QString& AProgram, const QString& AProbl
 // The played frames --frames asks for, in the loaded animation: how many will
 // be written, or -1 when the range starts past its end. An end past it is
 // brought back, with a warning.
-int64_t FramesToWrite(TExportArguments& AArgs, QTextStream& AErr, const QString& AProgram) {
-    const int64_t Count = TPlayer().TotalFrameCount(-1);
+int64_t FramesToWrite(const TProject& AProject, TExportArguments& AArgs, QTextStream& AErr,
+                      const QString& AProgram) {
+    const int64_t Count = TPlayer(AProject.Doc.Frames).TotalFrameCount(-1);
     const QString Range = QStringLiteral("--frames %1-%2").arg(AArgs.First).arg(AArgs.Last);
     if (AArgs.First >= Count) {
         UsageError(AErr, AProgram,
@@ -363,25 +365,27 @@ int64_t FramesToWrite(TExportArguments& AArgs, QTextStream& AErr, const QString&
 
 int ExportVideo(TExportArguments& AArgs, TVideoOptions AOptions, QTextStream& AErr, TEdition AEdition,
                 const QString& AProgram, bool ATerminal) {
-    if (!LoadForExport(AArgs.In, AErr, AEdition, AProgram))
+    TProject Project;
+    if (!LoadForExport(Project, AArgs.In, AErr, AEdition, AProgram))
         return 1;
     const bool Legacy = AEdition == TEdition::Legacy;
-    const int64_t Total = Legacy ? TPlayer().TotalFrameCount(-1) : FramesToWrite(AArgs, AErr, AProgram);
+    const int64_t Total = Legacy ? TPlayer(Project.Doc.Frames).TotalFrameCount(-1)
+                                 : FramesToWrite(Project, AArgs, AErr, AProgram);
     if (Total < 0)
         return 2;
-    AOptions.Dither = AArgs.Dither.value_or(DefaultDither());
+    AOptions.Dither = AArgs.Dither.value_or(DefaultDither(Project));
     TVideoJob Job;
     Job.Path = AArgs.Out;
     Job.Options = AOptions;
-    Job.Height = AArgs.Height > 0 ? AArgs.Height : Document().AnimHeight;
-    Job.Smoothing = AArgs.Smoothing.value_or(DefaultSmoothing());
+    Job.Height = AArgs.Height > 0 ? AArgs.Height : Project.Doc.AnimHeight;
+    Job.Smoothing = AArgs.Smoothing.value_or(DefaultSmoothing(Project));
     Job.First = AArgs.First;
     Job.Last = AArgs.Last;
     if (Legacy) {
-        Job.Height = std::max(1, int(std::lround(Document().AnimHeight * AArgs.Resize / 100.0)));
+        Job.Height = std::max(1, int(std::lround(Project.Doc.AnimHeight * AArgs.Resize / 100.0)));
         Job.Legacy = {true, true, AArgs.SuperSample};
     }
-    TVideoExport Export(Job);
+    TVideoExport Export(Project, Job);
     TProgressReport Report(AErr, AProgram, Total, ATerminal, AArgs.Quiet);
     QEventLoop Loop;
     TExportOutcome Outcome;
@@ -402,11 +406,13 @@ int ExportVideo(TExportArguments& AArgs, TVideoOptions AOptions, QTextStream& AE
 
 int ExportGif(const TExportArguments& AArgs, QTextStream& AErr, bool ATerminal) {
     const QString Program = QStringLiteral("movra4");
-    if (!LoadForExport(AArgs.In, AErr, TEdition::Legacy, Program))
+    TProject Project;
+    if (!LoadForExport(Project, AArgs.In, AErr, TEdition::Legacy, Program))
         return 1;
-    TProgressReport Report(AErr, Program, TPlayer().TotalFrameCount(-1), ATerminal, AArgs.Quiet);
+    TProgressReport Report(AErr, Program, TPlayer(Project.Doc.Frames).TotalFrameCount(-1), ATerminal,
+                           AArgs.Quiet);
     QString Problem;
-    if (!ExportLegacyGif({AArgs.Out, AArgs.Resize, AArgs.SuperSample, AArgs.Gif}, Problem,
+    if (!ExportLegacyGif(Project, {AArgs.Out, AArgs.Resize, AArgs.SuperSample, AArgs.Gif}, Problem,
                          [&](int APercent) { Report(APercent); })) {
         AErr << Program << ": " << AArgs.Out << ": " << Problem << '\n';
         return 1;
@@ -475,17 +481,19 @@ int RunExportTool(const QStringList& A, QTextStream& AOut, QTextStream& AErr, TE
         AErr << Program << ": " << Folder << ": not a folder that can be written to\n";
         return 1;
     }
-    if (!LoadForExport(Args.In, AErr, AEdition, Program))
+    TProject Project;
+    if (!LoadForExport(Project, Args.In, AErr, AEdition, Program))
         return 1;
-    const int64_t Total = Legacy ? TPlayer().TotalFrameCount(-1) : FramesToWrite(Args, AErr, Program);
+    const int64_t Total = Legacy ? TPlayer(Project.Doc.Frames).TotalFrameCount(-1)
+                                 : FramesToWrite(Project, Args, AErr, Program);
     if (Total < 0)
         return 2;
-    Options.Height = Args.Height > 0 ? Args.Height : Document().AnimHeight;
+    Options.Height = Args.Height > 0 ? Args.Height : Project.Doc.AnimHeight;
     if (Legacy) {
-        Options.Height = std::max(1, int(std::lround(Document().AnimHeight * Args.Resize / 100.0)));
+        Options.Height = std::max(1, int(std::lround(Project.Doc.AnimHeight * Args.Resize / 100.0)));
         Options.Legacy = {true, Args.RepeatFrames, Args.SuperSample};
     }
-    Options.Smoothing = Args.Smoothing.value_or(DefaultSmoothing());
+    Options.Smoothing = Args.Smoothing.value_or(DefaultSmoothing(Project));
     Options.First = Args.First;
     Options.Last = Args.Last;
     const QString Base = QDir(Folder).filePath(QFileInfo(Args.In).completeBaseName());
@@ -500,5 +508,5 @@ int RunExportTool(const QStringList& A, QTextStream& AOut, QTextStream& AErr, TE
     TProgressReport Report(AErr, Program, Total, ATerminal, Args.Quiet);
     TExportHooks Hooks;
     Hooks.Progress = [&](int APercent) { Report(APercent); };
-    return ReportOutcome(ExportImageSeries(Options, NameOf, Hooks), AErr, Program);
+    return ReportOutcome(ExportImageSeries(Project, Options, NameOf, Hooks), AErr, Program);
 }

@@ -1,6 +1,6 @@
 #include "export/ImageSeries.h"
 
-#include "animation/Document.h"
+#include "animation/Project.h"
 #include "export/video/GifStill.h"
 #include "files/SafeFile.h"
 #include "files/SvgWriter.h"
@@ -41,11 +41,11 @@ QString SeriesFileName(const QString& ABase, int64_t AIndex, int64_t ACount, con
     return ABase + '_' + QStringLiteral("%1").arg(AIndex, Digits, 10, QLatin1Char('0')) + AExtension;
 }
 
-TExportOutcome ExportImageSeries(const TImageSeriesOptions& AOptions,
+TExportOutcome ExportImageSeries(const TProject& AProject, const TImageSeriesOptions& AOptions,
                                  const std::function<QString(int64_t, int64_t)>& ANameOf,
                                  const TExportHooks& AHooks) {
     TExportOutcome Outcome;
-    TExportFrames Frames(AOptions.Height, AOptions.Smoothing);
+    TExportFrames Frames(AProject, AOptions.Height, AOptions.Smoothing);
     Frames.UseEarlierEdition(AOptions.Legacy);
     const int64_t Count = Frames.Count();
     const int64_t Last = AOptions.Last < 0 ? Count - 1 : std::min(AOptions.Last, Count - 1);
@@ -77,7 +77,8 @@ TExportOutcome ExportImageSeries(const TImageSeriesOptions& AOptions,
         try {
             // Each file appears whole or not at all, and one that was there stays until then.
             if (Svg)
-                SaveFrameSvg(*Frame, Name, double(AOptions.Height) / std::max(Document().AnimHeight, 1));
+                SaveFrameSvg(AProject, *Frame, Name,
+                             double(AOptions.Height) / std::max(AProject.Doc.AnimHeight, 1));
             else if (AOptions.Format == TStillFormat::Gif)
                 WriteGifStill(Image, Name);
             else

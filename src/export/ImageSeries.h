@@ -50,7 +50,7 @@ struct TExportOutcome {
 // to as many digits as ACount - 1 has but at least 4, and the extension.
 QString SeriesFileName(const QString& ABase, int64_t AIndex, int64_t ACount, const QString& AExtension);
 
-// Writes the series under names made by ANameOf(frame index, frame count).
-TExportOutcome ExportImageSeries(const TImageSeriesOptions& AOptions,
+// Writes the series of AProject's frames under names made by ANameOf(frame index, frame count).
+TExportOutcome ExportImageSeries(const TProject& AProject, const TImageSeriesOptions& AOptions,
                                  const std::function<QString(int64_t, int64_t)>& ANameOf,
                                  const TExportHooks& AHooks = {});

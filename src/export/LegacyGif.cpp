@@ -1,14 +1,15 @@
 #include "export/LegacyGif.h"
 
-#include "animation/Document.h"
 #include "animation/FrameRenderer.h"
+#include "animation/Project.h"
 #include "export/gif/GifWriter.h"
 
 #include <algorithm>
 #include <cmath>
 
-bool ExportLegacyGif(const TLegacyGifJob& AJob, QString& AError, const std::function<void(int)>& AProgress) {
-    const TDocument& Doc = Document();
+bool ExportLegacyGif(const TProject& AProject, const TLegacyGifJob& AJob, QString& AError,
+                     const std::function<void(int)>& AProgress) {
+    const TDocument& Doc = AProject.Doc;
     const double Scale = std::clamp(AJob.Resize, 1, 1000) / 100.0;
     const int Width = std::max(1, int(std::lround(Doc.AnimWidth * Scale)));
     const int Height = std::max(1, int(std::lround(Doc.AnimHeight * Scale)));
@@ -16,7 +17,7 @@ bool ExportLegacyGif(const TLegacyGifJob& AJob, QString& AError, const std::func
         AError = QStringLiteral("The resized animation is too large");
         return false;
     }
-    TFrameRenderer Renderer;
+    TFrameRenderer Renderer(AProject);
     Renderer.SuperSample = std::clamp(AJob.SuperSample, 1, 4);
     Renderer.Transform =
         QTransform::fromScale(double(Width) / Doc.AnimWidth, double(Height) / Doc.AnimHeight);

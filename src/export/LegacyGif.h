@@ -18,7 +18,9 @@ struct TLegacyGifJob {
     TGifOptions Gif;
 };
 
-// Writes the GIF; false, with AError saying why, when it could not. AProgress,
+class TProject;
+
+// Writes the GIF of AProject; false, with AError saying why, when it could not. AProgress,
 // when given, hears the percent done as frames are drawn.
-bool ExportLegacyGif(const TLegacyGifJob& AJob, QString& AError,
+bool ExportLegacyGif(const TProject& AProject, const TLegacyGifJob& AJob, QString& AError,
                      const std::function<void(int)>& AProgress = {});

@@ -1,13 +1,11 @@
 #include "files/AnimationFile.h"
 
-#include "animation/Document.h"
+#include "animation/Project.h"
 #include "files/AnimationRecordIO.h"
 #include "files/SafeFile.h"
 #include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
 #include "model/core/Compression.h"
-#include "model/figure/FigureTypeRegistry.h"
-#include "model/objects/BackgroundRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +18,8 @@
 using namespace AnimationIO;
 
 namespace AnimationIO {
-void BuildFigure(TFigure& AFigure, const TFigureRecord& R) {
-    AFigure.SetFigType(R.Type);
+void BuildFigure(const TFigureTypeRegistry& ATypes, TFigure& AFigure, const TFigureRecord& R) {
+    AFigure.SetFigType(ATypes, R.Type);
     const TFigureType& Type = AFigure.Type();
     AFigure.SetScale(R.Scale);
     AFigure.SetFigureColor(R.Color, R.Transparency, true, true);
@@ -48,10 +46,10 @@ void BuildFigure(TFigure& AFigure, const TFigureRecord& R) {
     AFigure.ComputeExtent(false);
 }
 
-void BuildFrame(TFigures& AFrame, TFrameRecord& R) {
+void BuildFrame(const TFigureTypeRegistry& ATypes, TFigures& AFrame, TFrameRecord& R) {
     AFrame.SetNumFigures(uint16_t(R.Figures.size()));
     for (std::size_t I = 0; I < R.Figures.size(); ++I)
-        BuildFigure(AFrame.Figures[I], R.Figures[I]);
+        BuildFigure(ATypes, AFrame.Figures[I], R.Figures[I]);
     AFrame.SetDrawOrder(R.DrawOrder);
     AFrame.PopulateAttachments(0);
     AFrame.SortByID();
@@ -72,20 +70,21 @@ void BuildFrame(TFigures& AFrame, TFrameRecord& R) {
 
 namespace {
 // Everything but the frames: the document's settings and the registries.
-void ApplyHeader(TLoadedAnimation& A) {
-    TDocument& Doc = Document();
+void ApplyHeader(TProject& AProject, TLoadedAnimation& A) {
+    TDocument& Doc = AProject.Doc;
     const bool KeepTween = Doc.TweenLinear;
-    Doc.Reset();
+    const int32_t KeepRate = Doc.FrameRate;
+    AProject.Reset();
     Doc.AnimWidth = A.AnimWidth;
     Doc.AnimHeight = A.AnimHeight;
-    Doc.FrameRate = A.FrameRate > 0 ? A.FrameRate : 13;
+    Doc.FrameRate = A.FrameRate > 0 ? A.FrameRate : KeepRate;
     if (A.PlayInterval > 0)
         Doc.PlayInterval = A.PlayInterval;
     Doc.TweenLinear = A.TweenLinear.value_or(KeepTween);
     for (std::size_t I = 0; I < A.Backgrounds.size(); ++I)
-        Backgrounds().Add(std::move(A.Backgrounds[I]), A.BackgroundNames.value(qsizetype(I)));
+        AProject.Backgrounds.Add(std::move(A.Backgrounds[I]), A.BackgroundNames.value(qsizetype(I)));
     for (std::size_t I = 0; I < A.FigureTypes.size(); ++I)
-        FigureTypes().Add(std::move(A.FigureTypes[I]), A.FigureTypeNames.value(qsizetype(I)));
+        AProject.FigureTypes.Add(std::move(A.FigureTypes[I]), A.FigureTypeNames.value(qsizetype(I)));
 }
 
 // Figure IDs this high are renumbered across the whole animation when it is opened.
@@ -156,18 +155,18 @@ TLoadedAnimation ReadAnimationPayload(TStreamReader& AStream, int AVersion, TEdi
     }
 }
 
-void ApplyLoadedAnimation(TLoadedAnimation&& A) {
-    ApplyHeader(A);
-    TDocument& Doc = Document();
+void ApplyLoadedAnimation(TProject& AProject, TLoadedAnimation&& A) {
+    ApplyHeader(AProject, A);
+    TDocument& Doc = AProject.Doc;
     Doc.SetNumFrames(int32_t(A.Frames.size()));
     for (std::size_t F = 0; F < A.Frames.size(); ++F) {
         for (const TFigureRecord& R : A.Frames[F].Figures)
             Doc.LastFigureID = std::max(Doc.LastFigureID, R.ID);
-        BuildFrame(*Doc.Frames[F], A.Frames[F]);
+        BuildFrame(AProject.FigureTypes, *Doc.Frames[F], A.Frames[F]);
     }
-    LinkAllFrames();
+    LinkAllFrames(Doc);
     if (Doc.LastFigureID > MaxKeptFigureID)
-        CompactFigureIDs();
+        CompactFigureIDs(Doc);
 }
 
 TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit, TEdition AEdition) {
@@ -237,41 +236,45 @@ TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit, TE
     return Result;
 }
 
-bool WriteAnimationFile(const QString& APath, bool AsV4, int64_t AInflateLimit, TEdition AEdition) {
+bool WriteAnimationFile(const QString& APath, const TProject& AProject, bool AsV4, int64_t AInflateLimit,
+                        TEdition AEdition) {
     bool Lost = false;
     WriteCompressedFile(
         APath,
         [&](TStreamWriter& AWriter) {
             if (AsV4 || AEdition == TEdition::Legacy)
-                Lost = WriteAnimationV4(AWriter, AEdition);
+                Lost = WriteAnimationV4(AWriter, AProject, AEdition);
             else
-                WriteAnimationV5(AWriter);
+                WriteAnimationV5(AWriter, AProject);
         },
         AInflateLimit);
     return Lost;
 }
 
-void WriteSelectedFramesFile(const QString& APath, const std::vector<int32_t>& AFrames) {
-    WriteCompressedFile(APath, [&](TStreamWriter& AWriter) { WriteSelectedFrames(AWriter, AFrames); });
+void WriteSelectedFramesFile(const QString& APath, const TProject& AProject,
+                             const std::vector<int32_t>& AFrames) {
+    WriteCompressedFile(APath,
+                        [&](TStreamWriter& AWriter) { WriteSelectedFrames(AWriter, AProject, AFrames); });
 }
 
 bool ConvertAnimationFile(TLoadedAnimation&& A, const QString& APath, bool AsV4) {
+    TProject Project;
     if (AsV4 || NeedsCompactIDs(A)) {
-        ApplyLoadedAnimation(std::move(A));
-        return WriteAnimationFile(APath, AsV4);
+        ApplyLoadedAnimation(Project, std::move(A));
+        return WriteAnimationFile(APath, Project, AsV4);
     }
     // Each frame is posed, written and let go in turn, as the editor would save
     // it after opening the file, without ever holding the posed animation.
-    ApplyHeader(A);
+    ApplyHeader(Project, A);
     WriteCompressedFile(APath, [&](TStreamWriter& AWriter) {
-        WriteHeaderV5(AWriter);
+        WriteHeaderV5(AWriter, Project);
         AWriter.WriteInt32(int32_t(A.Frames.size()));
         for (TFrameRecord& R : A.Frames) {
             TFigures Frame;
-            BuildFrame(Frame, R);
+            BuildFrame(Project.FigureTypes, Frame, R);
             WriteFrameRecord(AWriter, Frame);
         }
-        WriteTrailerV5(AWriter);
+        WriteTrailerV5(AWriter, Project.Doc);
     });
     return false;
 }

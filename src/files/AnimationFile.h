@@ -20,6 +20,7 @@
 #include <vector>
 
 class TFigures;
+class TProject;
 class TStreamReader;
 class TStreamWriter;
 
@@ -71,11 +72,11 @@ struct TLoadedAnimation {
 // Reads a payload whose version byte has been read already. Throws EStreamError on damage.
 TLoadedAnimation ReadAnimationPayload(TStreamReader& AStream, int AVersion,
                                       TEdition AEdition = TEdition::Current);
-// Replaces the document, and the project's entries of the registries with their
-// names, with the animation.
-void ApplyLoadedAnimation(TLoadedAnimation&& AAnimation);
+// Replaces what AProject holds, the project's entries of the registries with
+// their names too, with the animation.
+void ApplyLoadedAnimation(TProject& AProject, TLoadedAnimation&& AAnimation);
 
-void WriteAnimationV5(TStreamWriter& AStream);
+void WriteAnimationV5(TStreamWriter& AStream, const TProject& AProject);
 
 // The version 5 payload written a few frames at a time, for a caller that must
 // not hold its thread for long; the stored frames must not change in between.
@@ -84,7 +85,8 @@ void WriteAnimationV5(TStreamWriter& AStream);
 class TAnimationWriterV5 {
 public:
     // Writes everything before the frames.
-    TAnimationWriterV5(TStreamWriter& AStream, const TFigures* AEdited = nullptr, int32_t AEditedFrame = -1);
+    TAnimationWriterV5(TStreamWriter& AStream, const TProject& AProject, const TFigures* AEdited = nullptr,
+                       int32_t AEditedFrame = -1);
     // Writes up to ACount more frames, and what follows them after the last;
     // true once the whole payload is written. Throws EStreamError when frames
     // went missing since the start.
@@ -92,6 +94,7 @@ public:
 
 private:
     TStreamWriter& FStream;
+    const TProject& FProject;
     const TFigures* FEdited;
     int32_t FEditedFrame;
     int32_t FCount;
@@ -99,15 +102,18 @@ private:
 };
 // The frames given, in that order, with only the types and backgrounds they use,
 // and no TweenLinear byte.
-void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFrames);
+void WriteSelectedFrames(TStreamWriter& AStream, const TProject& AProject,
+                         const std::vector<int32_t>& AFrames);
 // The layout of the earlier edition; answers whether anything had to be left out.
 // The editor leaves the backgrounds out and writes its rate as an interval; the
 // earlier edition writes its backgrounds and the document's play interval.
-bool WriteAnimationV4(TStreamWriter& AStream, TEdition AEdition = TEdition::Current);
+bool WriteAnimationV4(TStreamWriter& AStream, const TProject& AProject,
+                      TEdition AEdition = TEdition::Current);
 
 // The frames given as the earlier edition's version 4 payload, with only the
 // types they use and no backgrounds.
-void WriteSelectedFramesV4(TStreamWriter& AStream, const std::vector<int32_t>& AFrames);
+void WriteSelectedFramesV4(TStreamWriter& AStream, const TProject& AProject,
+                           const std::vector<int32_t>& AFrames);
 
 // Opens and reads an animation file; the message for the user on failure.
 struct TAnimationLoad {
@@ -122,15 +128,16 @@ TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit = D
 // earlier edition, version 4; answers whether data was lost. Throws
 // std::runtime_error with a message on failure, also for a payload that
 // LoadAnimationFile would refuse as too large.
-bool WriteAnimationFile(const QString& APath, bool AsV4 = false, int64_t AInflateLimit = DefaultInflateLimit,
-                        TEdition AEdition = TEdition::Current);
+bool WriteAnimationFile(const QString& APath, const TProject& AProject, bool AsV4 = false,
+                        int64_t AInflateLimit = DefaultInflateLimit, TEdition AEdition = TEdition::Current);
 
 // Writes the frames given, as WriteSelectedFrames, safely to APath.
-void WriteSelectedFramesFile(const QString& APath, const std::vector<int32_t>& AFrames);
+void WriteSelectedFramesFile(const QString& APath, const TProject& AProject,
+                             const std::vector<int32_t>& AFrames);
 
 // Writes what was read from a file as APath, as the editor would save it after
-// opening it, a frame at a time; answers whether data was lost. Replaces the
-// document's registries. Throws std::runtime_error with a message on failure.
+// opening it, a frame at a time; answers whether data was lost. Throws
+// std::runtime_error with a message on failure.
 bool ConvertAnimationFile(TLoadedAnimation&& AAnimation, const QString& APath, bool AsV4);
 
 // The file dialogs' filter for animations.

@@ -197,7 +197,7 @@ TLoadedAnimation ReadAnimationOld(TStreamReader& AStream, int AVersion, TEdition
     if (AEdition == TEdition::Current)
         SplitHeldFrames(A.Frames);
     A.PlayInterval = AStream.ReadInt32();
-    A.FrameRate = RateFromInterval(A.PlayInterval, Document().FrameRate);
+    A.FrameRate = RateFromInterval(A.PlayInterval, 0);
     return A;
 }
 
@@ -214,7 +214,7 @@ TLoadedAnimation ReadAnimationV2(TStreamReader& AStream) {
         A.BackgroundNames << MultiLang().GetStr(TPhraseType::MBackground) + (Jpeg ? "1.jpg" : "1.bmp");
     }
     const int Types = AStream.ReadUInt8();
-    TOldReader Reader{AStream, 2, {ShapeOf(FigureTypes()[0])}};
+    TOldReader Reader{AStream, 2, {BuiltInShapes().front()}};
     auto Default2 = MakeDefault2Type();
     // In these files type 1 is the earliest stick figure, appended after the file's own types.
     Reader.Shapes.push_back(ShapeOf(*Default2));

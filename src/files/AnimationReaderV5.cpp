@@ -43,7 +43,10 @@ TFigureRecord ReadFigureRecord(TStreamReader& AStream, const std::vector<TTypeSh
 }
 
 std::vector<TTypeShape> BuiltInShapes() {
-    return {ShapeOf(FigureTypes()[0]), ShapeOf(FigureTypes()[1])};
+    // The builder's slot, never used by a figure, and the stock figure.
+    TFigureType Stick;
+    CreateStickmanType(Stick);
+    return {ShapeOf(TFigureType()), ShapeOf(Stick)};
 }
 
 void ReadFigureTypes(TStreamReader& AStream, int ACount, std::vector<std::unique_ptr<TFigureType>>& ATypes,

@@ -3,6 +3,7 @@
 // The pieces of the animation file that its readers and writers share. Inside
 // the files library only.
 
+#include "animation/Document.h"
 #include "files/AnimationFile.h"
 #include "model/core/BinaryStream.h"
 
@@ -10,6 +11,8 @@
 
 class TFigure;
 class TFigures;
+class TFigureTypeRegistry;
+class TProject;
 
 namespace AnimationIO {
 inline constexpr int32_t MaxAnimationSide = 32767;
@@ -52,11 +55,11 @@ std::vector<uint16_t> ReadDrawOrder(TStreamReader& AStream, std::size_t ACount, 
 void NoteRepairs(QStringList& ARepairs, std::size_t AFrame, bool AOrderRebuilt, int AJoinsDropped);
 void ReadAnimationSize(TLoadedAnimation& A, TStreamReader& AStream);
 
-// Poses a figure from its record; its type must be in the registry.
-void BuildFigure(TFigure& AFigure, const TFigureRecord& R);
+// Poses a figure from its record; its type must be in ATypes.
+void BuildFigure(const TFigureTypeRegistry& ATypes, TFigure& AFigure, const TFigureRecord& R);
 // Poses a frame from its record, which is used up: it is let go, so that the
 // stored and the built animation are not both held.
-void BuildFrame(TFigures& AFrame, TFrameRecord& R);
+void BuildFrame(const TFigureTypeRegistry& ATypes, TFigures& AFrame, TFrameRecord& R);
 // One figure record; its type must be one of ATypes, by the file's numbering.
 TFigureRecord ReadFigureRecord(TStreamReader& AStream, const std::vector<TTypeShape>& ATypes);
 // The shapes of the built-in types 0 and 1.
@@ -87,11 +90,13 @@ void NumberUsed(std::vector<uint16_t>& AMap, uint16_t AFirst);
 // The registry indexes from AFirst to ACount that AMap marks, or all of them when it is empty.
 std::vector<uint16_t> UsedIndexes(const std::vector<uint16_t>& AMap, uint16_t ACount, uint16_t AFirst);
 // Writes the figure types given by registry index, each with its name.
-void WriteFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes);
+void WriteFigureTypes(TStreamWriter& AStream, const TFigureTypeRegistry& ARegistry,
+                      const std::vector<uint16_t>& ATypes);
 // The same in the earlier edition's layout, counted with the two built-in types.
 // These writers answer whether anything had to be left out. A figure carries a
 // Flipped byte when its type's record, as AEdition writes it, keeps images.
-bool WriteOldFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes, TEdition AEdition);
+bool WriteOldFigureTypes(TStreamWriter& AStream, const TFigureTypeRegistry& ARegistry,
+                         const std::vector<uint16_t>& ATypes, TEdition AEdition);
 bool WriteOldFigureRecord(TStreamWriter& AStream, const TFigure& AFigure, const TIndexMaps& AMaps,
                           TEdition AEdition);
 bool WriteOldFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const TIndexMaps& AMaps,
@@ -104,6 +109,6 @@ TFrameRecord ReadOldFrame(TStreamReader& AStream, int AVersion, const std::vecto
                           uint16_t ABackgrounds, bool& AOrderRebuilt);
 // Writes the header with the backgrounds and figure types given by registry
 // index (from 1 and 2 on), or with all of them.
-void WriteHeaderV5(TStreamWriter& AStream, const TIndexMaps& AMaps = {});
-void WriteTrailerV5(TStreamWriter& AStream);
+void WriteHeaderV5(TStreamWriter& AStream, const TProject& AProject, const TIndexMaps& AMaps = {});
+void WriteTrailerV5(TStreamWriter& AStream, const TDocument& ADoc);
 } // namespace AnimationIO

@@ -1,12 +1,10 @@
 // Writing animation payloads: version 5 whole or in part, and version 4.
 
-#include "animation/Document.h"
+#include "animation/Project.h"
 #include "files/AnimationRecordIO.h"
 #include "files/MvxRecords.h"
 #include "files/StkFile.h"
 #include "model/core/Common.h"
-#include "model/figure/FigureTypeRegistry.h"
-#include "model/objects/BackgroundRegistry.h"
 
 #include <QBuffer>
 
@@ -53,11 +51,12 @@ void NumberUsed(std::vector<uint16_t>& AMap, uint16_t AFirst) {
             AMap[I] = uint16_t(I);
 }
 
-void WriteFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes) {
+void WriteFigureTypes(TStreamWriter& AStream, const TFigureTypeRegistry& ARegistry,
+                      const std::vector<uint16_t>& ATypes) {
     AStream.WriteUInt16(uint16_t(2 + ATypes.size()));
     for (const uint16_t I : ATypes) {
-        SaveToStream(FigureTypes()[I], AStream);
-        AStream.WriteShortString(FigureTypes().Name(I));
+        SaveToStream(ARegistry[I], AStream);
+        AStream.WriteShortString(ARegistry.Name(I));
     }
 }
 
@@ -83,31 +82,32 @@ std::vector<uint16_t> UsedIndexes(const std::vector<uint16_t>& AMap, uint16_t AC
     return Indexes;
 }
 
-void WriteHeaderV5(TStreamWriter& AStream, const TIndexMaps& AMaps) {
-    const TDocument& Doc = Document();
+void WriteHeaderV5(TStreamWriter& AStream, const TProject& AProject, const TIndexMaps& AMaps) {
+    const TDocument& Doc = AProject.Doc;
     AStream.WriteUInt8(5);
     AStream.WriteInt32(Doc.AnimWidth);
     AStream.WriteInt32(Doc.AnimHeight);
-    const std::vector<uint16_t> Backs = UsedIndexes(AMaps.Backgrounds, NumBackgrounds(), 1);
+    const std::vector<uint16_t> Backs = UsedIndexes(AMaps.Backgrounds, AProject.BackgroundCount(), 1);
     AStream.WriteUInt16(uint16_t(1 + Backs.size()));
     for (const uint16_t I : Backs) {
-        SaveToStream(Backgrounds()[I], AStream);
-        AStream.WriteShortString(Backgrounds().Name(I));
+        SaveToStream(AProject.Backgrounds[I], AStream);
+        AStream.WriteShortString(AProject.Backgrounds.Name(I));
     }
-    WriteFigureTypes(AStream, UsedIndexes(AMaps.Types, NumFigureTypes(), 2));
+    WriteFigureTypes(AStream, AProject.FigureTypes, UsedIndexes(AMaps.Types, AProject.TypeCount(), 2));
 }
 
-void WriteTrailerV5(TStreamWriter& AStream) {
-    AStream.WriteInt32(Document().FrameRate);
-    AStream.WriteBoolean(Document().TweenLinear);
+void WriteTrailerV5(TStreamWriter& AStream, const TDocument& ADoc) {
+    AStream.WriteInt32(ADoc.FrameRate);
+    AStream.WriteBoolean(ADoc.TweenLinear);
 }
 
-bool WriteOldFigureTypes(TStreamWriter& AStream, const std::vector<uint16_t>& ATypes, TEdition AEdition) {
+bool WriteOldFigureTypes(TStreamWriter& AStream, const TFigureTypeRegistry& ARegistry,
+                         const std::vector<uint16_t>& ATypes, TEdition AEdition) {
     bool Lost = false;
     AStream.WriteUInt16(uint16_t(ATypes.size() + 2));
     for (const uint16_t I : ATypes) {
-        Lost = SaveToStreamOld(FigureTypes()[I], AStream, StkV4Version, AEdition) || Lost;
-        AStream.WriteShortString(FigureTypes().Name(I));
+        Lost = SaveToStreamOld(ARegistry[I], AStream, StkV4Version, AEdition) || Lost;
+        AStream.WriteShortString(ARegistry.Name(I));
     }
     return Lost;
 }
@@ -167,34 +167,37 @@ bool WriteOldFrameRecord(TStreamWriter& AStream, const TFigures& AFrame, const T
 }
 } // namespace AnimationIO
 
-void WriteAnimationV5(TStreamWriter& AStream) {
-    TAnimationWriterV5(AStream).WriteFrames(Document().NumFrames());
+void WriteAnimationV5(TStreamWriter& AStream, const TProject& AProject) {
+    TAnimationWriterV5(AStream, AProject).WriteFrames(AProject.Doc.NumFrames());
 }
 
-TAnimationWriterV5::TAnimationWriterV5(TStreamWriter& AStream, const TFigures* AEdited, int32_t AEditedFrame)
-    : FStream(AStream), FEdited(AEdited), FEditedFrame(AEditedFrame), FCount(Document().NumFrames()) {
-    WriteHeaderV5(FStream);
+TAnimationWriterV5::TAnimationWriterV5(TStreamWriter& AStream, const TProject& AProject,
+                                       const TFigures* AEdited, int32_t AEditedFrame)
+    : FStream(AStream), FProject(AProject), FEdited(AEdited), FEditedFrame(AEditedFrame),
+      FCount(AProject.Doc.NumFrames()) {
+    WriteHeaderV5(FStream, FProject);
     FStream.WriteInt32(FCount);
 }
 
 bool TAnimationWriterV5::WriteFrames(int32_t ACount) {
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FProject.Doc;
     if (FCount > Doc.NumFrames())
         throw EStreamError("The frames changed while they were being written");
     for (const int32_t Last = std::min(FCount, FNext + ACount); FNext < Last; ++FNext)
         WriteFrameRecord(FStream, FNext == FEditedFrame && FEdited ? *FEdited : *Doc.Frames[FNext]);
     if (FNext < FCount)
         return false;
-    WriteTrailerV5(FStream);
+    WriteTrailerV5(FStream, Doc);
     return true;
 }
 
-void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFrames) {
-    const TDocument& Doc = Document();
+void WriteSelectedFrames(TStreamWriter& AStream, const TProject& AProject,
+                         const std::vector<int32_t>& AFrames) {
+    const TDocument& Doc = AProject.Doc;
     // Only the types and backgrounds the frames use go in, numbered in registry order.
     TIndexMaps Maps;
-    Maps.Types.assign(NumFigureTypes(), 0);
-    Maps.Backgrounds.assign(NumBackgrounds(), 0);
+    Maps.Types.assign(AProject.TypeCount(), 0);
+    Maps.Backgrounds.assign(AProject.BackgroundCount(), 0);
     for (const int32_t F : AFrames) {
         const TFigures& Frame = *Doc.Frames.at(std::size_t(F));
         Maps.Backgrounds[Frame.Background()] = 1;
@@ -205,7 +208,7 @@ void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFr
     }
     NumberUsed(Maps.Types, 2);
     NumberUsed(Maps.Backgrounds, 1);
-    WriteHeaderV5(AStream, Maps);
+    WriteHeaderV5(AStream, AProject, Maps);
     AStream.WriteInt32(int32_t(AFrames.size()));
     for (const int32_t F : AFrames)
         WriteFrameRecord(AStream, *Doc.Frames[std::size_t(F)], Maps);
@@ -215,9 +218,10 @@ void WriteSelectedFrames(TStreamWriter& AStream, const std::vector<int32_t>& AFr
 namespace {
 // The backgrounds a version 4 file can hold, entry 0 included: a one-byte count
 // of pictures, so the first colour or gradient background ends them.
-int WrittenBackgroundsV4() {
+int WrittenBackgroundsV4(const TBackgroundRegistry& ABackgrounds) {
     int Count = 1;
-    while (Count < std::min<int>(NumBackgrounds(), 255) && IsPicture(Backgrounds()[uint16_t(Count)].Format()))
+    while (Count < std::min<int>(ABackgrounds.Count(), 255) &&
+           IsPicture(ABackgrounds[uint16_t(Count)].Format()))
         ++Count;
     return Count;
 }
@@ -242,21 +246,21 @@ bool WriteOldImage(const TImageGeneral& AImage, TStreamWriter& AStream) {
 }
 } // namespace
 
-bool WriteAnimationV4(TStreamWriter& AStream, TEdition AEdition) {
-    const TDocument& Doc = Document();
-    const int Backs = AEdition == TEdition::Legacy ? WrittenBackgroundsV4() : 1;
-    bool Lost = NumBackgrounds() > Backs;
+bool WriteAnimationV4(TStreamWriter& AStream, const TProject& AProject, TEdition AEdition) {
+    const TDocument& Doc = AProject.Doc;
+    const int Backs = AEdition == TEdition::Legacy ? WrittenBackgroundsV4(AProject.Backgrounds) : 1;
+    bool Lost = AProject.BackgroundCount() > Backs;
     AStream.WriteUInt8(4);
     AStream.WriteInt32(Doc.AnimWidth);
     AStream.WriteInt32(Doc.AnimHeight);
     AStream.WriteUInt8(uint8_t(Backs));
     for (uint16_t I = 1; I < Backs; ++I) {
-        Lost = WriteOldImage(Backgrounds()[I], AStream) || Lost;
-        AStream.WriteShortString(Backgrounds().Name(I));
+        Lost = WriteOldImage(AProject.Backgrounds[I], AStream) || Lost;
+        AStream.WriteShortString(AProject.Backgrounds.Name(I));
     }
-    std::vector<uint16_t> Types(std::size_t(std::max(NumFigureTypes() - 2, 0)));
+    std::vector<uint16_t> Types(std::size_t(std::max(AProject.TypeCount() - 2, 0)));
     std::iota(Types.begin(), Types.end(), uint16_t(2));
-    Lost = WriteOldFigureTypes(AStream, Types, AEdition) || Lost;
+    Lost = WriteOldFigureTypes(AStream, AProject.FigureTypes, Types, AEdition) || Lost;
     AStream.WriteInt32(Doc.NumFrames());
     for (const auto& Frame : Doc.Frames) {
         const uint16_t Back = Frame->Background() < Backs ? Frame->Background() : 0;
@@ -269,10 +273,11 @@ bool WriteAnimationV4(TStreamWriter& AStream, TEdition AEdition) {
     return Lost;
 }
 
-void WriteSelectedFramesV4(TStreamWriter& AStream, const std::vector<int32_t>& AFrames) {
-    const TDocument& Doc = Document();
+void WriteSelectedFramesV4(TStreamWriter& AStream, const TProject& AProject,
+                           const std::vector<int32_t>& AFrames) {
+    const TDocument& Doc = AProject.Doc;
     TIndexMaps Maps;
-    Maps.Types.assign(NumFigureTypes(), 0);
+    Maps.Types.assign(AProject.TypeCount(), 0);
     for (const int32_t F : AFrames)
         for (const TFigure& Figure : Doc.Frames.at(std::size_t(F))->Figures)
             Maps.Types[Figure.FigType()] = 1;
@@ -281,7 +286,8 @@ void WriteSelectedFramesV4(TStreamWriter& AStream, const std::vector<int32_t>& A
     AStream.WriteInt32(Doc.AnimWidth);
     AStream.WriteInt32(Doc.AnimHeight);
     AStream.WriteUInt8(1);
-    WriteOldFigureTypes(AStream, UsedIndexes(Maps.Types, NumFigureTypes(), 2), TEdition::Legacy);
+    WriteOldFigureTypes(AStream, AProject.FigureTypes, UsedIndexes(Maps.Types, AProject.TypeCount(), 2),
+                        TEdition::Legacy);
     AStream.WriteInt32(int32_t(AFrames.size()));
     for (const int32_t F : AFrames)
         WriteOldFrameRecord(AStream, *Doc.Frames[std::size_t(F)], Maps, 0, TEdition::Legacy);

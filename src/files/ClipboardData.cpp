@@ -1,6 +1,6 @@
 #include "files/ClipboardData.h"
 
-#include "animation/Document.h"
+#include "animation/Project.h"
 #include "files/AnimationRecordIO.h"
 #include "files/MvxRecords.h"
 #include "model/figure/FigureTypeRegistry.h"
@@ -42,7 +42,7 @@ struct TCopiedFigures {
     std::vector<uint16_t> DrawOrder;
 };
 
-TCopiedFigures CopySelected(const TFigures& AFrame) {
+TCopiedFigures CopySelected(const TProject& AProject, const TFigures& AFrame) {
     TCopiedFigures C;
     std::vector<uint16_t> Selected(AFrame.EditSelected.begin(), AFrame.EditSelected.end());
     std::sort(Selected.begin(), Selected.end());
@@ -50,7 +50,7 @@ TCopiedFigures CopySelected(const TFigures& AFrame) {
     for (std::size_t I = 0; I < Selected.size(); ++I)
         CopyOf[Selected[I]] = uint16_t(I);
     C.Copies.resize(Selected.size());
-    C.Maps.Types.assign(NumFigureTypes(), 0);
+    C.Maps.Types.assign(AProject.TypeCount(), 0);
     for (std::size_t I = 0; I < Selected.size(); ++I) {
         TFigure& Copy = C.Copies[I];
         Copy.Assign(AFrame.Figures[Selected[I]]);
@@ -64,7 +64,7 @@ TCopiedFigures CopySelected(const TFigures& AFrame) {
         }
     }
     NumberUsed(C.Maps.Types, 2);
-    C.Types = UsedIndexes(C.Maps.Types, NumFigureTypes(), 2);
+    C.Types = UsedIndexes(C.Maps.Types, AProject.TypeCount(), 2);
     for (const uint16_t Fig : AFrame.DrawOrder)
         if (const auto Copy = CopyOf.find(Fig); Copy != CopyOf.end())
             C.DrawOrder.push_back(Copy->second);
@@ -72,15 +72,15 @@ TCopiedFigures CopySelected(const TFigures& AFrame) {
 }
 } // namespace
 
-QByteArray FigureClipBytes(const TFigures& AFrame) {
+QByteArray FigureClipBytes(const TProject& AProject, const TFigures& AFrame) {
     if (AFrame.EditSelected.empty())
         return {};
-    const TCopiedFigures C = CopySelected(AFrame);
+    const TCopiedFigures C = CopySelected(AProject, AFrame);
     return Written([&](TStreamWriter& AStream) {
-        AStream.WriteDouble(Document().ProjectStamp);
+        AStream.WriteDouble(AProject.Doc.ProjectStamp);
         AStream.WriteUInt8(ClipVersion);
         AStream.WriteUInt16(uint16_t(C.Copies.size()));
-        WriteFigureTypes(AStream, C.Types);
+        WriteFigureTypes(AStream, AProject.FigureTypes, C.Types);
         for (const TFigure& Copy : C.Copies)
             WriteFigureRecord(AStream, Copy, C.Maps);
         for (const uint16_t Fig : C.DrawOrder)
@@ -88,10 +88,10 @@ QByteArray FigureClipBytes(const TFigures& AFrame) {
     });
 }
 
-QByteArray FrameClipBytes(const std::vector<int32_t>& AFrames) {
+QByteArray FrameClipBytes(const TProject& AProject, const std::vector<int32_t>& AFrames) {
     return Written([&](TStreamWriter& AStream) {
-        AStream.WriteDouble(Document().ProjectStamp);
-        WriteSelectedFrames(AStream, AFrames);
+        AStream.WriteDouble(AProject.Doc.ProjectStamp);
+        WriteSelectedFrames(AStream, AProject, AFrames);
     });
 }
 
@@ -135,13 +135,13 @@ TCamera ReadCameraClip(const QByteArray& ABytes) {
     return ReadCamera(Stream);
 }
 
-QByteArray LegacyFigureClipBytes(const TFigures& AFrame) {
+QByteArray LegacyFigureClipBytes(const TProject& AProject, const TFigures& AFrame) {
     if (AFrame.EditSelected.empty())
         return {};
-    const TCopiedFigures C = CopySelected(AFrame);
+    const TCopiedFigures C = CopySelected(AProject, AFrame);
     return Written([&](TStreamWriter& AStream) {
         AStream.WriteUInt8(LegacyClipVersion);
-        WriteOldFigureTypes(AStream, C.Types, TEdition::Legacy);
+        WriteOldFigureTypes(AStream, AProject.FigureTypes, C.Types, TEdition::Legacy);
         // The figures as the record of a frame shown once, without a background.
         AStream.WriteUInt16(1);
         AStream.WriteUInt8(0);
@@ -153,8 +153,8 @@ QByteArray LegacyFigureClipBytes(const TFigures& AFrame) {
     });
 }
 
-QByteArray LegacyFrameClipBytes(const std::vector<int32_t>& AFrames) {
-    return Written([&](TStreamWriter& AStream) { WriteSelectedFramesV4(AStream, AFrames); });
+QByteArray LegacyFrameClipBytes(const TProject& AProject, const std::vector<int32_t>& AFrames) {
+    return Written([&](TStreamWriter& AStream) { WriteSelectedFramesV4(AStream, AProject, AFrames); });
 }
 
 TFigureClip ReadLegacyFigureClip(const QByteArray& ABytes) {

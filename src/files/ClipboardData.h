@@ -16,6 +16,7 @@
 #include <vector>
 
 class TFigures;
+class TProject;
 
 // The clipboard holds a version other than the one this program writes.
 class EClipVersion : public EStreamError {
@@ -41,15 +42,15 @@ struct TFrameClip {
 
 // The selected figures of AFrame, joined among themselves as duplicates are;
 // empty when nothing is selected.
-QByteArray FigureClipBytes(const TFigures& AFrame);
-// The document's frames given, in that order.
-QByteArray FrameClipBytes(const std::vector<int32_t>& AFrames);
+QByteArray FigureClipBytes(const TProject& AProject, const TFigures& AFrame);
+// The project's frames given, in that order.
+QByteArray FrameClipBytes(const TProject& AProject, const std::vector<int32_t>& AFrames);
 QByteArray CameraClipBytes(const TCamera& ACamera);
 
 // The earlier edition's blocks: the version byte 4, the figure types used, and
 // the figures as one frame's record or the frames as a version 4 payload.
-QByteArray LegacyFigureClipBytes(const TFigures& AFrame);
-QByteArray LegacyFrameClipBytes(const std::vector<int32_t>& AFrames);
+QByteArray LegacyFigureClipBytes(const TProject& AProject, const TFigures& AFrame);
+QByteArray LegacyFrameClipBytes(const TProject& AProject, const std::vector<int32_t>& AFrames);
 
 TFigureClip ReadFigureClip(const QByteArray& ABytes);
 TFrameClip ReadFrameClip(const QByteArray& ABytes);
@@ -59,9 +60,9 @@ TFrameClip ReadLegacyFrameClip(const QByteArray& ABytes);
 
 // The writers and readers of figures and frames that a program uses.
 struct TClipFormat {
-    QByteArray (*FigureBytes)(const TFigures&);
+    QByteArray (*FigureBytes)(const TProject&, const TFigures&);
     TFigureClip (*ReadFigures)(const QByteArray&);
-    QByteArray (*FrameBytes)(const std::vector<int32_t>&);
+    QByteArray (*FrameBytes)(const TProject&, const std::vector<int32_t>&);
     TFrameClip (*ReadFrames)(const QByteArray&);
 };
 const TClipFormat& ClipFormat(TEdition AEdition);

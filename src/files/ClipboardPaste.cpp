@@ -1,7 +1,7 @@
 #include "files/ClipboardPaste.h"
 
-#include "animation/Document.h"
 #include "animation/FrameListOps.h"
+#include "animation/Project.h"
 #include "files/AnimationRecordIO.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/objects/BackgroundRegistry.h"
@@ -45,13 +45,12 @@ std::optional<TPasteMap> Merge(TOwningRegistry<T>& ARegistry, std::vector<std::u
 
 // The frames' figures, each by its record: their IDs follow on from the
 // document's counter, in the order they had, so equal IDs stay equal.
-void RenumberIDs(std::vector<TFigureRecord*>& AFigures) {
+void RenumberIDs(TDocument& Doc, std::vector<TFigureRecord*>& AFigures) {
     std::vector<int32_t> IDs;
     for (const TFigureRecord* R : AFigures)
         IDs.push_back(R->ID);
     std::sort(IDs.begin(), IDs.end());
     IDs.erase(std::unique(IDs.begin(), IDs.end()), IDs.end());
-    TDocument& Doc = Document();
     std::unordered_map<int32_t, int32_t> NewID;
     for (const int32_t ID : IDs)
         NewID[ID] = Doc.NewFigureID();
@@ -64,8 +63,8 @@ bool TPasteMap::AnyAdded() const {
     return std::find(Added.begin(), Added.end(), true) != Added.end();
 }
 
-int32_t FindSameBackground(const TImageGeneral& AImage, const QString& AName, uint16_t ATop) {
-    const TBackgroundRegistry& Registry = Backgrounds();
+int32_t FindSameBackground(const TBackgroundRegistry& Registry, const TImageGeneral& AImage,
+                           const QString& AName, uint16_t ATop) {
     for (uint16_t I = 1; I < std::min(ATop, Registry.Count()); ++I) {
         const TImageGeneral& Other = Registry[I];
         if (Registry.Name(I) == AName && Other.Format() == AImage.Format() &&
@@ -75,32 +74,39 @@ int32_t FindSameBackground(const TImageGeneral& AImage, const QString& AName, ui
     return -1;
 }
 
-std::optional<TPasteMap> MergeFigureTypes(std::vector<std::unique_ptr<TFigureType>>& ATypes,
+std::optional<TPasteMap> MergeFigureTypes(TProject& AProject,
+                                          std::vector<std::unique_ptr<TFigureType>>& ATypes,
                                           const QStringList& ANames) {
-    return Merge(FigureTypes(), ATypes, ANames, 2,
-                 [](const TFigureType& AType, const QString& AName, uint16_t ATop) {
-                     return AType.FindIdenticalType(AName, ATop);
+    const TFigureTypeRegistry& Registry = AProject.FigureTypes;
+    return Merge(AProject.FigureTypes, ATypes, ANames, 2,
+                 [&Registry](const TFigureType& AType, const QString& AName, uint16_t ATop) {
+                     return AType.FindIdenticalType(Registry, AName, ATop);
                  });
 }
 
-std::optional<TPasteMap> MergeBackgrounds(std::vector<std::unique_ptr<TImageGeneral>>& ABacks,
+std::optional<TPasteMap> MergeBackgrounds(TProject& AProject,
+                                          std::vector<std::unique_ptr<TImageGeneral>>& ABacks,
                                           const QStringList& ANames) {
-    return Merge(Backgrounds(), ABacks, ANames, 1, FindSameBackground);
+    const TBackgroundRegistry& Registry = AProject.Backgrounds;
+    return Merge(AProject.Backgrounds, ABacks, ANames, 1,
+                 [&Registry](const TImageGeneral& AImage, const QString& AName, uint16_t ATop) {
+                     return FindSameBackground(Registry, AImage, AName, ATop);
+                 });
 }
 
-void RemoveAddedBackgrounds(const TPasteMap& AMap) {
+void RemoveAddedBackgrounds(TProject& AProject, const TPasteMap& AMap) {
     std::vector<uint16_t> Added;
     for (std::size_t I = 0; I < AMap.Index.size(); ++I)
         if (AMap.Added[I])
             Added.push_back(AMap.Index[I]);
     std::sort(Added.rbegin(), Added.rend());
     for (const uint16_t I : Added)
-        Backgrounds().Delete(I);
+        AProject.Backgrounds.Delete(I);
 }
 
-void PasteFigureClip(TFigures& AFrame, const TFigureClip& AClip, const TPasteMap& ATypes,
+void PasteFigureClip(TProject& AProject, TFigures& AFrame, const TFigureClip& AClip, const TPasteMap& ATypes,
                      bool ACopiedFromSelf) {
-    TDocument& Doc = Document();
+    TDocument& Doc = AProject.Doc;
     const auto Old = uint16_t(AFrame.NumFigures());
     std::unordered_set<int32_t> Taken;
     for (const TFigure& Figure : AFrame.Figures)
@@ -117,7 +123,7 @@ void PasteFigureClip(TFigures& AFrame, const TFigureClip& AClip, const TPasteMap
         const bool Keep =
             ACopiedFromSelf && !TypeAdded && R.ID >= 0 && R.ID <= MaxKeptFigureID && !Taken.contains(R.ID);
         TFigure& Figure = AFrame.Figures[Old + I];
-        BuildFigure(Figure, R);
+        BuildFigure(AProject.FigureTypes, Figure, R);
         if (Keep)
             Doc.LastFigureID = std::max(Doc.LastFigureID, R.ID);
         else
@@ -145,9 +151,9 @@ void PasteFigureClip(TFigures& AFrame, const TFigureClip& AClip, const TPasteMap
     AFrame.SetSelectedRect();
 }
 
-void PasteFrameClip(TFrameClip& AClip, const TPasteMap& ATypes, const TPasteMap& ABacks, int32_t AFramePos,
-                    bool ASameProject, int32_t& AEditingFrame) {
-    TDocument& Doc = Document();
+void PasteFrameClip(TProject& AProject, TFrameClip& AClip, const TPasteMap& ATypes, const TPasteMap& ABacks,
+                    int32_t AFramePos, bool ASameProject, int32_t& AEditingFrame) {
+    TDocument& Doc = AProject.Doc;
     std::vector<TFrameRecord>& Frames = AClip.Animation.Frames;
     std::vector<TFigureRecord*> Renumbered;
     int32_t Lowest = 0, Highest = 0;
@@ -171,13 +177,13 @@ void PasteFrameClip(TFrameClip& AClip, const TPasteMap& ATypes, const TPasteMap&
     } else {
         Doc.LastFigureID = std::max(Doc.LastFigureID, Highest);
     }
-    RenumberIDs(Renumbered);
+    RenumberIDs(Doc, Renumbered);
 
     const auto Count = int32_t(Frames.size());
-    ShiftFrames(AFramePos, Count, true, AEditingFrame);
+    ShiftFrames(Doc, AFramePos, Count, true, AEditingFrame);
     for (int32_t K = 0; K < Count; ++K) {
         auto Frame = std::make_unique<TFigures>();
-        BuildFrame(*Frame, Frames[std::size_t(K)]);
+        BuildFrame(AProject.FigureTypes, *Frame, Frames[std::size_t(K)]);
         Frame->FrameSelected = false;
         Doc.Frames[std::size_t(AFramePos + K)] = std::move(Frame);
     }

@@ -1,7 +1,7 @@
 #include "files/FileThumbnail.h"
 
-#include "animation/Document.h"
 #include "animation/FramePicture.h"
+#include "animation/Project.h"
 #include "files/AnimationFile.h"
 #include "files/StkImage.h"
 
@@ -20,11 +20,12 @@ std::optional<QImage> FileThumbnail(const QString& APath, int ASize, QString* AP
         *AProblem = APath + QStringLiteral(": ") + Load.Status.Text();
         return std::nullopt;
     }
-    ApplyLoadedAnimation(std::move(*Load.Animation));
-    const TDocument& Doc = Document();
+    TProject Project;
+    ApplyLoadedAnimation(Project, std::move(*Load.Animation));
+    const TDocument& Doc = Project.Doc;
     if (Doc.NumFrames() == 0) {
         *AProblem = QStringLiteral("%1: there are no frames to show").arg(APath);
         return std::nullopt;
     }
-    return FramePicture(*Doc.Frames[0], ASize);
+    return FramePicture(Project, *Doc.Frames[0], ASize);
 }

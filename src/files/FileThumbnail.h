@@ -14,5 +14,5 @@ inline constexpr int64_t ThumbnailInflateLimit = int64_t(64) << 20;
 inline constexpr int MaxThumbnailSize = 2048;
 
 // The picture of APath, its longer side ASize pixels; nothing, with the reason in
-// AProblem, when the file cannot be shown. An animation replaces the open document.
+// AProblem, when the file cannot be shown.
 std::optional<QImage> FileThumbnail(const QString& APath, int ASize, QString* AProblem);

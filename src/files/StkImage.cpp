@@ -47,15 +47,11 @@ TStkDrawn DrawStkFigure(const QString& APath, int AWidth, int AHeight, bool AVer
     int Version = 0;
     if (!LoadFigureTypeFile(APath, *Type, &Version).Ok() || Version < 1)
         return TStkDrawn::LoadFailed;
-    // The type goes into a spare registry slot for as long as the figure needs it.
-    TFigureTypeRegistry& Types = FigureTypes();
+    // The type goes into a registry of its own for as long as the figure needs it.
+    TFigureTypeRegistry Types;
     const uint16_t Slot = Types.Add(std::move(Type));
-    struct TFreeSlot {
-        uint16_t Slot;
-        ~TFreeSlot() { FigureTypes().Delete(Slot); }
-    } Free{Slot};
     TFigure Figure;
-    Figure.SetFigType(Slot);
+    Figure.SetFigType(Types, Slot);
     Figure.ComputeExtent(true);
     const TRectF Box = Figure.ExtentF();
     if (Version > StkCurrentVersion || Box.Width() < 1 || Box.Height() < 1)

@@ -3,9 +3,8 @@
 
 #include "files/SvgWriter.h"
 
-#include "animation/Document.h"
 #include "animation/FrameListOps.h"
-#include "model/app/Settings.h"
+#include "animation/Project.h"
 #include "model/figure/FigureTypeUnit.h"
 
 #include <QFileInfo>
@@ -13,11 +12,7 @@
 #include <algorithm>
 
 namespace {
-void WriteHandles(TSvgWriter& ASvg, const TFigures& AFrame, float AZoom) {
-    const TSettings& S = Settings();
-    TDrawOptions Options;
-    Options.HandleMinRadius = S.HandleMinSize / 2.0f;
-    Options.HandleMaxRadius = S.HandleMaxSize / 2.0f;
+void WriteHandles(TSvgWriter& ASvg, const TFigures& AFrame, const TDrawOptions& Options, float AZoom) {
     ASvg.Lines << QStringLiteral("<g id=\"handles\" style=\"stroke:rgb(0,0,0);stroke-width:%1\">")
                       .arg(TSvgWriter::Number(1 / AZoom));
     const auto Handle = [&](const TFigure& AFigure, uint16_t AVertex, TColor AColour, int ADigits) {
@@ -32,20 +27,20 @@ void WriteHandles(TSvgWriter& ASvg, const TFigures& AFrame, float AZoom) {
     for (const uint16_t Fig : AFrame.DrawOrder) {
         const TFigure& Figure = AFrame.Figures[Fig];
         if (!Figure.Attachment.Attached)
-            Handle(Figure, 0, S.HandleColOrigin, 9);
+            Handle(Figure, 0, Options.HandleColOrigin, 9);
         const TFigureType& Type = Figure.Type();
         for (const TObjectRef& Ref : Type.DrawOrder)
             if (Ref.Kind == TObjectKind::segment && !Type.Segments[Ref.Idx].Static)
-                Handle(Figure, Type.Segments[Ref.Idx].EndPoint, S.HandleColSeg, 3);
+                Handle(Figure, Type.Segments[Ref.Idx].EndPoint, Options.HandleColSeg, 3);
     }
     ASvg.Lines << QStringLiteral("</g>");
 }
 } // namespace
 
-void SaveEditFrameSvg(const TFigures& AFrame, int32_t AEditingFrame, const QString& APath, bool AHandles,
-                      float AZoom) {
-    const TDocument& Doc = Document();
-    TSvgWriter Svg(QFileInfo(APath).absolutePath());
+void SaveEditFrameSvg(const TProject& AProject, const TFigures& AFrame, int32_t AEditingFrame,
+                      const QString& APath, const TEditFrameLook& ALook) {
+    const TDocument& Doc = AProject.Doc;
+    TSvgWriter Svg(AProject, QFileInfo(APath).absolutePath());
     Svg.Open(Doc.AnimWidth, Doc.AnimHeight);
     TFigures Plain;
     Plain.Assign(AFrame, true);
@@ -54,10 +49,10 @@ void SaveEditFrameSvg(const TFigures& AFrame, int32_t AEditingFrame, const QStri
     if (AFrame.BackgroundRatio() > 0)
         Svg.WriteBackground(Plain, AFrame.Background2(), AFrame.BackgroundRatio() / 255.0,
                             QStringLiteral("igrad2"));
-    const int Count = Settings().NumOnion;
+    const int Count = ALook.Onions;
     const bool Onions = AFrame.NumSelected() == 1 && Count > 0;
     const TOnions Found =
-        Onions ? FindOnions(AFrame, AEditingFrame, Count, Settings().OnionAhead) : TOnions();
+        Onions ? FindOnions(Doc, AFrame, AEditingFrame, Count, ALook.OnionAhead) : TOnions();
     const int32_t Shown = AEditingFrame >= 0 ? AEditingFrame : Doc.NumFrames();
     for (const uint16_t Fig : AFrame.DrawOrder) {
         const TFigure& Figure = AFrame.Figures[Fig];
@@ -73,14 +68,14 @@ void SaveEditFrameSvg(const TFigures& AFrame, int32_t AEditingFrame, const QStri
             };
             for (int K = std::min(Count, TOnions::MaxOnions); K >= 1; --K) {
                 Onion(Shown - K, Found.Prev[std::size_t(K - 1)], K);
-                if (Settings().OnionAhead && AEditingFrame >= 0)
+                if (ALook.OnionAhead && AEditingFrame >= 0)
                     Onion(AEditingFrame + K, Found.Next[std::size_t(K - 1)], K);
             }
         }
         Svg.WriteFigure(Figure, Fig);
     }
-    if (AHandles)
-        WriteHandles(Svg, AFrame, AZoom);
+    if (ALook.Handles)
+        WriteHandles(Svg, AFrame, *ALook.Handles, ALook.Zoom);
     Svg.Lines << QStringLiteral("</svg>");
     Svg.Save(APath);
 }

@@ -3,6 +3,7 @@
 
 #include "files/SvgWriter.h"
 
+#include "animation/Project.h"
 #include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/FigureTypeUnit.h"
@@ -201,7 +202,7 @@ void TSvgWriter::WriteSprite(const TFigure& AFigure, uint16_t ASeg) {
         Turn += Pi;
     const TPointF Place = T.Backwards ? P2 : P1;
     const QString File = PictureFile(QStringLiteral("%1_%2_%3")
-                                         .arg(FigureTypes().Name(AFigure.FigType()))
+                                         .arg(FProject.FigureTypes.Name(AFigure.FigType()))
                                          .arg(AFigure.FigType())
                                          .arg(T.ImageIndex),
                                      Sprite.Bitmap());

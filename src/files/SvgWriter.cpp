@@ -1,6 +1,6 @@
 #include "files/SvgWriter.h"
 
-#include "animation/Document.h"
+#include "animation/Project.h"
 #include "files/SafeFile.h"
 #include "model/core/Common.h"
 #include "model/objects/BackgroundRegistry.h"
@@ -54,7 +54,8 @@ QString ArgbRgb(TAlphaColor AColor) {
 }
 } // namespace
 
-TSvgWriter::TSvgWriter(const QString& AFolder) : FFolder(AFolder) {}
+TSvgWriter::TSvgWriter(const TProject& AProject, const QString& AFolder)
+    : FProject(AProject), FFolder(AFolder) {}
 
 QString TSvgWriter::Rgb(TColor AColor) {
     return QStringLiteral("rgb(%1,%2,%3)")
@@ -111,13 +112,13 @@ void TSvgWriter::WriteStops(TAlphaColor AFirst, TAlphaColor ASecond) {
 
 void TSvgWriter::WriteBackground(const TFigures& AFrame, uint16_t ABack, double AOpacity,
                                  const QString& AId) {
-    const TImageGeneral& Back = Backgrounds()[ABack];
-    const TDocument& Doc = Document();
+    const TImageGeneral& Back = FProject.Backgrounds[ABack];
+    const TDocument& Doc = FProject.Doc;
     const TRectF Area{0, 0, float(Doc.AnimWidth), float(Doc.AnimHeight)};
     TRectF R = Area;
     TPointF P1 = Back.Point1, P2 = Back.Point2;
     if (!AFrame.Camera.IsDefault()) {
-        const TRectF View = TransformRectF(Area, AFrame.Camera.Transform());
+        const TRectF View = TransformRectF(Area, AFrame.Camera.Transform(Doc.Area()));
         const bool Contained = View.Left >= Area.Left && View.Top >= Area.Top && View.Right <= Area.Right &&
                                View.Bottom <= Area.Bottom;
         if (!Contained && View.Width() > 0 && View.Height() > 0) {
@@ -158,8 +159,9 @@ void TSvgWriter::WriteBackground(const TFigures& AFrame, uint16_t ABack, double 
             W = H * Back.Width() / Back.Height();
         else if (Lhs > Rhs)
             H = W * Back.Height() / Back.Width();
-        const QString File = PictureFile(
-            QFileInfo(Backgrounds().Name(ABack)).completeBaseName() + QString::number(ABack), Back.Bitmap);
+        const QString File = PictureFile(QFileInfo(FProject.Backgrounds.Name(ABack)).completeBaseName() +
+                                             QString::number(ABack),
+                                         Back.Bitmap);
         Lines << QStringLiteral("<image xlink:href=\"%1\" x=\"%2\" y=\"%3\" width=\"%4\" height=\"%5\"%6/>")
                      .arg(Escaped(File), Number(R.Left), Number(R.Top), Number(W), Number(H),
                           AOpacity < 1 ? QStringLiteral(" opacity=\"%1\"").arg(Opacity) : QString());
@@ -209,9 +211,9 @@ void TSvgWriter::Save(const QString& APath) const {
     });
 }
 
-void SaveFrameSvg(const TFigures& AFrame, const QString& APath, double AScale) {
-    const TDocument& Doc = Document();
-    TSvgWriter Svg(QFileInfo(APath).absolutePath());
+void SaveFrameSvg(const TProject& AProject, const TFigures& AFrame, const QString& APath, double AScale) {
+    const TDocument& Doc = AProject.Doc;
+    TSvgWriter Svg(AProject, QFileInfo(APath).absolutePath());
     const double W2 = Doc.AnimWidth / 2.0, H2 = Doc.AnimHeight / 2.0;
     Svg.Open(Doc.AnimWidth * AScale, Doc.AnimHeight * AScale);
     if (AScale != 1)

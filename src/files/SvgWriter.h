@@ -17,11 +17,13 @@ class QImage;
 class TFigure;
 class TFigures;
 class TImageGeneral;
+class TProject;
+struct TDrawOptions;
 
 class TSvgWriter {
 public:
-    // Pictures are written into AFolder.
-    explicit TSvgWriter(const QString& AFolder);
+    // Frames of AProject; pictures are written into AFolder.
+    TSvgWriter(const TProject& AProject, const QString& AFolder);
 
     QStringList Lines;
 
@@ -52,15 +54,23 @@ private:
     void WriteSprite(const TFigure& AFigure, uint16_t ASeg);
     void WriteStops(TAlphaColor AFirst, TAlphaColor ASecond);
 
+    const TProject& FProject;
     QString FFolder;
     // Pictures written for this document, by their stem.
     std::map<QString, QString> FPictures;
 };
 
-// One frame of the animation through its camera, AScale times its size.
-void SaveFrameSvg(const TFigures& AFrame, const QString& APath, double AScale);
-// The frame on the canvas, standing for frame AEditingFrame (-1: the new one after
-// the last), at the animation's size without its camera; the selected figure
-// with its onion skins; with AHandles, the handles as the canvas shows them at AZoom.
-void SaveEditFrameSvg(const TFigures& AFrame, int32_t AEditingFrame, const QString& APath, bool AHandles,
-                      float AZoom);
+// One frame of AProject through its camera, AScale times its size.
+void SaveFrameSvg(const TProject& AProject, const TFigures& AFrame, const QString& APath, double AScale);
+// How the canvas shows the edit frame: its handles (none when null) at a zoom,
+// and the selected figure's onion skins, ahead too or behind only.
+struct TEditFrameLook {
+    const TDrawOptions* Handles = nullptr;
+    float Zoom = 1;
+    int Onions = 0;
+    bool OnionAhead = false;
+};
+// The frame on the canvas, standing for frame AEditingFrame of AProject (-1: the
+// new one after the last), at the animation's size without its camera, as ALook says.
+void SaveEditFrameSvg(const TProject& AProject, const TFigures& AFrame, int32_t AEditingFrame,
+                      const QString& APath, const TEditFrameLook& ALook);

@@ -1,6 +1,6 @@
 #include "legacy/LegacyExport.h"
 
-#include "animation/Document.h"
+#include "animation/Project.h"
 #include "editor/dialogs/ImageExport.h"
 #include "editor/dialogs/ProgressForm.h"
 #include "editor/dialogs/VideoExportRun.h"
@@ -21,11 +21,11 @@
 TLegacyExport::TLegacyExport(TLegacyMainForm& AWindow) : QObject(&AWindow), FWindow(AWindow) {
     Form = new TLegacyExportForm(&AWindow);
     Progress = new TProgressForm(AWindow.Session, &AWindow);
-    VideoRun = new TVideoExportRun(*Progress, this);
+    VideoRun = new TVideoExportRun(FWindow.Session.Project(), *Progress, this);
 }
 
 void TLegacyExport::Run() {
-    if (Document().NumFrames() == 0) {
+    if (FWindow.Session.Project().Doc.NumFrames() == 0) {
         Asker().Inform(Phrase(TPhraseType::MNoFrames));
         return;
     }
@@ -62,7 +62,8 @@ void TLegacyExport::Run() {
 
 bool TLegacyExport::Export(TLegacyExportKind AKind, const TLegacyExportValues& AValues,
                            const QString& APath) {
-    const int Height = std::max(1, int(std::lround(Document().AnimHeight * AValues.Resize / 100.0)));
+    const int Height =
+        std::max(1, int(std::lround(FWindow.Session.Project().Doc.AnimHeight * AValues.Resize / 100.0)));
     const TLegacyFrames Frames{true, AValues.RepeatFrames, AValues.SuperSample};
     switch (AKind) {
     case TLegacyExportKind::Images: {
@@ -71,22 +72,24 @@ bool TLegacyExport::Export(TLegacyExportKind AKind, const TLegacyExportValues& A
         Options.Quality = AValues.Quality;
         Options.Height = Height;
         Options.Legacy = Frames;
-        return ExportImagesWithProgress(Options, false, *Progress, APath);
+        return ExportImagesWithProgress(FWindow.Session.Project(), Options, false, *Progress, APath);
     }
     case TLegacyExportKind::Gif: {
         Progress->Start();
-        // The frames are drawn and encoded on a worker, so that the windows
-        // keep painting; the progress window holds the project still meanwhile.
+        // The frames are drawn and encoded on a worker, from a copy of the
+        // project, so that the windows keep painting.
+        const std::unique_ptr<const TProject> Copy = FWindow.Session.Project().Copy();
         QString Problem;
         bool Done = false;
         QEventLoop Wait;
         QProgressBar* Bar = Progress->Bar;
         std::thread Worker([&] {
-            Done = ExportLegacyGif(
-                {APath, AValues.Resize, AValues.SuperSample, AValues.Gif}, Problem, [Bar](int APercent) {
-                    QMetaObject::invokeMethod(
-                        Bar, [Bar, APercent] { Bar->setValue(APercent); }, Qt::QueuedConnection);
-                });
+            Done = ExportLegacyGif(*Copy, {APath, AValues.Resize, AValues.SuperSample, AValues.Gif}, Problem,
+                                   [Bar](int APercent) {
+                                       QMetaObject::invokeMethod(
+                                           Bar, [Bar, APercent] { Bar->setValue(APercent); },
+                                           Qt::QueuedConnection);
+                                   });
             QMetaObject::invokeMethod(&Wait, &QEventLoop::quit, Qt::QueuedConnection);
         });
         Wait.exec(QEventLoop::ExcludeUserInputEvents);

@@ -57,11 +57,11 @@ void TLegacyMainForm::BuildMenus() {
             // Commands for the curious, shown by Shift+Ctrl+clicking Add Frame.
             {QStringLiteral("SVG handles"),
              {},
-             Edit([this] { Session.SaveSvgFrame(true, EditImage->View().Scale()); }),
+             Edit([this] { Session.SaveSvgFrame(&Canvas->Renderer.Options, EditImage->View().Scale()); }),
              afHidden},
             {QStringLiteral("SVG no handles"),
              {},
-             Edit([this] { Session.SaveSvgFrame(false, EditImage->View().Scale()); }),
+             Edit([this] { Session.SaveSvgFrame(nullptr, EditImage->View().Scale()); }),
              afHidden},
             {P::MDelOutside,
              {},

@@ -15,10 +15,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TLegacyOptionValues TLegacyOptionValues::Current() {
+TLegacyOptionValues TLegacyOptionValues::Current(const TDocument& ADoc) {
     const TSettings& S = Settings();
-    return {Document().AnimWidth, Document().AnimHeight, S.NumOnion,           S.OnionAhead,
-            S.Language,           S.ShowHandles,         S.ShrinkHandlesClose, S.OutlineHandles};
+    return {ADoc.AnimWidth, ADoc.AnimHeight, S.NumOnion,           S.OnionAhead,
+            S.Language,     S.ShowHandles,   S.ShrinkHandlesClose, S.OutlineHandles};
 }
 
 TLegacyOptionsForm::TLegacyOptionsForm(QWidget* AParent) : QDialog(AParent) {

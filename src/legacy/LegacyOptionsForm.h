@@ -3,6 +3,8 @@
 // The earlier edition's options: the animation size, onion skins, language and
 // the look of the handles, with Restore Defaults.
 
+#include "animation/Document.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -22,7 +24,7 @@ struct TLegacyOptionValues {
     bool BlackOutline = true;
 
     // What the settings and the open animation hold now.
-    static TLegacyOptionValues Current();
+    static TLegacyOptionValues Current(const TDocument& ADoc);
     bool operator==(const TLegacyOptionValues&) const = default;
 };
 

@@ -3,7 +3,6 @@
 
 #include "legacy/MainUnit.h"
 
-#include "animation/Document.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/mainwindow/Captions.h"
 #include "editor/mainwindow/HelpFiles.h"
@@ -39,8 +38,8 @@ void TLegacyMainForm::LoadSettings() {
     else
         S.Language = QStringLiteral("English");
     // The program starts with a new project of the remembered size.
-    Document().AnimWidth = S.DimX;
-    Document().AnimHeight = S.DimY;
+    Session.Project().Doc.AnimWidth = S.DimX;
+    Session.Project().Doc.AnimHeight = S.DimY;
     Session.NewProject();
     SetPlayInterval(Interval);
     ShowHandlesAction->setChecked(S.ShowHandles);
@@ -48,30 +47,31 @@ void TLegacyMainForm::LoadSettings() {
 
 void TLegacyMainForm::SaveSettings() {
     TSettings& S = Settings();
-    S.DimX = Document().AnimWidth;
-    S.DimY = Document().AnimHeight;
+    S.DimX = Session.Project().Doc.AnimWidth;
+    S.DimY = Session.Project().Doc.AnimHeight;
     const QString Path = SettingsFilePath(S);
     TIniText Ini = TIniText::FromFile(Path);
-    WriteLegacySettings(S, Document().PlayInterval, Ini);
+    WriteLegacySettings(S, Session.Project().Doc.PlayInterval, Ini);
     WritePlacement(Ini, PlacementName, {isMaximized() ? normalGeometry() : geometry(), isMaximized()});
     SaveIniFile(Ini, Path);
 }
 
 void TLegacyMainForm::OptionsClick() {
     EndDragAndStop();
-    const TLegacyOptionValues Old = TLegacyOptionValues::Current();
+    const TLegacyOptionValues Old = TLegacyOptionValues::Current(Session.Project().Doc);
     Options->Fill(Old, MultiLang().GetLangs());
     if (Options->exec() != QDialog::Accepted)
         return;
     const TLegacyOptionValues New = Options->Values();
     TSettings& S = Settings();
     if (New.Width != Old.Width || New.Height != Old.Height) {
-        if (Document().NumFrames() == 0 || Confirm(Phrase(TPhraseType::OChangeDimAll), TTone::Warning)) {
-            Document().AnimWidth = New.Width;
-            Document().AnimHeight = New.Height;
+        if (Session.Project().Doc.NumFrames() == 0 ||
+            Confirm(Phrase(TPhraseType::OChangeDimAll), TTone::Warning)) {
+            Session.Project().Doc.AnimWidth = New.Width;
+            Session.Project().Doc.AnimHeight = New.Height;
             Timeline->SetAspectRatio(double(New.Width) / std::max(New.Height, 1));
             Canvas->ApplyAnimationSize();
-            if (Document().NumFrames() > 0)
+            if (Session.Project().Doc.NumFrames() > 0)
                 Session.SetSaved(false);
         }
     }

@@ -1,6 +1,5 @@
 #include "legacy/MainUnit.h"
 
-#include "animation/Document.h"
 #include "editor/builder/FigureBuilderForm.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
@@ -126,7 +125,7 @@ QWidget* TLegacyMainForm::BuildLeftPanel() {
 
     FramePanel = new TFramePanel(Session, Panel);
     FramePanel->ShowRepeatCounts();
-    FramePanel->TimeText = [](int) { return LegacyDurationText(); };
+    FramePanel->TimeText = [this](int) { return LegacyDurationText(Session.Project().Doc); };
     for (QPushButton* Hidden : {FramePanel->CopySelFrameButton, FramePanel->PasteFrameButton})
         Hidden->hide();
     Column->addWidget(FramePanel);
@@ -183,7 +182,7 @@ QWidget* TLegacyMainForm::BuildLeftPanel() {
     PlayColumn->addWidget(RateLabel);
     Column->addWidget(Play);
     Column->addStretch(1);
-    SetPlayInterval(Document().PlayInterval);
+    SetPlayInterval(Session.Project().Doc.PlayInterval);
     return Panel;
 }
 
@@ -202,8 +201,8 @@ void TLegacyMainForm::UpdateTitle() {
     setWindowTitle(
         WindowTitleText(!Session.HasUnsavedWork(), Session.MvxPath(), QStringLiteral("Movra Animator 4")));
     // An opened file brings its own play interval.
-    if (RateBar->value() != Document().PlayInterval)
-        SetPlayInterval(Document().PlayInterval);
+    if (RateBar->value() != Session.Project().Doc.PlayInterval)
+        SetPlayInterval(Session.Project().Doc.PlayInterval);
 }
 
 void TLegacyMainForm::EndDragAndStop() {
@@ -232,7 +231,7 @@ void TLegacyMainForm::AddFrameClick() {
 
 void TLegacyMainForm::AddFigureClick() {
     EndDragAndStop();
-    if (NumFigureTypes() > 2) {
+    if (Session.Project().TypeCount() > 2) {
         FigureSelector->show();
         FigureSelector->raise();
         FigureSelector->activateWindow();
@@ -243,7 +242,7 @@ void TLegacyMainForm::AddFigureClick() {
 
 void TLegacyMainForm::BackgroundClick() {
     EndDragAndStop();
-    if (NumBackgrounds() <= 1) {
+    if (Session.Project().BackgroundCount() <= 1) {
         Asker().Inform(Phrase(TPhraseType::MBackNoneMsg));
         return;
     }

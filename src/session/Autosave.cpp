@@ -24,9 +24,9 @@ constexpr double SliceBudgetMs = 6;
 constexpr int FramesPerStep = 16;
 
 // Generous for figures of the usual kind: a figure record takes some 130 bytes.
-qsizetype PayloadEstimate() {
+qsizetype PayloadEstimate(const TDocument& ADoc) {
     qsizetype Bytes = 4096;
-    for (const auto& Frame : Document().Frames)
+    for (const auto& Frame : ADoc.Frames)
         Bytes += 64 + 192 * qsizetype(Frame->NumFigures());
     return std::min<qsizetype>(Bytes, DefaultInflateLimit);
 }
@@ -120,13 +120,14 @@ void TAutosave::StartCopy() {
     TRecoverySnapshot& Snapshot = FCopy->Snapshot;
     // Room for all of it from the start: growing on the way would copy what is
     // written so far, all in one slice.
-    Snapshot.Payload.reserve(std::max(FLastPayloadSize + FLastPayloadSize / 8, PayloadEstimate()));
-    Snapshot.Thumbnail = FramePicture(FSession.EditFrame, ThumbnailSide);
+    Snapshot.Payload.reserve(
+        std::max(FLastPayloadSize + FLastPayloadSize / 8, PayloadEstimate(FSession.Project().Doc)));
+    Snapshot.Thumbnail = FramePicture(FSession.Project(), FSession.EditFrame, ThumbnailSide);
     Snapshot.Info = {FSession.MvxPath(), QDateTime::currentDateTimeUtc(), QCoreApplication::applicationPid()};
     FCopy->Edited = FSession.EditFrameAsStored();
     FCopy->Stream = std::make_unique<TStreamWriter>(Snapshot.Payload);
-    FCopy->Writer =
-        std::make_unique<TAnimationWriterV5>(*FCopy->Stream, FCopy->Edited.get(), FSession.EditingFrame());
+    FCopy->Writer = std::make_unique<TAnimationWriterV5>(*FCopy->Stream, FSession.Project(),
+                                                         FCopy->Edited.get(), FSession.EditingFrame());
     ContinueCopy(SliceBudgetMs - double(Slice.nsecsElapsed()) / 1e6);
     FLongestSlice = std::max(FLongestSlice, double(Slice.nsecsElapsed()) / 1e6);
 }

@@ -3,7 +3,6 @@
 
 #include "session/EditSession.h"
 
-#include "animation/Document.h"
 #include "animation/FrameListOps.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
@@ -54,7 +53,7 @@ TFrameHistory::TEditing TEditSession::CurrentEditing() const {
 }
 
 void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing) {
-    SetEditingFrame(std::min(AEditing.Frame, Document().NumFrames() - 1));
+    SetEditingFrame(std::min(AEditing.Frame, FProject.Doc.NumFrames() - 1));
     EditFrame.Assign(*AEditing.EditFrame, true);
     FTweenBox = AEditing.TweenBox;
     FUndoRing.InitUndo(EditFrame);
@@ -67,7 +66,7 @@ void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing) {
 }
 
 int TEditSession::EditingFrameNumber() const {
-    return FEditingFrame >= 0 ? FEditingFrame + 1 : Document().NumFrames() + 1;
+    return FEditingFrame >= 0 ? FEditingFrame + 1 : FProject.Doc.NumFrames() + 1;
 }
 
 void TEditSession::SetSaved(bool AValue) {
@@ -93,7 +92,7 @@ void TEditSession::SetFrameEdited(bool AValue) {
 
 void TEditSession::SetEditFrame(int AFrame) {
     Guarded("TEditSession.SetEditFrame", [&] {
-        const TDocument& Doc = Document();
+        const TDocument& Doc = FProject.Doc;
         int LastIndex = -1;
         int32_t LastID = -1;
         if (!EditFrame.EditSelected.empty()) {
@@ -128,7 +127,7 @@ bool TEditSession::AddFrame() {
     if (Refused())
         return false;
     return Guarded("TEditSession.AddFrame", false, [&] {
-        TDocument& Doc = Document();
+        TDocument& Doc = FProject.Doc;
         if (FEditingFrame >= 0) {
             StoreEditedFrame(true, true);
             return false;
@@ -140,7 +139,8 @@ bool TEditSession::AddFrame() {
         const TFrameStep Step(*this, TPhraseType::MAddFrameCap);
         SetSaved(false);
         SetFrameEdited(false);
-        FFrameHistory.Change(Doc.NumFrames(), 0, [&] { AppendFrame(EditFrame, TweenFromBox(FTweenBox)); });
+        FFrameHistory.Change(Doc.NumFrames(), 0,
+                             [&] { AppendFrame(FProject.Doc, EditFrame, TweenFromBox(FTweenBox)); });
         FTweenBox = 0;
         InitUndo();
         emit FramesChanged();
@@ -155,7 +155,7 @@ void TEditSession::StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited
     if (FEditingFrame < 0)
         return;
     Guarded("TEditSession.StoreEditedFrame", [&] {
-        TDocument& Doc = Document();
+        TDocument& Doc = FProject.Doc;
         const TFrameStep Step(*this, TPhraseType::MStoreFrameCap);
         TFigures& Stored = *Doc.Frames.at(FEditingFrame);
         const bool BackChanged = Stored.Background() != EditFrame.Background() ||
@@ -195,7 +195,7 @@ void TEditSession::StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited
             }
         }
         if (GoToLastFrame) {
-            ClearFrameSelection();
+            ClearFrameSelection(FProject.Doc);
             SetEditFrame(-1);
         }
         emit FramesChanged();
@@ -222,16 +222,16 @@ void TEditSession::SelectFrame(int AFrame, TFrameSelect AHow) {
             StoreEditedFrame(false, true);
         SetEditFrame(AFrame);
         if (AFrame == -1) {
-            ClearFrameSelection();
+            ClearFrameSelection(FProject.Doc);
         } else if (AHow == TFrameSelect::Toggle) {
             FLastFrameClicked = AFrame;
-            ToggleSelectedFrame(AFrame);
+            ToggleSelectedFrame(FProject.Doc, AFrame);
         } else if (AHow == TFrameSelect::Range && FLastFrameClicked >= 0 &&
-                   FLastFrameClicked < Document().NumFrames()) {
-            SelectFrameRange(FLastFrameClicked, AFrame);
+                   FLastFrameClicked < FProject.Doc.NumFrames()) {
+            SelectFrameRange(FProject.Doc, FLastFrameClicked, AFrame);
         } else {
-            ClearFrameSelection();
-            ToggleSelectedFrame(AFrame);
+            ClearFrameSelection(FProject.Doc);
+            ToggleSelectedFrame(FProject.Doc, AFrame);
             FLastFrameClicked = AFrame;
         }
         emit FramesChanged();
@@ -242,7 +242,7 @@ void TEditSession::InsertFrame(int AFrame) {
     if (Refused())
         return;
     Guarded("TEditSession.InsertFrame", [&] {
-        TDocument& Doc = Document();
+        TDocument& Doc = FProject.Doc;
         if (Doc.NumFrames() >= MaxFrames) {
             Asker().Inform(Phrase(TPhraseType::MNoMoreFrames));
             return;
@@ -263,13 +263,13 @@ void TEditSession::InsertFrame(int AFrame) {
         const auto NewIndex = [&At](int32_t AOld) {
             return AOld + int32_t(std::lower_bound(At.begin(), At.end(), AOld) - At.begin());
         };
-        ClearFrameSelection();
+        ClearFrameSelection(FProject.Doc);
         const TFrameStep Step(*this, TPhraseType::MTLInsert);
         FFrameHistory.Change(At.front(), At.back() - At.front() + 1, [&] {
             // From the end, so that each place is still where it was.
             int32_t Unused = -1;
             for (auto F = At.rbegin(); F != At.rend(); ++F)
-                ShiftFrames(*F, 1, false, Unused);
+                ShiftFrames(FProject.Doc, *F, 1, false, Unused);
         });
         if (FEditingFrame >= 0)
             FEditingFrame =
@@ -278,7 +278,7 @@ void TEditSession::InsertFrame(int AFrame) {
         SelectFrame(NewIndex(AFrame), TFrameSelect::Single);
         for (const int32_t F : At)
             if (F != AFrame)
-                ToggleSelectedFrame(NewIndex(F));
+                ToggleSelectedFrame(FProject.Doc, NewIndex(F));
         emit FramesChanged();
     });
 }
@@ -287,11 +287,11 @@ void TEditSession::DeleteFrame(int AFrame) {
     if (Refused())
         return;
     Guarded("TEditSession.DeleteFrame", [&] {
-        TDocument& Doc = Document();
+        TDocument& Doc = FProject.Doc;
         if (AFrame < 0 || AFrame >= Doc.NumFrames() || !Confirm(TPhraseType::MDel1FrameCheck))
             return;
         const TFrameStep Step(*this, TPhraseType::MTLDelete);
-        FFrameHistory.Change(AFrame, 1, [&] { ::DeleteFrame(AFrame); });
+        FFrameHistory.Change(AFrame, 1, [&] { ::DeleteFrame(FProject.Doc, AFrame); });
         const bool WasEdited = AFrame == FEditingFrame;
         if (AFrame < FEditingFrame)
             FEditingFrame -= 1;
@@ -308,13 +308,13 @@ void TEditSession::DeleteSelectedFrames() {
     if (Refused())
         return;
     Guarded("TEditSession.DeleteSelectedFrames", [&] {
-        TDocument& Doc = Document();
+        TDocument& Doc = FProject.Doc;
         if (Doc.SelectedFrames.empty() || !Confirm(TPhraseType::MDelFrameCheck))
             return;
         const TFrameStep Step(*this, TPhraseType::MTLDeleteSel);
         const int32_t First = *std::min_element(Doc.SelectedFrames.begin(), Doc.SelectedFrames.end());
         const int32_t Last = *std::max_element(Doc.SelectedFrames.begin(), Doc.SelectedFrames.end());
-        FFrameHistory.Change(First, Last - First + 1, [] { ::DeleteSelectedFrames(); });
+        FFrameHistory.Change(First, Last - First + 1, [this] { ::DeleteSelectedFrames(FProject.Doc); });
         SetSaved(Doc.NumFrames() == 0);
         SetEditFrame(-1);
         emit FramesChanged();
@@ -325,7 +325,7 @@ void TEditSession::SetFrameTween(int AFrame, int ATweenCount, bool SetSelected) 
     if (Refused())
         return;
     Guarded("TEditSession.SetFrameTween", [&] {
-        TDocument& Doc = Document();
+        TDocument& Doc = FProject.Doc;
         if (AFrame < 0 || AFrame >= Doc.NumFrames())
             return;
         SetSaved(false);
@@ -361,23 +361,24 @@ void TEditSession::TweenToTimeline() {
     const TFrameStep Step(*this, TPhraseType::MTweenToAnim);
     StoreEditedFrame(false, false);
     int32_t Editing = FEditingFrame;
-    const std::vector<int32_t>& Selected = Document().SelectedFrames;
+    const std::vector<int32_t>& Selected = FProject.Doc.SelectedFrames;
     if (Selected.empty())
         return;
     // The in-betweens come in after each selected key frame, inside this run.
     const int32_t First = *std::min_element(Selected.begin(), Selected.end());
     const int32_t Last = *std::max_element(Selected.begin(), Selected.end());
     bool Made = false;
-    FFrameHistory.Change(First, Last - First + 1,
-                         [&] { Made = TweenSelectedToFrames(Document().TweenLinear, Editing); });
+    FFrameHistory.Change(First, Last - First + 1, [&] {
+        Made = TweenSelectedToFrames(FProject.Doc, FProject.Doc.TweenLinear, Editing);
+    });
     if (!Made) {
-        if (CanTweenSelectedToFrames())
+        if (CanTweenSelectedToFrames(FProject.Doc))
             Asker().Inform(Phrase(TPhraseType::MNoMoreFrames));
         return;
     }
     FEditingFrame = Editing;
     if (FEditingFrame >= 0)
-        FTweenBox = Document().Frames[FEditingFrame]->FrameTween() - 1;
+        FTweenBox = FProject.Doc.Frames[FEditingFrame]->FrameTween() - 1;
     SetSaved(false);
     emit EditingFrameChanged();
     emit FramesChanged();
@@ -391,12 +392,12 @@ void TEditSession::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMult
             Asker().Inform(Phrase(TPhraseType::MNoMoreFig));
             return;
         }
-        const int32_t ID = Document().NewFigureID();
+        const int32_t ID = FProject.Doc.NewFigureID();
         const auto Add = [&](TFigures& AFrame) {
             const uint16_t Index = AFrame.NumFigures();
             AFrame.SetNumFigures(Index + 1);
             TFigure& Figure = AFrame.Figures[Index];
-            Figure.SetFigType(AFigureType);
+            Figure.SetFigType(FProject.FigureTypes, AFigureType);
             Figure.SetScale(AScale);
             Figure.Move(APos - Figure.FigVertices[0].Point);
             Figure.ID = ID;
@@ -422,7 +423,7 @@ void TEditSession::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMult
 void TEditSession::DuplicateSelected(float AOffset) {
     if (Refused())
         return;
-    if (!EditFrame.DuplicateSelected(AOffset))
+    if (!EditFrame.DuplicateSelected(AOffset, FProject.Doc.LastFigureID))
         return;
     AssignUndo(TPhraseType::BUndoDuplicate);
     emit EditFrameChanged();
@@ -458,7 +459,7 @@ void TEditSession::DeleteSelected() {
 void TEditSession::DeleteFiguresOutsideArea(const std::function<void(int)>& AProgress) {
     if (Refused())
         return;
-    TDocument& Doc = Document();
+    TDocument& Doc = FProject.Doc;
     const int32_t Count = Doc.NumFrames();
     if (Count == 0)
         return;
@@ -494,7 +495,7 @@ void TEditSession::DeleteUnusedTypes() {
         return;
     // A type no figure holds has nothing to lose: they all go without a question.
     std::vector<uint16_t> Unused;
-    for (uint16_t Type = NumFigureTypes(); Type-- > 2;)
+    for (uint16_t Type = FProject.TypeCount(); Type-- > 2;)
         if (!TypeInUse(Type))
             Unused.push_back(Type);
     if (!Unused.empty())
@@ -511,7 +512,7 @@ bool TEditSession::TypeInUse(uint16_t AType) const {
     };
     if (Holds(EditFrame))
         return true;
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FProject.Doc;
     for (int32_t F = 0; F < Doc.NumFrames(); ++F)
         if (F != FEditingFrame && Holds(*Doc.Frames[F]))
             return true;
@@ -528,7 +529,7 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow
         TAnswer Answer = TAnswer::Yes;
         if (!YesToAll)
             Answer = Asker().Ask(
-                Phrase(TPhraseType::MFigType) + QStringLiteral(" '") + FigureTypes().Name(Type) +
+                Phrase(TPhraseType::MFigType) + QStringLiteral(" '") + FProject.FigureTypes.Name(Type) +
                     QStringLiteral("' ") + Phrase(TPhraseType::MRemoveFigType),
                 AHow == TRemoval::AskEachOfSeveral ? TQuestion::YesNoCancelAll : TQuestion::YesNo);
         if (Answer == TAnswer::NoToAll || Answer == TAnswer::Cancel)
@@ -537,14 +538,14 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow
         if (Answer != TAnswer::Yes && Answer != TAnswer::YesToAll)
             continue;
         // The types after it move down one place, in every frame and in the list still to ask about.
-        FigureTypes().Delete(Type);
+        FProject.FigureTypes.Delete(Type);
         const auto Renumber = [Type](TFigures& AFrame) {
             for (TFigure& Figure : AFrame.Figures)
                 if (Figure.FigType() > Type)
                     Figure.MoveToTypeIndex(Figure.FigType() - 1);
         };
         Renumber(EditFrame);
-        TDocument& Doc = Document();
+        TDocument& Doc = FProject.Doc;
         for (int32_t F = 0; F < Doc.NumFrames(); ++F)
             if (F != FEditingFrame)
                 Renumber(*Doc.Frames[F]);
@@ -606,7 +607,7 @@ bool TEditSession::Undo() {
     }
     if (!FFrameHistory.CanUndo())
         return false;
-    ClearFrameSelection();
+    ClearFrameSelection(FProject.Doc);
     ApplyEditing(FFrameHistory.Undo());
     return true;
 }
@@ -621,7 +622,7 @@ bool TEditSession::Redo() {
     }
     if (!FFrameHistory.CanRedo())
         return false;
-    ClearFrameSelection();
+    ClearFrameSelection(FProject.Doc);
     ApplyEditing(FFrameHistory.Redo());
     return true;
 }

@@ -6,9 +6,11 @@
 // never touches a widget; windows forward commands here and redraw when it signals.
 
 #include "animation/FiguresUnit.h"
+#include "animation/Project.h"
 #include "animation/TypeCommit.h"
 #include "animation/UndoRing.h"
 #include "files/Edition.h"
+#include "model/app/Asker.h"
 #include "model/app/PhraseType.h"
 #include "session/FrameHistory.h"
 
@@ -31,6 +33,11 @@ class TEditSession : public QObject {
     Q_OBJECT
 public:
     explicit TEditSession(QObject* AParent = nullptr);
+
+    // The open project: its document and registries. It stays in one place for
+    // the session's life; New and Open fill it anew.
+    TProject& Project() { return FProject; }
+    const TProject& Project() const { return FProject; }
 
     // While an export reads the project, nothing may change it. Whoever runs one
     // holds a lock; every command that would change the project asks Refused()
@@ -262,9 +269,13 @@ public:
     // "Import SVG (beta)": a figure type from a drawing the user picks, named after
     // its file, and one figure of it at APos.
     void ImportSvgFigure(TPointF APos);
-    // "SVG handles" and "SVG no handles": the edit frame as a drawing, its handles
-    // as the canvas shows them at AZoom.
-    void SaveSvgFrame(bool AHandles, float AZoom);
+    // "SVG handles" and "SVG no handles": the edit frame as a drawing; with
+    // AHandles, its handles as the canvas draws them with those options at AZoom.
+    void SaveSvgFrame(const TDrawOptions* AHandles, float AZoom);
+
+    // What a new figure type or background is called when the user gives no
+    // name: "Fig " or "Back " and the count of its registry.
+    QString DefaultEntryName(TNameKind AKind) const;
 
     // Adds a path to the recent animations; false for anything but an .mvx.
     bool AddRecentFile(const QString& APath);
@@ -347,8 +358,9 @@ private:
     // The folder of a file just saved or opened is where the next dialog starts.
     void RememberFolder(const QString& APath);
 
+    TProject FProject;
     TUndoRing FUndoRing;
-    TFrameHistory FFrameHistory;
+    TFrameHistory FFrameHistory{FProject.Doc};
     int FEditingFrame = -1;
     bool FFrameEditedSinceSelected = false;
     int FLastFrameClicked = -1;

@@ -3,7 +3,6 @@
 
 #include "session/EditSession.h"
 
-#include "animation/Document.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
@@ -17,8 +16,8 @@ constexpr uint16_t MaxBackgrounds = 0xFFFE;
 // The earlier edition's files count backgrounds, entry 0 included, in one byte.
 constexpr uint16_t MaxLegacyBackgrounds = 255;
 
-bool RegistryFull(TEdition AEdition) {
-    if (NumBackgrounds() < (AEdition == TEdition::Legacy ? MaxLegacyBackgrounds : MaxBackgrounds))
+bool RegistryFull(const TProject& AProject, TEdition AEdition) {
+    if (AProject.BackgroundCount() < (AEdition == TEdition::Legacy ? MaxLegacyBackgrounds : MaxBackgrounds))
         return false;
     Asker().Inform(Phrase(TPhraseType::MNoMoreBack));
     return true;
@@ -31,7 +30,7 @@ bool IsPicture(const TImageGeneral& ABack) {
 
 bool TEditSession::BackgroundInUse(uint16_t ABack) const {
     // Selected frames are about to take the edit frame's background.
-    for (const auto& Frame : Document().Frames)
+    for (const auto& Frame : FProject.Doc.Frames)
         if (!Frame->FrameSelected &&
             (Frame->Background() == ABack || (Frame->BackgroundRatio() > 0 && Frame->Background2() == ABack)))
             return true;
@@ -39,11 +38,11 @@ bool TEditSession::BackgroundInUse(uint16_t ABack) const {
 }
 
 void TEditSession::RemoveBackground(uint16_t ABack) {
-    Backgrounds().Delete(ABack);
+    FProject.Backgrounds.Delete(ABack);
     const auto Shift = [ABack](uint16_t AIndex) {
         return AIndex >= ABack && AIndex > 0 ? AIndex - 1 : AIndex;
     };
-    for (const auto& Frame : Document().Frames) {
+    for (const auto& Frame : FProject.Doc.Frames) {
         Frame->SetBackground(uint16_t(Shift(Frame->Background())));
         Frame->SetBackground2(uint16_t(Shift(Frame->Background2())));
     }
@@ -55,7 +54,7 @@ void TEditSession::SetBackground(uint16_t ABack) {
     if (Refused())
         return;
     Guarded("TEditSession.SetBackground", [&] {
-        if (ABack >= NumBackgrounds() ||
+        if (ABack >= FProject.BackgroundCount() ||
             (EditFrame.Background() == ABack && EditFrame.BackgroundRatio() == 0))
             return;
         const uint16_t Previous = EditFrame.Background();
@@ -64,8 +63,9 @@ void TEditSession::SetBackground(uint16_t ABack) {
         // The background just chosen is never the one let go.
         bool Removed = false;
         if (Previous != 0 && Previous != ABack && !BackgroundInUse(Previous) &&
-            Confirm(Phrase(TPhraseType::MBackground) + QStringLiteral(" '") + Backgrounds().Name(Previous) +
-                    QStringLiteral("' ") + Phrase(TPhraseType::MRemoveBack))) {
+            Confirm(Phrase(TPhraseType::MBackground) + QStringLiteral(" '") +
+                    FProject.Backgrounds.Name(Previous) + QStringLiteral("' ") +
+                    Phrase(TPhraseType::MRemoveBack))) {
             RemoveBackground(Previous);
             StoreEditedFrame(false, true);
             // Frames kept for undo hold the old numbering.
@@ -87,13 +87,14 @@ bool TEditSession::RenameBackground(uint16_t ABack, const QString& AName) {
     if (Refused())
         return false;
     const QString Name = AName.trimmed();
-    if (ABack == 0 || ABack >= NumBackgrounds() || Name.isEmpty() || Name == Backgrounds().Name(ABack))
+    if (ABack == 0 || ABack >= FProject.BackgroundCount() || Name.isEmpty() ||
+        Name == FProject.Backgrounds.Name(ABack))
         return false;
-    if (Backgrounds().IndexOfName(Name, 0) >= 0) {
+    if (FProject.Backgrounds.IndexOfName(Name, 0) >= 0) {
         Asker().Inform(Phrase(TPhraseType::BaNameTaken));
         return false;
     }
-    Backgrounds().SetName(ABack, Name);
+    FProject.Backgrounds.SetName(ABack, Name);
     SetSaved(false);
     emit BackgroundsChanged();
     return true;
@@ -103,17 +104,19 @@ void TEditSession::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
     if (Refused())
         return;
     Guarded("TEditSession.AddColorBackground", [&] {
-        if (RegistryFull(Edition))
+        if (RegistryFull(FProject, Edition))
             return;
-        for (uint16_t I = 0; I < NumBackgrounds(); ++I)
-            if (Backgrounds()[I].IsEqual(*ABack)) {
+        for (uint16_t I = 0; I < FProject.BackgroundCount(); ++I)
+            if (FProject.Backgrounds[I].IsEqual(*ABack)) {
                 SetBackground(I);
                 return;
             }
-        const QString Name = Asker().AskName(TNameKind::Background, {});
+        const QString Name =
+            Asker().AskName(TNameKind::Background, {}, DefaultEntryName(TNameKind::Background));
         if (Name.isEmpty())
             return;
-        const uint16_t Index = Backgrounds().Add(std::move(ABack), Backgrounds().FreeName(Name, 0));
+        const uint16_t Index =
+            FProject.Backgrounds.Add(std::move(ABack), FProject.Backgrounds.FreeName(Name, 0));
         emit BackgroundsChanged();
         SetBackground(Index);
     });
@@ -122,7 +125,7 @@ void TEditSession::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
 void TEditSession::LoadBackground() {
     if (Refused())
         return;
-    if (RegistryFull(Edition))
+    if (RegistryFull(FProject, Edition))
         return;
     const QString Path = Asker().OpenFileName(
         Settings().BackDir,
@@ -139,7 +142,7 @@ void TEditSession::LoadBackgroundImage(const QString& APath) {
     if (Refused())
         return;
     Guarded("TEditSession.LoadBackgroundImage", [&] {
-        if (RegistryFull(Edition))
+        if (RegistryFull(FProject, Edition))
             return;
         if (!QFileInfo(APath).isFile()) {
             Asker().Inform(Phrase(TPhraseType::MFileNotExist));
@@ -147,8 +150,8 @@ void TEditSession::LoadBackgroundImage(const QString& APath) {
         }
         const QString Name = QFileInfo(APath).fileName();
         // A picture of that name is taken to be loaded already.
-        for (uint16_t I = 0; I < NumBackgrounds(); ++I)
-            if (IsPicture(Backgrounds()[I]) && Backgrounds().Name(I) == Name) {
+        for (uint16_t I = 0; I < FProject.BackgroundCount(); ++I)
+            if (IsPicture(FProject.Backgrounds[I]) && FProject.Backgrounds.Name(I) == Name) {
                 SetBackground(I);
                 return;
             }
@@ -166,7 +169,8 @@ void TEditSession::LoadBackgroundImage(const QString& APath) {
             Asker().Inform(Phrase(TPhraseType::MSmallImage));
             return;
         }
-        const uint16_t Index = Backgrounds().Add(std::move(Back), Backgrounds().FreeName(Name, 0));
+        const uint16_t Index =
+            FProject.Backgrounds.Add(std::move(Back), FProject.Backgrounds.FreeName(Name, 0));
         emit BackgroundsChanged();
         SetBackground(Index);
     });

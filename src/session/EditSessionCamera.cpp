@@ -2,14 +2,12 @@
 
 #include "session/EditSession.h"
 
-#include "animation/Document.h"
-
 #include <algorithm>
 
 namespace {
 // The camera's home: the middle of the animation.
-TPointF Home() {
-    return {Document().AnimWidth / 2.0f, Document().AnimHeight / 2.0f};
+TPointF Home(const TDocument& ADoc) {
+    return {ADoc.AnimWidth / 2.0f, ADoc.AnimHeight / 2.0f};
 }
 } // namespace
 
@@ -27,9 +25,10 @@ void TEditSession::CenterCameraOverSelected() {
         return;
     if (EditFrame.NumSelected() == 0)
         return;
-    EditFrames(TPhraseType::MVCenterCamFigs, TPhraseType::MUndoCamMove, true, [](TFigures& AFrame) {
+    EditFrames(TPhraseType::MVCenterCamFigs, TPhraseType::MUndoCamMove, true, [this](TFigures& AFrame) {
         const TRectF Box = AFrame.SelectedRectMinimal();
-        AFrame.Camera.Pos = TPointF{(Box.Left + Box.Right) / 2, (Box.Top + Box.Bottom) / 2} - Home();
+        AFrame.Camera.Pos =
+            TPointF{(Box.Left + Box.Right) / 2, (Box.Top + Box.Bottom) / 2} - Home(FProject.Doc);
     });
 }
 
@@ -38,16 +37,16 @@ void TEditSession::ApplyCameraToFigures() {
         return;
     // A frame without figures still takes the default camera.
     EditFrames(TPhraseType::MVApplyCamera, TPhraseType::MUndoCamMove, false,
-               [](TFigures& AFrame) { AFrame.TransformToCam(); });
+               [this](TFigures& AFrame) { AFrame.TransformToCam(FProject.Doc.Area()); });
 }
 
 void TEditSession::AlignCameraWithCanvas(TPointF ACentre, TPointF AViewSize) {
     if (Refused())
         return;
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FProject.Doc;
     const float Scale =
         std::min(AViewSize.Y / std::max(Doc.AnimHeight, 1), AViewSize.X / std::max(Doc.AnimWidth, 1));
-    const TPointF Pos = ACentre - Home();
+    const TPointF Pos = ACentre - Home(Doc);
     EditFrames(TPhraseType::MVAlignCamera, TPhraseType::MUndoCamMove, false, [&](TFigures& AFrame) {
         AFrame.Camera.Pos = Pos;
         AFrame.Camera.Scale = Scale;

@@ -2,7 +2,6 @@
 
 #include "session/EditSession.h"
 
-#include "animation/Document.h"
 #include "animation/FrameDraw.h"
 #include "files/ClipboardPaste.h"
 #include "model/app/Asker.h"
@@ -39,8 +38,8 @@ QImage SelectedFiguresPicture(TFigures& AFrame) {
 }
 
 // A frame as the player shows it.
-QImage FramePicture(const TFigures& AFrame) {
-    const TDocument& Doc = Document();
+QImage FramePicture(const TProject& AProject, const TFigures& AFrame) {
+    const TDocument& Doc = AProject.Doc;
     const double Scale = std::min(1.0, double(MaxPictureSide) / std::max({Doc.AnimWidth, Doc.AnimHeight, 1}));
     QImage Picture(std::max(1, int(Doc.AnimWidth * Scale)), std::max(1, int(Doc.AnimHeight * Scale)),
                    QImage::Format_ARGB32_Premultiplied);
@@ -48,7 +47,7 @@ QImage FramePicture(const TFigures& AFrame) {
     QPainter Painter(&Picture);
     Painter.setRenderHint(QPainter::Antialiasing);
     Painter.scale(Scale, Scale);
-    DrawFrame(Painter, AFrame, true);
+    DrawFrame(Painter, AProject, AFrame, true);
     return Picture;
 }
 
@@ -78,7 +77,7 @@ auto ReadClip(TClipKind AKind, TEdition AEdition, F&& ARead) -> std::optional<de
 } // namespace
 
 void TEditSession::CopyFigures() {
-    const QByteArray Bytes = ClipFormat(Edition).FigureBytes(EditFrame);
+    const QByteArray Bytes = ClipFormat(Edition).FigureBytes(FProject, EditFrame);
     if (!Bytes.isEmpty())
         Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(EditFrame), Edition);
 }
@@ -94,8 +93,9 @@ bool TEditSession::PasteFigures() {
         Asker().Inform(Phrase(TPhraseType::MNoMoreFig));
         return false;
     }
-    const bool FromSelf = Clip->Stamp == Document().ProjectStamp;
-    const std::optional<TPasteMap> Types = MergeFigureTypes(Clip->FigureTypes, Clip->FigureTypeNames);
+    const bool FromSelf = Clip->Stamp == FProject.Doc.ProjectStamp;
+    const std::optional<TPasteMap> Types =
+        MergeFigureTypes(FProject, Clip->FigureTypes, Clip->FigureTypeNames);
     if (!Types) {
         Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
         return false;
@@ -107,17 +107,17 @@ bool TEditSession::PasteFigures() {
     std::optional<TPasteMap> AgainTypes;
     EditFrames(TPhraseType::MUndoPaste, TPhraseType::MUndoPaste, false, [&](TFigures& AFrame) {
         if (&AFrame == &EditFrame) {
-            PasteFigureClip(AFrame, *Clip, *Types, FromSelf);
+            PasteFigureClip(FProject, AFrame, *Clip, *Types, FromSelf);
             // Figures from elsewhere are copied again, as this project's own.
-            const QByteArray Bytes = Format.FigureBytes(EditFrame);
+            const QByteArray Bytes = Format.FigureBytes(FProject, EditFrame);
             if (!FromSelf)
                 Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(EditFrame), Edition);
             Again = Format.ReadFigures(Bytes);
-            AgainTypes = MergeFigureTypes(Again->FigureTypes, Again->FigureTypeNames);
+            AgainTypes = MergeFigureTypes(FProject, Again->FigureTypes, Again->FigureTypeNames);
             return;
         }
         if (Again && AgainTypes && AFrame.NumFigures() + Again->Figures.size() < 0xFFFE)
-            PasteFigureClip(AFrame, *Again, *AgainTypes, true);
+            PasteFigureClip(FProject, AFrame, *Again, *AgainTypes, true);
     });
     return true;
 }
@@ -125,12 +125,12 @@ bool TEditSession::PasteFigures() {
 void TEditSession::CopyFrames() {
     if (Refused())
         return;
-    if (Document().SelectedFrames.empty())
+    if (FProject.Doc.SelectedFrames.empty())
         return;
     StoreEditedFrame(false, false);
-    const std::vector<int32_t>& Frames = Document().SelectedFrames;
-    Put(TClipKind::Frames, ClipFormat(Edition).FrameBytes(Frames),
-        FramePicture(*Document().Frames.at(std::size_t(Frames.front()))), Edition);
+    const std::vector<int32_t>& Frames = FProject.Doc.SelectedFrames;
+    Put(TClipKind::Frames, ClipFormat(Edition).FrameBytes(FProject, Frames),
+        FramePicture(FProject, *FProject.Doc.Frames.at(std::size_t(Frames.front()))), Edition);
 }
 
 bool TEditSession::PasteFrames(int32_t AFramePos) {
@@ -139,7 +139,7 @@ bool TEditSession::PasteFrames(int32_t AFramePos) {
     std::optional<TFrameClip> Clip = ReadClip(TClipKind::Frames, Edition, ClipFormat(Edition).ReadFrames);
     if (!Clip)
         return false;
-    TDocument& Doc = Document();
+    TDocument& Doc = FProject.Doc;
     TLoadedAnimation& Pasted = Clip->Animation;
     const auto Count = int32_t(Pasted.Frames.size());
     if (Count == 0)
@@ -150,18 +150,20 @@ bool TEditSession::PasteFrames(int32_t AFramePos) {
     }
     const bool WasEmpty = Doc.NumFrames() == 0;
     const bool SizeDiffers = Pasted.AnimWidth != Doc.AnimWidth || Pasted.AnimHeight != Doc.AnimHeight;
-    const bool AdoptSize = SizeDiffers && WasEmpty && NumBackgrounds() <= 1;
+    const bool AdoptSize = SizeDiffers && WasEmpty && FProject.BackgroundCount() <= 1;
     if (SizeDiffers && !AdoptSize)
         for (const auto& Back : Pasted.Backgrounds)
             Back->SetSize(Doc.AnimWidth, Doc.AnimHeight);
-    const std::optional<TPasteMap> Backs = MergeBackgrounds(Pasted.Backgrounds, Pasted.BackgroundNames);
+    const std::optional<TPasteMap> Backs =
+        MergeBackgrounds(FProject, Pasted.Backgrounds, Pasted.BackgroundNames);
     if (!Backs) {
         Asker().Inform(Phrase(TPhraseType::MNoMoreBack));
         return false;
     }
-    const std::optional<TPasteMap> Types = MergeFigureTypes(Pasted.FigureTypes, Pasted.FigureTypeNames);
+    const std::optional<TPasteMap> Types =
+        MergeFigureTypes(FProject, Pasted.FigureTypes, Pasted.FigureTypeNames);
     if (!Types) {
-        RemoveAddedBackgrounds(*Backs);
+        RemoveAddedBackgrounds(FProject, *Backs);
         Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
         return false;
     }
@@ -181,7 +183,8 @@ bool TEditSession::PasteFrames(int32_t AFramePos) {
     {
         const TFrameStep Step(*this, TPhraseType::MPasteFrames);
         FFrameHistory.Change(AFramePos, 0, [&] {
-            PasteFrameClip(*Clip, *Types, *Backs, AFramePos, Clip->Stamp == Doc.ProjectStamp, FEditingFrame);
+            PasteFrameClip(FProject, *Clip, *Types, *Backs, AFramePos, Clip->Stamp == Doc.ProjectStamp,
+                           FEditingFrame);
         });
     }
     SetSaved(false);
@@ -195,7 +198,7 @@ bool TEditSession::PasteFrames(int32_t AFramePos) {
 bool TEditSession::PasteFramesAtEnd() {
     if (Refused())
         return false;
-    return !CheckUnstoredFrame(-2) && PasteFrames(Document().NumFrames());
+    return !CheckUnstoredFrame(-2) && PasteFrames(FProject.Doc.NumFrames());
 }
 
 void TEditSession::CopyCamera() {

@@ -4,7 +4,6 @@
 
 #include "session/EditSession.h"
 
-#include "animation/Document.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
 #include "model/figure/FigureTypeUnit.h"
@@ -12,7 +11,7 @@
 #include <algorithm>
 
 bool TEditSession::AskApplyToSelectedFrames(TPhraseType APhrase) const {
-    if (FEditingFrame < 0 || Document().SelectedFrames.size() < 2)
+    if (FEditingFrame < 0 || FProject.Doc.SelectedFrames.size() < 2)
         return false;
     return Confirm(Phrase(APhrase) + QStringLiteral(": ") + Phrase(TPhraseType::MOverwriteDef));
 }
@@ -35,7 +34,7 @@ void TEditSession::EditFrames(TPhraseType AAsk, TPhraseType AStep, bool ACarrySe
 void TEditSession::ChangeSelectedFrames(TPhraseType AStep, bool ACarrySelection,
                                         const std::function<void(TFigures&)>& AEditAction,
                                         const std::function<void(TFigures&)>& AFrameAction) {
-    TDocument& Doc = Document();
+    TDocument& Doc = FProject.Doc;
     std::vector<int32_t> Frames = Doc.SelectedFrames;
     std::sort(Frames.begin(), Frames.end());
     std::vector<int32_t> IDs;
@@ -84,7 +83,7 @@ void TEditSession::ChangeSelectedFrames(TPhraseType AStep, bool ACarrySelection,
 void TEditSession::ApplyDragToSelectedFrames(bool AOriginMoved, bool ACameraMoved) {
     if (Refused())
         return;
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FProject.Doc;
     if (FEditingFrame < 0 || Doc.SelectedFrames.size() < 2)
         return;
     const TFigures& Stored = *Doc.Frames[FEditingFrame];
@@ -103,7 +102,7 @@ void TEditSession::ApplyDragToSelectedFrames(bool AOriginMoved, bool ACameraMove
             });
     }
     if (ACameraMoved) {
-        const TCamera Change = EditFrame.Camera.Difference(Document().Frames[FEditingFrame]->Camera);
+        const TCamera Change = EditFrame.Camera.Difference(FProject.Doc.Frames[FEditingFrame]->Camera);
         if (!Change.IsEqual(TCamera()) && AskApplyToSelectedFrames(TPhraseType::MUndoCamMove))
             ChangeSelectedFrames(TPhraseType::MUndoCamMove, false, nullptr,
                                  [&Change](TFigures& AFrame) { AFrame.Camera.Offset(Change); });
@@ -115,7 +114,7 @@ void TEditSession::CenterSelected(std::optional<TPointF> AInView) {
         return;
     if (EditFrame.NumSelected() == 0)
         return;
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FProject.Doc;
     const TPointF Target = AInView.value_or(TPointF{float(Doc.AnimWidth / 2), float(Doc.AnimHeight / 2)});
     // One figure (with what is joined to it) lands with its origin on the target;
     // several land with the middle of their rectangle on it.
@@ -203,7 +202,7 @@ void TEditSession::ScaleSelected(float AScale) {
 void TEditSession::ScaleSelectedFrames() {
     if (Refused())
         return;
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FProject.Doc;
     if (FEditingFrame < 0 || Doc.SelectedFrames.size() < 2 || EditFrame.NumSelected() == 0)
         return;
     const TFigure& First = EditFrame.Figures[EditFrame.EditSelected.front()];

@@ -4,7 +4,6 @@
 #include "session/EditSession.h"
 
 #include "animation/CameraUnit.h"
-#include "animation/Document.h"
 #include "animation/FrameListOps.h"
 #include "files/AnimationFile.h"
 #include "files/SafeFile.h"
@@ -44,10 +43,10 @@ bool TEditSession::OfferSave() {
 }
 
 void TEditSession::DestroyProject() {
-    TDocument& Doc = Document();
+    TDocument& Doc = FProject.Doc;
     const int32_t Width = Doc.AnimWidth, Height = Doc.AnimHeight, Rate = Doc.FrameRate,
                   Interval = Doc.PlayInterval;
-    Doc.Reset();
+    FProject.Reset();
     Doc.AnimWidth = Width;
     Doc.AnimHeight = Height;
     Doc.FrameRate = Rate;
@@ -58,8 +57,6 @@ void TEditSession::DestroyProject() {
     EditFrame.SetBackground(0);
     EditFrame.SetBackgroundRatio(0);
     EditFrame.Camera.Reset();
-    CameraState().Reset();
-    DragLatches().Reset();
     FFrameHistory.Clear();
 }
 
@@ -73,9 +70,10 @@ bool TEditSession::NewProject() {
         // A new project starts with one stick figure in the middle.
         EditFrame.SetNumFigures(1);
         TFigure& Figure = EditFrame.Figures[0];
-        Figure.SetFigType(1);
-        Figure.Move({float(unsigned(Document().AnimWidth) / 2), float(unsigned(Document().AnimHeight) / 2)});
-        Figure.ID = Document().LastFigureID;
+        Figure.SetFigType(FProject.FigureTypes, 1);
+        Figure.Move(
+            {float(unsigned(FProject.Doc.AnimWidth) / 2), float(unsigned(FProject.Doc.AnimHeight) / 2)});
+        Figure.ID = FProject.Doc.LastFigureID;
         EditFrame.SetSelectedRect();
         FTweenBox = 0;
         FMvxPath.clear();
@@ -101,7 +99,7 @@ bool TEditSession::ReplaceProject(const QString& APath) {
     if (!ConfirmDiscardProject())
         return false;
     DestroyProject();
-    ApplyLoadedAnimation(std::move(*Load.Animation));
+    ApplyLoadedAnimation(FProject, std::move(*Load.Animation));
     // What was mended is not in the file yet.
     for (const QString& Repair : Repairs)
         qWarning().noquote() << "Mended on opening" << APath << "-" << Repair;
@@ -159,7 +157,7 @@ void TEditSession::OfferLargeFileOptimisation(qint64 AFileSize) {
     constexpr int64_t ManyUnseen = 41;
     if (AFileSize <= LargeFile)
         return;
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FProject.Doc;
     int64_t Unseen = 0;
     for (const auto& Frame : Doc.Frames) {
         for (const TFigure& Figure : Frame->Figures)
@@ -175,7 +173,7 @@ void TEditSession::OfferLargeFileOptimisation(qint64 AFileSize) {
 bool TEditSession::WriteAnimation(const QString& APath, bool AsV4) {
     StoreEditedFrame(false, false);
     try {
-        if (WriteAnimationFile(APath, AsV4, DefaultInflateLimit, Edition))
+        if (WriteAnimationFile(APath, FProject, AsV4, DefaultInflateLimit, Edition))
             Asker().Inform(Phrase(TPhraseType::MV4Lost));
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
@@ -216,7 +214,7 @@ void TEditSession::Save() {
 void TEditSession::SaveAs() {
     if (Refused())
         return;
-    if (Document().NumFrames() == 0) {
+    if (FProject.Doc.NumFrames() == 0) {
         Asker().Inform(Phrase(TPhraseType::MNoFrames));
         return;
     }
@@ -275,7 +273,7 @@ bool TEditSession::OpenRecent(const QString& APath) {
 void TEditSession::SaveSelected() {
     if (Refused())
         return;
-    if (Document().SelectedFrames.empty())
+    if (FProject.Doc.SelectedFrames.empty())
         return;
     const QString Path = AskSavePath();
     if (Path.isEmpty())
@@ -283,7 +281,7 @@ void TEditSession::SaveSelected() {
     // Part of the animation went to that file: the project is neither saved nor bound to it.
     StoreEditedFrame(false, false);
     try {
-        WriteSelectedFramesFile(Path, Document().SelectedFrames);
+        WriteSelectedFramesFile(Path, FProject, FProject.Doc.SelectedFrames);
         RememberFolder(Path);
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
@@ -315,7 +313,7 @@ bool TEditSession::AddRecentFile(const QString& APath) {
 void TEditSession::LoadFigures(TPointF APos) {
     if (Refused())
         return;
-    if (NumFigureTypes() >= 0xFFFE) {
+    if (FProject.TypeCount() >= 0xFFFE) {
         Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
         return;
     }
@@ -332,7 +330,7 @@ void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) 
         return;
     Guarded("TEditSession.LoadFigureTypeFiles", [&] {
         bool AnyStk = false, Missing = false, Existing = false, Added = false;
-        const int Room = std::max(0xFFFD - int(NumFigureTypes()), 0);
+        const int Room = std::max(0xFFFD - int(FProject.TypeCount()), 0);
         // Files beyond the registry's room are refused as such, not as files of another kind.
         if (AFiles.size() > Room)
             Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
@@ -347,7 +345,7 @@ void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) 
                 continue;
             AnyStk = true;
             const QString Name = QFileInfo(Path).completeBaseName();
-            int Index = FigureTypes().IndexOfName(Name, 1);
+            int Index = FProject.FigureTypes.IndexOfName(Name, 1);
             if (Index >= 1) {
                 Existing = true;
             } else {
@@ -372,10 +370,11 @@ void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) 
 }
 
 void TEditSession::SaveFigureTypes(uint16_t AFirst) {
-    for (uint16_t I = AFirst; I < NumFigureTypes(); ++I) {
-        const QString Path = QDir(Settings().StkDir).filePath(FigureTypes().Name(I) + QStringLiteral(".stk"));
+    for (uint16_t I = AFirst; I < FProject.TypeCount(); ++I) {
+        const QString Path =
+            QDir(Settings().StkDir).filePath(FProject.FigureTypes.Name(I) + QStringLiteral(".stk"));
         try {
-            SaveFigureTypeFile(Path, FigureTypes()[I]);
+            SaveFigureTypeFile(Path, FProject.FigureTypes[I]);
         } catch (const std::exception& E) {
             Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
             return;
@@ -388,7 +387,7 @@ void TEditSession::UpdateFramesForType(const TTypeChange& AChange, const std::fu
         return;
     TTypeCommit Commit(AChange);
     bool FrameChanged = false;
-    for (const auto& Frame : Document().Frames)
+    for (const auto& Frame : FProject.Doc.Frames)
         FrameChanged = Commit.UpdateFrame(*Frame) || FrameChanged;
     Commit.UpdateFrame(EditFrame);
     AInstall();
@@ -400,4 +399,9 @@ void TEditSession::UpdateFramesForType(const TTypeChange& AChange, const std::fu
     emit FigureTypesChanged();
     emit FramesChanged();
     emit EditFrameChanged();
+}
+
+QString TEditSession::DefaultEntryName(TNameKind AKind) const {
+    return AKind == TNameKind::Background ? Phrase(TPhraseType::MBackName).arg(FProject.BackgroundCount())
+                                          : Phrase(TPhraseType::MFigName).arg(FProject.TypeCount());
 }

@@ -33,7 +33,8 @@ std::unique_ptr<TFigureType> SpriteType(const QImage& APicture) {
 } // namespace
 
 uint16_t TEditSession::RegisterFigureType(std::unique_ptr<TFigureType> AType, const QString& AName) {
-    const uint16_t Index = FigureTypes().Add(std::move(AType), FigureTypes().FreeName(AName.trimmed(), 1));
+    const uint16_t Index =
+        FProject.FigureTypes.Add(std::move(AType), FProject.FigureTypes.FreeName(AName.trimmed(), 1));
     emit FigureTypesChanged();
     return Index;
 }
@@ -42,13 +43,14 @@ bool TEditSession::RenameFigureType(uint16_t AType, const QString& AName) {
     if (Refused())
         return false;
     const QString Name = AName.trimmed();
-    if (AType <= 1 || AType >= NumFigureTypes() || Name.isEmpty() || Name == FigureTypes().Name(AType))
+    if (AType <= 1 || AType >= FProject.TypeCount() || Name.isEmpty() ||
+        Name == FProject.FigureTypes.Name(AType))
         return false;
-    if (FigureTypes().IndexOfName(Name, 1) >= 0) {
+    if (FProject.FigureTypes.IndexOfName(Name, 1) >= 0) {
         Asker().Inform(Phrase(TPhraseType::BFigNameTaken));
         return false;
     }
-    FigureTypes().SetName(AType, Name);
+    FProject.FigureTypes.SetName(AType, Name);
     SetSaved(false);
     emit FigureTypesChanged();
     emit EditFrameChanged();
@@ -73,7 +75,7 @@ void TEditSession::LoadSpriteImages(const QStringList& AFiles, TPointF APos) {
         return;
     Guarded("TEditSession.LoadSpriteImages", [&] {
         bool Missing = false, Unreadable = false, Existing = false, WrongSize = false, Added = false;
-        const int Room = std::max(MaxSpriteTypes - int(NumFigureTypes()), 0);
+        const int Room = std::max(MaxSpriteTypes - int(FProject.TypeCount()), 0);
         const auto Add = [&](uint16_t AType) {
             AddFigure(AType, APos, Added, 1);
             Added = true;
@@ -84,7 +86,7 @@ void TEditSession::LoadSpriteImages(const QStringList& AFiles, TPointF APos) {
                 Missing = true;
                 continue;
             }
-            if (const int Index = FigureTypes().IndexOfName(Name, 1); Index >= 1) {
+            if (const int Index = FProject.FigureTypes.IndexOfName(Name, 1); Index >= 1) {
                 Existing = true;
                 Add(uint16_t(Index));
                 continue;

@@ -5,6 +5,7 @@
 #include "files/SvgImport.h"
 #include "files/SvgWriter.h"
 #include "model/app/Asker.h"
+#include "model/app/Settings.h"
 #include "model/figure/FigureTypeRegistry.h"
 
 #include <QFileInfo>
@@ -12,7 +13,7 @@
 void TEditSession::ImportSvgFigure(TPointF APos) {
     if (Refused())
         return;
-    if (NumFigureTypes() >= 65533 || EditFrame.NumFigures() >= 65533)
+    if (FProject.TypeCount() >= 65533 || EditFrame.NumFigures() >= 65533)
         return;
     const QString Path = Asker().OpenFileName(QString(), QStringLiteral("SVG Vector Image (*.svg)"));
     if (Path.isEmpty())
@@ -26,14 +27,15 @@ void TEditSession::ImportSvgFigure(TPointF APos) {
     AddFigure(RegisterFigureType(std::move(Type), QFileInfo(Path).completeBaseName()), APos, false, 1);
 }
 
-void TEditSession::SaveSvgFrame(bool AHandles, float AZoom) {
+void TEditSession::SaveSvgFrame(const TDrawOptions* AHandles, float AZoom) {
     QString Path = Asker().SaveFileName(QString(), QStringLiteral("SVG (*.svg)"));
     if (Path.isEmpty())
         return;
     if (QFileInfo(Path).suffix().isEmpty())
         Path += QStringLiteral(".svg");
     try {
-        SaveEditFrameSvg(EditFrame, FEditingFrame, Path, AHandles, AZoom);
+        SaveEditFrameSvg(FProject, EditFrame, FEditingFrame, Path,
+                         {AHandles, AZoom, Settings().NumOnion, Settings().OnionAhead});
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
     }

@@ -3,7 +3,6 @@
 
 #include "session/EditSession.h"
 
-#include "animation/Document.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
@@ -23,7 +22,7 @@ bool TEditSession::AddTextObject(const TMovraText& AText, const TTextStyle& ASty
     return Guarded("TEditSession.AddTextObject", false, [&] {
         if (!HasOutlines(AText))
             return false;
-        if (NumFigureTypes() >= MaxFigureTypes) {
+        if (FProject.TypeCount() >= MaxFigureTypes) {
             Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
             return false;
         }
@@ -39,12 +38,12 @@ bool TEditSession::ModifyTextType(uint16_t AType, const TMovraText& AText, const
     if (Refused())
         return false;
     return Guarded("TEditSession.ModifyTextType", false, [&] {
-        if (!HasOutlines(AText) || AType < 2 || AType >= NumFigureTypes() ||
-            !IsTextType(FigureTypes()[AType]))
+        if (!HasOutlines(AText) || AType < 2 || AType >= FProject.TypeCount() ||
+            !IsTextType(FProject.FigureTypes[AType]))
             return false;
         if (!OfferSave())
             return false;
-        TFigureType& Type = FigureTypes()[AType];
+        TFigureType& Type = FProject.FigureTypes[AType];
         const TRectF OldExtent = Type.Text[0].Extent();
         const float OldLen = Type.Segments.empty() ? 0 : Type.Segments[0].Len;
         TFigureType Rewritten;
@@ -53,14 +52,15 @@ bool TEditSession::ModifyTextType(uint16_t AType, const TMovraText& AText, const
         const TRectF NewExtent = Type.Text[0].Extent();
         if (NewExtent.Left != OldExtent.Left || NewExtent.Top != OldExtent.Top ||
             NewExtent.Right != OldExtent.Right || NewExtent.Bottom != OldExtent.Bottom) {
-            for (const auto& Frame : Document().Frames)
-                RescaleTextFigures(*Frame, AType, OldLen);
-            RescaleTextFigures(EditFrame, AType, OldLen);
+            const float NewLen = Type.Segments.at(0).Len;
+            for (const auto& Frame : FProject.Doc.Frames)
+                RescaleTextFigures(*Frame, AType, OldLen, NewLen);
+            RescaleTextFigures(EditFrame, AType, OldLen, NewLen);
         }
         // Frames kept for undo hold the old text's lengths.
         FFrameHistory.Clear();
         InitUndo();
-        if (Document().NumFrames() > 0)
+        if (FProject.Doc.NumFrames() > 0)
             SetSaved(false);
         emit FigureTypesChanged();
         emit FramesChanged();

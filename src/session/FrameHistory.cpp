@@ -4,9 +4,8 @@
 
 #include <algorithm>
 
-namespace {
-TFrameSequence CopyFrames(int32_t AAt, int32_t ACount) {
-    const TFrameSequence& Frames = Document().Frames;
+TFrameSequence TFrameHistory::CopyFrames(int32_t AAt, int32_t ACount) const {
+    const TFrameSequence& Frames = FDoc.Frames;
     TFrameSequence Copies;
     Copies.reserve(std::size_t(ACount));
     for (int32_t F = AAt; F < AAt + ACount; ++F) {
@@ -19,17 +18,16 @@ TFrameSequence CopyFrames(int32_t AAt, int32_t ACount) {
 
 // Puts copies of AWith in place of the ACount stored frames from AAt, and links
 // the frames around them again.
-void ReplaceFrames(int32_t AAt, int32_t ACount, const TFrameSequence& AWith) {
-    TFrameSequence& Frames = Document().Frames;
+void TFrameHistory::ReplaceFrames(int32_t AAt, int32_t ACount, const TFrameSequence& AWith) {
+    TFrameSequence& Frames = FDoc.Frames;
     Frames.erase(Frames.begin() + AAt, Frames.begin() + AAt + ACount);
     for (std::size_t I = 0; I < AWith.size(); ++I) {
         auto Copy = std::make_unique<TFigures>();
         Copy->Assign(*AWith[I], true);
         Frames.insert(Frames.begin() + AAt + std::ptrdiff_t(I), std::move(Copy));
     }
-    LinkAllFrames();
+    LinkAllFrames(FDoc);
 }
-} // namespace
 
 void TFrameHistory::Begin(TPhraseType APhrase, TEditing ABefore) {
     if (FDepth++ > 0)
@@ -43,9 +41,9 @@ void TFrameHistory::Change(int32_t AAt, int32_t ARemoved, const std::function<vo
     TRun Run;
     Run.At = AAt;
     Run.Before = CopyFrames(AAt, ARemoved);
-    const int32_t Count = Document().NumFrames();
+    const int32_t Count = FDoc.NumFrames();
     AChange();
-    Run.After = CopyFrames(AAt, ARemoved + Document().NumFrames() - Count);
+    Run.After = CopyFrames(AAt, ARemoved + FDoc.NumFrames() - Count);
     if (FDepth > 0)
         FOpen.Runs.push_back(std::move(Run));
 }

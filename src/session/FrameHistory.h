@@ -19,6 +19,9 @@ public:
     // Steps kept; the oldest falls off.
     static constexpr int Size = 50;
 
+    // The history of ADoc's frames, which must outlive it.
+    explicit TFrameHistory(TDocument& ADoc) : FDoc(ADoc) {}
+
     // What was being edited: which stored frame (-1 for a new one), the edit frame
     // and the in-between box.
     struct TEditing {
@@ -60,6 +63,10 @@ private:
         TEditing After;
     };
 
+    TFrameSequence CopyFrames(int32_t AAt, int32_t ACount) const;
+    void ReplaceFrames(int32_t AAt, int32_t ACount, const TFrameSequence& AWith);
+
+    TDocument& FDoc;
     std::deque<TStep> FSteps;
     int FDone = 0; // steps from the oldest that are in effect
     int FDepth = 0;

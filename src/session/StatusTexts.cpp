@@ -1,6 +1,5 @@
 #include "session/StatusTexts.h"
 
-#include "animation/Document.h"
 #include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
@@ -33,24 +32,25 @@ QString InLine(TPhraseType APhrase) {
 }
 } // namespace
 
-QString FrameStatusText(const TFigures& AEditFrame, bool AShowCamera) {
+QString FrameStatusText(const TProject& AProject, const TFigures& AEditFrame, bool AShowCamera) {
     QString Text =
         Phrase(TPhraseType::MBackCap) + ": " +
         (AEditFrame.BackgroundRatio() > 0 ? Phrase(TPhraseType::MBackBlended)
-                                          : Shortened(Backgrounds().Name(AEditFrame.Background())));
+                                          : Shortened(AProject.Backgrounds.Name(AEditFrame.Background())));
     const TCamera& Camera = AEditFrame.Camera;
     if (!AShowCamera && Camera.IsDefault())
         return Text;
     Text += "       " + Phrase(TPhraseType::MStatusCamera) + ": ";
     if (Camera.IsDefault())
         return Text + Phrase(TPhraseType::MStatusDefault);
-    return Text + "x " + Number(Document().AnimWidth / 2.0 + Camera.Pos.X, 1) + ", y " +
-           Number(Document().AnimHeight / 2.0 + Camera.Pos.Y, 1) + ", " + InLine(TPhraseType::BSegAngle) +
+    return Text + "x " + Number(AProject.Doc.AnimWidth / 2.0 + Camera.Pos.X, 1) + ", y " +
+           Number(AProject.Doc.AnimHeight / 2.0 + Camera.Pos.Y, 1) + ", " + InLine(TPhraseType::BSegAngle) +
            ' ' + Degrees(Camera.Angle, 1) + ", " + InLine(TPhraseType::MUndoScale) + ' ' +
            Number(Camera.Scale, 2);
 }
 
-QString FigureStatusText(const TFigures& AEditFrame, int APrecision, QString* ATypeName) {
+QString FigureStatusText(const TProject& AProject, const TFigures& AEditFrame, int APrecision,
+                         QString* ATypeName) {
     const int Selected = AEditFrame.NumSelected();
     if (Selected == 0)
         return {};
@@ -58,7 +58,7 @@ QString FigureStatusText(const TFigures& AEditFrame, int APrecision, QString* AT
         return Phrase(TPhraseType::MStatusFigure) + ": " + QString::number(Selected) + ' ' +
                Phrase(TPhraseType::MStatusSelected);
     const TFigure& Figure = AEditFrame.Figures[AEditFrame.EditSelected[0]];
-    const QString& Name = FigureTypes().Name(Figure.FigType());
+    const QString& Name = AProject.FigureTypes.Name(Figure.FigType());
     if (ATypeName)
         *ATypeName = Name;
     return Phrase(TPhraseType::MStatusFigure) + ": " + Shortened(Name) + ",  id " +
@@ -82,20 +82,20 @@ QString SegmentStatusText(const TFigures& AEditFrame, int16_t ASeg, int APrecisi
     return Text + ",  " + Phrase(TPhraseType::BSegLength) + ' ' + Number(Pose.Length, APrecision);
 }
 
-QString FrameTimeText(int AFrameNumber) {
-    const TFrameSequence& Frames = Document().Frames;
+QString FrameTimeText(const TDocument& ADoc, int AFrameNumber) {
+    const TFrameSequence& Frames = ADoc.Frames;
     int64_t Total = 0;
     const int Upto = std::min<int>(AFrameNumber, int(Frames.size()));
     for (int F = 0; F < Upto; ++F)
         Total += Frames[F]->FrameTween();
-    return DurationText(Total * 1000 / std::max(Document().FrameRate, 1));
+    return DurationText(Total * 1000 / std::max(ADoc.FrameRate, 1));
 }
 
-QString LegacyDurationText() {
+QString LegacyDurationText(const TDocument& ADoc) {
     int64_t Ticks = 0;
-    for (const auto& Frame : Document().Frames)
+    for (const auto& Frame : ADoc.Frames)
         Ticks += Frame->FrameTween();
-    return DurationText(Ticks * Document().PlayInterval);
+    return DurationText(Ticks * ADoc.PlayInterval);
 }
 
 QString PlayRateText(int AInterval) {

@@ -88,9 +88,8 @@ float PreviewScale(const TRectF& AExtent, QSize AArea) {
     return std::clamp(Scale, 1.0f, 8.0f);
 }
 
-void RescaleTextFigures(TFigures& AFrame, uint16_t AType, float AOldLen) {
+void RescaleTextFigures(TFigures& AFrame, uint16_t AType, float AOldLen, float NewLen) {
     Guarded("RescaleTextFigures", [&] {
-        const float NewLen = FigureTypes()[AType].Segments.at(0).Len;
         bool AnyJoined = false;
         for (TFigure& Figure : AFrame.Figures) {
             if (Figure.FigType() != AType)

@@ -46,5 +46,5 @@ QString TextTypeName(const QString& AText);
 float PreviewScale(const TRectF& AExtent, QSize AArea);
 
 // Figures of text type AType in AFrame after its text changed: a figure that kept
-// the type's old length AOldLen takes the new one, others keep their stretch.
-void RescaleTextFigures(TFigures& AFrame, uint16_t AType, float AOldLen);
+// the type's old length AOldLen takes the new one, ANewLen; others keep their stretch.
+void RescaleTextFigures(TFigures& AFrame, uint16_t AType, float AOldLen, float ANewLen);

@@ -21,13 +21,13 @@ TEST_F(CameraTest, DefaultAndEquality) {
     EXPECT_TRUE(Camera.IsDefault());
     Camera.Angle = 1e-9;
     EXPECT_FALSE(Camera.IsDefault());
-    EXPECT_TRUE(Camera.Transform().isIdentity() == false || Camera.Angle != 0);
+    EXPECT_TRUE(Camera.Transform(Document().Area()).isIdentity() == false || Camera.Angle != 0);
 }
 
 TEST_F(CameraTest, ViewRectOfATurnedCamera) {
     TCamera Camera;
     Camera.Angle = Pi / 2;
-    const TRectF View = Camera.ViewRect();
+    const TRectF View = Camera.ViewRect(Document().Area());
     EXPECT_NEAR(View.Width(), 360, 1e-2);
     EXPECT_NEAR(View.Height(), 640, 1e-2);
     EXPECT_NEAR((View.Left + View.Right) / 2, 320, 1e-2);
@@ -35,7 +35,7 @@ TEST_F(CameraTest, ViewRectOfATurnedCamera) {
     Camera.Reset();
     Camera.Scale = 2;
     Camera.Pos = {10, 20};
-    EXPECT_EQ(Camera.ViewRect(), (TRectF{-310, -160, 970, 560}));
+    EXPECT_EQ(Camera.ViewRect(Document().Area()), (TRectF{-310, -160, 970, 560}));
 }
 
 TEST_F(CameraTest, TransformAndInverseUndoEachOther) {
@@ -43,12 +43,13 @@ TEST_F(CameraTest, TransformAndInverseUndoEachOther) {
     Camera.Pos = {30, -12};
     Camera.Angle = 0.7;
     Camera.Scale = 1.8f;
-    const QPointF P = (Camera.Transform() * Camera.Inverse()).map(QPointF(123, 45));
+    const QPointF P =
+        (Camera.Transform(Document().Area()) * Camera.Inverse(Document().Area())).map(QPointF(123, 45));
     EXPECT_NEAR(P.x(), 123, 1e-3);
     EXPECT_NEAR(P.y(), 45, 1e-3);
     // The cache follows the camera's value.
     Camera.Pos = {0, 0};
-    EXPECT_NEAR(Camera.Transform().map(QPointF(0, 0)).x(),
+    EXPECT_NEAR(Camera.Transform(Document().Area()).map(QPointF(0, 0)).x(),
                 (QTransform::fromTranslate(-320, -180) * QTransform::fromScale(1.8, 1.8) *
                  QTransform().rotateRadians(0.7) * QTransform::fromTranslate(320, 180))
                     .map(QPointF(0, 0))
@@ -76,41 +77,45 @@ TEST_F(CameraTest, OffsetOfDifferenceGivesTheCameraBack) {
     EXPECT_TRUE(std::isfinite(FromZero.Scale));
     Zero.Offset(FromZero);
     EXPECT_GE(Zero.Scale, CameraMinScale);
-    EXPECT_TRUE(Zero.Inverse().isInvertible());
+    EXPECT_TRUE(Zero.Inverse(QSizeF(640, 360)).isInvertible());
 }
 
 TEST_F(CameraTest, CornerHandlesAndDrags) {
+    const QSizeF Area(640, 360);
     TCamera Camera;
-    EXPECT_EQ(Camera.HandleAtPosition({2, 2}, 1), TCameraHandle::mov);
-    EXPECT_EQ(Camera.HandleAtPosition({638, 358}, 1), TCameraHandle::rot);
-    EXPECT_EQ(Camera.HandleAtPosition({638, 2}, 1), TCameraHandle::sc1);
-    EXPECT_EQ(Camera.HandleAtPosition({2, 358}, 1), TCameraHandle::sc2);
-    EXPECT_EQ(Camera.HandleAtPosition({320, 180}, 1), TCameraHandle::none);
-    EXPECT_EQ(Camera.HandleAtPosition({8, 8}, 1), TCameraHandle::none);
-    EXPECT_EQ(Camera.HandleAtPosition({8, 8}, 0.25f), TCameraHandle::mov); // handles grow when zoomed out
+    EXPECT_EQ(Camera.HandleAtPosition({2, 2}, 1, Area), TCameraHandle::mov);
+    EXPECT_EQ(Camera.HandleAtPosition({638, 358}, 1, Area), TCameraHandle::rot);
+    EXPECT_EQ(Camera.HandleAtPosition({638, 2}, 1, Area), TCameraHandle::sc1);
+    EXPECT_EQ(Camera.HandleAtPosition({2, 358}, 1, Area), TCameraHandle::sc2);
+    EXPECT_EQ(Camera.HandleAtPosition({320, 180}, 1, Area), TCameraHandle::none);
+    EXPECT_EQ(Camera.HandleAtPosition({8, 8}, 1, Area), TCameraHandle::none);
+    // Handles grow when zoomed out.
+    EXPECT_EQ(Camera.HandleAtPosition({8, 8}, 0.25f, Area), TCameraHandle::mov);
 
-    // A move drag that starts mostly sideways with Ctrl held stays horizontal.
-    ASSERT_TRUE(Camera.MouseDown({2, 2}, 1));
-    EXPECT_TRUE(Camera.MouseMove({12, 5}, 1, true, true));
-    CameraState().CameraMoved = true;
-    Camera.MouseMove({20, 60}, 1, true, false);
+    // A move drag that starts mostly sideways with Ctrl held stays horizontal,
+    // Ctrl let go or not.
+    TCameraDrag Drag;
+    ASSERT_TRUE(Drag.Down(Camera, {2, 2}, 1, Area));
+    EXPECT_TRUE(Drag.Move(Camera, {12, 5}, 1, Area, true, true));
+    Drag.Move(Camera, {20, 60}, 1, Area, true, false);
     EXPECT_EQ(Camera.Pos, (TPointF{18, 0}));
-    Camera.MouseUp();
-    EXPECT_FALSE(Camera.MouseMove({40, 40}, 1, true));
+    EXPECT_TRUE(Drag.Moved());
+    Drag.Up();
+    EXPECT_FALSE(Drag.Move(Camera, {40, 40}, 1, Area, true));
 
     // Dragging a scale corner onto the centre never drops below the floor.
-    CameraState().Reset();
     Camera.Reset();
-    ASSERT_TRUE(Camera.MouseDown({638, 2}, 1));
-    Camera.MouseMove({320, 180}, 1, false);
+    ASSERT_TRUE(Drag.Down(Camera, {638, 2}, 1, Area));
+    EXPECT_FALSE(Drag.Moved());
+    Drag.Move(Camera, {320, 180}, 1, Area, false);
     EXPECT_EQ(Camera.Scale, CameraMinScale);
-    Camera.MouseMove({320 + 367.16f, 180}, 1, false);
+    Drag.Move(Camera, {320 + 367.16f, 180}, 1, Area, false);
     EXPECT_NEAR(Camera.Scale, 2 * 367.16 / (std::hypot(640, 360) - std::sqrt(72.0)), 1e-4);
 
     // The turn corner follows the cursor's direction from the centre.
     Camera.Reset();
-    ASSERT_TRUE(Camera.MouseDown({638, 358}, 1));
-    Camera.MouseMove({320, 500}, 1, false);
+    ASSERT_TRUE(Drag.Down(Camera, {638, 358}, 1, Area));
+    Drag.Move(Camera, {320, 500}, 1, Area, false);
     EXPECT_NEAR(Camera.Angle, WrapAngle(Pi / 2 - std::atan2(360.0, 640.0)), 1e-6);
 }
 
@@ -119,21 +124,21 @@ TEST_F(CameraTest, BakingTheCameraKeepsThePicture) {
     Doc.AnimWidth = 200;
     Doc.AnimHeight = 160;
     TFigures Frame;
-    FillFrame(Frame, {1});
+    FillFrame(Project(), Frame, {1});
     Frame.Figures[0].CalcPointsFromAngles({100, 120});
     Frame.Figures[0].ComputeExtent(false);
     Frame.Camera.Pos = {-20, 10};
     Frame.Camera.Scale = 1.5f;
     Frame.Camera.Angle = 0.4;
-    const auto Picture = [&Frame] {
+    const auto Picture = [this, &Frame] {
         QImage Canvas(200, 160, QImage::Format_ARGB32_Premultiplied);
         Canvas.fill(Qt::white);
         QPainter Painter(&Canvas);
-        DrawFrame(Painter, Frame, true);
+        DrawFrame(Painter, Project(), Frame, true);
         return Canvas;
     };
     const QImage Before = Picture();
-    ASSERT_TRUE(Frame.TransformToCam());
+    ASSERT_TRUE(Frame.TransformToCam(Document().Area()));
     const QImage After = Picture();
     int Differing = 0, Inked = 0;
     for (int Y = 0; Y < 160; ++Y)
@@ -151,7 +156,7 @@ TEST_F(CameraTest, CameraDrawsInItsCorners) {
     Canvas.fill(Qt::white);
     {
         QPainter Painter(&Canvas);
-        Camera.Draw(Painter, 1, false);
+        Camera.Draw(Painter, 1, false, QSizeF(640, 360));
     }
     EXPECT_EQ(Canvas.pixel(3, 3), 0xFFFF8000u);
     EXPECT_NE(Canvas.pixel(320, 180), 0xFFFFFFFFu); // the crosshair

@@ -76,14 +76,14 @@ testing::AssertionResult FrameConsistent(const TFigures& AFrame) {
     return testing::AssertionFailure() << Text;
 }
 
-void FillFrame(TFigures& AFrame, std::initializer_list<int32_t> AIDs) {
+void FillFrame(TProject& AProject, TFigures& AFrame, std::initializer_list<int32_t> AIDs) {
     const std::vector<int32_t> IDs(AIDs);
     FillStickFrame(
-        AFrame, int(IDs.size()),
+        AProject.FigureTypes, AFrame, int(IDs.size()),
         [](int I) {
             return TPointF{float(100 + 150 * I), 200};
         },
         [&](TFigure& AFigure, int I) { AFigure.ID = IDs[std::size_t(I)]; });
     for (const int32_t ID : IDs)
-        Document().LastFigureID = std::max(Document().LastFigureID, ID);
+        AProject.Doc.LastFigureID = std::max(AProject.Doc.LastFigureID, ID);
 }

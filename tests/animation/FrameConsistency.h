@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animation/FiguresUnit.h"
+#include "animation/Project.h"
 
 #include <gtest/gtest.h>
 
@@ -9,5 +10,6 @@
 // on their parent's vertex, and ascending IDs. Use as EXPECT_TRUE(FrameConsistent(F)).
 testing::AssertionResult FrameConsistent(const TFigures& AFrame);
 
-// A frame of stick figures with the given IDs, spread out along a line.
-void FillFrame(TFigures& AFrame, std::initializer_list<int32_t> AIDs);
+// A frame of stick figures of AProject with the given IDs, spread out along a
+// line; the project's ID counter follows them.
+void FillFrame(TProject& AProject, TFigures& AFrame, std::initializer_list<int32_t> AIDs);

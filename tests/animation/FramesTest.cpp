@@ -11,7 +11,7 @@ class FramesTest : public TModelTest {
 protected:
     // Three figures with a join tree 0 <- 1 <- 2 (1 hangs on 0's hand, 2 on 1's foot).
     void Chain(TFigures& AFrame) {
-        FillFrame(AFrame, {1, 2, 3});
+        FillFrame(Project(), AFrame, {1, 2, 3});
         AFrame.StartAttaching(1);
         ASSERT_TRUE(AFrame.AttachFigure(1, 0, 7, false));
         AFrame.StartAttaching(2);
@@ -28,7 +28,7 @@ TEST_F(FramesTest, FigureCountAndSelection) {
     Frame.SetNumFigures(0);
     EXPECT_TRUE(Frame.EditSelected.empty());
 
-    FillFrame(Frame, {1, 2, 3, 4});
+    FillFrame(Project(), Frame, {1, 2, 3, 4});
     Frame.SelectNone();
     Frame.SelectFigure(0, false);
     Frame.SelectFigure(1, false);
@@ -54,9 +54,9 @@ TEST_F(FramesTest, SelectSameTypeAndJoinedTrees) {
     Other->AddSegment(0, 10, 1, 0, TSegmentKind::line, false, 0, 0, 0);
     const uint16_t OtherType = FigureTypes().Add(std::move(Other));
     Frame.SetNumFigures(5);
-    Frame.Figures[3].SetFigType(OtherType);
+    Frame.Figures[3].SetFigType(FigureTypes(), OtherType);
     Frame.Figures[3].ID = 4;
-    Frame.Figures[4].SetFigType(1);
+    Frame.Figures[4].SetFigType(FigureTypes(), 1);
     Frame.Figures[4].ID = 5;
     Frame.SelectAttached(1, true);
     EXPECT_EQ(Frame.EditSelected, (TArrayOfWord{1, 2}));
@@ -100,7 +100,7 @@ TEST_F(FramesTest, AnglesAtAnchorFollowTheJoins) {
 
 TEST_F(FramesTest, HandleOfTheFrontmostFigureWins) {
     TFigures Frame;
-    FillFrame(Frame, {1, 2});
+    FillFrame(Project(), Frame, {1, 2});
     Frame.Figures[1].Move(Frame.Figures[0].FigVertices[0].Point - Frame.Figures[1].FigVertices[0].Point);
     const THandleRef Hit = Frame.HandleAtPosition(Frame.Figures[0].FigVertices[12].Point, 1, TDrawOptions{});
     EXPECT_EQ(Hit.Figure, 1);
@@ -115,8 +115,8 @@ TEST_F(FramesTest, HandleOfTheFrontmostFigureWins) {
 
 TEST_F(FramesTest, IdentityAcrossFrames) {
     TFigures A, B;
-    FillFrame(A, {1, 3, 5});
-    FillFrame(B, {3, 4, 5});
+    FillFrame(Project(), A, {1, 3, 5});
+    FillFrame(Project(), B, {3, 4, 5});
     LinkFrames(A, B);
     EXPECT_EQ(A.Figures[0].Next, NoIndex);
     EXPECT_EQ(A.Figures[1].Next, 0);
@@ -134,16 +134,16 @@ TEST_F(FramesTest, IdentityAcrossFrames) {
 TEST_F(FramesTest, CompactAndRenumberIDs) {
     TDocument& Doc = Document();
     Doc.SetNumFrames(2);
-    FillFrame(*Doc.Frames[0], {7, 20});
-    FillFrame(*Doc.Frames[1], {7, 9, 20});
-    CompactFigureIDs();
+    FillFrame(Project(), *Doc.Frames[0], {7, 20});
+    FillFrame(Project(), *Doc.Frames[1], {7, 9, 20});
+    CompactFigureIDs(Document());
     EXPECT_EQ(Doc.Frames[0]->Figures[0].ID, 0);
     EXPECT_EQ(Doc.Frames[0]->Figures[1].ID, 2);
     EXPECT_EQ(Doc.Frames[1]->Figures[1].ID, 1);
     EXPECT_EQ(Doc.LastFigureID, 2);
 
     Doc.Frames[0]->Figures[0].ID = -4;
-    CompactFigureIDs();
+    CompactFigureIDs(Document());
     EXPECT_EQ(Doc.Frames[0]->Figures[0].ID, 1);
     EXPECT_EQ(Doc.Frames[1]->Figures[2].ID, 5);
     EXPECT_EQ(Doc.LastFigureID, 5);

@@ -12,7 +12,7 @@ class ManipulationTest : public TModelTest {
 protected:
     void SetUp() override {
         TModelTest::SetUp();
-        FillFrame(Frame, {1, 2, 3});
+        FillFrame(Project(), Frame, {1, 2, 3});
     }
 
     // Where the end of segment ASeg of figure AFig lies now.
@@ -50,7 +50,7 @@ TEST_F(ManipulationTest, IsolateKeepsNonStaticChildrenPointingTheSameWay) {
     Type->Assign(FigureTypes()[1]);
     Type->Segments[6].Static = true;
     const uint16_t Index = FigureTypes().Add(std::move(Type));
-    Frame.Figures[1].SetFigType(Index);
+    Frame.Figures[1].SetFigType(FigureTypes(), Index);
     Frame.Figures[1].CalcPointsFromAngles({250, 200});
     const double Forearm = Frame.Figures[1].FigSegments[7].Angle;
     const double StaticForearm = Frame.Figures[1].FigSegments[6].Angle;
@@ -110,16 +110,17 @@ TEST_F(ManipulationTest, AlternateDragTurnsAndScalesWithLatches) {
     EXPECT_NEAR(F.Scale(), 2, 1e-4);
     EXPECT_NEAR(F.FigSegments[0].Angle, 0, 1e-4);
     // Within a pixel of the centre nothing happens; past scale 1000 it is refused.
-    EXPECT_FALSE(Frame.RotateFigureSegmentAlt(0, 2, Origin + TPointF{0.5f, -0.5f}, rkAlt));
-    EXPECT_FALSE(Frame.RotateFigureSegmentAlt(0, 2, Origin + (EndOf(0, 2) - Origin) * 600, rkAlt));
+    TDragLatches Latches;
+    EXPECT_FALSE(Frame.RotateFigureSegmentAlt(0, 2, Origin + TPointF{0.5f, -0.5f}, rkAlt, Latches));
+    EXPECT_FALSE(Frame.RotateFigureSegmentAlt(0, 2, Origin + (EndOf(0, 2) - Origin) * 600, rkAlt, Latches));
     EXPECT_NEAR(F.Scale(), 2, 1e-4);
     // Shift latches the rotation for the rest of the drag, even once released.
     Frame.RotateFigureSegmentAlt(0, 2, Origin + (EndOf(0, 2) - Origin) * 1.5f + TPointF{10, 0},
-                                 rkAlt | rkShift);
+                                 rkAlt | rkShift, Latches);
     EXPECT_NEAR(F.FigSegments[0].Angle, 0, 1e-4);
-    Frame.RotateFigureSegmentAlt(0, 2, Origin + TPointF{0, -100}, rkAlt);
+    Frame.RotateFigureSegmentAlt(0, 2, Origin + TPointF{0, -100}, rkAlt, Latches);
     EXPECT_NEAR(F.FigSegments[0].Angle, 0, 1e-4);
-    EXPECT_TRUE(DragLatches().RotationLocked);
+    EXPECT_TRUE(Latches.RotationLocked);
     EXPECT_TRUE(FrameConsistent(Frame));
 }
 
@@ -194,7 +195,7 @@ TEST_F(ManipulationTest, DuplicatesOfAJoinedPairStayJoined) {
     ASSERT_TRUE(Frame.AttachFigure(1, 0, 7, false));
     Frame.SelectFigure(0, true);
     Frame.SelectFigure(1, false);
-    ASSERT_TRUE(Frame.DuplicateSelected(20));
+    ASSERT_TRUE(Frame.DuplicateSelected(20, Document().LastFigureID));
     ASSERT_EQ(Frame.NumFigures(), 5);
     EXPECT_EQ(Frame.EditSelected, (TArrayOfWord{3, 4}));
     EXPECT_TRUE(Frame.Figures[4].Attachment.Attached);
@@ -204,15 +205,15 @@ TEST_F(ManipulationTest, DuplicatesOfAJoinedPairStayJoined) {
     EXPECT_TRUE(FrameConsistent(Frame));
 
     Frame.SelectFigure(1, true);
-    ASSERT_TRUE(Frame.DuplicateSelected(20));
+    ASSERT_TRUE(Frame.DuplicateSelected(20, Document().LastFigureID));
     EXPECT_FALSE(Frame.Figures[5].Attachment.Attached);
     EXPECT_TRUE(FrameConsistent(Frame));
     Frame.SelectNone();
-    EXPECT_FALSE(Frame.DuplicateSelected(20));
+    EXPECT_FALSE(Frame.DuplicateSelected(20, Document().LastFigureID));
 }
 
 TEST_F(ManipulationTest, DeletingKeepsJoinsAndIndicesConsistent) {
-    FillFrame(Frame, {1, 2, 3, 4, 5});
+    FillFrame(Project(), Frame, {1, 2, 3, 4, 5});
     Frame.StartAttaching(1);
     ASSERT_TRUE(Frame.AttachFigure(1, 0, 7, false));
     Frame.StartAttaching(4);
@@ -237,7 +238,7 @@ TEST_F(ManipulationTest, DeletingKeepsJoinsAndIndicesConsistent) {
 }
 
 TEST_F(ManipulationTest, DrawingOrder) {
-    FillFrame(Frame, {1, 2, 3, 4, 5, 6});
+    FillFrame(Project(), Frame, {1, 2, 3, 4, 5, 6});
     Frame.SelectFigure(3, true);
     Frame.SelectFigure(2, false);
     EXPECT_TRUE(Frame.RaiseSelected(true));
@@ -284,7 +285,7 @@ TEST_F(ManipulationTest, MergingAJoinedGroupMakesOneType) {
     const uint16_t Index = FigureTypes().Add(std::make_unique<TFigureType>());
     FigureTypes()[Index].Assign(Merged);
     TFigure Whole;
-    Whole.SetFigType(Index);
+    Whole.SetFigType(FigureTypes(), Index);
     Whole.CalcPointsFromAngles(Frame.Figures[0].FigVertices[0].Point);
     const TPointF Foot = Frame.Figures[2].FigVertices[12].Point;
     bool Found = false;
@@ -301,16 +302,16 @@ TEST_F(ManipulationTest, MergingAJoinedGroupMakesOneType) {
 TEST_F(ManipulationTest, CameraBakedIntoTheFigures) {
     TFigures Empty;
     Empty.Camera.Pos = {10, 0};
-    EXPECT_TRUE(Empty.TransformToCam());
+    EXPECT_TRUE(Empty.TransformToCam(Document().Area()));
     EXPECT_TRUE(Empty.Camera.IsDefault());
-    EXPECT_FALSE(Empty.TransformToCam());
+    EXPECT_FALSE(Empty.TransformToCam(Document().Area()));
 
     Frame.Camera.Scale = 2;
     Frame.Camera.Angle = 0.3;
-    const QTransform View = Frame.Camera.Inverse();
+    const QTransform View = Frame.Camera.Inverse(Document().Area());
     const TPointF Head = Frame.Figures[1].FigVertices[3].Point;
     const QPointF Seen = View.map(QPointF(Head.X, Head.Y));
-    ASSERT_TRUE(Frame.TransformToCam());
+    ASSERT_TRUE(Frame.TransformToCam(Document().Area()));
     EXPECT_TRUE(PointNear(Frame.Figures[1].FigVertices[3].Point, Seen.x(), Seen.y(), 1e-3));
     EXPECT_NEAR(Frame.Figures[1].Scale(), 0.5, 1e-6);
 }

@@ -19,13 +19,13 @@ protected:
         for (const int T : ATweens) {
             TFigures& Frame = *Doc.Frames[F];
             Frame.SetNumFigures(1);
-            Frame.Figures[0].SetFigType(1);
+            Frame.Figures[0].SetFigType(FigureTypes(), 1);
             Frame.Figures[0].ID = 1;
             Frame.Figures[0].CalcPointsFromAngles({float(100 + 40 * F), 150});
             Frame.SetFrameTween(T);
             ++F;
         }
-        LinkAllFrames();
+        LinkAllFrames(Document());
     }
 
     // Plays to the end: for every tick, the key frame it belongs to (-1 for an in-between).
@@ -48,7 +48,7 @@ protected:
 TEST_F(PlayerTest, EachKeyFrameLastsItsTweenCount) {
     // Frame 2 (count 0) is never shown; the last frame lasts one tick whatever its count.
     Frames({1, 4, 0, 2, 3});
-    TPlayer Player;
+    TPlayer Player(Document().Frames);
     Player.DoDraw = false;
     EXPECT_EQ(Ticks(Player), (std::vector<int>{0, -1, -1, -1, -1, -1, -1, 4}));
     EXPECT_EQ(Player.TotalFrameCount(-1), 8);
@@ -64,7 +64,7 @@ TEST_F(PlayerTest, EachKeyFrameLastsItsTweenCount) {
 // says when a tick shows the same frame again.
 TEST_F(PlayerTest, HeldFramesLastTheirRepeatCounts) {
     Frames({4, 0, 1, 2});
-    TPlayer Player;
+    TPlayer Player(Document().Frames);
     Player.Mode = TPlayMode::Held;
     EXPECT_EQ(Player.TotalFrameCount(-1), 7);
     std::vector<bool> Repeats;
@@ -81,7 +81,7 @@ TEST_F(PlayerTest, HeldFramesLastTheirRepeatCounts) {
     EXPECT_EQ(Shown, (std::vector<int>{0, 0, 0, 0, 2, 3, 3}));
     EXPECT_EQ(Repeats, (std::vector<bool>{false, true, true, true, false, false, true}));
 
-    TPlayer Once;
+    TPlayer Once(Document().Frames);
     Once.Mode = TPlayMode::Once;
     EXPECT_EQ(Once.TotalFrameCount(-1), 3);
     EXPECT_EQ(Ticks(Once), (std::vector<int>{0, 2, 3}));
@@ -89,10 +89,10 @@ TEST_F(PlayerTest, HeldFramesLastTheirRepeatCounts) {
 
 TEST_F(PlayerTest, OneFrameAndNoFrames) {
     Frames({5});
-    TPlayer Player;
+    TPlayer Player(Document().Frames);
     EXPECT_EQ(Ticks(Player), std::vector<int>{0});
     Frames({});
-    TPlayer Empty;
+    TPlayer Empty(Document().Frames);
     EXPECT_FALSE(Empty.NextFrame());
     EXPECT_EQ(Empty.TotalFrameCount(-1), 0);
 }
@@ -106,8 +106,8 @@ TEST_F(PlayerTest, RatesBecomeIntervals) {
 TEST_F(PlayerTest, FramesRenderPlainAndSuperSampled) {
     Frames({2, 1});
     for (const int Sample : {1, 2}) {
-        TPlayer Player;
-        TFrameRenderer Renderer;
+        TPlayer Player(Document().Frames);
+        TFrameRenderer Renderer(Project());
         Renderer.SuperSample = Sample;
         QImage Canvas(320, 240, QImage::Format_ARGB32_Premultiplied);
         Canvas.fill(Qt::white);
@@ -130,8 +130,8 @@ TEST_F(PlayerTest, InBetweensMadeIntoFramesPlayTheSame) {
         Figure.SetRelativeAngle(4, 0.4 * F * F);
         Figure.CalcPointsFromAngles({float(100 + 40 * F + 15 * (F % 2)), float(150 - 10 * F * F)});
     }
-    const auto Poses = [] {
-        TPlayer Player;
+    const auto Poses = [this] {
+        TPlayer Player(Document().Frames);
         Player.DoDraw = false;
         std::vector<std::pair<TPointF, double>> Seen;
         bool More = true;
@@ -146,16 +146,16 @@ TEST_F(PlayerTest, InBetweensMadeIntoFramesPlayTheSame) {
     ASSERT_EQ(Before.size(), 9u);
 
     for (const int32_t F : {0, 1, 2})
-        ToggleSelectedFrame(F);
-    ASSERT_TRUE(CanTweenSelectedToFrames());
+        ToggleSelectedFrame(Document(), F);
+    ASSERT_TRUE(CanTweenSelectedToFrames(Document()));
     int32_t Editing = 2;
-    ASSERT_TRUE(TweenSelectedToFrames(false, Editing));
+    ASSERT_TRUE(TweenSelectedToFrames(Document(), false, Editing));
     EXPECT_EQ(Document().NumFrames(), 9);
     EXPECT_EQ(Editing, 6); // frame 2 moved up by the four frames made before it
     EXPECT_EQ(Document().SelectedFrames, (std::vector<int32_t>{0, 3, 6}));
     for (const auto& Frame : Document().Frames)
         EXPECT_EQ(Frame->FrameTween(), 1);
-    EXPECT_FALSE(CanTweenSelectedToFrames());
+    EXPECT_FALSE(CanTweenSelectedToFrames(Document()));
 
     const auto After = Poses();
     ASSERT_EQ(After.size(), Before.size());

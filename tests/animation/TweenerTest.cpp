@@ -27,18 +27,18 @@ protected:
             TFigures& Frame = *Doc.Frames[F++];
             Frame.SetNumFigures(1);
             TFigure& Figure = Frame.Figures[0];
-            Figure.SetFigType(1);
+            Figure.SetFigType(FigureTypes(), 1);
             Figure.ID = 1;
             Figure.SetRelativeAngle(4, K.Angle);
             Figure.CalcPointsFromAngles({K.X, 100});
             Frame.SetFrameTween(K.Tween);
         }
-        LinkAllFrames();
+        LinkAllFrames(Document());
     }
 
     // Every in-between of key frame K: the origin's x and the relative angle of segment 4.
     std::vector<std::pair<double, double>> Play(int K, bool ALinear = false) {
-        TTweener Tweener;
+        TTweener Tweener(Document().Frames);
         Tweener.ForceLinear = ALinear;
         Tweener.Prepare(K);
         std::vector<std::pair<double, double>> Steps;
@@ -97,7 +97,7 @@ TEST_F(TweenerTest, BackgroundsCrossFade) {
     Keys({{4, 0}, {1, 0}});
     Document().Frames[0]->SetBackground(1);
     Document().Frames[1]->SetBackground(2);
-    TTweener Tweener;
+    TTweener Tweener(Document().Frames);
     Tweener.Prepare(0);
     std::vector<int> Ratios;
     bool More = true;
@@ -118,7 +118,7 @@ TEST_F(TweenerTest, CameraColourAndTransparency) {
     To.Camera.Angle = 0.4;
     // Only the new colour overrides the type's: its strength steps, its colour is kept.
     To.Figures[0].SetFigureColor(SetColorTag(0x0000FF, 255), 100, true, true);
-    TTweener Tweener;
+    TTweener Tweener(Document().Frames);
     Tweener.Prepare(0);
     Tweener.Tween(From, To, false);
     const TCamera& Camera = Tweener.TweenFrame.Camera;
@@ -134,11 +134,11 @@ TEST_F(TweenerTest, AFigureWithoutPartnerKeepsItsPose) {
     Keys({{3, 0}, {1, 60}});
     TFigures& From = *Document().Frames[0];
     From.SetNumFigures(2);
-    From.Figures[1].SetFigType(1);
+    From.Figures[1].SetFigType(FigureTypes(), 1);
     From.Figures[1].ID = 2;
     From.Figures[1].CalcPointsFromAngles({200, 50});
-    LinkAllFrames();
-    TTweener Tweener;
+    LinkAllFrames(Document());
+    TTweener Tweener(Document().Frames);
     Tweener.Prepare(0);
     Tweener.Tween(From, *Document().Frames[1], true);
     EXPECT_FLOAT_EQ(Tweener.TweenFrame.Figures[0].FigVertices[0].Point.X, 20);
@@ -168,13 +168,13 @@ TEST_F(TweenerTest, SeeThroughInBetweensHaveTheirOwnExtent) {
         TFigures &From = *Document().Frames[0], &To = *Document().Frames[1];
         for (TFigures* Frame : {&From, &To}) {
             TFigure& Figure = Frame->Figures[0];
-            Figure.SetFigType(Case.Type);
+            Figure.SetFigType(FigureTypes(), Case.Type);
             Figure.SetRelativeAngle(4, Frame == &From ? 0 : 2.5);
             Figure.CalcPointsFromAngles({Frame == &From ? 0.0f : 300.0f, 100});
             Figure.SetFigureColor(0, Frame == &From ? Case.FromTrans : Case.ToTrans, true, true);
             Figure.ComputeExtent(false);
         }
-        TTweener Tweener;
+        TTweener Tweener(Document().Frames);
         Tweener.Prepare(0);
         bool More = true;
         while (More) {

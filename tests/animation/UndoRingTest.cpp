@@ -12,7 +12,7 @@ protected:
         TModelTest::SetUp();
         Frame.SetNumFigures(2);
         for (TFigure& F : Frame.Figures)
-            F.SetFigType(1);
+            F.SetFigType(FigureTypes(), 1);
         Ring.InitUndo(Frame);
     }
     void Step(float AX, TPhraseType APhrase = TPhraseType::BUndoMove) {

@@ -23,6 +23,7 @@ protected:
     void SetUp() override {
         TScriptedTest::SetUp();
         Session = std::make_unique<TEditSession>();
+        UseProject(Session->Project());
         Builder = std::make_unique<TFigureBuilder>(*Session);
     }
     TPointF Vertex(uint16_t AVertex) const { return Builder->Figure().FigVertices.at(AVertex).Point; }

@@ -20,6 +20,7 @@ class TypeCommitTest : public TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
+        UseProject(Session.Project());
         ASSERT_TRUE(Session.NewProject());
         Session.EditFrame.SetNumFigures(0);
         // A chain of three segments, straight up from the origin.
@@ -155,7 +156,7 @@ TEST_F(TypeCommitTest, AFigureInTheDefaultPoseTakesTheBuildersShape) {
 // Removing a type below the one the builder edits renumbers the registry: the
 // commit must still reach the edited type, and only its figures.
 TEST_F(TypeCommitTest, TheBuilderFollowsItsTypeWhenATypeBelowItIsRemoved) {
-    const auto AddType = [](const char* AName, float ALength) {
+    const auto AddType = [this](const char* AName, float ALength) {
         auto Type = std::make_unique<TFigureType>();
         Type->AddSegment(0, ALength, 4, -Pi / 2, TSegmentKind::line, false, 0, 0, 0);
         Type->SetDrawOrder(TObjectKind::segment, -1);

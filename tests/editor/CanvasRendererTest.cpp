@@ -22,7 +22,7 @@ protected:
     }
 
     void Fill(int ACount, float AStep) {
-        FillStickFrame(Frame, ACount, [AStep](int I) { return TPointF{80 + AStep * I, 150}; });
+        FillStickFrame(FigureTypes(), Frame, ACount, [AStep](int I) { return TPointF{80 + AStep * I, 150}; });
         Frame.SelectFigure(0, true);
     }
 
@@ -39,7 +39,7 @@ protected:
         return Partial == Renderer.Canvas();
     }
 
-    TCanvasRenderer Renderer;
+    TCanvasRenderer Renderer{Project()};
     TFigures Frame;
 };
 } // namespace

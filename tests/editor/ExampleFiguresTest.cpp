@@ -21,9 +21,10 @@ int DrawnPixels(const QString& APath) {
     auto Type = std::make_unique<TFigureType>();
     if (!LoadFigureTypeFile(APath, *Type).Ok())
         return 0;
-    const uint16_t Slot = FigureTypes().Add(std::move(Type));
+    TFigureTypeRegistry Types;
+    const uint16_t Slot = Types.Add(std::move(Type));
     TFigure Figure;
-    Figure.SetFigType(Slot);
+    Figure.SetFigType(Types, Slot);
     Figure.ComputeExtent(true);
     const TRectF Box = Figure.ExtentF();
     QImage Image(400, 400, QImage::Format_ARGB32_Premultiplied);
@@ -33,7 +34,6 @@ int DrawnPixels(const QString& APath) {
         Painter.translate(200 - (Box.Left + Box.Right) / 2, 200 - (Box.Top + Box.Bottom) / 2);
         Figure.Draw(Painter);
     }
-    FigureTypes().Delete(Slot);
     int Count = 0;
     for (int Y = 0; Y < Image.height(); ++Y)
         for (int X = 0; X < Image.width(); ++X)

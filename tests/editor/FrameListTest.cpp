@@ -162,7 +162,7 @@ TEST_F(FrameListTest, InsertDeleteAndShift) {
     AddFrames(3);
     int32_t Editing = 2;
     Document().SelectedFrames = {};
-    ShiftFrames(1, 2, true, Editing);
+    ShiftFrames(Document(), 1, 2, true, Editing);
     EXPECT_EQ(Document().NumFrames(), 5);
     EXPECT_EQ(Editing, 4);
     EXPECT_EQ(StoredX(1), StoredX(3));
@@ -176,24 +176,24 @@ TEST_F(FrameListTest, OnionSkinsFollowTheFigure) {
     AddFrames(7);
     TDocument& Doc = Document();
     Doc.Frames[4]->SetNumFigures(0);
-    LinkAllFrames();
+    LinkAllFrames(Document());
     Form->FrameList->SelectFrame(6, false);
-    const TOnions Onions = FindOnions(Form->Session.EditFrame, 6, 3, false);
+    const TOnions Onions = FindOnions(Document(), Form->Session.EditFrame, 6, 3, false);
     EXPECT_EQ(Onions.Prev[0], 0);  // frame 5, by ID
     EXPECT_EQ(Onions.Prev[1], -1); // frame 4: gone
     EXPECT_EQ(Onions.Prev[2], 0);  // frame 3, searched by ID again
     // Ahead, only while a stored frame is edited.
     Form->FrameList->SelectFrame(1, false);
-    const TOnions Ahead = FindOnions(Form->Session.EditFrame, 1, 3, true);
+    const TOnions Ahead = FindOnions(Document(), Form->Session.EditFrame, 1, 3, true);
     EXPECT_EQ(Ahead.Prev[0], 0);
     EXPECT_EQ(Ahead.Prev[1], -1);
     EXPECT_EQ(Ahead.Next[0], 0);
     EXPECT_EQ(Ahead.Next[2], -1);
-    EXPECT_EQ(FindOnions(Form->Session.EditFrame, -1, 3, true).Next[0], -1);
+    EXPECT_EQ(FindOnions(Document(), Form->Session.EditFrame, -1, 3, true).Next[0], -1);
     Form->Session.EditFrame.SelectAll();
     Form->Session.AddFigure(1, {10, 10}, false, 1);
     Form->Session.EditFrame.SelectAll();
-    EXPECT_EQ(FindOnions(Form->Session.EditFrame, 1, 3, true).Prev[0], -1); // two selected: none
+    EXPECT_EQ(FindOnions(Document(), Form->Session.EditFrame, 1, 3, true).Prev[0], -1); // two selected: none
 }
 
 TEST_F(FrameListTest, SaveAndOpenThroughTheWindow) {

@@ -55,6 +55,7 @@ protected:
         Settings().UseLegacyFolders();
         QGuiApplication::clipboard()->clear();
         Form = std::make_unique<TLegacyMainForm>();
+        UseProject(Form->Session.Project());
         Form->resize(900, 680);
         Form->show();
         QCoreApplication::processEvents();

@@ -36,6 +36,7 @@ protected:
         WriteWholeFile(QDir(Settings().AppDataDir).filePath(QStringLiteral("Movra.ini")),
                        "[Movra.Settings]\n");
         Form = std::make_unique<TMainForm>();
+        UseProject(Form->Session.Project());
         Form->resize(1000, 700);
         Form->show();
         QCoreApplication::processEvents();

@@ -52,7 +52,10 @@ protected:
         QPoint Last = At(*It);
         for (++It; It != APath.end(); ++It) {
             Last = At(*It);
-            QTest::mouseMove(Surface(), Last);
+            // The move carries the keys held, as the system's moves do.
+            QMouseEvent Move(QEvent::MouseMove, Last, Surface()->mapToGlobal(Last), Qt::NoButton, AButton,
+                             AModifiers);
+            QCoreApplication::sendEvent(Surface(), &Move);
             Form->Canvas->Interaction->DragTick();
             Form->Canvas->Interaction->SelectBoxTick();
         }
@@ -97,10 +100,9 @@ TEST_F(MainWindowTest, DraggingAHandleTurnsTheSegmentAndWhatHangsBelow) {
 }
 
 TEST_F(MainWindowTest, CtrlLocksTheAxisForTheWholeDrag) {
-    KeyState().KeyPressed(Qt::Key_Control);
     const TPointF Hip = Figure(0).FigVertices[0].Point;
-    Drag({Hip, Hip + TPointF{10, 2}, Hip + TPointF{20, 60}, Hip + TPointF{25, -40}});
-    KeyState().KeyReleased(Qt::Key_Control);
+    Drag({Hip, Hip + TPointF{10, 2}, Hip + TPointF{20, 60}, Hip + TPointF{25, -40}}, Qt::LeftButton,
+         Qt::ControlModifier);
     EXPECT_NEAR(Figure(0).FigVertices[0].Point.Y, Hip.Y, 1e-4);
     EXPECT_NEAR(Figure(0).FigVertices[0].Point.X, Hip.X + 25, 1);
     // Without Ctrl the figure follows freely.
@@ -302,7 +304,7 @@ TEST_F(MainWindowTest, FirstImpressions) {
 
 TEST_F(MainWindowTest, DarkThemeFromTheOptions) {
     EXPECT_FALSE(IsDarkTheme());
-    TOptionValues Values = TOptionValues::Current();
+    TOptionValues Values = TOptionValues::Current(Document());
     Values.Dark = true;
     Form->ApplyOptions(Values);
     EXPECT_TRUE(Settings().DarkMode);
@@ -418,7 +420,7 @@ TEST_F(MainWindowTest, OnionSkinsSayWhatTheyFollow) {
     EXPECT_EQ(Form->Options->OnionFollowsLabel->text(), Phrase(TPhraseType::MOnionFollows));
     QLabel* Hint = Form->Status->OnionStatus;
     EXPECT_TRUE(Hint->text().isEmpty());
-    TOptionValues Values = TOptionValues::Current();
+    TOptionValues Values = TOptionValues::Current(Document());
     Values.NumOnion = 2;
     Form->ApplyOptions(Values);
     // The new project's figure is selected: its skins can show.

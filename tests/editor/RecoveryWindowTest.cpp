@@ -58,6 +58,7 @@ protected:
             AUse(*Dialog);
         });
         Form = std::make_unique<TMainForm>();
+        UseProject(Form->Session.Project());
         Form->resize(1000, 700);
         Form->show();
         for (int I = 0; I < 10 && !Shown; ++I)
@@ -124,6 +125,7 @@ TEST_F(RecoveryWindowTest, DamagedCopiesCanOnlyBeDiscardedAndLaterKeepsTheRest) 
 // Dropping an animation on the canvas opens it once the save question allows.
 TEST_F(RecoveryWindowTest, DroppingAnAnimationAsksToSaveFirst) {
     Form = std::make_unique<TMainForm>();
+    UseProject(Form->Session.Project());
     Form->show();
     QCoreApplication::processEvents();
     for (int I = 0; I < 2; ++I) {
@@ -161,6 +163,7 @@ TEST_F(RecoveryWindowTest, AFolderThatCannotBeWrittenIsToldOnceAtStart) {
     QDir(Folder).removeRecursively();
     WriteWholeFile(Folder, "a file where the folder should be");
     Form = std::make_unique<TMainForm>();
+    UseProject(Form->Session.Project());
     Form->show();
     QCoreApplication::processEvents();
     ASSERT_EQ(Asked->Told.size(), 1);

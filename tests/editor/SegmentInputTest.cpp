@@ -44,7 +44,7 @@ protected:
     };
     void SetUp() override {
         TModelTest::SetUp();
-        FillStickFrame(Frame, 5, [](int I) { return TPointF{100.0f + 100 * I, 150}; });
+        FillStickFrame(FigureTypes(), Frame, 5, [](int I) { return TPointF{100.0f + 100 * I, 150}; });
     }
     TSegmentInputUpdate Record() {
         return [this](float AThickness, float ALength, double ABend, double AAngle) {

@@ -236,7 +236,7 @@ TEST_F(NameFormTest, OkGivesTheNameAndCancelGivesNothing) {
         QString Expected;
     } Cases[] = {
         {"typed", "Runner", [](TNameForm& F) { F.accept(); }, "Runner"},
-        {"left empty", "", [](TNameForm& F) { F.accept(); }, DefaultName(TNameKind::NewFigure)},
+        {"left empty", "", [](TNameForm& F) { F.accept(); }, "Fig 7"},
         {"Cancel", "Runner",
          [](TNameForm& F) { F.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click(); },
          ""},
@@ -248,14 +248,15 @@ TEST_F(NameFormTest, OkGivesTheNameAndCancelGivesNothing) {
             Form.Edit1->setText(Case.Typed);
             Case.Close(Form);
         });
-        EXPECT_EQ(Form.Ask(TNameKind::NewFigure, QStringLiteral("Fig 3")), Case.Expected);
+        EXPECT_EQ(Form.Ask(TNameKind::NewFigure, QStringLiteral("Fig 3"), QStringLiteral("Fig 7")),
+                  Case.Expected);
     }
 }
 
 // In the dark theme the figures' black lines still show: each cell is the white
 // of the page they are drawn for.
 TEST_F(SelectorsTest, TheFigureListDrawsFiguresOnThePageColourInTheDarkTheme) {
-    TOptionValues Values = TOptionValues::Current();
+    TOptionValues Values = TOptionValues::Current(Document());
     Values.Dark = true;
     Form->ApplyOptions(Values);
     // With a second type the button opens the list; the stick figure is first.

@@ -72,6 +72,7 @@ TEST_F(FirstRunTest, TheFirstRunAsksForALanguageAndKeepsIt) {
     ASSERT_FALSE(QFileInfo::exists(SettingsFile()));
     Asked->Choices = {1}; // English, then Deutsch
     Form = std::make_unique<TMainForm>();
+    UseProject(Form->Session.Project());
     Form->show();
     ASSERT_EQ(Asked->Questions, QStringList{"Language"});
     // The list offers first the language the system speaks.
@@ -99,6 +100,7 @@ TEST_F(FirstRunTest, TheFirstRunAsksForALanguageAndKeepsIt) {
     Settings().Reset();
     Asked->Questions.clear();
     Form = std::make_unique<TMainForm>();
+    UseProject(Form->Session.Project());
     Form->show();
     EXPECT_TRUE(Asked->Questions.isEmpty());
     EXPECT_EQ(MultiLang().Lang, QStringLiteral("Deutsch"));
@@ -147,6 +149,7 @@ TEST_F(FirstRunTest, DamagedSettingsFilesStillStartWithDefaults) {
         QDir().mkpath(Settings().AppDataDir);
         WriteWholeFile(SettingsFile(), Case.Text);
         Form = std::make_unique<TMainForm>();
+        UseProject(Form->Session.Project());
         Form->show();
         EXPECT_EQ(Document().AnimWidth, 640);
         EXPECT_EQ(Document().FrameRate, 13);
@@ -221,6 +224,7 @@ TEST_F(SettingsWindowTest, ClosingWritesTheSettingsEvenWhenTheCloseIsCalledOff) 
     Form.reset();
     Settings().Reset();
     Form = std::make_unique<TMainForm>();
+    UseProject(Form->Session.Project());
     Form->show();
     QStringList Recent;
     for (QMenu* Menu : Form->findChildren<QMenu*>())
@@ -231,7 +235,7 @@ TEST_F(SettingsWindowTest, ClosingWritesTheSettingsEvenWhenTheCloseIsCalledOff) 
 }
 
 TEST_F(SettingsWindowTest, OptionsOkAppliesEachSetting) {
-    TOptionValues Values = TOptionValues::Current();
+    TOptionValues Values = TOptionValues::Current(Document());
     Values.Width = 1024;
     Values.Height = 768;
     Values.Speed = 24;
@@ -244,7 +248,7 @@ TEST_F(SettingsWindowTest, OptionsOkAppliesEachSetting) {
     Values.BlackOutline = false;
     Values.Dark = true;
     Form->ApplyOptions(Values);
-    EXPECT_EQ(TOptionValues::Current(), Values);
+    EXPECT_EQ(TOptionValues::Current(Document()), Values);
     EXPECT_EQ(Settings().BuilderColor, 0x999998u);
     EXPECT_FALSE(Form->ShowHandlesAction->isChecked());
     const TIniText Written = TIniText::FromFile(SettingsFile());
@@ -255,7 +259,7 @@ TEST_F(SettingsWindowTest, OptionsOkAppliesEachSetting) {
 
 TEST_F(SettingsWindowTest, NoToTheSizeWarningDropsEverything) {
     AddFrames(2);
-    const TOptionValues Before = TOptionValues::Current();
+    const TOptionValues Before = TOptionValues::Current(Document());
     TOptionValues Values = Before;
     Values.Width = 800;
     Values.NumOnion = 4;
@@ -263,7 +267,7 @@ TEST_F(SettingsWindowTest, NoToTheSizeWarningDropsEverything) {
     Form->ApplyOptions(Values);
     ASSERT_EQ(Asked->Questions.size(), 1);
     EXPECT_EQ(Asked->Questions[0], Phrase(TPhraseType::OChangeDimAll));
-    EXPECT_EQ(TOptionValues::Current(), Before);
+    EXPECT_EQ(TOptionValues::Current(Document()), Before);
     EXPECT_FALSE(QFileInfo(SettingsFile()).size() > 20) << "nothing saved";
 }
 
@@ -276,11 +280,11 @@ TEST_F(SettingsWindowTest, TheOptionsWindowFromTheMenu) {
     ASSERT_NE(Options, nullptr);
     EXPECT_EQ(Options->text(), QStringLiteral("Options"));
     const uint16_t Types = NumFigureTypes();
-    const TOptionValues Before = TOptionValues::Current();
+    const TOptionValues Before = TOptionValues::Current(Document());
     TOptionsForm* Dialog = Form->Options;
 
     // Restore Defaults, then Cancel: nothing changes. Meanwhile the demo runs
-    // with a figure type of its own, which is gone once the window hides.
+    // with a figure type of its own, which never enters the project.
     Settings().NumOnion = 5;
     QStringList Opened;
     Form->OpenUrl = [&](const QUrl& AUrl) {
@@ -289,7 +293,7 @@ TEST_F(SettingsWindowTest, TheOptionsWindowFromTheMenu) {
     };
     QTimer::singleShot(0, Dialog, [&] {
         EXPECT_TRUE(Dialog->Demo->Running());
-        EXPECT_EQ(NumFigureTypes(), Types + 1);
+        EXPECT_EQ(NumFigureTypes(), Types);
         // The dot travels: up the arc and back, through many places.
         std::set<std::pair<int, int>> Places;
         for (int Tick = 0; Tick < 40; ++Tick) {
@@ -332,7 +336,7 @@ TEST_F(SettingsWindowTest, TheOptionsWindowFromTheMenu) {
     EXPECT_EQ(Document().AnimWidth, 768);
     EXPECT_EQ(Document().AnimHeight, 1024);
     EXPECT_EQ(NumFigureTypes(), Types);
-    EXPECT_NE(TOptionValues::Current(), Before);
+    EXPECT_NE(TOptionValues::Current(Document()), Before);
 }
 
 TEST(Resolutions, EntriesGiveTheirSize) {

@@ -65,11 +65,11 @@ TEST_F(StartupTest, ProgramsOpenTheFileNamed) {
     Document().SetNumFrames(2);
     for (const auto& Frame : Document().Frames) {
         Frame->SetNumFigures(1);
-        Frame->Figures[0].SetFigType(1);
+        Frame->Figures[0].SetFigType(FigureTypes(), 1);
     }
-    WriteAnimationFile(Dir.filePath("walk.mvx"));
+    WriteAnimationFile(Dir.filePath("walk.mvx"), Project());
     // The earlier edition opens version 4 only.
-    WriteAnimationFile(Dir.filePath("walk4.mvx"), true);
+    WriteAnimationFile(Dir.filePath("walk4.mvx"), Project(), true);
     WriteWholeFile(Dir.filePath("broken.mvx"), "not an animation");
     // A figure type opens in the builder, whose title counts its parts.
     TFigureType Hat;

@@ -22,9 +22,11 @@ protected:
         // Three key frames, the first with two in-betweens: five played frames.
         Document().SetNumFrames(3);
         for (int F = 0; F < 3; ++F)
-            FillStickFrame(*Document().Frames[F], 1, [F](int) { return TPointF{float(300 + 10 * F), 180}; });
+            FillStickFrame(FigureTypes(), *Document().Frames[F], 1, [F](int) {
+                return TPointF{float(300 + 10 * F), 180};
+            });
         Document().Frames[0]->SetFrameTween(3);
-        LinkAllFrames();
+        LinkAllFrames(Document());
     }
     std::function<QString(int64_t, int64_t)> Names(const QString& AExtension = QStringLiteral(".png")) {
         return [this, AExtension](int64_t AIndex, int64_t ACount) {
@@ -65,7 +67,7 @@ TEST_F(ImageSeriesTest, EveryPlayedFrameBecomesAFile) {
     std::vector<int> Progress;
     TExportHooks Hooks;
     Hooks.Progress = [&](int APercent) { Progress.push_back(APercent); };
-    const TExportOutcome Outcome = ExportImageSeries(Options, Names(), Hooks);
+    const TExportOutcome Outcome = ExportImageSeries(Project(), Options, Names(), Hooks);
     EXPECT_TRUE(Outcome.Completed) << Outcome.Problem.toStdString();
     EXPECT_EQ(Written(), (QStringList{"walk_0000.png", "walk_0001.png", "walk_0002.png", "walk_0003.png",
                                       "walk_0004.png"}));
@@ -81,14 +83,14 @@ TEST_F(ImageSeriesTest, EveryPlayedFrameBecomesAFile) {
     Options.Format = TStillFormat::Jpeg;
     Options.First = 1;
     Options.Last = 2;
-    EXPECT_TRUE(ExportImageSeries(Options, Names(".jpg")).Completed);
+    EXPECT_TRUE(ExportImageSeries(Project(), Options, Names(".jpg")).Completed);
     EXPECT_TRUE(Written().contains("walk_0001.jpg") && Written().contains("walk_0002.jpg"));
     EXPECT_FALSE(Written().contains("walk_0000.jpg") || Written().contains("walk_0003.jpg"));
 
     // GIF, each picture with its own palette.
     Options.Format = TStillFormat::Gif;
     Options.First = Options.Last = 0;
-    EXPECT_TRUE(ExportImageSeries(Options, Names(".gif")).Completed);
+    EXPECT_TRUE(ExportImageSeries(Project(), Options, Names(".gif")).Completed);
     const QImage Gif(Dir.filePath("walk_0000.gif"));
     EXPECT_EQ(Gif.size(), QSize(320, 180));
     EXPECT_EQ(Gif.pixel(2, 2), qRgb(255, 255, 255));
@@ -101,7 +103,7 @@ TEST_F(ImageSeriesTest, CancelAndRefusalsStopWithoutLosingFiles) {
     int Asked = 0;
     TExportHooks Hooks;
     Hooks.Cancelled = [&] { return ++Asked > 2; };
-    TExportOutcome Outcome = ExportImageSeries(Options, Names(), Hooks);
+    TExportOutcome Outcome = ExportImageSeries(Project(), Options, Names(), Hooks);
     EXPECT_FALSE(Outcome.Completed);
     EXPECT_EQ(Outcome.Written, 2);
     EXPECT_EQ(Written().size(), 2) << "the images written stay";
@@ -110,16 +112,17 @@ TEST_F(ImageSeriesTest, CancelAndRefusalsStopWithoutLosingFiles) {
     const QByteArray Before = ReadWholeFile(Dir.filePath("walk_0000.png"));
     Hooks = {};
     Hooks.ConfirmReplace = [](const QString&) { return false; };
-    Outcome = ExportImageSeries(Options, Names(), Hooks);
+    Outcome = ExportImageSeries(Project(), Options, Names(), Hooks);
     EXPECT_FALSE(Outcome.Completed);
     EXPECT_EQ(Outcome.Written, 0);
     EXPECT_EQ(ReadWholeFile(Dir.filePath("walk_0000.png")), Before);
 
     // Too large, and a folder that is not there, end with a reason.
     Options.Height = 8000;
-    EXPECT_EQ(ExportImageSeries(Options, Names()).Problem, QStringLiteral("Image Height is too large"));
+    EXPECT_EQ(ExportImageSeries(Project(), Options, Names()).Problem,
+              QStringLiteral("Image Height is too large"));
     Options.Height = 90;
-    Outcome = ExportImageSeries(Options, [this](int64_t AIndex, int64_t ACount) {
+    Outcome = ExportImageSeries(Project(), Options, [this](int64_t AIndex, int64_t ACount) {
         return SeriesFileName(Dir.filePath("missing/walk"), AIndex, ACount, ".png");
     });
     EXPECT_FALSE(Outcome.Completed);
@@ -127,7 +130,7 @@ TEST_F(ImageSeriesTest, CancelAndRefusalsStopWithoutLosingFiles) {
 }
 
 TEST_F(ImageSeriesTest, ExportFromTheCommandLine) {
-    WriteAnimationFile(Dir.filePath("walk.mvx"));
+    WriteAnimationFile(Dir.filePath("walk.mvx"), Project());
     QDir(Dir.path()).mkdir("out");
     const auto Run = [this](const QStringList& AArguments, QString* AError = nullptr) {
         return RunMovra(Dir.path(), QStringList{"--export"} + AArguments, AError);

@@ -21,9 +21,11 @@ protected:
         ASSERT_TRUE(Dir.isValid());
         Document().SetNumFrames(2);
         for (int F = 0; F < 2; ++F)
-            FillStickFrame(*Document().Frames[F], 1, [F](int) { return TPointF{float(200 + 200 * F), 180}; });
-        LinkAllFrames();
-        WriteAnimationFile(Dir.filePath("walk.mvx"));
+            FillStickFrame(FigureTypes(), *Document().Frames[F], 1, [F](int) {
+                return TPointF{float(200 + 200 * F), 180};
+            });
+        LinkAllFrames(Document());
+        WriteAnimationFile(Dir.filePath("walk.mvx"), Project());
         SaveFigureTypeFile(Dir.filePath("stick.stk"), FigureTypes()[1]);
     }
     int Thumbnail(const QString& AIn, const QString& AOut, const QString& ASize, QString* AError = nullptr) {
@@ -69,7 +71,7 @@ TEST_F(ThumbnailTest, RefusesWhatItCannotShowAndWritesNothing) {
     // A payload past 64 MiB that a small file holds.
     WriteWholeFile(Dir.filePath("bomb.mvx"), Deflated(QByteArray(1, '\x05') + QByteArray(80 << 20, '\0')));
     Document().SetNumFrames(0);
-    WriteAnimationFile(Dir.filePath("empty.mvx"));
+    WriteAnimationFile(Dir.filePath("empty.mvx"), Project());
     const struct {
         const char* In;
         const char* Size;

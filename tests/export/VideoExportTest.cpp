@@ -32,13 +32,15 @@ protected:
         Backgrounds()[0].SetColor1(0xFF000000 | Backdrop);
         Document().SetNumFrames(3);
         for (int F = 0; F < 3; ++F)
-            FillStickFrame(*Document().Frames[F], 1, [F](int) { return TPointF{float(300 + 10 * F), 180}; });
-        LinkAllFrames();
+            FillStickFrame(FigureTypes(), *Document().Frames[F], 1, [F](int) {
+                return TPointF{float(300 + 10 * F), 180};
+            });
+        LinkAllFrames(Document());
     }
 
     // Runs the export to its end; AOnProgress may cancel it.
     TExportOutcome Run(TVideoJob AJob, const std::function<void(TVideoExport&)>& AOnProgress = {}) {
-        TVideoExport Export(std::move(AJob));
+        TVideoExport Export(Project(), std::move(AJob));
         QEventLoop Loop;
         TExportOutcome Outcome;
         QObject::connect(&Export, &TVideoExport::Progress, [&] {
@@ -254,7 +256,7 @@ TEST_F(VideoExportTest, GifOverTransparencyKeepsOnePixelClear) {
 // frames written so far, in a file that players open.
 TEST_F(VideoExportTest, CancelKeepsTheOldPictureOrTheVideoSoFar) {
     Document().Frames[0]->SetFrameTween(200);
-    LinkAllFrames();
+    LinkAllFrames(Document());
     const struct {
         const char* Name;
         TExportFormat Format;
@@ -306,7 +308,7 @@ TEST_F(VideoExportTest, RefusedBeforeAnyFrame) {
 }
 
 TEST_F(VideoExportTest, ExportFromTheCommandLine) {
-    WriteAnimationFile(Dir.filePath("walk.mvx"));
+    WriteAnimationFile(Dir.filePath("walk.mvx"), Project());
     QDir(Dir.path()).mkdir("out");
     const struct {
         QStringList Arguments;
@@ -360,8 +362,8 @@ TEST_F(VideoExportTest, ExportFromTheCommandLine) {
 // one and ends with 128 + the signal, as shells expect.
 TEST_F(VideoExportTest, ASignalStopsTheCommandLineExportWithoutLeftovers) {
     Document().Frames[0]->SetFrameTween(30000);
-    LinkAllFrames();
-    WriteAnimationFile(Dir.filePath("long.mvx"));
+    LinkAllFrames(Document());
+    WriteAnimationFile(Dir.filePath("long.mvx"), Project());
     for (const int Signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(Signal);
         QFile Old(Dir.filePath("long.avi"));
@@ -390,8 +392,8 @@ TEST_F(VideoExportTest, ASignalStopsTheCommandLineExportWithoutLeftovers) {
 TEST_F(VideoExportTest, ExportFromTheEarlierEditionsCommandLine) {
     Document().Frames[0]->SetFrameTween(3);
     Document().PlayInterval = 80;
-    WriteAnimationFile(Dir.filePath("walk.mvx"), false, DefaultInflateLimit, TEdition::Legacy);
-    WriteAnimationFile(Dir.filePath("walk5.mvx"));
+    WriteAnimationFile(Dir.filePath("walk.mvx"), Project(), false, DefaultInflateLimit, TEdition::Legacy);
+    WriteAnimationFile(Dir.filePath("walk5.mvx"), Project());
     QDir(Dir.path()).mkdir("out");
     const struct {
         QStringList Arguments;
@@ -460,7 +462,7 @@ TEST_F(VideoExportTest, ExportFromTheEarlierEditionsCommandLine) {
 // Wrong arguments get one line that names the argument and says what was
 // expected, a pointer to --help, and exit 2; nothing is written.
 TEST_F(VideoExportTest, CommandLineErrorsNameTheArgument) {
-    WriteAnimationFile(Dir.filePath("walk.mvx"));
+    WriteAnimationFile(Dir.filePath("walk.mvx"), Project());
     const struct {
         QStringList Arguments;
         const char* Line;
@@ -498,7 +500,7 @@ TEST_F(VideoExportTest, CommandLineErrorsNameTheArgument) {
 // back with a warning; --quiet says nothing but errors; on a terminal the
 // progress is one line that keeps being rewritten.
 TEST_F(VideoExportTest, CommandLineHelpWarningsAndProgress) {
-    WriteAnimationFile(Dir.filePath("walk.mvx"));
+    WriteAnimationFile(Dir.filePath("walk.mvx"), Project());
     for (const bool Legacy : {false, true}) {
         QString Error, Output;
         const QStringList Help{"--export", "--help"};

@@ -84,7 +84,7 @@ protected:
             Frame.SetNumFigures(3);
             for (int I = 0; I < 3; ++I) {
                 TFigure& Figure = Frame.Figures[I];
-                Figure.SetFigType(I == 1 ? 2 : 1);
+                Figure.SetFigType(FigureTypes(), I == 1 ? 2 : 1);
                 Figure.ID = I + 1;
                 Figure.CalcPointsFromAngles({float(60 + 90 * I), 120});
                 Figure.ComputeExtent(false);
@@ -109,7 +109,7 @@ protected:
         Doc.Frames[2]->Camera.Pos = {5, -7};
         Doc.Frames[2]->Camera.Angle = 0.3;
         Doc.Frames[2]->Camera.Scale = 1.25f;
-        LinkAllFrames();
+        LinkAllFrames(Document());
         Doc.LastFigureID = 3;
     }
 
@@ -117,7 +117,7 @@ protected:
         QBuffer Buffer;
         Buffer.open(QIODevice::WriteOnly);
         TStreamWriter Writer(Buffer);
-        WriteAnimationV5(Writer);
+        WriteAnimationV5(Writer, Project());
         return Buffer.data();
     }
 
@@ -133,12 +133,12 @@ TEST_F(AnimationFileTest, RichDocumentSurvivesARoundTrip) {
     BuildRichDocument();
     const QByteArray First = Payload();
     const QString Path = Dir.filePath("rich.mvx");
-    WriteAnimationFile(Path);
-    Document().Reset();
+    WriteAnimationFile(Path, Project());
+    Project().Reset();
 
     TAnimationLoad Load = LoadAnimationFile(Path);
     ASSERT_TRUE(Load.Animation) << Load.Status.Text().toStdString();
-    ApplyLoadedAnimation(std::move(*Load.Animation));
+    ApplyLoadedAnimation(Project(), std::move(*Load.Animation));
     EXPECT_EQ(FigureTypes().Names(), (QStringList{"", "Default", "Fancy"}));
     EXPECT_EQ(Backgrounds().Names(), (QStringList{"White Back", "Picture", "Glow"}));
     const TDocument& Doc = Document();
@@ -209,7 +209,7 @@ TEST_F(AnimationFileTest, HandWrittenMinimalFile) {
     TAnimationLoad Load = LoadAnimationFile(Path);
     ASSERT_TRUE(Load.Animation) << Load.Status.Text().toStdString();
     EXPECT_FALSE(Load.Animation->TweenLinear.has_value());
-    ApplyLoadedAnimation(std::move(*Load.Animation));
+    ApplyLoadedAnimation(Project(), std::move(*Load.Animation));
     EXPECT_TRUE(Document().TweenLinear); // kept
     const TFigure& Figure = Document().Frames[0]->Figures[0];
     EXPECT_EQ(Figure.ID, 42);
@@ -244,18 +244,18 @@ TEST_F(AnimationFileTest, FigureTypeFlagsForPlainTypes) {
 TEST_F(AnimationFileTest, SavingKeepsOneBackupAndFailuresKeepTheOldFile) {
     BuildRichDocument();
     const QString Path = Dir.filePath("walk.mvx");
-    WriteAnimationFile(Path);
+    WriteAnimationFile(Path, Project());
     const QByteArray First = ReadWholeFile(Path);
     ASSERT_FALSE(First.isEmpty());
     Document().FrameRate = 7;
-    WriteAnimationFile(Path);
+    WriteAnimationFile(Path, Project());
     EXPECT_EQ(ReadWholeFile(Path + ".bak"), First);
     Document().FrameRate = 9;
-    WriteAnimationFile(Path);
+    WriteAnimationFile(Path, Project());
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 2); // the file and one backup, no leftovers
 
     // A folder that cannot be written: the save fails and says so.
-    EXPECT_THROW(WriteAnimationFile(Dir.filePath("missing/folder/x.mvx")), std::runtime_error);
+    EXPECT_THROW(WriteAnimationFile(Dir.filePath("missing/folder/x.mvx"), Project()), std::runtime_error);
 }
 
 TEST_F(AnimationFileTest, DamagedFilesAreRefusedAndNothingChanges) {
@@ -338,15 +338,15 @@ TEST_F(AnimationFileTest, SavingAndOpeningShareOneSizeCap) {
     BuildRichDocument();
     const QString Path = Dir.filePath("capped.mvx");
     const int64_t Size = Payload().size();
-    EXPECT_THROW(WriteAnimationFile(Path, false, Size - 1), std::runtime_error);
+    EXPECT_THROW(WriteAnimationFile(Path, Project(), false, Size - 1), std::runtime_error);
     EXPECT_FALSE(QFile::exists(Path)) << "nothing is written";
-    WriteAnimationFile(Path, false, Size);
+    WriteAnimationFile(Path, Project(), false, Size);
     EXPECT_TRUE(LoadAnimationFile(Path, Size).Animation.has_value());
     const TAnimationLoad Over = LoadAnimationFile(Path, Size - 1);
     EXPECT_FALSE(Over.Animation.has_value());
     EXPECT_EQ(Over.Status.Message, QStringLiteral("This animation is larger than Movra can open"));
     try {
-        WriteAnimationFile(Path, false, Size - 1);
+        WriteAnimationFile(Path, Project(), false, Size - 1);
     } catch (const std::runtime_error& E) {
         EXPECT_TRUE(QString::fromUtf8(E.what()).startsWith("This animation is too large to save"));
     }
@@ -361,7 +361,7 @@ TEST_F(AnimationFileTest, BadJoinsAndDrawingOrdersAreMendedAndCirclesRefused) {
     TFigures& Frame = *Document().Frames[0];
     Frame.SetNumFigures(2);
     for (int I = 0; I < 2; ++I) {
-        Frame.Figures[I].SetFigType(1);
+        Frame.Figures[I].SetFigType(FigureTypes(), 1);
         Frame.Figures[I].ID = I;
     }
     const struct {
@@ -436,7 +436,7 @@ TEST(AnimationFilePaths, RemoveExtention) {
 TEST_F(AnimationFileTest, InfoAndConvertFromTheCommandLine) {
     BuildRichDocument();
     const QString Path = Dir.filePath("rich.mvx");
-    WriteAnimationFile(Path);
+    WriteAnimationFile(Path, Project());
     QString Out, Err;
     QTextStream OutStream(&Out), ErrStream(&Err);
     ASSERT_EQ(RunCommandLineTool({"--info", Path}, OutStream, ErrStream), 0);
@@ -471,8 +471,8 @@ TEST_F(AnimationFileTest, InfoAndConvertFromTheCommandLine) {
     EXPECT_EQ(QJsonDocument::fromJson(Again.toUtf8()).object(), Info);
     // It writes a frame at a time, yet the same bytes as opening and saving.
     const QString Resaved = Dir.filePath("resaved.mvx");
-    ApplyLoadedAnimation(std::move(*LoadAnimationFile(Path).Animation));
-    WriteAnimationFile(Resaved);
+    ApplyLoadedAnimation(Project(), std::move(*LoadAnimationFile(Path).Animation));
+    WriteAnimationFile(Resaved, Project());
     EXPECT_EQ(ReadWholeFile(Copy), ReadWholeFile(Resaved));
 
     // On a terminal the same description is indented, unless asked to be compact.
@@ -517,7 +517,7 @@ TEST_F(AnimationFileTest, SelectedFramesCarryOnlyWhatTheyUse) {
     QBuffer Buffer;
     Buffer.open(QIODevice::WriteOnly);
     TStreamWriter Writer(Buffer);
-    WriteSelectedFrames(Writer, {2, 0});
+    WriteSelectedFrames(Writer, Project(), {2, 0});
     TStreamReader Reader(Buffer.data().constData(), Buffer.data().size());
     ASSERT_EQ(Reader.ReadUInt8(), 5);
     const TLoadedAnimation A = ReadAnimationPayload(Reader, 5);

@@ -28,7 +28,7 @@ protected:
         const int Version = Reader.ReadUInt8();
         TLoadedAnimation A = ReadAnimationPayload(Reader, Version);
         Version4Rate = A.FrameRate;
-        ApplyLoadedAnimation(std::move(A));
+        ApplyLoadedAnimation(Project(), std::move(A));
     }
 
     // A stick figure record of the old layouts.
@@ -82,7 +82,7 @@ TEST_F(OldAnimationTest, Version4HeldFramesAndPlayInterval) {
     Reader.ReadUInt8();
     ConvertAnimationFile(ReadAnimationPayload(Reader, 4), Converted, false);
     Open(Buffer.data());
-    WriteAnimationFile(Saved);
+    WriteAnimationFile(Saved, Project());
     EXPECT_EQ(ReadWholeFile(Converted), ReadWholeFile(Saved));
 
     const TDocument& Doc = Document();
@@ -192,8 +192,8 @@ TEST_F(OldAnimationTest, SavingAsVersion4ReportsLossesAndReadsBack) {
     Doc.SetNumFrames(1);
     TFigures& Frame = *Doc.Frames[0];
     Frame.SetNumFigures(2);
-    Frame.Figures[0].SetFigType(1);
-    Frame.Figures[1].SetFigType(2);
+    Frame.Figures[0].SetFigType(FigureTypes(), 1);
+    Frame.Figures[1].SetFigType(FigureTypes(), 2);
     Frame.Figures[1].Flipped = true;
     for (int I = 0; I < 2; ++I) {
         Frame.Figures[I].ID = I;
@@ -203,14 +203,14 @@ TEST_F(OldAnimationTest, SavingAsVersion4ReportsLossesAndReadsBack) {
     QBuffer Plain;
     Plain.open(QIODevice::WriteOnly);
     TStreamWriter PlainWriter(Plain);
-    EXPECT_TRUE(WriteAnimationV4(PlainWriter)); // the image segment cannot be kept
+    EXPECT_TRUE(WriteAnimationV4(PlainWriter, Project())); // the image segment cannot be kept
 
-    Frame.Figures[1].SetFigType(1);
+    Frame.Figures[1].SetFigType(FigureTypes(), 1);
     Frame.Figures[1].ID = 1;
     QBuffer Clean;
     Clean.open(QIODevice::WriteOnly);
     TStreamWriter CleanWriter(Clean);
-    EXPECT_TRUE(WriteAnimationV4(CleanWriter)); // the sprite type still is in the registry
+    EXPECT_TRUE(WriteAnimationV4(CleanWriter, Project())); // the sprite type still is in the registry
     Frame.Camera.Pos = {3, 3};
     Frame.Figures[0].FigSegments[2].Bend = 0.5;
     Frame.Figures[0].NumSegVarBend = 1;
@@ -247,7 +247,7 @@ TEST_F(OldAnimationTest, EarlierEditionKeepsSpritesInItsLayout) {
     Doc.SetNumFrames(1);
     TFigures& Frame = *Doc.Frames[0];
     Frame.SetNumFigures(1);
-    Frame.Figures[0].SetFigType(Index);
+    Frame.Figures[0].SetFigType(FigureTypes(), Index);
     Frame.Figures[0].ID = 1;
     Frame.Figures[0].Flipped = true;
     Frame.Figures[0].CalcPointsFromAngles({60, 80});
@@ -269,7 +269,7 @@ TEST_F(OldAnimationTest, EarlierEditionKeepsSpritesInItsLayout) {
         {"saved animation",
          [&] {
              TReadBack R;
-             R.Lost = WriteAnimationFile(Mvx, false, DefaultInflateLimit, TEdition::Legacy);
+             R.Lost = WriteAnimationFile(Mvx, Project(), false, DefaultInflateLimit, TEdition::Legacy);
              TAnimationLoad Load = LoadAnimationFile(Mvx, DefaultInflateLimit, TEdition::Legacy);
              EXPECT_TRUE(Load.Status.Ok()) << Load.Status.Text().toStdString();
              if (!Load.Animation || Load.Animation->FigureTypes.empty() || Load.Animation->Frames.empty())
@@ -281,7 +281,7 @@ TEST_F(OldAnimationTest, EarlierEditionKeepsSpritesInItsLayout) {
         {"copied figures",
          [&] {
              TReadBack R;
-             TFigureClip Clip = ReadLegacyFigureClip(LegacyFigureClipBytes(Frame));
+             TFigureClip Clip = ReadLegacyFigureClip(LegacyFigureClipBytes(Project(), Frame));
              R.Type = std::move(Clip.FigureTypes.at(0));
              R.Figure = Clip.Figures.at(0);
              return R;
@@ -289,7 +289,7 @@ TEST_F(OldAnimationTest, EarlierEditionKeepsSpritesInItsLayout) {
         {"copied frames",
          [&] {
              TReadBack R;
-             TFrameClip Clip = ReadLegacyFrameClip(LegacyFrameClipBytes({0}));
+             TFrameClip Clip = ReadLegacyFrameClip(LegacyFrameClipBytes(Project(), {0}));
              R.Type = std::move(Clip.Animation.FigureTypes.at(0));
              R.Figure = Clip.Animation.Frames.at(0).Figures.at(0);
              return R;

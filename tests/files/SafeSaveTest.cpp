@@ -15,18 +15,18 @@
 namespace {
 
 // AFrames frames of a few walking stick figures.
-void BuildWalk(int AFrames, float AShift) {
-    TDocument& Doc = Document();
-    Doc.Reset();
+void BuildWalk(TProject& AProject, int AFrames, float AShift) {
+    TDocument& Doc = AProject.Doc;
+    AProject.Reset();
     Doc.SetNumFrames(AFrames);
     for (int F = 0; F < AFrames; ++F)
         FillStickFrame(
-            *Doc.Frames[F], 20,
+            AProject.FigureTypes, *Doc.Frames[F], 20,
             [&](int I) {
                 return TPointF{AShift + float(20 * I), float(100 + F % 40)};
             },
             [&](TFigure& AFigure, int I) { AFigure.FigSegments[4].Angle = 2.3 + 0.01 * ((F + I) % 50); });
-    LinkAllFrames();
+    LinkAllFrames(Doc);
 }
 
 // Lowers the largest file this process may write, for the life of the guard.
@@ -59,18 +59,18 @@ protected:
 
 TEST_F(SafeSaveTest, AFullDiskFailsTheSaveAndKeepsFileAndBackup) {
     const QString Path = Dir.filePath("walk.mvx");
-    BuildWalk(10, 0);
-    WriteAnimationFile(Path);
-    BuildWalk(20, 5);
-    WriteAnimationFile(Path);
+    BuildWalk(Project(), 10, 0);
+    WriteAnimationFile(Path, Project());
+    BuildWalk(Project(), 20, 5);
+    WriteAnimationFile(Path, Project());
     const QByteArray File = ReadWholeFile(Path), Backup = ReadWholeFile(Path + ".bak");
     ASSERT_FALSE(File.isEmpty());
     ASSERT_FALSE(Backup.isEmpty());
 
-    BuildWalk(400, 9);
+    BuildWalk(Project(), 400, 9);
     {
         const TFileSizeLimit Full(rlim_t(File.size()));
-        EXPECT_THROW(WriteAnimationFile(Path), std::runtime_error);
+        EXPECT_THROW(WriteAnimationFile(Path, Project()), std::runtime_error);
     }
     EXPECT_EQ(ReadWholeFile(Path), File);
     EXPECT_EQ(ReadWholeFile(Path + ".bak"), Backup);
@@ -79,8 +79,8 @@ TEST_F(SafeSaveTest, AFullDiskFailsTheSaveAndKeepsFileAndBackup) {
 
 TEST_F(SafeSaveTest, KillingASaveNeverDamagesTheFile) {
     const QString In = Dir.filePath("long.mvx"), Out = Dir.filePath("out.mvx");
-    BuildWalk(3000, 0);
-    WriteAnimationFile(In);
+    BuildWalk(Project(), 3000, 0);
+    WriteAnimationFile(In, Project());
     const auto Convert = [&] {
         auto Process = std::make_unique<QProcess>();
         Process->start(QStringLiteral(MOVRA_EXECUTABLE), {"--convert", In, Out});

@@ -17,6 +17,12 @@
 
 namespace {
 
+// The registry the scenes' figure types live in.
+TFigureTypeRegistry& SceneTypes() {
+    static TFigureTypeRegistry Types;
+    return Types;
+}
+
 // One single-segment type per kind, each 50 long, pointing down the screen.
 std::vector<uint16_t> OnePerKind(std::initializer_list<TSegmentKind> AKinds, float AThickness,
                                  TColor AColor) {
@@ -24,14 +30,14 @@ std::vector<uint16_t> OnePerKind(std::initializer_list<TSegmentKind> AKinds, flo
     for (const TSegmentKind Kind : AKinds) {
         auto Type = std::make_unique<TFigureType>();
         Type->AddSegment(0, 50, AThickness, Pi / 2, Kind, false, 0, AColor, 0);
-        Types.push_back(FigureTypes().Add(std::move(Type)));
+        Types.push_back(SceneTypes().Add(std::move(Type)));
     }
     return Types;
 }
 
 TFigure Place(uint16_t AType, TPointF AAt) {
     TFigure Figure;
-    Figure.SetFigType(AType);
+    Figure.SetFigType(SceneTypes(), AType);
     Figure.CalcPointsFromAngles(AAt);
     Figure.ComputeExtent(false);
     return Figure;
@@ -114,12 +120,12 @@ int main(int argc, char** argv) {
 
     Write(Folder, "gradients-and-colour", [&](QPainter& P) {
         auto Type = std::make_unique<TFigureType>();
-        Type->Assign(FigureTypes()[1]);
+        Type->Assign(SceneTypes()[1]);
         for (uint16_t S = 0; S < Type->NumSegments(); ++S) {
             Type->SetSegmentColor(S, 0x000000FF, 0, false, false, true);
             Type->SetSegmentColor(S, 0x00FF8000, 120, false, true, true);
         }
-        const uint16_t Index = FigureTypes().Add(std::move(Type));
+        const uint16_t Index = SceneTypes().Add(std::move(Type));
         Place(Index, {80, 150}).Draw(P);
         TFigure Tinted = Place(1, {220, 150});
         Tinted.SetFigureColor(SetColorTag(0x0000C000, 160), 0, false, true);
@@ -128,13 +134,13 @@ int main(int argc, char** argv) {
 
     Write(Folder, "outlines-and-polygons", [&](QPainter& P) {
         auto Type = std::make_unique<TFigureType>();
-        Type->Assign(FigureTypes()[1]);
+        Type->Assign(SceneTypes()[1]);
         Type->OutlineThickness = 3;
         Type->OutlineColor = 0x000000FF;
         Type->SetNumPolygons(1);
         Type->Polygons[0].VertexIdx = {0, 9, 11, 12, 10};
         Type->Polygons[0].SetColor(0x0000C0FF);
-        const uint16_t Index = FigureTypes().Add(std::move(Type));
+        const uint16_t Index = SceneTypes().Add(std::move(Type));
         Place(Index, {80, 140}).Draw(P);
         TFigure Bent = Place(Index, {220, 140});
         Bent.FigSegments[8].Bend = 0.8;
@@ -152,7 +158,7 @@ int main(int argc, char** argv) {
         Type->AddSegment(0, 200, 1, 0, TSegmentKind::text, false, 0, 0x00800000, 0);
         Type->SetSegmentColor(0, 0x000080FF, 0, false, true, false);
         Type->OutlineThickness = 1;
-        const uint16_t Index = FigureTypes().Add(std::move(Type));
+        const uint16_t Index = SceneTypes().Add(std::move(Type));
         Place(Index, {60, 100}).Draw(P);
         TFigure Turned = Place(Index, {40, 130});
         Turned.Rotate(0.3, true);
@@ -173,7 +179,7 @@ int main(int argc, char** argv) {
         Type->SegImages[0].AssignFromBitmap(Picture);
         Type->AddSegment(0, 100, 0, 0, TSegmentKind::image, false, 0, 0, 0);
         Type->AddSegment(1, 60, 6, Pi / 2, TSegmentKind::line, false, 0, 0, 0);
-        const uint16_t Index = FigureTypes().Add(std::move(Type));
+        const uint16_t Index = SceneTypes().Add(std::move(Type));
         Place(Index, {40, 80}).Draw(P);
         TFigure Turned = Place(Index, {120, 120});
         Turned.Rotate(0.8, true);

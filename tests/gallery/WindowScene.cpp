@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     ShowWindow(Form, 1100, 720);
     PoseWalk(Form);
     if (argc > 2 && QByteArray(argv[2]) == "play") {
-        for (int F = 0; F < Document().NumFrames(); ++F)
+        for (int F = 0; F < Form.Session.Project().Doc.NumFrames(); ++F)
             Form.Session.SetFrameTween(F, 4, false);
         Form.PlaybackPanel->RepeatCheckBox->setChecked(true);
         Form.PlayButtonClick();

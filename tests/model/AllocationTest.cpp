@@ -49,9 +49,9 @@ TEST_F(AllocationTest, CalcPointsFromAnglesAllocatesNothing) {
         Big->AddSegment(I / 2, 10, 2, I * 0.01, TSegmentKind::line, false, 0, 0, 0);
     const uint16_t BigIndex = FigureTypes().Add(std::move(Big));
     TFigure Stick;
-    Stick.SetFigType(1);
+    Stick.SetFigType(FigureTypes(), 1);
     TFigure Large;
-    Large.SetFigType(BigIndex);
+    Large.SetFigType(FigureTypes(), BigIndex);
     Large.FigSegments[7].Bend = 0.5;
 
     {

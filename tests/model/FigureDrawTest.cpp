@@ -87,7 +87,7 @@ TEST_F(FigureDrawTest, BentLineFollowsItsArc) {
     auto Type = std::make_unique<TFigureType>();
     Type->AddSegment(0, float(50 * Pi), 6, 0, TSegmentKind::line, false, 0, 0, 0);
     TFigure Arc;
-    Arc.SetFigType(AddType(std::move(Type)));
+    Arc.SetFigType(FigureTypes(), AddType(std::move(Type)));
     Arc.FigSegments[0].Bend = Pi; // a half circle of radius 50, clockwise: the bulge to the right
     Arc.CalcPointsFromAngles({60, 60});
     Arc.ComputeExtent(false);
@@ -105,7 +105,7 @@ TEST_F(FigureDrawTest, CircleKindsAndDots) {
     Type->AddSegment(0, 20, 0, 0, TSegmentKind::line, false, 0, 0, 0);
     const uint16_t Index = AddType(std::move(Type));
     TFigure Dots;
-    Dots.SetFigType(Index);
+    Dots.SetFigType(FigureTypes(), Index);
     Dots.CalcPointsFromAngles({50, 50});
     Dots.ComputeExtent(false);
     QImage Canvas = Render(Dots);
@@ -136,7 +136,7 @@ TEST_F(FigureDrawTest, GradientRunsAlongTheSegment) {
     Type->AddSegment(0, 100, 10, 0, TSegmentKind::squareLine, false, 0, 0x0000FF, 0);
     Type->SetSegmentColor(0, 0xFF0000, 0, false, true, true);
     TFigure Ramp;
-    Ramp.SetFigType(AddType(std::move(Type)));
+    Ramp.SetFigType(FigureTypes(), AddType(std::move(Type)));
     Ramp.CalcPointsFromAngles({50, 50});
     Ramp.ComputeExtent(false);
     const QImage Canvas = Render(Ramp);

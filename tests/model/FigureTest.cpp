@@ -13,7 +13,7 @@ class FigureTest : public TModelTest {
 protected:
     void SetUp() override {
         TModelTest::SetUp();
-        Figure.SetFigType(1);
+        Figure.SetFigType(FigureTypes(), 1);
     }
 
     // Adds a type and answers its registry index.
@@ -79,7 +79,7 @@ TEST_F(FigureTest, SegmentFromDraggedVertex) {
     const uint16_t Index = AddType(std::move(Type));
 
     TFigure Bent;
-    Bent.SetFigType(Index);
+    Bent.SetFigType(FigureTypes(), Index);
     Bent.FigVertices[1].Point = {1, 1};
     Bent.SetSegmentFromVertices(0, true, false);
     EXPECT_NEAR(Bent.FigSegments[0].Bend, Pi / 2, 1e-6);
@@ -91,7 +91,7 @@ TEST_F(FigureTest, SegmentFromDraggedVertex) {
     EXPECT_TRUE(PointNear(Bent.FigVertices[1].Point, 1, 1, 1e-4));
 
     TFigure Straight;
-    Straight.SetFigType(Index);
+    Straight.SetFigType(FigureTypes(), Index);
     Straight.FigVertices[1].Point = {1, 1};
     Straight.SetSegmentFromVertices(0, false, false);
     EXPECT_EQ(Straight.FigSegments[0].Bend, 0);
@@ -157,7 +157,7 @@ TEST_F(FigureTest, CheckFlippedVotes) {
     Type->AddSegment(1, 10, 2, Pi / 4, TSegmentKind::line, true, 0, 0, 0);
     const uint16_t Index = AddType(std::move(Type));
     TFigure Hand;
-    Hand.SetFigType(Index);
+    Hand.SetFigType(FigureTypes(), Index);
     EXPECT_FALSE(Hand.CheckFlipped());
     Hand.Flip(true);
     Hand.Flipped = false;
@@ -209,7 +209,7 @@ TEST_F(FigureTest, InvisibleSegmentsCountOnlyWhileEditing) {
     Type->AddSegment(1, 500, 0, 0, TSegmentKind::line, false, 0, 0, 0); // invisible, far to the right
     const uint16_t Index = AddType(std::move(Type));
     TFigure Ghost;
-    Ghost.SetFigType(Index);
+    Ghost.SetFigType(FigureTypes(), Index);
     Ghost.ComputeExtent(false);
     EXPECT_GE(Ghost.ExtentF().Right, 510);
     Ghost.ComputeExtent(true);
@@ -221,7 +221,7 @@ TEST_F(FigureTest, BentSegmentExtentFollowsTheArc) {
     Type->AddSegment(0, float(Pi * 50), 0, 0, TSegmentKind::line, false, 0, 0, 0);
     const uint16_t Index = AddType(std::move(Type));
     TFigure Arc;
-    Arc.SetFigType(Index);
+    Arc.SetFigType(FigureTypes(), Index);
     // A half circle of radius 50 bending clockwise: from (0, 0) rightward, over to (0, 100).
     Arc.FigSegments[0].Bend = Pi;
     Arc.CalcPointsFromAngles({0, 0});

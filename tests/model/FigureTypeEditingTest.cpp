@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -553,7 +554,7 @@ void MakeDressedStick(TFigureType& AType) {
 } // namespace
 
 TEST_F(FigureTypeEditingTest, FindIdenticalTypeComparesWhatIsDrawn) {
-    using TChange = void (*)(TFigureType & ACandidate, TFigureType & AEntry);
+    using TChange = std::function<void(TFigureType & ACandidate, TFigureType & AEntry)>;
     struct TCase {
         const char* Name;
         const char* SearchName;
@@ -572,7 +573,7 @@ TEST_F(FigureTypeEditingTest, FindIdenticalTypeComparesWhatIsDrawn) {
         {"name in another case", "walker", [](TFigureType&, TFigureType&) {}, -1},
         {"entries from ACount on are not searched", "Walker", [](TFigureType&, TFigureType&) {}, -1, 2},
         {"the first entry's name differs, the second matches", "Walker",
-         [](TFigureType&, TFigureType&) { FigureTypes().SetName(2, QStringLiteral("Runner")); }, 3},
+         [this](TFigureType&, TFigureType&) { FigureTypes().SetName(2, QStringLiteral("Runner")); }, 3},
         {"colour", "Walker", [](TFigureType& C, TFigureType&) { C.Segments[1].Color = 0x10; }, -1},
         {"length within tolerance", "Walker",
          [](TFigureType& C, TFigureType&) { C.Segments[1].Len *= 1 + 1e-6f; }, 2},
@@ -650,7 +651,8 @@ TEST_F(FigureTypeEditingTest, FindIdenticalTypeComparesWhatIsDrawn) {
         MakeDressedStick(Candidate);
         Case.Change(Candidate, FigureTypes()[2]);
         EXPECT_TRUE(TypeConsistent(Candidate));
-        EXPECT_EQ(Candidate.FindIdenticalType(QString::fromUtf8(Case.SearchName), Case.Count), Case.Found);
+        EXPECT_EQ(Candidate.FindIdenticalType(FigureTypes(), QString::fromUtf8(Case.SearchName), Case.Count),
+                  Case.Found);
     }
     EXPECT_FALSE(ErrorLog().ErrorReported);
 }

@@ -15,7 +15,8 @@ protected:
         auto Type = std::make_unique<TFigureType>();
         Type->AddSegment(0, ALength, AThickness, 0, AKind, false, 0, 0, 0);
         TFigure Figure;
-        Figure.SetFigType(FigureTypes().Add(std::move(Type)));
+        const uint16_t Index = FigureTypes().Add(std::move(Type));
+        Figure.SetFigType(FigureTypes(), Index);
         Figure.FigSegments[0].Bend = ABend;
         Figure.CalcPointsFromAngles({0, 0});
         Figure.ComputeExtent(false);

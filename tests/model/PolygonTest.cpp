@@ -29,7 +29,7 @@ protected:
         Type->AddSegment(0, 100, 1, 0, TSegmentKind::line, false, 0, 0, 0);
         Type->AddSegment(1, 100, 1, Pi / 2, TSegmentKind::line, false, 0, 0, 0);
         TypeIndex = FigureTypes().Add(std::move(Type));
-        Figure.SetFigType(TypeIndex);
+        Figure.SetFigType(FigureTypes(), TypeIndex);
         Figure.CalcPointsFromAngles({0, 0});
     }
 

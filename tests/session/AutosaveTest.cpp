@@ -28,9 +28,9 @@ void AddFrames(TEditSession& ASession, int ACount) {
     }
 }
 
-std::vector<float> StoredXs() {
+std::vector<float> StoredXs(const TDocument& ADoc) {
     std::vector<float> Xs;
-    for (const auto& Frame : Document().Frames)
+    for (const auto& Frame : ADoc.Frames)
         Xs.push_back(Frame->Figures[0].FigVertices[0].Point.X);
     return Xs;
 }
@@ -39,6 +39,7 @@ class AutosaveTest : public TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
+        UseProject(Session.Project());
         ASSERT_TRUE(Dir.isValid());
         Folder = Dir.filePath("recovery");
         ASSERT_TRUE(Session.NewProject());
@@ -105,12 +106,12 @@ TEST_F(AutosaveTest, TheCopyHoldsEveryFrameAndTheUnstoredEdit) {
     Session.SetEditFrame(1);
     Session.EditFrame.Figures[0].Move({40, 0});
     Session.AssignUndo(TPhraseType::BUndoMove);
-    std::vector<float> Expected = StoredXs();
+    std::vector<float> Expected = StoredXs(Document());
     Expected[1] += 40;
     Pass(TAutosave::QuietDelay);
     ASSERT_EQ(Autosave->WritesDone(), 1);
     EXPECT_FALSE(Session.Saved());
-    EXPECT_EQ(StoredXs()[1], Expected[1] - 40) << "nothing was stored by the autosave";
+    EXPECT_EQ(StoredXs(Document())[1], Expected[1] - 40) << "nothing was stored by the autosave";
 
     auto Offers = ClaimOrphanedRecoveries(Folder);
     EXPECT_TRUE(Offers.empty()) << "the copy of a running session is its own";
@@ -126,7 +127,7 @@ TEST_F(AutosaveTest, TheCopyHoldsEveryFrameAndTheUnstoredEdit) {
     EXPECT_TRUE(Offers[0].Info->OriginalPath.isEmpty());
     EXPECT_EQ(Offers[0].Thumbnail.width(), 160);
     ASSERT_TRUE(Recovering.Recover(Offers[0]));
-    EXPECT_EQ(StoredXs(), Expected);
+    EXPECT_EQ(StoredXs(Other.Project().Doc), Expected);
     EXPECT_FALSE(Other.Saved());
     EXPECT_TRUE(Other.MvxPath().isEmpty());
     EXPECT_EQ(Recovering.CurrentFile("mvx"), Mvx) << "the recovered copy is kept until the work is saved";
@@ -279,7 +280,7 @@ TEST_F(AutosaveTest, KilledSessionIsRecoveredWithAllItsFrames) {
     ASSERT_TRUE(Autosave->Recover(Offers[0]));
     std::vector<float> Expected;
     for (int I = 1; I <= 12; ++I)
-        Expected.push_back(StoredXs().front() + float(I - 1));
-    EXPECT_EQ(StoredXs(), Expected);
+        Expected.push_back(StoredXs(Document()).front() + float(I - 1));
+    EXPECT_EQ(StoredXs(Document()), Expected);
     EXPECT_FALSE(Session.Saved());
 }

@@ -20,6 +20,7 @@ class BackgroundsAndSpritesTest : public TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
+        UseProject(Session.Project());
         ASSERT_TRUE(Session.NewProject());
         ASSERT_TRUE(Dir.isValid());
     }

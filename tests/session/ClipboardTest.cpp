@@ -27,6 +27,7 @@ class ClipboardTest : public TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
+        UseProject(Session.Project());
         QGuiApplication::clipboard()->clear();
         for (const TClipKind Kind : {TClipKind::Figures, TClipKind::Frames, TClipKind::Camera})
             QFile::remove(ClipboardStore::FilePath(Kind));
@@ -212,7 +213,8 @@ TEST_F(ClipboardTest, TheNewerOfTheSystemClipboardAndTheFileIsPasted) {
     Session.AddFigure(1, {100, 100}, false, 1);
     Session.EditFrame.SelectAll();
     auto* Newer = new QMimeData;
-    Newer->setData(QStringLiteral("application/x-movra-figures"), FigureClipBytes(Session.EditFrame));
+    Newer->setData(QStringLiteral("application/x-movra-figures"),
+                   FigureClipBytes(Project(), Session.EditFrame));
     Newer->setData(QStringLiteral("application/x-movra-copied-at"),
                    QByteArray::number(QDateTime::currentMSecsSinceEpoch() + 60000));
     QGuiApplication::clipboard()->setMimeData(Newer);
@@ -223,10 +225,10 @@ TEST_F(ClipboardTest, TheNewerOfTheSystemClipboardAndTheFileIsPasted) {
 
 TEST_F(ClipboardTest, DamagedOrForeignDataPastesNothing) {
     Session.EditFrame.SelectAll();
-    const QByteArray Figures = FigureClipBytes(Session.EditFrame);
+    const QByteArray Figures = FigureClipBytes(Project(), Session.EditFrame);
     Session.AddFrame();
     Session.SelectFrame(0, TFrameSelect::Single);
-    const QByteArray Frames = FrameClipBytes({0});
+    const QByteArray Frames = FrameClipBytes(Project(), {0});
     ASSERT_GT(Figures.size(), 40);
     const auto Changed = [](QByteArray ABytes, int AAt, char AValue) {
         ABytes[AAt] = AValue;
@@ -334,10 +336,10 @@ TEST_F(ClipboardTest, TheEarlierEditionRoundTripsFiguresAndFramesThroughTheSyste
 TEST_F(ClipboardTest, DamagedEarlierEditionBlocksPasteNothing) {
     Session.Edition = TEdition::Legacy;
     Session.EditFrame.SelectAll();
-    const QByteArray Figures = LegacyFigureClipBytes(Session.EditFrame);
+    const QByteArray Figures = LegacyFigureClipBytes(Project(), Session.EditFrame);
     Session.AddFrame();
     Session.SelectFrame(0, TFrameSelect::Single);
-    const QByteArray Frames = LegacyFrameClipBytes({0});
+    const QByteArray Frames = LegacyFrameClipBytes(Project(), {0});
     const auto Changed = [](QByteArray ABytes, int AAt, char AValue) {
         ABytes[AAt] = AValue;
         return ABytes;

@@ -23,6 +23,7 @@ class EditSessionTest : public TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
+        UseProject(Session.Project());
         ASSERT_TRUE(Dir.isValid());
         ASSERT_TRUE(Session.NewProject());
     }
@@ -272,7 +273,7 @@ TEST_F(EditSessionTest, AFullRegistryRefusesFigureTypeFilesAsSuch) {
 // back whole, after the edit frame's own steps.
 TEST_F(EditSessionTest, FrameCommandsAreUndoneAndRedoneOneAtATime) {
     // Each stored frame as the figure's place and the tween count.
-    const auto Frames = [] {
+    const auto Frames = [this] {
         QStringList Result;
         for (const auto& Frame : Document().Frames)
             Result << QStringLiteral("%1/%2")

@@ -18,6 +18,7 @@ class FigureCommandsTest : public TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
+        UseProject(Session.Project());
         ASSERT_TRUE(Session.NewProject());
         // Two figures, stored in four frames; the second is selected.
         Session.AddFigure(1, {400, 150}, false, 1);
@@ -181,8 +182,8 @@ TEST_F(FigureCommandsTest, DeletingTheLastFiguresOfTypesOffersToRemoveThem) {
     TFigures& Stored = *Document().Frames[0];
     const uint16_t First = Stored.NumFigures();
     Stored.SetNumFigures(First + 2);
-    Stored.Figures[First].SetFigType(4);
-    Stored.Figures[First + 1].SetFigType(6);
+    Stored.Figures[First].SetFigType(FigureTypes(), 4);
+    Stored.Figures[First + 1].SetFigType(FigureTypes(), 6);
     Stored.Figures[First].ID = 900;
     Stored.Figures[First + 1].ID = 901;
     TFigures& Frame = Session.EditFrame;
@@ -303,7 +304,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, MultiFrameCommandTest, testing::ValuesIn(Mult
 
 TEST_F(FigureCommandsTest, InsertPutsACopyInFrontOfEachSelectedFrame) {
     EditWithFramesSelected();
-    const auto X = [](int AFrame) { return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X; };
+    const auto X = [this](int AFrame) {
+        return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X;
+    };
     const float Before[] = {X(0), X(1), X(2), X(3)};
     Asked->Answers = {TAnswer::Yes};
     Session.InsertFrame(1);

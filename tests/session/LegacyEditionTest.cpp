@@ -20,6 +20,7 @@ class LegacyEditionTest : public TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
+        UseProject(Session.Project());
         ASSERT_TRUE(Dir.isValid());
         Session.Edition = TEdition::Legacy;
         ASSERT_TRUE(Session.NewProject());
@@ -142,7 +143,7 @@ TEST_F(LegacyEditionTest, TheLargeFileQuestionNeedsSizeAndUnseenFigures) {
         for (const auto& Frame : Doc.Frames) {
             Frame->SetNumFigures(uint16_t(C.Unseen / 2 + 1));
             for (TFigure& Figure : Frame->Figures) {
-                Figure.SetFigType(1);
+                Figure.SetFigType(FigureTypes(), 1);
                 Figure.Move({-100000, -100000});
             }
         }

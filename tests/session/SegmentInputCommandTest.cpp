@@ -15,6 +15,7 @@ class SegmentInputCommandTest : public TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
+        UseProject(Session.Project());
         ASSERT_TRUE(Session.NewProject());
         Session.AddFigure(1, {100, 150}, false, 1);
         Session.AddFigure(1, {500, 150}, false, 1);

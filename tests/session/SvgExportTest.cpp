@@ -30,6 +30,7 @@ class SvgExportTest : public TScriptedTest {
 public:
     void SetUp() override {
         TScriptedTest::SetUp();
+        UseProject(Session.Project());
         ASSERT_TRUE(Dir.isValid());
         ASSERT_TRUE(Session.NewProject());
     }
@@ -53,7 +54,7 @@ public:
     // Movra's own drawing differ by at most 8 in every channel.
     double Agreement(const TFigures& AFrame, const QString& AName) {
         const QString Svg = Dir.filePath(AName + ".svg");
-        SaveFrameSvg(AFrame, Svg, 1);
+        SaveFrameSvg(Project(), AFrame, Svg, 1);
         const QString Png = Dir.filePath(AName + ".png");
         const QString Rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
         if (Rsvg.isEmpty()) {
@@ -69,7 +70,7 @@ public:
         const QImage Theirs = QImage(Png).convertToFormat(QImage::Format_ARGB32);
         QImage Ours(Document().AnimWidth, Document().AnimHeight, QImage::Format_ARGB32_Premultiplied);
         Ours.fill(Qt::transparent);
-        TFrameRenderer Renderer;
+        TFrameRenderer Renderer(Project());
         Renderer.Render(Ours, AFrame);
         Ours = Ours.convertToFormat(QImage::Format_ARGB32);
         if (Theirs.size() != Ours.size()) {
@@ -164,8 +165,8 @@ TEST_F(SvgExportTest, EachKindOfObjectLooksAsMovraDrawsIt) {
          }},
         {"solid and blended background",
          [](SvgExportTest& T) {
-             T.Session.EditFrame.SetBackground(Backgrounds().Add(SolidBackground(0xFF80C0FF), "Sky"));
-             T.Session.EditFrame.SetBackground2(Backgrounds().Add(SolidBackground(0xFFFFC080), "Dusk"));
+             T.Session.EditFrame.SetBackground(T.Backgrounds().Add(SolidBackground(0xFF80C0FF), "Sky"));
+             T.Session.EditFrame.SetBackground2(T.Backgrounds().Add(SolidBackground(0xFFFFC080), "Dusk"));
              T.Session.EditFrame.SetBackgroundRatio(100);
          }},
         {"gradient backgrounds",
@@ -184,8 +185,8 @@ TEST_F(SvgExportTest, EachKindOfObjectLooksAsMovraDrawsIt) {
              Radial->SetSize(640, 360);
              Radial->Point1 = {0.5f, 0.5f};
              Radial->Point2 = {0.2f, 0.6f};
-             T.Session.EditFrame.SetBackground(Backgrounds().Add(std::move(Linear), "Linear"));
-             T.Session.EditFrame.SetBackground2(Backgrounds().Add(std::move(Radial), "Radial"));
+             T.Session.EditFrame.SetBackground(T.Backgrounds().Add(std::move(Linear), "Linear"));
+             T.Session.EditFrame.SetBackground2(T.Backgrounds().Add(std::move(Radial), "Radial"));
              T.Session.EditFrame.SetBackgroundRatio(128);
          }},
         {"picture background",
@@ -217,7 +218,7 @@ TEST_F(SvgExportTest, TheDocumentsForm) {
     TFigure& Stick = Frame.Figures[0];
     Frame.SetSegmentGeometry(0, 4, Stick.FigSegments[4].Angle, 4, Stick.FigSegments[4].Length, false, false);
     const QString Path = Dir.filePath("form.svg");
-    SaveFrameSvg(Frame, Path, 1);
+    SaveFrameSvg(Project(), Frame, Path, 1);
     QFile File(Path);
     ASSERT_TRUE(File.open(QIODevice::ReadOnly));
     const QString Text = QString::fromUtf8(File.readAll());
@@ -246,7 +247,7 @@ TEST_F(SvgExportTest, TheDocumentsForm) {
 }
 
 TEST_F(SvgExportTest, PicturesGoBesideTheDocumentUnderSafeNames) {
-    TSvgWriter Svg(Dir.path());
+    TSvgWriter Svg(Project(), Dir.path());
     QImage Red(4, 4, QImage::Format_ARGB32);
     Red.fill(Qt::red);
     QImage Blue = Red.copy();
@@ -268,9 +269,9 @@ TEST_F(SvgExportTest, PicturesGoBesideTheDocumentUnderSafeNames) {
     }
     EXPECT_EQ(Svg.PictureFile(QString(300, 'x'), Red).toUtf8().size(), 100 + 4);
     // A file left by an earlier export is used again only when it holds the same picture.
-    TSvgWriter Next(Dir.path());
+    TSvgWriter Next(Project(), Dir.path());
     EXPECT_EQ(Next.PictureFile(QStringLiteral("tab\there"), Red), QStringLiteral("tab_here.png"));
-    TSvgWriter Third(Dir.path());
+    TSvgWriter Third(Project(), Dir.path());
     EXPECT_EQ(Third.PictureFile(QStringLiteral("tab\there"), Blue), QStringLiteral("tab_here-2.png"));
     EXPECT_EQ(Third.PictureFile(QStringLiteral("tab\there"), Red), QStringLiteral("tab_here-2.png"))
         << "once per document";
@@ -301,7 +302,7 @@ TEST_F(SvgExportTest, AnImportedDrawingComesOutAsItWent) {
                   Rsvg, {QStringLiteral("--background-color=white"), QStringLiteral("-o"), Before, Source}),
               0);
     const QString Out = Dir.filePath("after.svg"), After = Dir.filePath("after.png");
-    SaveFrameSvg(Session.EditFrame, Out, 1);
+    SaveFrameSvg(Project(), Session.EditFrame, Out, 1);
     ASSERT_EQ(QProcess::execute(Rsvg, {QStringLiteral("-o"), After, Out}), 0);
     const QImage A = QImage(Before).convertToFormat(QImage::Format_RGB32);
     const QImage B = QImage(After).convertToFormat(QImage::Format_RGB32);
@@ -373,8 +374,8 @@ TEST_F(SvgExportTest, EachWriterMatchesItsGoldenDocument) {
              Radial->SetSize(120, 80);
              Radial->Point1 = {0.5f, 0.5f};
              Radial->Point2 = {0.25f, 0.5f};
-             T.Session.EditFrame.SetBackground(Backgrounds().Add(std::move(Linear), "Linear"));
-             T.Session.EditFrame.SetBackground2(Backgrounds().Add(std::move(Radial), "Radial"));
+             T.Session.EditFrame.SetBackground(T.Backgrounds().Add(std::move(Linear), "Linear"));
+             T.Session.EditFrame.SetBackground2(T.Backgrounds().Add(std::move(Radial), "Radial"));
              T.Session.EditFrame.SetBackgroundRatio(51);
          }},
         {"camera",
@@ -396,7 +397,7 @@ TEST_F(SvgExportTest, EachWriterMatchesItsGoldenDocument) {
         Session.EditFrame.DeleteSelected();
         Case.Build(*this);
         const QString Name = QString::fromLatin1(Case.Name) + QStringLiteral(".svg");
-        SaveFrameSvg(Session.EditFrame, Dir.filePath(Name), 1);
+        SaveFrameSvg(Project(), Session.EditFrame, Dir.filePath(Name), 1);
         QFile Written(Dir.filePath(Name));
         ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
         const QByteArray Document = Written.readAll();

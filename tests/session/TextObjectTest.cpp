@@ -22,6 +22,7 @@ class TextObjectTest : public TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
+        UseProject(Session.Project());
         ASSERT_TRUE(Session.NewProject());
     }
     TEditSession Session;

@@ -61,7 +61,7 @@ public:
         Choices.pop_front();
         return Choice;
     }
-    QString AskName(TNameKind AKind, const QString&) override {
+    QString AskName(TNameKind AKind, const QString&, const QString&) override {
         NameKinds.push_back(AKind);
         if (Names.empty())
             return {};

@@ -32,7 +32,7 @@ void TModelTest::TearDown() {
 
 void TStickFigureTest::SetUp() {
     TModelTest::SetUp();
-    Stick.SetFigType(1);
+    Stick.SetFigType(FigureTypes(), 1);
     Stick.CalcPointsFromAngles({100, 150});
     Stick.ComputeExtent(false);
 }

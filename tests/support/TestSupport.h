@@ -3,6 +3,7 @@
 // Shared fixtures: a clean process-wide state for every test and a recorder for
 // the messages the program would show.
 
+#include "animation/Project.h"
 #include "model/core/GlobalTypes.h"
 #include "model/figure/FigureUnit.h"
 #include "model/objects/ImageGeneral.h"
@@ -22,7 +23,23 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public:
+    // The project the test works on: one of its own, or the one a session
+    // owns, once UseProject names it.
+    TProject& Project() const { return *FProject; }
+    TDocument& Document() const { return FProject->Doc; }
+    TFigureTypeRegistry& FigureTypes() const { return FProject->FigureTypes; }
+    TBackgroundRegistry& Backgrounds() const { return FProject->Backgrounds; }
+    uint16_t NumFigureTypes() const { return FProject->TypeCount(); }
+    uint16_t NumBackgrounds() const { return FProject->BackgroundCount(); }
+    void UseProject(TProject& AProject) { FProject = &AProject; }
+
+protected:
     QStringList Messages;
+
+private:
+    TProject FOwnProject;
+    TProject* FProject = &FOwnProject;
 };
 
 // With a default stick figure standing at (100, 150).

@@ -166,9 +166,10 @@ void TFigureBuilderForm::RefreshState() {
     OutlineColorAction->setEnabled(Outline > 0);
     const uint16_t Edited = B.FigTypeEdit();
     EditFigureTypeAction->setEnabled(Edited != 0);
-    EditFigureTypeAction->setText(Edited != 0 && Edited < NumFigureTypes()
-                                      ? Phrase(TPhraseType::BEditTypeCap) + ' ' + FigureTypes().Name(Edited)
-                                      : Phrase(TPhraseType::BEditTypeCap));
+    const QString EditedName = B.EditedTypeName();
+    EditFigureTypeAction->setText(EditedName.isEmpty()
+                                      ? Phrase(TPhraseType::BEditTypeCap)
+                                      : Phrase(TPhraseType::BEditTypeCap) + ' ' + EditedName);
     ZoomLabel->setText(QString::number(qRound(Image1->View().Scale() * 100)) + '%');
     const QString Caption = B.CaptionText();
     if (Caption != FCaption) {

@@ -89,7 +89,7 @@ void TArrowKeys::ForgetHandlesIfMouseMoved() {
         return;
     FHandleMouse = Mouse;
     FHandlePicked = false;
-    FCamHandle = TCameraHandle::none;
+    FCamDrag.Up();
 }
 
 // The camera handle under the mouse, held by the keys until the mouse moves,
@@ -97,21 +97,15 @@ void TArrowKeys::ForgetHandlesIfMouseMoved() {
 // under the mouse.
 bool TArrowKeys::MoveCamera(TPointF ADirection, float AStep) {
     TCamera& Camera = FSession.EditFrame.Camera;
-    TCameraState& State = CameraState();
+    const QSizeF Area = FSession.Project().Doc.Area();
     const float Scale = FCanvas.Image.View().Scale();
-    if (FCamHandle == TCameraHandle::none) {
-        if (Camera.MouseDown(FHandleMouse, Scale)) {
-            Camera.SetMouseAtHandle(Scale);
-            FCamHandle = State.Handle;
-            FCanvas.Interaction->SetLastDragged({0, -3});
-        }
-        Camera.MouseUp();
-        if (FCamHandle == TCameraHandle::none)
+    if (FCamDrag.Handle() == TCameraHandle::none) {
+        if (!FCamDrag.Down(Camera, FHandleMouse, Scale, Area))
             return false;
+        FCamDrag.SetAtHandle(Camera, Scale, Area);
+        FCanvas.Interaction->SetLastDragged({0, -3});
     }
-    State.Handle = FCamHandle;
-    Camera.MouseMove(State.LastPos + ADirection * AStep, Scale, false);
-    Camera.MouseUp();
+    FCamDrag.Move(Camera, FCamDrag.LastPos() + ADirection * AStep, Scale, Area, false);
     FCamKeyMove = true;
     emit FCanvas.FrameStatusChanged();
     FCanvas.DrawFigures();

@@ -46,7 +46,8 @@ private:
     int FKeyCount = 0;
     bool FKeyMove = false;
     bool FCamKeyMove = false;
-    TCameraHandle FCamHandle = TCameraHandle::none;
+    // The camera handle the keys hold, until the mouse moves.
+    TCameraDrag FCamDrag;
     bool FHandlePicked = false;
     THandleRef FHandle;
     TPointF FHandleMouse{-1e9f, -1e9f};

@@ -1,6 +1,5 @@
 #include "editor/canvas/CanvasInteraction.h"
 
-#include "animation/Document.h"
 #include "editor/canvas/ZoomView.h"
 #include "model/app/KeyState.h"
 #include "model/app/Settings.h"
@@ -10,9 +9,10 @@
 
 #include <cmath>
 
-TCanvasInteraction::TCanvasInteraction(TFigures& AEditFrame, const TZoomView& AView,
+TCanvasInteraction::TCanvasInteraction(TFigures& AEditFrame, const TDocument& ADoc, const TZoomView& AView,
                                        const TDrawOptions& AOptions, TCanvasHost AHost, QObject* AParent)
-    : QObject(AParent), FEditFrame(AEditFrame), FView(AView), FOptions(AOptions), FHost(std::move(AHost)) {
+    : QObject(AParent), FEditFrame(AEditFrame), FDoc(ADoc), FView(AView), FOptions(AOptions),
+      FHost(std::move(AHost)) {
     FDragTimer.setTimerType(Qt::PreciseTimer);
     FDragTimer.setInterval(Settings().DragIntervalMs);
     FSelectBoxTimer.setInterval(50);
@@ -37,13 +37,14 @@ void TCanvasInteraction::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifier
         return;
     Guarded("TMainForm.EditPaintBoxMouseDown", [&] {
         FMouseDownPos = APos;
+        FModifiers = AModifiers;
         FMoved = false;
         FMouseDownFig = -1;
         FDragging = FDragFigureMoved = FDragCamMoved = FCameraGrabbed = false;
         const TPointF P = PagePoint(APos);
         bool StartDrag = false;
         bool Changed = false;
-        if (Settings().ShowCamera && FEditFrame.Camera.MouseDown(P, FView.Scale())) {
+        if (Settings().ShowCamera && FCameraDrag.Down(FEditFrame.Camera, P, FView.Scale(), FDoc.Area())) {
             FCameraGrabbed = true;
             FHandleDrag = {0, -2};
             SetLastDragged({0, -3});
@@ -103,7 +104,8 @@ void TCanvasInteraction::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifier
     });
 }
 
-void TCanvasInteraction::MouseMove(QPoint APos) {
+void TCanvasInteraction::MouseMove(Qt::KeyboardModifiers AModifiers, QPoint APos) {
+    FModifiers = AModifiers;
     FMousePos = APos;
 }
 
@@ -113,8 +115,8 @@ void TCanvasInteraction::DragTick() {
     Guarded("TMainForm.DragTimerTimer", [&] {
         const TPointF P = PagePoint(FMousePos);
         if (FCameraGrabbed) {
-            if (FEditFrame.Camera.MouseMove(P, FView.Scale(), true, KeyState().IsCtrlDown())) {
-                CameraState().CameraMoved = true;
+            if (FCameraDrag.Move(FEditFrame.Camera, P, FView.Scale(), FDoc.Area(), true,
+                                 FModifiers.testFlag(Qt::ControlModifier))) {
                 FDragCamMoved = true;
                 FHost.DrawFigures();
                 FHost.FrameStatus();
@@ -130,14 +132,15 @@ void TCanvasInteraction::DragTick() {
         const uint16_t Fig = FHandleDrag.Figure;
         const TRect OldExtent = FEditFrame.Figures[Fig].Extent();
         const TKeyState& Keys = KeyState();
-        const bool EditMode = (Keys.IsKeyDown(Qt::Key_R) || (Tools & ttEditMode)) && !Keys.IsAltDown();
+        const bool EditMode =
+            (Keys.IsKeyDown(Qt::Key_R) || (Tools & ttEditMode)) && !FModifiers.testFlag(Qt::AltModifier);
         if (!EditMode) {
             if (FHandleDrag.Handle == -1) {
                 TPointF D = P - FCursorPos;
                 if (!FMoved)
-                    FMoveLock = !Keys.IsCtrlDown()               ? TMoveLock::mlNone
-                                : std::abs(D.X) >= std::abs(D.Y) ? TMoveLock::mlHorz
-                                                                 : TMoveLock::mlVert;
+                    FMoveLock = !FModifiers.testFlag(Qt::ControlModifier) ? TMoveLock::mlNone
+                                : std::abs(D.X) >= std::abs(D.Y)          ? TMoveLock::mlHorz
+                                                                          : TMoveLock::mlVert;
                 if (FMoveLock == TMoveLock::mlHorz)
                     D.Y = 0;
                 else if (FMoveLock == TMoveLock::mlVert)
@@ -149,7 +152,7 @@ void TCanvasInteraction::DragTick() {
                 const bool Snap = Tools & ttSnap;
                 FEditFrame.RotateFigureSegment(Fig, uint16_t(FHandleDrag.Handle), P, FDoSnapLength && Snap,
                                                FDoSnapBend && Snap, FView.Scale(),
-                                               GetRotateKeys(FBending, Tools));
+                                               GetRotateKeys(FBending, Tools), &FLatches);
                 FHost.SegmentStatus(FHandleDrag.Handle);
             }
         } else {
@@ -276,12 +279,12 @@ void TCanvasInteraction::EndDrag() {
         FHost.AssignUndo(TPhraseType::BUndoMove);
         FMoved = false;
     }
-    if (CameraState().CameraMoved) {
+    if (FCameraDrag.Moved()) {
         FHost.AssignUndo(TPhraseType::MUndoCamMove);
-        CameraState().CameraMoved = false;
+        FCameraDrag.ClearMoved();
         FHost.CameraMoved();
     }
-    DragLatches().Reset();
-    FEditFrame.Camera.MouseUp();
+    FLatches = {};
+    FCameraDrag.Up();
     FCameraGrabbed = false;
 }

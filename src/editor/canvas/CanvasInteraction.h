@@ -4,6 +4,8 @@
 // drags applied on the drag timer's ticks, camera drags, double-click group
 // selection. Mouse events only record positions; the ticks change the frame.
 
+#include "animation/CameraUnit.h"
+#include "animation/Document.h"
 #include "animation/FiguresUnit.h"
 #include "editor/canvas/Tools.h"
 #include "model/app/PhraseType.h"
@@ -43,12 +45,14 @@ enum class TMoveLock : uint8_t { mlNone, mlHorz, mlVert };
 class TCanvasInteraction : public QObject {
     Q_OBJECT
 public:
-    // AOptions: the handles as the canvas draws them, for finding the one under the mouse.
-    TCanvasInteraction(TFigures& AEditFrame, const TZoomView& AView, const TDrawOptions& AOptions,
-                       TCanvasHost AHost, QObject* AParent = nullptr);
+    // AOptions: the handles as the canvas draws them, for finding the one under
+    // the mouse. ADoc is the document the edit frame belongs to: its area is
+    // what the camera frames.
+    TCanvasInteraction(TFigures& AEditFrame, const TDocument& ADoc, const TZoomView& AView,
+                       const TDrawOptions& AOptions, TCanvasHost AHost, QObject* AParent = nullptr);
 
     void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APos);
-    void MouseMove(QPoint APos);
+    void MouseMove(Qt::KeyboardModifiers AModifiers, QPoint APos);
     void MouseUp(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APos);
     // Finishes any drag; every command that changes the figures calls it first.
     void EndDrag();
@@ -81,6 +85,7 @@ private:
     void SelectJoinedGroup(int AFig);
 
     TFigures& FEditFrame;
+    const TDocument& FDoc;
     const TZoomView& FView;
     const TDrawOptions& FOptions;
     TCanvasHost FHost;
@@ -89,6 +94,10 @@ private:
     QTimer FDoubleClickTimer;
 
     bool FDragging = false;
+    // The modifiers of the last mouse event; the drag ticks follow them.
+    Qt::KeyboardModifiers FModifiers;
+    TCameraDrag FCameraDrag;
+    TDragLatches FLatches;
     THandleRef FHandleDrag;
     THandleRef FLastDragged;
     bool FDragFigureMoved = false;

@@ -1,8 +1,8 @@
 #include "editor/canvas/CanvasRenderer.h"
 
-#include "animation/Document.h"
 #include "animation/FrameDraw.h"
 #include "animation/Player.h"
+#include "animation/Project.h"
 #include "model/core/Common.h"
 #include "model/objects/BackgroundRegistry.h"
 
@@ -44,7 +44,7 @@ TDrawOptions TCanvasRenderer::Drawing() {
 bool TCanvasRenderer::PlayTick(TPlayer& APlayer, bool AClear) {
     if (AClear)
         FCanvas.fill(Options.OutsideColor);
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FProject.Doc;
     const bool More = APlayer.NextFrame();
     // A held frame is already on the canvas.
     if (APlayer.Frame && !(APlayer.Repeated && !AClear)) {
@@ -66,14 +66,14 @@ void TCanvasRenderer::DrawGhost(const TFigures& AEditFrame, const TFigures* AGho
     StartPainter(Painter);
     Painter.setWorldTransform(FView);
     const TDrawOptions Drawn = Drawing();
-    DrawFrameBackground(Painter, AEditFrame, false, Drawn);
+    DrawFrameBackground(Painter, FProject, AEditFrame, false, Drawn);
     // Shade what a picture background lays outside the animation area.
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FProject.Doc;
     const TRectF Area{0, 0, float(Doc.AnimWidth), float(Doc.AnimHeight)};
     const QColor Shade = QColor::fromRgba(Options.OutsideColor);
     const auto ShadeOutside = [&](uint16_t ABackground) {
         bool IsRight = false;
-        const TRectF Outside = Backgrounds()[ABackground].AreaOutsideRect(Area, IsRight);
+        const TRectF Outside = FProject.Backgrounds[ABackground].AreaOutsideRect(Area, IsRight);
         if (Outside.Width() > 0 && Outside.Height() > 0) {
             Painter.setOpacity(0.7);
             Painter.fillRect(QRectF(Outside.Left, Outside.Top, Outside.Width(), Outside.Height()), Shade);
@@ -86,12 +86,12 @@ void TCanvasRenderer::DrawGhost(const TFigures& AEditFrame, const TFigures* AGho
     if (AGhostFrame) {
         AGhostFrame->Draw(Painter, true, Drawn);
         if (ShowCamera)
-            AGhostFrame->Camera.Draw(Painter, 0.4f, true);
+            AGhostFrame->Camera.Draw(Painter, 0.4f, true, FProject.Doc.Area());
     }
 }
 
 bool TCanvasRenderer::TouchesBorders(const TRectF& ARect) const {
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FProject.Doc;
     const float W = float(Doc.AnimWidth), H = float(Doc.AnimHeight);
     const auto Spans = [](float ALow, float AHigh, float AValue) {
         return ALow <= AValue && AValue <= AHigh;
@@ -104,7 +104,7 @@ bool TCanvasRenderer::TouchesBorders(const TRectF& ARect) const {
 }
 
 void TCanvasRenderer::DrawAnimBorderLines(QPainter& APainter) const {
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FProject.Doc;
     const QTransform View = APainter.worldTransform();
     const auto Corner = [&View](double AX, double AY, double ADx, double ADy) {
         const QPointF P = View.map(QPointF(AX, AY));
@@ -128,15 +128,15 @@ void TCanvasRenderer::DrawOverlays(QPainter& APainter, const TFigures& AEditFram
     if (ABorders)
         DrawAnimBorderLines(APainter);
     if (ShowCamera)
-        AEditFrame.Camera.Draw(APainter, 1, false);
+        AEditFrame.Camera.Draw(APainter, 1, false, FProject.Doc.Area());
     else if (!AEditFrame.Camera.IsDefault())
-        AEditFrame.Camera.Draw(APainter, 0.4f, false);
+        AEditFrame.Camera.Draw(APainter, 0.4f, false, FProject.Doc.Area());
 }
 
 void TCanvasRenderer::DrawFigures(const TFigures& AEditFrame) {
     QPainter Painter(&FCanvas);
     StartPainter(Painter);
-    if (Backgrounds()[AEditFrame.Background()].HasTransparency) {
+    if (FProject.Backgrounds[AEditFrame.Background()].HasTransparency) {
         Painter.setCompositionMode(QPainter::CompositionMode_Source);
         Painter.fillRect(FCanvas.rect(), Qt::transparent);
         Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -213,7 +213,7 @@ bool TCanvasRenderer::ReDrawFigure(const TFigures& AEditFrame, uint16_t AFig, co
     QPainter Painter(&FCanvas);
     StartPainter(Painter);
     Painter.setClipRect(Clip);
-    if (Backgrounds()[AEditFrame.Background()].HasTransparency) {
+    if (FProject.Backgrounds[AEditFrame.Background()].HasTransparency) {
         Painter.setCompositionMode(QPainter::CompositionMode_Source);
         Painter.fillRect(Clip, Qt::transparent);
         Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -12,9 +12,13 @@
 #include <QTransform>
 
 class TPlayer;
+class TProject;
 
 class TCanvasRenderer {
 public:
+    // Draws frames of AProject, which must outlive the renderer.
+    explicit TCanvasRenderer(const TProject& AProject) : FProject(AProject), FPlayback(AProject) {}
+
     // Figures overlapping one another deeper than this make a partial redraw give up.
     static constexpr int MaxRecursion = 15;
 
@@ -63,6 +67,7 @@ private:
                          std::vector<bool>& AMarked, int& ALevel, bool& ABorders) const;
     bool TouchesBorders(const TRectF& ARect) const;
 
+    const TProject& FProject;
     QImage FCanvas;
     QImage FGhost;
     QTransform FView;

@@ -1,6 +1,5 @@
 #include "editor/canvas/EditCanvas.h"
 
-#include "animation/Document.h"
 #include "animation/FrameListOps.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "model/app/KeyState.h"
@@ -16,7 +15,7 @@
 #include <QUrl>
 
 TEditCanvas::TEditCanvas(TZoomImage& AImage, TEditSession& ASession, QObject* AParent)
-    : QObject(AParent), Image(AImage), FSession(ASession) {
+    : QObject(AParent), Image(AImage), Renderer(ASession.Project()), FSession(ASession) {
     TCanvasHost Host;
     Host.DrawFigures = [this] { DrawFigures(); };
     Host.Repaint = [this] { Image.Surface()->update(); };
@@ -36,8 +35,8 @@ TEditCanvas::TEditCanvas(TZoomImage& AImage, TEditSession& ASession, QObject* AP
         const bool MoveOrigin = KeyState().IsKeyDown(Qt::Key_R) || (Interaction->Tools & ttEditMode);
         return FSession.TryJoinToHandle(AHandle, MoveOrigin);
     };
-    Interaction =
-        new TCanvasInteraction(FSession.EditFrame, Image.View(), Renderer.Options, std::move(Host), this);
+    Interaction = new TCanvasInteraction(FSession.EditFrame, FSession.Project().Doc, Image.View(),
+                                         Renderer.Options, std::move(Host), this);
     ConnectImage();
     // The canvas shows the session's edit frame, in whichever window it sits.
     connect(&FSession, &TEditSession::EditFrameChanged, this, [this] {
@@ -52,8 +51,9 @@ void TEditCanvas::ConnectImage() {
     connect(&Image, &TZoomImage::ImMousePress, this, [this](QMouseEvent* AEvent) {
         Interaction->MouseDown(AEvent->button(), AEvent->modifiers(), AEvent->position().toPoint());
     });
-    connect(&Image, &TZoomImage::ImMouseMove, this,
-            [this](QMouseEvent* AEvent) { Interaction->MouseMove(AEvent->position().toPoint()); });
+    connect(&Image, &TZoomImage::ImMouseMove, this, [this](QMouseEvent* AEvent) {
+        Interaction->MouseMove(AEvent->modifiers(), AEvent->position().toPoint());
+    });
     connect(&Image, &TZoomImage::ImMouseRelease, this, [this](QMouseEvent* AEvent) {
         // The press did nothing while frozen; the click stops playback.
         if (FFrozen) {
@@ -89,14 +89,15 @@ void TEditCanvas::SurfaceResized() {
 }
 
 void TEditCanvas::ApplyAnimationSize() {
-    Image.View().SetPageSize(Document().AnimWidth, Document().AnimHeight);
+    Image.View().SetPageSize(FSession.Project().Doc.AnimWidth, FSession.Project().Doc.AnimHeight);
     UpdateCanvasDim(false);
     SurfaceResized();
 }
 
 void TEditCanvas::UpdateCanvasDim(bool ARedraw) {
+    const TDocument& Doc = FSession.Project().Doc;
     const int Dim =
-        CanvasDimFor(FSession.EditFrame.Camera.ViewRect(), Document().AnimWidth, Document().AnimHeight);
+        CanvasDimFor(FSession.EditFrame.Camera.ViewRect(Doc.Area()), Doc.AnimWidth, Doc.AnimHeight);
     if (Dim == Image.View().CanvasDim())
         return;
     Image.View().SetCanvasDim(Dim);
@@ -135,7 +136,7 @@ void TEditCanvas::DrawGhostEdit() {
         return;
     SyncDrawOptions();
     Renderer.SetView(Image.View().Transform());
-    const TFrameSequence& Frames = Document().Frames;
+    const TFrameSequence& Frames = FSession.Project().Doc.Frames;
     const int Editing = FSession.EditingFrame();
     const TFigures* Before = nullptr;
     if (Editing == -1 && !Frames.empty())
@@ -171,8 +172,8 @@ void TEditCanvas::UpdateOnions() {
     if (N <= 0 || EditFrame.NumSelected() != 1)
         return;
     const int Editing = FSession.EditingFrame();
-    const TOnions Found = FindOnions(EditFrame, Editing, N, Settings().OnionAhead);
-    const TDocument& Doc = Document();
+    const TOnions Found = FindOnions(FSession.Project().Doc, EditFrame, Editing, N, Settings().OnionAhead);
+    const TDocument& Doc = FSession.Project().Doc;
     const int Base = Editing < 0 ? Doc.NumFrames() : Editing;
     const auto Add = [&](int AFrame, int AIndex, int AK) {
         if (AFrame < 0 || AFrame >= Doc.NumFrames() || AIndex < 0)
@@ -225,7 +226,7 @@ bool TEditCanvas::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TEditCanvas::CopyHandleFromAdjacentFrame(bool ANext) {
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FSession.Project().Doc;
     const int Editing = FSession.EditingFrame();
     const int Target = Editing < 0 ? (ANext ? -1 : Doc.NumFrames() - 1) : Editing + (ANext ? 1 : -1);
     if (Target < 0 || Target >= Doc.NumFrames())
@@ -267,7 +268,8 @@ void TEditCanvas::CopyHandleFromAdjacentFrame(bool ANext) {
 void TEditCanvas::CopyCameraHandle(const TCamera& AFrom) {
     TCamera& Camera = FSession.EditFrame.Camera;
     const TCamera Old = Camera;
-    switch (Camera.HandleAtPosition(Interaction->MousePage(), Image.View().Scale())) {
+    switch (Camera.HandleAtPosition(Interaction->MousePage(), Image.View().Scale(),
+                                    FSession.Project().Doc.Area())) {
     case TCameraHandle::none:
         return;
     case TCameraHandle::mov:

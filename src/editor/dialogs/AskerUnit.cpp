@@ -110,7 +110,7 @@ int TMessageBoxAsker::Choose(const QString& AText, const QStringList& AItems, in
     return Dialog.exec() == QDialog::Accepted ? int(AItems.indexOf(Dialog.textValue())) : -1;
 }
 
-QString TMessageBoxAsker::AskName(TNameKind AKind, const QString& ADefault) {
+QString TMessageBoxAsker::AskName(TNameKind AKind, const QString& ADefault, const QString& AFallback) {
     TNameForm Form(Parent());
-    return Form.Ask(AKind, ADefault);
+    return Form.Ask(AKind, ADefault, AFallback);
 }

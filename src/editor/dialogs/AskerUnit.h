@@ -15,7 +15,7 @@ public:
     QStringList OpenFileNames(const QString& ADir, const QString& AFilter) override;
     QString SaveFileName(const QString& ADir, const QString& AFilter) override;
     int Choose(const QString& AText, const QStringList& AItems, int ACurrent) override;
-    QString AskName(TNameKind AKind, const QString& ADefault) override;
+    QString AskName(TNameKind AKind, const QString& ADefault, const QString& AFallback) override;
 
     // The window a box opens over: a window of the parent's that stays on top of
     // it (the progress of an export), so that no box hides behind it; else the

@@ -27,7 +27,7 @@ void TEasingDemo::Start(bool AAutoEasing, int AFramesPerSecond) {
     Stop();
     auto Type = std::make_unique<TFigureType>();
     Type->AddSegment(0, 1, 9, std::numbers::pi / 2, TSegmentKind::circleFill, false, 0, 0, 0);
-    FType = FigureTypes().Add(std::move(Type), QStringLiteral("Easing"));
+    FType = FTypes.Add(std::move(Type), QStringLiteral("Easing"));
     // Three key points: low, high, low.
     const QPointF Keys[3] = {
         {width() * 0.25, height() - 10.0}, {width() * 0.5, 10.0}, {width() * 0.75, height() - 10.0}};
@@ -36,7 +36,7 @@ void TEasingDemo::Start(bool AAutoEasing, int AFramesPerSecond) {
         Frame->SetNumFigures(4);
         for (int I = 0; I < 4; ++I) {
             TFigure& Figure = Frame->Figures[I];
-            Figure.SetFigType(FType);
+            Figure.SetFigType(FTypes, FType);
             const QPointF At = Keys[I == MovingFigure ? F : I];
             Figure.Move(TPointF{float(At.x()), float(At.y())} - Figure.FigVertices[0].Point);
             // The still ones are silver and belong to their frame alone; IDs
@@ -72,8 +72,7 @@ void TEasingDemo::Stop() {
         return;
     FPlayer.reset();
     FFrames.clear();
-    if (FType > 1 && FType < NumFigureTypes())
-        FigureTypes().Delete(FType);
+    FTypes.FreeProjectEntries();
     FType = 0;
 }
 
@@ -125,7 +124,7 @@ void TEasingDemo::paintEvent(QPaintEvent*) {
     if (!FPlayer || !FPlayer->Frame)
         return;
     // The dot is the theme's text colour, so it shows on either theme.
-    FigureTypes()[FType].Segments[0].Color = IsDarkTheme() ? 0xFFFFFF : 0x000000;
+    FTypes[FType].Segments[0].Color = IsDarkTheme() ? 0xFFFFFF : 0x000000;
     FPlayer->Frame->Draw(Painter, false);
     Painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 2, Qt::SolidLine, Qt::RoundCap));
     for (const QPointF& Point : FTrail)

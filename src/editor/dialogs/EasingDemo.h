@@ -6,6 +6,7 @@
 // registry only while the picture runs.
 
 #include "animation/Document.h"
+#include "model/figure/FigureTypeRegistry.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -45,6 +46,8 @@ private:
     std::unique_ptr<TPlayer> FPlayer;
     std::vector<QPointF> FTrail;
     std::size_t FTrailFilled = 0;
+    // The moving ball's type, in a registry of the demo's own.
+    TFigureTypeRegistry FTypes;
     uint16_t FType = 0;
     bool FAutoEasing = true;
     int FFramesPerSecond = 13;

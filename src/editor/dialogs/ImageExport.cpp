@@ -1,5 +1,6 @@
 #include "editor/dialogs/ImageExport.h"
 
+#include "animation/Project.h"
 #include "editor/dialogs/ImageOptionsForm.h"
 #include "editor/dialogs/ProgressForm.h"
 #include "model/app/Asker.h"
@@ -10,13 +11,14 @@
 #include <QFileInfo>
 #include <QProgressBar>
 
-bool ExportImagesWithProgress(const TImageOptionsForm& AOptions, TProgressForm& AProgress,
-                              const QString& ABase) {
-    return ExportImagesWithProgress(AOptions.Options(), AOptions.CreateFolder(), AProgress, ABase);
+bool ExportImagesWithProgress(const TProject& AProject, const TImageOptionsForm& AOptions,
+                              TProgressForm& AProgress, const QString& ABase) {
+    return ExportImagesWithProgress(AProject, AOptions.Options(), AOptions.CreateFolder(), AProgress, ABase);
 }
 
-bool ExportImagesWithProgress(const TImageSeriesOptions& Options, bool ACreateFolder,
-                              TProgressForm& AProgress, const QString& ABase) {
+bool ExportImagesWithProgress(const TProject& AProject, const TImageSeriesOptions& Options,
+                              bool ACreateFolder, TProgressForm& AProgress, const QString& ABase) {
+    const std::unique_ptr<const TProject> Copy = AProject.Copy();
     QString Base = ABase;
     // With Create Folder, C:/x/walk becomes C:/x/walk/walk.
     if (ACreateFolder) {
@@ -36,7 +38,7 @@ bool ExportImagesWithProgress(const TImageSeriesOptions& Options, bool ACreateFo
         };
     AProgress.Start();
     const TExportOutcome Outcome = ExportImageSeries(
-        Options,
+        *Copy, Options,
         [&](int64_t AIndex, int64_t ACount) { return SeriesFileName(Base, AIndex, ACount, Extension); },
         Hooks);
     AProgress.Finish(Outcome.Completed, Outcome.Written > 0 ? QFileInfo(Base).absolutePath() : QString(),

@@ -21,7 +21,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TImageOptionsForm::TImageOptionsForm(QWidget* AParent) : QDialog(AParent) {
+TImageOptionsForm::TImageOptionsForm(const TProject& AProject, QWidget* AParent)
+    : QDialog(AParent), FProject(AProject) {
     setObjectName(QStringLiteral("ImageOptionsForm"));
     Captions().Bind(this, "windowTitle", TPhraseType::IFormCap);
     auto* Column = new QVBoxLayout(this);
@@ -63,8 +64,8 @@ TImageOptionsForm::TImageOptionsForm(QWidget* AParent) : QDialog(AParent) {
 }
 
 void TImageOptionsForm::Reset() {
-    HeightEdit->setText(QString::number(Document().AnimHeight));
-    SmoothComboBox->setCurrentIndex(int(DefaultSmoothing()));
+    HeightEdit->setText(QString::number(FProject.Doc.AnimHeight));
+    SmoothComboBox->setCurrentIndex(int(DefaultSmoothing(FProject)));
 }
 
 void TImageOptionsForm::TakeFileName(const QString& APath) {
@@ -87,14 +88,14 @@ TImageSeriesOptions TImageOptionsForm::Options() const {
                     : SvgButton->isChecked() ? TStillFormat::Svg
                                              : TStillFormat::Png;
     Result.Quality = ReadNumberBox(QualityEdit->text(), 100, 10, 100);
-    Result.Height = ReadNumberBox(HeightEdit->text(), Document().AnimHeight, 16, 8000);
+    Result.Height = ReadNumberBox(HeightEdit->text(), FProject.Doc.AnimHeight, 16, 8000);
     Result.Smoothing = TSmoothing(SmoothComboBox->currentIndex());
     return Result;
 }
 
 void TImageOptionsForm::accept() {
     const TImageSeriesOptions Chosen = Options();
-    if (const QString Problem = ExportSizeProblem(ExportSize(Chosen.Height), Chosen.Smoothing);
+    if (const QString Problem = ExportSizeProblem(ExportSize(FProject.Doc, Chosen.Height), Chosen.Smoothing);
         !Problem.isEmpty()) {
         Asker().Inform(Problem, TTone::Warning);
         return;

@@ -12,10 +12,13 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
+class TProject;
+
 class TImageOptionsForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TImageOptionsForm(QWidget* AParent = nullptr);
+    // The choices start from what AProject holds.
+    explicit TImageOptionsForm(const TProject& AProject, QWidget* AParent = nullptr);
 
     QRadioButton* PngButton;
     QRadioButton* JpegButton;
@@ -37,5 +40,6 @@ public:
     void accept() override;
 
 private:
+    const TProject& FProject;
     void FormatChanged();
 };

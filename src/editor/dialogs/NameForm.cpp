@@ -1,19 +1,12 @@
 #include "editor/dialogs/NameForm.h"
 
 #include "model/app/MultiLanguage.h"
-#include "model/figure/FigureTypeRegistry.h"
-#include "model/objects/BackgroundRegistry.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-QString DefaultName(TNameKind AKind) {
-    return AKind == TNameKind::Background ? Phrase(TPhraseType::MBackName).arg(NumBackgrounds())
-                                          : Phrase(TPhraseType::MFigName).arg(NumFigureTypes());
-}
 
 TNameForm::TNameForm(QWidget* AParent) : QDialog(AParent) {
     Label1 = new QLabel(this);
@@ -30,8 +23,7 @@ TNameForm::TNameForm(QWidget* AParent) : QDialog(AParent) {
     setMinimumWidth(260);
 }
 
-QString TNameForm::Ask(TNameKind AKind, const QString& AName) {
-    FKind = AKind;
+QString TNameForm::Ask(TNameKind AKind, const QString& AName, const QString& AFallback) {
     const bool Back = AKind == TNameKind::Background;
     setWindowTitle(Phrase(Back ? TPhraseType::NFormCapBack : TPhraseType::NFormCap));
     Label1->setText(Phrase(Back ? TPhraseType::NGiveNameBack : TPhraseType::NGiveName));
@@ -43,5 +35,5 @@ QString TNameForm::Ask(TNameKind AKind, const QString& AName) {
     if (exec() != QDialog::Accepted)
         return {};
     const QString Name = Edit1->text().trimmed();
-    return Name.isEmpty() ? DefaultName(FKind) : Name;
+    return Name.isEmpty() ? AFallback : Name;
 }

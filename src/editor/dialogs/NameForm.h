@@ -14,17 +14,10 @@ class TNameForm : public QDialog {
     Q_OBJECT
 public:
     explicit TNameForm(QWidget* AParent);
-    // Shows the dialog for AKind starting from AName; the name on OK (the default
-    // name when the box was left empty), or an empty text.
-    QString Ask(TNameKind AKind, const QString& AName);
+    // Shows the dialog for AKind starting from AName; the name on OK (AFallback
+    // when the box was left empty), or an empty text.
+    QString Ask(TNameKind AKind, const QString& AName, const QString& AFallback);
 
     QLabel* Label1;
     QLineEdit* Edit1;
-
-private:
-    TNameKind FKind = TNameKind::NewFigure;
 };
-
-// What an entry is called when the user gives no name: "Fig " or "Back " and the
-// count of its registry.
-QString DefaultName(TNameKind AKind);

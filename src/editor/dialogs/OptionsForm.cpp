@@ -23,9 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TOptionValues TOptionValues::Current() {
+TOptionValues TOptionValues::Current(const TDocument& Doc) {
     const TSettings& S = Settings();
-    const TDocument& Doc = Document();
     return {Doc.AnimWidth, Doc.AnimHeight,   Doc.FrameRate,     !Doc.TweenLinear,     S.NumOnion,
             S.OnionAhead,  MultiLang().Lang, S.ShowHandles,     S.ShrinkHandlesClose, S.OutlineHandles,
             S.DarkMode,    S.Autosave,       S.AutosaveInterval};

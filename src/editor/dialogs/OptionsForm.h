@@ -4,6 +4,8 @@
 // editor's preferences. The window only shows and edits a set of values;
 // whoever opens it applies what comes back from OK.
 
+#include "animation/Document.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -34,7 +36,7 @@ struct TOptionValues {
     int AutosaveInterval = 30;
 
     // What the settings and the open animation hold now.
-    static TOptionValues Current();
+    static TOptionValues Current(const TDocument& ADoc);
     bool operator==(const TOptionValues&) const = default;
 };
 

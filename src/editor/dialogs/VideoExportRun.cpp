@@ -1,11 +1,12 @@
 #include "editor/dialogs/VideoExportRun.h"
 
+#include "animation/Project.h"
 #include "editor/dialogs/ProgressForm.h"
 
 #include <QProgressBar>
 
-TVideoExportRun::TVideoExportRun(TProgressForm& AProgress, QObject* AParent)
-    : QObject(AParent), FProgress(AProgress) {
+TVideoExportRun::TVideoExportRun(const TProject& AProject, TProgressForm& AProgress, QObject* AParent)
+    : QObject(AParent), FLive(AProject), FProgress(AProgress) {
     connect(&FProgress, &TProgressForm::CancelRequested, this, [this] {
         FTestJobs.clear();
         if (FExport)
@@ -19,6 +20,7 @@ bool TVideoExportRun::Start(const TVideoJob& AJob) {
     if (Running())
         return false;
     FTestJobs.clear();
+    FCopy = FLive.Copy();
     return Begin(AJob);
 }
 
@@ -43,11 +45,14 @@ void TVideoExportRun::StartTest(const QString& ABase, const TVideoJob& ASettings
     }
     const TVideoJob First = FTestJobs.front();
     FTestJobs.pop_front();
+    FCopy = FLive.Copy();
     Begin(First);
 }
 
 bool TVideoExportRun::Begin(const TVideoJob& AJob) {
-    FExport = std::make_unique<TVideoExport>(AJob);
+    FExport = std::make_unique<TVideoExport>(*FCopy, AJob);
+    // The export is let go later than the run may take another copy: it keeps its own.
+    connect(FExport.get(), &QObject::destroyed, this, [Keep = FCopy] {});
     FPath = AJob.Path;
     connect(FExport.get(), &TVideoExport::Progress, FProgress.Bar, &QProgressBar::setValue);
     connect(FExport.get(), &TVideoExport::Finished, this, &TVideoExportRun::Finished);

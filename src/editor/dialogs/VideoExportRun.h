@@ -1,8 +1,9 @@
 #pragma once
 
 // Runs animated GIF, animated PNG and video exports with the progress window.
-// The window stays responsive while one runs; Cancel stops it, and the progress
-// window shows how it ended.
+// Each export draws from a copy of the project taken when it starts, so the
+// user goes on editing, saving and playing while it runs; Cancel stops it, and
+// the progress window shows how it ended.
 
 #include "export/video/VideoExport.h"
 
@@ -12,11 +13,13 @@
 #include <memory>
 
 class TProgressForm;
+class TProject;
 
 class TVideoExportRun : public QObject {
     Q_OBJECT
 public:
-    explicit TVideoExportRun(TProgressForm& AProgress, QObject* AParent = nullptr);
+    // Exports AProject, the live one, which must outlive the run.
+    TVideoExportRun(const TProject& AProject, TProgressForm& AProgress, QObject* AParent = nullptr);
     ~TVideoExportRun() override;
 
     bool Running() const { return FExport != nullptr; }
@@ -32,7 +35,10 @@ signals:
     void Ended(bool ACompleted);
 
 private:
+    const TProject& FLive;
     TProgressForm& FProgress;
+    // What the running export draws: the project as it was when it started.
+    std::shared_ptr<const TProject> FCopy;
     std::unique_ptr<TVideoExport> FExport;
     std::deque<TVideoJob> FTestJobs;
     QString FPath; // of the export running

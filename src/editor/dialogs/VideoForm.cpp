@@ -22,7 +22,7 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-TVideoForm::TVideoForm(QWidget* AParent) : QDialog(AParent) {
+TVideoForm::TVideoForm(const TProject& AProject, QWidget* AParent) : QDialog(AParent), FProject(AProject) {
     setObjectName(QStringLiteral("VideoForm"));
     auto* Column = new QVBoxLayout(this);
     // The window takes the size of the rows its format shows.
@@ -126,12 +126,12 @@ void TVideoForm::Reset(TExportFormat AFormat) {
                              : AFormat == TExportFormat::efPng ? TPhraseType::MFAnimatedPng
                                                                : TPhraseType::MFAVIVideo;
     setWindowTitle(Phrase(TPhraseType::EExport) + ' ' + Phrase(Name));
-    const int AnimHeight = Document().AnimHeight;
+    const int AnimHeight = FProject.Doc.AnimHeight;
     // Small animations make blurry videos: they are doubled.
     const bool Video = AFormat == TExportFormat::efVideo;
     SpinBox1->setValue(Video && AnimHeight < 400 ? AnimHeight * 2 : AnimHeight);
-    DitherCheckBox->setChecked(DefaultDither());
-    SmoothComboBox->setCurrentIndex(int(DefaultSmoothing()));
+    DitherCheckBox->setChecked(DefaultDither(FProject));
+    SmoothComboBox->setCurrentIndex(int(DefaultSmoothing(FProject)));
     ShowRow(CodecComboBox, Video);
     ShowRow(LoopCheckBox, !Video);
     ShowRow(DitherCheckBox, AFormat == TExportFormat::efGif);
@@ -163,7 +163,7 @@ void TVideoForm::UpdateControls() {
     // The AVI writer draws its frames plainly.
     SmoothComboBox->setEnabled(!Avi);
 
-    const TExportSize Size = ExportSize(SpinBox1->value(), !Avi);
+    const TExportSize Size = ExportSize(FProject.Doc, SpinBox1->value(), !Avi);
     QString Text;
     // The width follows the height and is made even without a word; a height
     // that is changed is said.
@@ -220,7 +220,8 @@ void TVideoForm::accept() {
         return;
     }
     const bool Avi = FFormat == TExportFormat::efVideo && Options.Choice == TVideoChoice::WindowsAvi;
-    if (const QString Problem = ExportSizeProblem(ExportSize(SpinBox1->value(), !Avi), TSmoothing::Edges);
+    if (const QString Problem =
+            ExportSizeProblem(ExportSize(FProject.Doc, SpinBox1->value(), !Avi), TSmoothing::Edges);
         !Problem.isEmpty()) {
         Asker().Inform(Problem, TTone::Warning);
         return;

@@ -20,10 +20,13 @@ class QPushButton;
 class QSpinBox;
 class TCappedSpinBox;
 
+class TProject;
+
 class TVideoForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TVideoForm(QWidget* AParent = nullptr);
+    // The choices start from what AProject holds.
+    explicit TVideoForm(const TProject& AProject, QWidget* AParent = nullptr);
 
     TCappedSpinBox* SpinBox1; // the height
     QPushButton* HDButton;
@@ -50,6 +53,7 @@ public:
     void accept() override;
 
 private:
+    const TProject& FProject;
     QGridLayout* FFields;
     QHash<QWidget*, QLabel*> FLabels;
     TExportFormat FFormat = TExportFormat::efVideo;

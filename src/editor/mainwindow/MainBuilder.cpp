@@ -3,7 +3,6 @@
 
 #include "editor/mainwindow/MainUnit.h"
 
-#include "animation/Document.h"
 #include "editor/builder/FigureBuilderForm.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
@@ -43,8 +42,8 @@ void TMainForm::EditTypeButtonClick() {
         return;
     const uint16_t Type = Frame.Figures.at(Frame.EditSelected.front()).FigType();
     // A text object is edited as text.
-    if (!FigureTypes()[Type].Text.empty()) {
-        if (IsTextType(FigureTypes()[Type]))
+    if (!Session.Project().FigureTypes[Type].Text.empty()) {
+        if (IsTextType(Session.Project().FigureTypes[Type]))
             TextMenuItemClick(Type);
         else
             Asker().Inform(Phrase(TPhraseType::BTextLoad));
@@ -69,7 +68,7 @@ void TMainForm::TextMenuItemClick(uint16_t AType) {
     EndDragAndStop();
     TextForm->SetFigTypeEdit(AType);
     if (AType != 0)
-        TextForm->FigTypeToText(FigureTypes()[AType]);
+        TextForm->FigTypeToText(Session.Project().FigureTypes[AType]);
     TextForm->exec();
 }
 
@@ -86,7 +85,7 @@ void TMainForm::AlignBuilderCanvas() {
             if (!FCanvasAligned)
                 FCanvasZoomSave = EditImage->View().GetState();
             FCanvasAligned = true;
-            Builder->SetPageSize(Document().AnimWidth, Document().AnimHeight);
+            Builder->SetPageSize(Session.Project().Doc.AnimWidth, Session.Project().Doc.AnimHeight);
             TZoomState State = Builder->Image1->View().GetState();
             State.Offset =
                 State.Offset + TPointF{float(Builders.x() - Mine.x()), float(Builders.y() - Mine.y())};

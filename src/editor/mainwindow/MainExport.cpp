@@ -3,7 +3,6 @@
 
 #include "editor/mainwindow/MainUnit.h"
 
-#include "animation/Document.h"
 #include "editor/dialogs/ImageExport.h"
 #include "editor/dialogs/ImageOptionsForm.h"
 #include "editor/dialogs/ProgressForm.h"
@@ -24,7 +23,7 @@ bool TMainForm::ReadyToExport() {
         return false;
     // The last export's result, which stays on top, would hide the next one's windows.
     Progress->hide();
-    if (Document().NumFrames() == 0) {
+    if (Session.Project().Doc.NumFrames() == 0) {
         Asker().Inform(Phrase(TPhraseType::MNoFrames));
         return false;
     }
@@ -54,7 +53,7 @@ void TMainForm::ExportImagesClick() {
     if (ImageOptions->exec() != QDialog::Accepted)
         return;
     EnableControlsExport(false);
-    ExportImagesWithProgress(*ImageOptions, *Progress, WithExtension(Chosen, {}));
+    ExportImagesWithProgress(Session.Project(), *ImageOptions, *Progress, WithExtension(Chosen, {}));
     EnableControlsExport(true);
 }
 

@@ -5,7 +5,6 @@
 
 #include "editor/builder/FigureBuilderForm.h"
 
-#include "animation/Document.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "files/AnimationFile.h"
@@ -70,7 +69,7 @@ void TMainForm::BatchLoadSave1Click() {
 }
 
 void TMainForm::BatchLoadSaveStkClick() {
-    const uint16_t Before = NumFigureTypes();
+    const uint16_t Before = Session.Project().TypeCount();
     LoadFigure1Click();
     Session.SaveFigureTypes(Before);
 }

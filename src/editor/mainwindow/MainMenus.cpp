@@ -6,7 +6,6 @@
 #include "editor/mainwindow/MainStatusBar.h"
 #include "editor/mainwindow/MainUnit.h"
 
-#include "animation/Document.h"
 #include "animation/FrameListOps.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
@@ -49,8 +48,8 @@ void TMainForm::BuildMenus() {
                   {P::MFNew, QKeySequence(Qt::CTRL | Qt::Key_N),
                    [this] {
                        // Unstored edits are the session's own question.
-                       if (Document().NumFrames() == 0 && !Session.HasUnsavedWork() &&
-                           (Session.EditFrame.NumFigures() > 1 || NumFigureTypes() > 2) &&
+                       if (Session.Project().Doc.NumFrames() == 0 && !Session.HasUnsavedWork() &&
+                           (Session.EditFrame.NumFigures() > 1 || Session.Project().TypeCount() > 2) &&
                            !Confirm(Phrase(P::MUnsaved), TTone::Warning))
                            return;
                        NewProject();
@@ -127,11 +126,12 @@ void TMainForm::BuildMenus() {
              afHidden},
             {QStringLiteral("SVG handles"),
              {},
-             EditCommand([this] { Session.SaveSvgFrame(true, EditImage->View().Scale()); }),
+             EditCommand(
+                 [this] { Session.SaveSvgFrame(&Canvas->Renderer.Options, EditImage->View().Scale()); }),
              afHidden},
             {QStringLiteral("SVG no handles"),
              {},
-             EditCommand([this] { Session.SaveSvgFrame(false, EditImage->View().Scale()); }),
+             EditCommand([this] { Session.SaveSvgFrame(nullptr, EditImage->View().Scale()); }),
              afHidden},
             {QStringLiteral("Save As V4 MVX"), {}, {}, afHidden | afCheckable, &SaveV4Action},
             {},
@@ -194,69 +194,74 @@ void TMainForm::BuildMenus() {
     KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_C, [this] { Session.CopyFrames(); });
     KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_V, [this] { Session.PasteFramesAtEnd(); });
     // Whether there is anything to turn into frames is judged as the menu opens.
-    connect(Edit, &QMenu::aboutToShow, this,
-            [this] { TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames()); });
+    connect(Edit, &QMenu::aboutToShow, this, [this] {
+        TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames(Session.Project().Doc));
+    });
     connect(Edit, &QMenu::aboutToShow, this, &TMainForm::ShowInputSegmentCaption);
 
     QMenu* View = menuBar()->addMenu(QString());
     BindText(View->menuAction(), P::MView);
-    Table.Add(
-        *View,
-        {
-            {{P::MVZoomIn, "\t+"}, {}, [this] { EditImage->ZoomStep(1, KeyState().IsShiftDown()); }},
-            {{P::MVZoomOut, "\t-"}, {}, [this] { EditImage->ZoomStep(-1, KeyState().IsShiftDown()); }},
-            {P::MVZoom100, QKeySequence(Qt::Key_F1), ZoomTo(1)},
-            {P::MVZoom200, QKeySequence(Qt::Key_F2), ZoomTo(2)},
-            {P::MVZoom50, QKeySequence(Qt::Key_F5), ZoomTo(0.5f)},
-            {P::MVZoomSelected, QKeySequence(Qt::Key_F3),
-             [this] {
-                 if (Session.EditFrame.NumSelected() > 0)
-                     EditImage->ZoomToRect(Session.EditFrame.SelectedRectMinimal(), 5);
-             }},
-            {P::MVZoomAnimation, QKeySequence(Qt::Key_F4),
-             [this] {
-                 EditImage->ZoomToRect({0, 0, float(Document().AnimWidth), float(Document().AnimHeight)}, 5);
-             }},
-            {P::MVZoomCamera, QKeySequence(Qt::Key_F6),
-             [this] { EditImage->ZoomToRect(Session.EditFrame.Camera.ViewRect(), 0); }},
-            {P::MVFitZoomPlay,
-             {},
-             [] { Settings().PlayFitZoom = !Settings().PlayFitZoom; },
-             afCheckable,
-             &FitZoomAction},
-            {},
-            {P::MVShowHandles, QKeySequence(Qt::CTRL | Qt::Key_H),
-             [this] {
-                 Settings().ShowHandles = !Settings().ShowHandles;
-                 Canvas->DrawFigures();
-             },
-             afCheckable, &ShowHandlesAction},
-            {P::MVShowCamera, QKeySequence(Qt::CTRL | Qt::Key_K),
-             [this] {
-                 Settings().ShowCamera = !Settings().ShowCamera;
-                 Status->ShowFrame();
-                 Canvas->Redraw();
-             },
-             afCheckable, &ShowCameraAction},
-            {},
-            {P::MVResetCamera, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
-             CameraCommand([this] { Session.ResetCamera(); }), afEdits},
-            {P::MVCenterCamFigs, QKeySequence(Qt::Key_F8),
-             CameraCommand([this] { Session.CenterCameraOverSelected(); }), afEdits},
-            {P::MVApplyCamera, QKeySequence(Qt::Key_F9),
-             CameraCommand([this] { Session.ApplyCameraToFigures(); }), afEdits},
-            {P::MVCopyCamera, QKeySequence(Qt::Key_F11), [this] { Session.CopyCamera(); }, afEdits},
-            {P::MVPasteCamera, QKeySequence(Qt::Key_F12), CameraCommand([this] { Session.PasteCamera(); }),
-             afEdits},
-            {P::MVAlignCamera, QKeySequence(Qt::Key_F10), CameraCommand([this] {
-                 const float Scale = EditImage->View().Scale();
-                 const QSize View = EditImage->Surface()->size();
-                 Session.AlignCameraWithCanvas(EditImage->CentrePage(),
-                                               {View.width() / Scale, View.height() / Scale});
-             }),
-             afEdits},
-        },
-        this);
+    Table.Add(*View,
+              {
+                  {{P::MVZoomIn, "\t+"}, {}, [this] { EditImage->ZoomStep(1, KeyState().IsShiftDown()); }},
+                  {{P::MVZoomOut, "\t-"}, {}, [this] { EditImage->ZoomStep(-1, KeyState().IsShiftDown()); }},
+                  {P::MVZoom100, QKeySequence(Qt::Key_F1), ZoomTo(1)},
+                  {P::MVZoom200, QKeySequence(Qt::Key_F2), ZoomTo(2)},
+                  {P::MVZoom50, QKeySequence(Qt::Key_F5), ZoomTo(0.5f)},
+                  {P::MVZoomSelected, QKeySequence(Qt::Key_F3),
+                   [this] {
+                       if (Session.EditFrame.NumSelected() > 0)
+                           EditImage->ZoomToRect(Session.EditFrame.SelectedRectMinimal(), 5);
+                   }},
+                  {P::MVZoomAnimation, QKeySequence(Qt::Key_F4),
+                   [this] {
+                       EditImage->ZoomToRect({0, 0, float(Session.Project().Doc.AnimWidth),
+                                              float(Session.Project().Doc.AnimHeight)},
+                                             5);
+                   }},
+                  {P::MVZoomCamera, QKeySequence(Qt::Key_F6),
+                   [this] {
+                       EditImage->ZoomToRect(Session.EditFrame.Camera.ViewRect(Session.Project().Doc.Area()),
+                                             0);
+                   }},
+                  {P::MVFitZoomPlay,
+                   {},
+                   [] { Settings().PlayFitZoom = !Settings().PlayFitZoom; },
+                   afCheckable,
+                   &FitZoomAction},
+                  {},
+                  {P::MVShowHandles, QKeySequence(Qt::CTRL | Qt::Key_H),
+                   [this] {
+                       Settings().ShowHandles = !Settings().ShowHandles;
+                       Canvas->DrawFigures();
+                   },
+                   afCheckable, &ShowHandlesAction},
+                  {P::MVShowCamera, QKeySequence(Qt::CTRL | Qt::Key_K),
+                   [this] {
+                       Settings().ShowCamera = !Settings().ShowCamera;
+                       Status->ShowFrame();
+                       Canvas->Redraw();
+                   },
+                   afCheckable, &ShowCameraAction},
+                  {},
+                  {P::MVResetCamera, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
+                   CameraCommand([this] { Session.ResetCamera(); }), afEdits},
+                  {P::MVCenterCamFigs, QKeySequence(Qt::Key_F8),
+                   CameraCommand([this] { Session.CenterCameraOverSelected(); }), afEdits},
+                  {P::MVApplyCamera, QKeySequence(Qt::Key_F9),
+                   CameraCommand([this] { Session.ApplyCameraToFigures(); }), afEdits},
+                  {P::MVCopyCamera, QKeySequence(Qt::Key_F11), [this] { Session.CopyCamera(); }, afEdits},
+                  {P::MVPasteCamera, QKeySequence(Qt::Key_F12),
+                   CameraCommand([this] { Session.PasteCamera(); }), afEdits},
+                  {P::MVAlignCamera, QKeySequence(Qt::Key_F10), CameraCommand([this] {
+                       const float Scale = EditImage->View().Scale();
+                       const QSize View = EditImage->Surface()->size();
+                       Session.AlignCameraWithCanvas(EditImage->CentrePage(),
+                                                     {View.width() / Scale, View.height() / Scale});
+                   }),
+                   afEdits},
+              },
+              this);
     ShowHandlesAction->setChecked(Settings().ShowHandles);
     FitZoomAction->setChecked(Settings().PlayFitZoom);
     ShowCameraAction->setChecked(Settings().ShowCamera);

@@ -23,7 +23,9 @@ std::optional<TSegmentInputTarget> TMainForm::SegmentInputTarget(bool AUnderMous
         const TPointF At = Canvas->Interaction->MousePage();
         const float Scale = EditImage->View().Scale();
         Handle = Frame.HandleAtPosition(At, Scale, Canvas->Renderer.Options);
-        OnCamera = Settings().ShowCamera && Frame.Camera.HandleAtPosition(At, Scale) != TCameraHandle::none;
+        OnCamera =
+            Settings().ShowCamera &&
+            Frame.Camera.HandleAtPosition(At, Scale, Session.Project().Doc.Area()) != TCameraHandle::none;
     }
     return ChooseSegmentInputTarget(Frame, Handle, OnCamera, Canvas->Interaction->LastDragged());
 }

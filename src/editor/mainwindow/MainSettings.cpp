@@ -6,7 +6,6 @@
 #include "editor/builder/FigureBuilderForm.h"
 #include "editor/selectors/SelectorForm.h"
 
-#include "animation/Document.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ToolbarFrame.h"
 #include "editor/dialogs/OptionsForm.h"
@@ -112,7 +111,7 @@ void TMainForm::LoadSettings() {
 void TMainForm::SaveSettings() {
     // The animation's size, rate and easing are what the next new one starts with.
     TSettings& S = Settings();
-    const TDocument& Doc = Document();
+    const TDocument& Doc = Session.Project().Doc;
     S.DimX = Doc.AnimWidth;
     S.DimY = Doc.AnimHeight;
     S.FrameRate = Doc.FrameRate;
@@ -147,31 +146,33 @@ void TMainForm::LanguageChanged() {
     Status->ShowFrame();
     Status->ShowFigure();
     Timeline->Draw();
-    PlaybackPanel->SyncRate();
+    PlaybackPanel->SyncRate(Session.Project().Doc.FrameRate);
 }
 
 void TMainForm::Options1Click() {
     EndDragAndStop();
-    Options->Fill(TOptionValues::Current(), MultiLang().GetLangs());
+    Options->Fill(TOptionValues::Current(Session.Project().Doc), MultiLang().GetLangs());
     if (Options->exec() == QDialog::Accepted)
         ApplyOptions(Options->Values());
 }
 
 void TMainForm::ApplyOptions(const TOptionValues& AValues) {
-    const TOptionValues Old = TOptionValues::Current();
+    const TOptionValues Old = TOptionValues::Current(Session.Project().Doc);
     if (AValues == Old)
         return;
-    TDocument& Doc = Document();
+    TDocument& Doc = Session.Project().Doc;
     TSettings& S = Settings();
     if (AValues.Width != Old.Width || AValues.Height != Old.Height) {
         if (Doc.NumFrames() > 0) {
             // A picture background is laid out for the old size.
-            const bool Pictures = std::any_of(Doc.Frames.begin(), Doc.Frames.end(), [](const auto& AFrame) {
-                const uint16_t Back = AFrame->Background();
-                return Back < NumBackgrounds() && Backgrounds()[Back].Format() != TImageFormat::ifSolid;
-            });
+            const TBackgroundRegistry& Backs = Session.Project().Backgrounds;
+            const bool Pictures =
+                std::any_of(Doc.Frames.begin(), Doc.Frames.end(), [&Backs](const auto& AFrame) {
+                    const uint16_t Back = AFrame->Background();
+                    return Back < Backs.Count() && Backs[Back].Format() != TImageFormat::ifSolid;
+                });
             QString Question = Phrase(TPhraseType::OChangeDimAll);
-            if (Backgrounds().Count() > 1 && Pictures)
+            if (Backs.Count() > 1 && Pictures)
                 Question = Phrase(TPhraseType::OBackAlignLost) + ' ' + Question;
             // No keeps everything as it was, the other choices too.
             if (!Confirm(Question, TTone::Warning))

@@ -3,7 +3,6 @@
 #include "editor/mainwindow/Captions.h"
 #include "editor/mainwindow/WindowLayout.h"
 
-#include "animation/Document.h"
 #include "editor/canvas/ArrowKeys.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ToolbarFrame.h"
@@ -73,15 +72,15 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
         CommitTweenBox();
     };
     FrameList->Playing = [this] { return Playing(); };
-    ImageOptions = new TImageOptionsForm(this);
+    ImageOptions = new TImageOptionsForm(Session.Project(), this);
     Options = new TOptionsForm(this);
     connect(Options, &TOptionsForm::HelpRequested, this,
             [this] { OpenHelpFile(QStringLiteral("guide/getting-started.html#options")); });
-    VideoOptions = new TVideoForm(this);
+    VideoOptions = new TVideoForm(Session.Project(), this);
     Progress = new TProgressForm(Session, this);
     Progress->OpenUrl = [this](const QUrl& AUrl) { return OpenUrl(AUrl); };
     SegmentInput = new TSegmentInputForm(this);
-    VideoRun = new TVideoExportRun(*Progress, this);
+    VideoRun = new TVideoExportRun(Session.Project(), *Progress, this);
     connect(VideoRun, &TVideoExportRun::Started, this, [this] { EnableControlsExport(false); });
     connect(VideoRun, &TVideoExportRun::Ended, this, [this] { EnableControlsExport(true); });
     BuildBuilder();
@@ -208,7 +207,7 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
     if (!FFirstActivate)
         return;
     Guarded("TMainForm.FormActivate", [&] {
-        TDocument& Doc = Document();
+        TDocument& Doc = Session.Project().Doc;
         LoadSettings();
         MakeUserFolders(Settings());
         Canvas->Interaction->SetDragInterval(Settings().DragIntervalMs);
@@ -248,7 +247,7 @@ void TMainForm::EditFrameChanged() {
 void TMainForm::ProjectReplaced() {
     Canvas->ApplyAnimationSize();
     EditImage->ZoomFit();
-    PlaybackPanel->SyncRate();
+    PlaybackPanel->SyncRate(Session.Project().Doc.FrameRate);
 }
 
 void TMainForm::UpdateTitle() {
@@ -257,18 +256,18 @@ void TMainForm::UpdateTitle() {
 }
 
 void TMainForm::SetAnimationDimensions(int AX, int AY) {
-    Document().AnimWidth = AX;
-    Document().AnimHeight = AY;
+    Session.Project().Doc.AnimWidth = AX;
+    Session.Project().Doc.AnimHeight = AY;
     Timeline->SetAspectRatio(double(AX) / std::max(AY, 1));
     Canvas->ApplyAnimationSize();
-    if (Document().NumFrames() > 0)
+    if (Session.Project().Doc.NumFrames() > 0)
         Session.SetSaved(false);
 }
 
 void TMainForm::AddFigureButtonClick() {
     EndDragAndStop();
     // With types of the project's own there is a choice.
-    if (NumFigureTypes() > 2) {
+    if (Session.Project().TypeCount() > 2) {
         FigureSelector->show();
         FigureSelector->raise();
         FigureSelector->activateWindow();
@@ -282,20 +281,21 @@ std::vector<QWidget*> TMainForm::Selectors() const {
 }
 
 void TMainForm::BackgroundColor1Click() {
-    if (NumBackgrounds() >= 0xFFFE) {
+    if (Session.Project().BackgroundCount() >= 0xFFFE) {
         Asker().Inform(Phrase(TPhraseType::MNoMoreBack));
         return;
     }
     EndDragAndStop();
-    const TDocument& Doc = Document();
-    BackgroundColorForm->Setup(Backgrounds()[Session.EditFrame.Background()], Doc.AnimWidth, Doc.AnimHeight);
+    const TDocument& Doc = Session.Project().Doc;
+    BackgroundColorForm->Setup(Session.Project().Backgrounds[Session.EditFrame.Background()], Doc.AnimWidth,
+                               Doc.AnimHeight);
     if (BackgroundColorForm->exec() == QDialog::Accepted)
         Session.AddColorBackground(BackgroundColorForm->Background(Doc.AnimWidth, Doc.AnimHeight));
 }
 
 void TMainForm::BackgroundButtonClick() {
     EndDragAndStop();
-    if (NumBackgrounds() <= 1) {
+    if (Session.Project().BackgroundCount() <= 1) {
         Asker().Inform(Phrase(TPhraseType::MBackNoneMsg));
         return;
     }
@@ -366,7 +366,7 @@ void TMainForm::EditingFrameChanged() {
 }
 
 void TMainForm::FramesChanged() {
-    SaveSelectedAction->setEnabled(!Document().SelectedFrames.empty());
+    SaveSelectedAction->setEnabled(!Session.Project().Doc.SelectedFrames.empty());
     Status->ShowFrame();
 }
 

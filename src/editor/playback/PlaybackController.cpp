@@ -1,6 +1,5 @@
 #include "editor/playback/PlaybackController.h"
 
-#include "animation/Document.h"
 #include "animation/FrameListOps.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
@@ -29,10 +28,10 @@ void TPlaybackController::Play(bool APreview) {
         CopyEditFrameToPreview();
         FPlayer = std::make_unique<TPlayer>(FPreviewFrames);
     } else {
-        if (Document().NumFrames() == 0)
+        if (FSession.Project().Doc.NumFrames() == 0)
             return;
-        FPlayer = std::make_unique<TPlayer>();
-        FPlayer->SetForceLinear(Document().TweenLinear);
+        FPlayer = std::make_unique<TPlayer>(FSession.Project().Doc.Frames);
+        FPlayer->SetForceLinear(FSession.Project().Doc.TweenLinear);
         if (FSession.Edition == TEdition::Legacy)
             FPlayer->Mode = TPlayMode::Held;
         FPlayer->SetFrameNumber(std::max(FSession.EditingFrame(), 0));
@@ -99,18 +98,18 @@ void TPlaybackController::Stop() {
 }
 
 void TPlaybackController::SetRate(int AFramesPerSecond) {
-    Document().FrameRate = AFramesPerSecond;
+    FSession.Project().Doc.FrameRate = AFramesPerSecond;
     Timer->SetInterval(CurrentInterval());
 }
 
 void TPlaybackController::SetPlayInterval(int AMilliseconds) {
-    Document().PlayInterval = AMilliseconds;
+    FSession.Project().Doc.PlayInterval = AMilliseconds;
     Timer->SetInterval(CurrentInterval());
 }
 
 int TPlaybackController::CurrentInterval() const {
-    return FSession.Edition == TEdition::Legacy ? Document().PlayInterval
-                                                : PlayInterval(Document().FrameRate);
+    return FSession.Edition == TEdition::Legacy ? FSession.Project().Doc.PlayInterval
+                                                : PlayInterval(FSession.Project().Doc.FrameRate);
 }
 
 void TPlaybackController::ZoomChanged() {

@@ -3,7 +3,6 @@
 #include "editor/mainwindow/Captions.h"
 #include "editor/panel/TrackBarLabel.h"
 
-#include "animation/Document.h"
 #include "editor/playback/PlaybackController.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
@@ -64,9 +63,9 @@ TPlaybackPanel::TPlaybackPanel(TPlaybackController& AController, QWidget* AParen
     Row->addLayout(RateColumn);
 }
 
-void TPlaybackPanel::SyncRate() {
+void TPlaybackPanel::SyncRate(int AFrameRate) {
     const QSignalBlocker Quiet(RateScrollBar);
-    RateScrollBar->setValue(std::clamp(Document().FrameRate, 6, 33));
+    RateScrollBar->setValue(std::clamp(AFrameRate, 6, 33));
     SetRate(RateScrollBar->value());
 }
 

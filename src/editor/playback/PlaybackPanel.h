@@ -22,7 +22,7 @@ public:
     QLabel* RateLabel;
 
     // The rate bar shows the document's frame rate.
-    void SyncRate();
+    void SyncRate(int AFrameRate);
 
 signals:
     void RateChanged(int AFramesPerSecond);

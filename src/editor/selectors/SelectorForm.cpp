@@ -100,7 +100,8 @@ void TSelectorForm::MemberPressed(int AEntry) {
         ResetRenameButton();
         if (AEntry == 0)
             return;
-        const QString Name = Asker().AskName(FKind, ImageSelector->GetName(AEntry));
+        const QString Name =
+            Asker().AskName(FKind, ImageSelector->GetName(AEntry), FSession.DefaultEntryName(FKind));
         if (!Name.isEmpty() && RenameEntry(AEntry, Name))
             ImageSelector->Rename(AEntry, EntryName(AEntry));
         return;
@@ -126,19 +127,19 @@ TFigureSelectorForm::TFigureSelectorForm(TEditSession& ASession, QWidget* AParen
 }
 
 int TFigureSelectorForm::EntryCount() const {
-    return std::max(0, NumFigureTypes() - 1);
+    return std::max(0, FSession.Project().TypeCount() - 1);
 }
 
 QString TFigureSelectorForm::EntryName(int AEntry) const {
-    return FigureTypes().Name(std::size_t(AEntry + 1));
+    return FSession.Project().FigureTypes.Name(std::size_t(AEntry + 1));
 }
 
 QString TFigureSelectorForm::EntryInfo(int AEntry) const {
-    return FigureTypeInfo(uint16_t(AEntry + 1));
+    return FigureTypeInfo(FSession.Project(), uint16_t(AEntry + 1));
 }
 
 QImage TFigureSelectorForm::EntryPicture(int AEntry) const {
-    return FigureTypeThumbnail(uint16_t(AEntry + 1));
+    return FigureTypeThumbnail(FSession.Project(), uint16_t(AEntry + 1));
 }
 
 void TFigureSelectorForm::Act(int AEntry) {
@@ -156,19 +157,19 @@ TBackgroundSelectorForm::TBackgroundSelectorForm(TEditSession& ASession, QWidget
 }
 
 int TBackgroundSelectorForm::EntryCount() const {
-    return NumBackgrounds();
+    return FSession.Project().BackgroundCount();
 }
 
 QString TBackgroundSelectorForm::EntryName(int AEntry) const {
-    return Backgrounds().Name(std::size_t(AEntry));
+    return FSession.Project().Backgrounds.Name(std::size_t(AEntry));
 }
 
 QString TBackgroundSelectorForm::EntryInfo(int AEntry) const {
-    return BackgroundInfo(uint16_t(AEntry));
+    return BackgroundInfo(FSession.Project(), uint16_t(AEntry));
 }
 
 QImage TBackgroundSelectorForm::EntryPicture(int AEntry) const {
-    return BackgroundThumbnail(uint16_t(AEntry));
+    return BackgroundThumbnail(FSession.Project(), uint16_t(AEntry));
 }
 
 void TBackgroundSelectorForm::Act(int AEntry) {

@@ -1,6 +1,6 @@
 #include "editor/selectors/Thumbnails.h"
 
-#include "animation/Document.h"
+#include "animation/Project.h"
 #include "editor/selectors/ImageSelector.h"
 #include "model/app/MultiLanguage.h"
 #include "model/figure/FigureTypeRegistry.h"
@@ -23,11 +23,11 @@ QSize SourceSizeOf(double AWidth, double AHeight, int AMinSide) {
 }
 } // namespace
 
-QImage FigureTypeThumbnail(uint16_t AType) {
-    if (AType >= NumFigureTypes())
+QImage FigureTypeThumbnail(const TProject& AProject, uint16_t AType) {
+    if (AType >= AProject.TypeCount())
         return {};
     TFigure Figure;
-    Figure.SetFigType(AType);
+    Figure.SetFigType(AProject.FigureTypes, AType);
     Figure.ComputeExtent(true);
     const TRectF Box = Figure.ExtentF();
     const double Width = std::max(1.0, double(Box.Width()));
@@ -45,21 +45,21 @@ QImage FigureTypeThumbnail(uint16_t AType) {
     return Picture;
 }
 
-QString FigureTypeInfo(uint16_t AType) {
-    if (AType >= NumFigureTypes())
+QString FigureTypeInfo(const TProject& AProject, uint16_t AType) {
+    if (AType >= AProject.TypeCount())
         return {};
     return QStringLiteral("%1 %2")
-        .arg(FigureTypes()[AType].DrawOrder.size())
+        .arg(AProject.FigureTypes[AType].DrawOrder.size())
         .arg(Phrase(TPhraseType::BObjects));
 }
 
-QImage BackgroundThumbnail(uint16_t ABack) {
-    if (ABack >= NumBackgrounds())
+QImage BackgroundThumbnail(const TProject& AProject, uint16_t ABack) {
+    if (ABack >= AProject.BackgroundCount())
         return {};
-    const TImageGeneral& Back = Backgrounds()[ABack];
+    const TImageGeneral& Back = AProject.Backgrounds[ABack];
     const bool Sized = Back.Width() > 0 && Back.Height() > 0;
-    const double Width = Sized ? Back.Width() : Document().AnimWidth;
-    const double Height = Sized ? Back.Height() : Document().AnimHeight;
+    const double Width = Sized ? Back.Width() : AProject.Doc.AnimWidth;
+    const double Height = Sized ? Back.Height() : AProject.Doc.AnimHeight;
     QImage Picture(SourceSizeOf(Width, Height, 3), QImage::Format_ARGB32_Premultiplied);
     Picture.fill(Qt::white);
     QPainter Painter(&Picture);
@@ -68,10 +68,10 @@ QImage BackgroundThumbnail(uint16_t ABack) {
     return Picture;
 }
 
-QString BackgroundInfo(uint16_t ABack) {
-    if (ABack >= NumBackgrounds())
+QString BackgroundInfo(const TProject& AProject, uint16_t ABack) {
+    if (ABack >= AProject.BackgroundCount())
         return {};
-    const TImageGeneral& Back = Backgrounds()[ABack];
+    const TImageGeneral& Back = AProject.Backgrounds[ABack];
     QString Info = Back.FormatStr();
     if (Back.Format() == TImageFormat::ifBMP || Back.Format() == TImageFormat::ifJPG)
         Info += QStringLiteral(" (%1x%2)").arg(Back.Width()).arg(Back.Height());

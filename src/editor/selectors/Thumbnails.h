@@ -9,10 +9,12 @@
 
 #include <cstdint>
 
-QImage FigureTypeThumbnail(uint16_t AType);
-// "<objects> objects"
-QString FigureTypeInfo(uint16_t AType);
+class TProject;
 
-QImage BackgroundThumbnail(uint16_t ABack);
+QImage FigureTypeThumbnail(const TProject& AProject, uint16_t AType);
+// "<objects> objects"
+QString FigureTypeInfo(const TProject& AProject, uint16_t AType);
+
+QImage BackgroundThumbnail(const TProject& AProject, uint16_t ABack);
 // The format, and the size of a picture: "JPEG (640x360)".
-QString BackgroundInfo(uint16_t ABack);
+QString BackgroundInfo(const TProject& AProject, uint16_t ABack);

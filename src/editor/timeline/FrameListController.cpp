@@ -2,7 +2,6 @@
 
 #include "editor/mainwindow/Captions.h"
 
-#include "animation/Document.h"
 #include "editor/timeline/TimelineUnit.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
@@ -12,15 +11,15 @@
 #include <QMenu>
 
 TFrameListController::TFrameListController(TTimeline& ATimeline, TEditSession& ASession, QObject* AParent)
-    : QObject(AParent), FTimeline(ATimeline), FSession(ASession) {
+    : QObject(AParent), FTimeline(ATimeline), FSession(ASession), FThumbnails(ASession.Project()) {
     FTimeline.OnFrameClick = [this](int AFrame, bool AMulti) { SelectFrame(AFrame, AMulti); };
     FTimeline.OnDrawFrame = [this](QImage& ABitmap, int AFrame) { DrawThumbnail(ABitmap, AFrame); };
-    FTimeline.IsFrameSelected = [](int AFrame) {
-        const TDocument& Doc = Document();
+    FTimeline.IsFrameSelected = [this](int AFrame) {
+        const TDocument& Doc = FSession.Project().Doc;
         return AFrame >= 0 && AFrame < Doc.NumFrames() && Doc.Frames[AFrame]->FrameSelected;
     };
-    FTimeline.GetFrameTween = [](int AFrame) {
-        const TDocument& Doc = Document();
+    FTimeline.GetFrameTween = [this](int AFrame) {
+        const TDocument& Doc = FSession.Project().Doc;
         return AFrame >= 0 && AFrame < Doc.NumFrames() ? int(Doc.Frames[AFrame]->FrameTween()) : 1;
     };
     FTimeline.OnSetValue = [this](int AFrame, int AValue, bool ASetSelected, bool) {
@@ -28,7 +27,7 @@ TFrameListController::TFrameListController(TTimeline& ATimeline, TEditSession& A
     };
     BuildPopup();
     connect(&FSession, &TEditSession::FramesChanged, this, [this] {
-        FTimeline.SetNumFrames(Document().NumFrames());
+        FTimeline.SetNumFrames(FSession.Project().Doc.NumFrames());
         FTimeline.Draw();
     });
     connect(&FSession, &TEditSession::ProjectReplaced, this, &TFrameListController::ProjectReplaced);
@@ -54,7 +53,7 @@ void TFrameListController::BuildPopup() {
         const bool Editable = !(Playing && Playing());
         for (QAction* Action : {InsertAction, DeleteAction, PasteAction, PasteInsertAction})
             Action->setEnabled(Editable && (Action != PasteInsertAction || !CanPaste || CanPaste()));
-        CopyAction->setEnabled(Editable && !Document().SelectedFrames.empty());
+        CopyAction->setEnabled(Editable && !FSession.Project().Doc.SelectedFrames.empty());
         const int Frame = FTimeline.PopupFrame();
         const int Editing = FSession.EditingFrame();
         MultiAction->setEnabled(Editing >= 0 && Frame != Editing && Frame != FSession.LastFrameClicked());
@@ -63,7 +62,7 @@ void TFrameListController::BuildPopup() {
 }
 
 void TFrameListController::ProjectReplaced() {
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FSession.Project().Doc;
     FTimeline.Reset();
     FTimeline.SetAspectRatio(double(Doc.AnimWidth) / std::max(Doc.AnimHeight, 1));
     FTimeline.SetNumFrames(Doc.NumFrames());
@@ -84,7 +83,7 @@ void TFrameListController::SelectFrame(int AFrame, bool MultiSelect) {
 }
 
 void TFrameListController::StepFrame(int ADirection, bool AWrap) {
-    const int Count = Document().NumFrames();
+    const int Count = FSession.Project().Doc.NumFrames();
     if (Count == 0)
         return;
     const int Editing = FSession.EditingFrame();
@@ -123,7 +122,7 @@ void TFrameListController::Delete() {
 }
 
 void TFrameListController::DrawThumbnail(QImage& ABitmap, int AFrame) {
-    const TDocument& Doc = Document();
+    const TDocument& Doc = FSession.Project().Doc;
     if (AFrame < 0 || AFrame >= Doc.NumFrames() || Doc.AnimHeight <= 0)
         return;
     const double Scale = double(ABitmap.height()) / Doc.AnimHeight;

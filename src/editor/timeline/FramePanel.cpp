@@ -2,7 +2,6 @@
 
 #include "editor/mainwindow/Captions.h"
 
-#include "animation/Document.h"
 #include "animation/FrameListOps.h"
 #include "editor/mainwindow/SpinBoxUtils.h"
 #include "model/app/MultiLanguage.h"
@@ -15,7 +14,9 @@
 #include <QVBoxLayout>
 
 TFramePanel::TFramePanel(TEditSession& ASession, QWidget* AParent)
-    : QGroupBox(AParent), TimeText(FrameTimeText), FSession(ASession) {
+    : QGroupBox(AParent),
+      TimeText([&ASession](int AFrame) { return FrameTimeText(ASession.Project().Doc, AFrame); }),
+      FSession(ASession) {
     auto* Column = new QVBoxLayout(this);
     FrameLabel = new QLabel(this);
     FrameLabel->setAlignment(Qt::AlignCenter);
@@ -97,8 +98,8 @@ void TFramePanel::EditingFrameChanged() {
 }
 
 void TFramePanel::FramesChanged() {
-    DeleteSelFrameButton->setEnabled(FEditable && !Document().SelectedFrames.empty());
-    CopySelFrameButton->setEnabled(FEditable && !Document().SelectedFrames.empty());
+    DeleteSelFrameButton->setEnabled(FEditable && !FSession.Project().Doc.SelectedFrames.empty());
+    CopySelFrameButton->setEnabled(FEditable && !FSession.Project().Doc.SelectedFrames.empty());
     PasteFrameButton->setEnabled(FEditable);
     ShowFrameNumber(FSession.EditingFrameNumber());
 }
@@ -109,9 +110,9 @@ void TFramePanel::TweenBoxFinished() {
     if (TweenSpinEdit->hasFocus())
         emit EditingDone();
     const int Editing = FSession.EditingFrame();
-    if (Editing < 0 || Document().SelectedFrames.size() > 1)
+    if (Editing < 0 || FSession.Project().Doc.SelectedFrames.size() > 1)
         return;
     const uint16_t Tween = TweenFromBox(FSession.TweenBox());
-    if (Tween != Document().Frames.at(Editing)->FrameTween())
+    if (Tween != FSession.Project().Doc.Frames.at(Editing)->FrameTween())
         FSession.SetFrameTween(Editing, Tween, false);
 }

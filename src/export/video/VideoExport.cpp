@@ -1,6 +1,5 @@
 #include "export/video/VideoExport.h"
 
-#include "animation/Document.h"
 #include "export/ExportDefaults.h"
 #include "files/SafeFile.h"
 
@@ -47,7 +46,8 @@ struct TVideoExport::TPass {
     bool Succeeded = false;
     std::thread Worker;
 
-    TPass(const TVideoJob& AJob, TExportSize ASize) : Frames(AJob.Height, AJob.Smoothing, ASize) {
+    TPass(const TProject& AProject, const TVideoJob& AJob, TExportSize ASize)
+        : Frames(AProject, AJob.Height, AJob.Smoothing, ASize) {
         Frames.UseEarlierEdition(AJob.Legacy);
     }
 
@@ -98,7 +98,8 @@ struct TVideoExport::TPass {
     }
 };
 
-TVideoExport::TVideoExport(TVideoJob AJob, QObject* AParent) : QObject(AParent), FJob(std::move(AJob)) {}
+TVideoExport::TVideoExport(const TProject& AProject, TVideoJob AJob, QObject* AParent)
+    : QObject(AParent), FProject(AProject), FJob(std::move(AJob)) {}
 
 TVideoExport::~TVideoExport() = default;
 
@@ -117,7 +118,7 @@ QString TVideoExport::Start() {
     if (const QString Encoder = RequiredEncoder(Options); !EncoderAvailable(Encoder))
         return QStringLiteral("The encoder \"%1\" is not available on this computer").arg(Encoder);
     // The Windows AVI writer cuts the width to whole pixels, as the image exports do.
-    FSize = ExportSize(FJob.Height, Options.Choice != TVideoChoice::WindowsAvi);
+    FSize = ExportSize(FProject.Doc, FJob.Height, Options.Choice != TVideoChoice::WindowsAvi);
     if (NeedsEvenSize(Options)) {
         FSize.Width = std::max(2, FSize.Width & ~1);
         FSize.Height = std::max(2, FSize.Height & ~1);
@@ -133,7 +134,7 @@ QString TVideoExport::Start() {
         return QString::fromUtf8(E.what());
     }
     FPassCount = Options.Format == TExportFormat::efGif ? 2 : 1;
-    FTransparentPixel = Options.Format == TExportFormat::efGif && AnyBackgroundTransparent();
+    FTransparentPixel = Options.Format == TExportFormat::efGif && AnyBackgroundTransparent(FProject);
     FCancelled = false;
     FReported = -1;
     if (const QString Problem = StartPass(0); !Problem.isEmpty()) {
@@ -145,7 +146,7 @@ QString TVideoExport::Start() {
 }
 
 QString TVideoExport::StartPass(int AIndex) {
-    FPass = std::make_unique<TPass>(FJob, FSize);
+    FPass = std::make_unique<TPass>(FProject, FJob, FSize);
     TPass& P = *FPass;
     const int64_t Count = P.Frames.Count();
     const int64_t Last = FJob.Last < 0 ? Count - 1 : std::min(FJob.Last, Count - 1);
@@ -165,8 +166,8 @@ QString TVideoExport::StartPass(int AIndex) {
     if (Final && Settings.Muxer.isEmpty())
         Settings.Muxer = TVideoEncoder::MuxerFor(FJob.Path);
     const int Rate = FJob.Legacy.Used
-                         ? std::max(1, int(std::lround(1000.0 / std::max(Document().PlayInterval, 1))))
-                         : std::max(Document().FrameRate, 1);
+                         ? std::max(1, int(std::lround(1000.0 / std::max(FProject.Doc.PlayInterval, 1))))
+                         : std::max(FProject.Doc.FrameRate, 1);
     if (!P.Encoder.Open(Final ? FFile->TemporaryPath() : QString(), Settings, FSize.Width, FSize.Height, Rate,
                         Final ? FPalette.get() : nullptr))
         return P.Encoder.Error();

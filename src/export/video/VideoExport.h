@@ -32,7 +32,8 @@ class TReplacementFile;
 class TVideoExport : public QObject {
     Q_OBJECT
 public:
-    explicit TVideoExport(TVideoJob AJob, QObject* AParent = nullptr);
+    // Draws the frames of AProject, which must outlive the export and stay as it is while it runs.
+    TVideoExport(const TProject& AProject, TVideoJob AJob, QObject* AParent = nullptr);
     ~TVideoExport() override;
 
     // The frame size of the file.
@@ -50,6 +51,7 @@ signals:
 
 private:
     struct TPass;
+    const TProject& FProject;
     TVideoJob FJob;
     TExportSize FSize;
     std::unique_ptr<TReplacementFile> FFile;

@@ -35,9 +35,8 @@ public:
     // One of AItems, by its index, ACurrent offered first; -1 when the user cancelled.
     virtual int Choose(const QString& AText, const QStringList& AItems, int ACurrent = 0) = 0;
     // A name typed by the user, starting from ADefault; empty when the user
-    // cancelled. OK on an empty box gives "Fig n" or "Back n", n being the count of the
-    // registry the name is for.
-    virtual QString AskName(TNameKind AKind, const QString& ADefault) = 0;
+    // cancelled. OK on an empty box gives AFallback.
+    virtual QString AskName(TNameKind AKind, const QString& ADefault, const QString& AFallback) = 0;
 };
 
 TAsker& Asker();

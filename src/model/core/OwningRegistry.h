@@ -69,6 +69,18 @@ public:
     }
     std::size_t FixedCount() const { return FFixedCount; }
 
+    // Makes this registry an entry-by-entry copy of ASource (T::Assign copies one).
+    void CopyFrom(const TOwningRegistry& ASource) {
+        FEntries.clear();
+        for (const auto& Entry : ASource.FEntries) {
+            auto Copy = std::make_unique<T>();
+            Copy->Assign(*Entry);
+            FEntries.push_back(std::move(Copy));
+        }
+        FNames = ASource.FNames;
+        FFixedCount = ASource.FFixedCount;
+    }
+
 private:
     uint16_t FMaxCount;
     std::function<void(TOwningRegistry&)> FMakeFixed;

@@ -532,9 +532,9 @@ bool TFigureType::LowerObject(TObjectRef ARef, bool WholeBranch, bool OneStep) {
                    [&] { return MoveInDrawOrder(*this, ARef, WholeBranch, OneStep, false); });
 }
 
-int32_t TFigureType::FindIdenticalType(const QString& AName, uint16_t ACount) const {
+int32_t TFigureType::FindIdenticalType(const TOwningRegistry<TFigureType>& Registry, const QString& AName,
+                                       uint16_t ACount) const {
     return Guarded("TFigureType.FindIdenticalType", int32_t(-1), [&] {
-        const TFigureTypeRegistry& Registry = FigureTypes();
         const uint16_t Count = std::min(ACount, Registry.Count());
         for (uint16_t I = 2; I < Count; ++I)
             if (Registry.Name(I) == AName && SameType(*this, Registry[I]))

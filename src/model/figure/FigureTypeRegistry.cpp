@@ -2,12 +2,10 @@
 
 #include "model/app/MultiLanguage.h"
 
-TFigureTypeRegistry& FigureTypes() {
-    static TFigureTypeRegistry Registry(NoIndex - 1, [](TFigureTypeRegistry& ARegistry) {
-        ARegistry.Add(std::make_unique<TFigureType>());
-        auto Stickman = std::make_unique<TFigureType>();
-        CreateStickmanType(*Stickman);
-        ARegistry.Add(std::move(Stickman), Phrase(TPhraseType::MDefaultType));
-    });
-    return Registry;
-}
+TFigureTypeRegistry::TFigureTypeRegistry()
+    : TOwningRegistry(NoIndex - 1, [](TOwningRegistry& ARegistry) {
+          ARegistry.Add(std::make_unique<TFigureType>());
+          auto Stickman = std::make_unique<TFigureType>();
+          CreateStickmanType(*Stickman);
+          ARegistry.Add(std::move(Stickman), Phrase(TPhraseType::MDefaultType));
+      }) {}

@@ -13,6 +13,8 @@
 
 #include <vector>
 
+template <typename T> class TOwningRegistry;
+
 enum class TSegmentKind : uint8_t { line, circle, image, circleFill, circleClear, text, squareLine };
 
 enum class TObjectKind : uint8_t { segment, polygon };
@@ -139,7 +141,8 @@ public:
 
     // The first registry entry from 2 up to ACount - 1 named AName that draws like
     // this type, default angles and bends aside; -1 if none.
-    int32_t FindIdenticalType(const QString& AName, uint16_t ACount) const;
+    int32_t FindIdenticalType(const TOwningRegistry<TFigureType>& ARegistry, const QString& AName,
+                              uint16_t ACount) const;
 
     // Queries
     int16_t SegmentBelow(uint16_t ASeg) const;

@@ -85,7 +85,7 @@ TRectF ArcExtent(TPointF S, TPointF E, float AMargin, double L, double B, double
 }
 
 const TFigureType& TFigure::Type() const {
-    return FigureTypes()[FFigureType];
+    return (*FTypes)[FFigureType];
 }
 
 void TFigure::SetScale(float AScale) {
@@ -96,9 +96,10 @@ void TFigure::SetScale(float AScale) {
     ComputeExtent(false);
 }
 
-void TFigure::SetFigType(uint16_t AType) {
+void TFigure::SetFigType(const TFigureTypeRegistry& ATypes, uint16_t AType) {
     Guarded("TFigure.SetFigType", [&] {
-        const TFigureType& Type = FigureTypes()[AType];
+        const TFigureType& Type = ATypes[AType];
+        FTypes = &ATypes;
         FFigureType = AType;
         FigVertices.assign(std::size_t(Type.NumSegments()) + 1, TFigVertex{});
         FigSegments.assign(Type.NumSegments(), TFigSegment{});
@@ -116,6 +117,7 @@ void TFigure::Assign(const TFigure& ASource) {
 
 void TFigure::AssignPose(const TFigure& ASource) {
     FFigureType = ASource.FFigureType;
+    FTypes = ASource.FTypes;
     FigVertices = ASource.FigVertices;
     FigSegments = ASource.FigSegments;
 }

@@ -10,6 +10,7 @@
 
 class QPainter;
 class TFigureType;
+class TFigureTypeRegistry;
 struct TObjectRef;
 struct TSegment;
 
@@ -38,10 +39,13 @@ public:
     float Scale() const { return FScale; }
     void SetScale(float AScale);
     uint16_t FigType() const { return FFigureType; }
-    // Gives the figure a type: default pose at (0, 0), every join removed.
-    void SetFigType(uint16_t AType);
+    // Gives the figure type AType of ATypes: default pose at (0, 0), every join removed.
+    void SetFigType(const TFigureTypeRegistry& ATypes, uint16_t AType);
     // The same type at another index of the registry (one before it was removed): the pose stays.
     void MoveToTypeIndex(uint16_t AType) { FFigureType = AType; }
+    // The registry the figure's type index points into: that of the project it is in.
+    void BindTypes(const TFigureTypeRegistry& ATypes) { FTypes = &ATypes; }
+    const TFigureTypeRegistry* Types() const { return FTypes; }
     const TFigureType& Type() const;
 
     void Assign(const TFigure& ASource);
@@ -123,4 +127,5 @@ private:
     uint8_t FTrans = 0;
     float FScale = 1.0f;
     uint16_t FFigureType = 0;
+    const TFigureTypeRegistry* FTypes = nullptr;
 };

@@ -4,12 +4,10 @@
 
 #include <memory>
 
-TBackgroundRegistry& Backgrounds() {
-    static TBackgroundRegistry Registry(0xFFFE, [](TBackgroundRegistry& ARegistry) {
-        auto White = std::make_unique<TImageGeneral>();
-        White->SetFormat(TImageFormat::ifSolid);
-        White->SetColor1(0xFFFFFFFF);
-        ARegistry.Add(std::move(White), Phrase(TPhraseType::MWhiteBack));
-    });
-    return Registry;
-}
+TBackgroundRegistry::TBackgroundRegistry()
+    : TOwningRegistry(0xFFFE, [](TOwningRegistry& ARegistry) {
+          auto White = std::make_unique<TImageGeneral>();
+          White->SetFormat(TImageFormat::ifSolid);
+          White->SetColor1(0xFFFFFFFF);
+          ARegistry.Add(std::move(White), Phrase(TPhraseType::MWhiteBack));
+      }) {}
