@@ -95,6 +95,7 @@ TLegacyMainForm::TLegacyMainForm(QWidget* AParent) : QMainWindow(AParent) {
     BuildMenus();
 
     connect(&Session, &TEditSession::SavedChanged, this, &TLegacyMainForm::UpdateTitle);
+    connect(&Session, &TEditSession::ExportingChanged, this, &TLegacyMainForm::UpdateTitle);
     connect(&Session, &TEditSession::ProjectReplaced, this, [this] {
         Canvas->ApplyAnimationSize();
         EditImage->ZoomFit();
@@ -198,8 +199,8 @@ void TLegacyMainForm::SetPlayInterval(int AMilliseconds) {
 }
 
 void TLegacyMainForm::UpdateTitle() {
-    setWindowTitle(
-        WindowTitleText(!Session.HasUnsavedWork(), Session.MvxPath(), QStringLiteral("Movra Animator 4")));
+    setWindowTitle(WindowTitleText(!Session.HasUnsavedWork(), Session.MvxPath(),
+                                   QStringLiteral("Movra Animator 4"), Session.Exporting()));
     // An opened file brings its own play interval.
     if (RateBar->value() != Session.Project().Doc.PlayInterval)
         SetPlayInterval(Session.Project().Doc.PlayInterval);

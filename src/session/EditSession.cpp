@@ -23,18 +23,13 @@ TEditSession::TEditSession(QObject* AParent) : QObject(AParent) {
 }
 
 TEditSession::TExportLock::TExportLock(TEditSession& ASession) : FSession(ASession) {
-    ++FSession.FExports;
+    if (FSession.FExports++ == 0)
+        emit FSession.ExportingChanged();
 }
 
 TEditSession::TExportLock::~TExportLock() {
-    --FSession.FExports;
-}
-
-bool TEditSession::Refused() {
-    if (!Exporting())
-        return false;
-    emit ChangeRefused();
-    return true;
+    if (--FSession.FExports == 0)
+        emit FSession.ExportingChanged();
 }
 
 TEditSession::TFrameStep::TFrameStep(TEditSession& ASession, TPhraseType APhrase) : FSession(ASession) {
@@ -124,8 +119,6 @@ void TEditSession::SetEditFrame(int AFrame) {
 }
 
 bool TEditSession::AddFrame() {
-    if (Refused())
-        return false;
     return Guarded("TEditSession.AddFrame", false, [&] {
         TDocument& Doc = FProject.Doc;
         if (FEditingFrame >= 0) {
@@ -150,8 +143,6 @@ bool TEditSession::AddFrame() {
 }
 
 void TEditSession::StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited) {
-    if (Refused())
-        return;
     if (FEditingFrame < 0)
         return;
     Guarded("TEditSession.StoreEditedFrame", [&] {
@@ -213,8 +204,6 @@ bool TEditSession::CheckUnstoredFrame(int AFrame) {
 }
 
 void TEditSession::SelectFrame(int AFrame, TFrameSelect AHow) {
-    if (Refused())
-        return;
     Guarded("TEditSession.SelectFrame", [&] {
         if (CheckUnstoredFrame(AFrame))
             return;
@@ -239,8 +228,6 @@ void TEditSession::SelectFrame(int AFrame, TFrameSelect AHow) {
 }
 
 void TEditSession::InsertFrame(int AFrame) {
-    if (Refused())
-        return;
     Guarded("TEditSession.InsertFrame", [&] {
         TDocument& Doc = FProject.Doc;
         if (Doc.NumFrames() >= MaxFrames) {
@@ -284,8 +271,6 @@ void TEditSession::InsertFrame(int AFrame) {
 }
 
 void TEditSession::DeleteFrame(int AFrame) {
-    if (Refused())
-        return;
     Guarded("TEditSession.DeleteFrame", [&] {
         TDocument& Doc = FProject.Doc;
         if (AFrame < 0 || AFrame >= Doc.NumFrames() || !Confirm(TPhraseType::MDel1FrameCheck))
@@ -305,8 +290,6 @@ void TEditSession::DeleteFrame(int AFrame) {
 }
 
 void TEditSession::DeleteSelectedFrames() {
-    if (Refused())
-        return;
     Guarded("TEditSession.DeleteSelectedFrames", [&] {
         TDocument& Doc = FProject.Doc;
         if (Doc.SelectedFrames.empty() || !Confirm(TPhraseType::MDelFrameCheck))
@@ -322,8 +305,6 @@ void TEditSession::DeleteSelectedFrames() {
 }
 
 void TEditSession::SetFrameTween(int AFrame, int ATweenCount, bool SetSelected) {
-    if (Refused())
-        return;
     Guarded("TEditSession.SetFrameTween", [&] {
         TDocument& Doc = FProject.Doc;
         if (AFrame < 0 || AFrame >= Doc.NumFrames())
@@ -356,8 +337,6 @@ void TEditSession::SetFrameTween(int AFrame, int ATweenCount, bool SetSelected) 
 }
 
 void TEditSession::TweenToTimeline() {
-    if (Refused())
-        return;
     const TFrameStep Step(*this, TPhraseType::MTweenToAnim);
     StoreEditedFrame(false, false);
     int32_t Editing = FEditingFrame;
@@ -385,8 +364,6 @@ void TEditSession::TweenToTimeline() {
 }
 
 void TEditSession::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMultiple, float AScale) {
-    if (Refused())
-        return;
     Guarded("TEditSession.AddFigure", [&] {
         if (EditFrame.NumFigures() >= 0xFFFE) {
             Asker().Inform(Phrase(TPhraseType::MNoMoreFig));
@@ -421,8 +398,6 @@ void TEditSession::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMult
 }
 
 void TEditSession::DuplicateSelected(float AOffset) {
-    if (Refused())
-        return;
     if (!EditFrame.DuplicateSelected(AOffset, FProject.Doc.LastFigureID))
         return;
     AssignUndo(TPhraseType::BUndoDuplicate);
@@ -430,8 +405,6 @@ void TEditSession::DuplicateSelected(float AOffset) {
 }
 
 void TEditSession::DeleteSelected() {
-    if (Refused())
-        return;
     if (EditFrame.NumSelected() == 0)
         return;
     // The types of the figures going, the last selected first.
@@ -457,8 +430,6 @@ void TEditSession::DeleteSelected() {
 }
 
 void TEditSession::DeleteFiguresOutsideArea(const std::function<void(int)>& AProgress) {
-    if (Refused())
-        return;
     TDocument& Doc = FProject.Doc;
     const int32_t Count = Doc.NumFrames();
     if (Count == 0)
@@ -491,8 +462,6 @@ void TEditSession::DeleteFiguresOutsideArea(const std::function<void(int)>& APro
 }
 
 void TEditSession::DeleteUnusedTypes() {
-    if (Refused())
-        return;
     // A type no figure holds has nothing to lose: they all go without a question.
     std::vector<uint16_t> Unused;
     for (uint16_t Type = FProject.TypeCount(); Type-- > 2;)
@@ -569,8 +538,6 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow
 }
 
 void TEditSession::ResetSelectedPose() {
-    if (Refused())
-        return;
     EditFrame.ResetSelectedPose();
     AssignUndo(TPhraseType::BUndoMove);
     emit EditFrameChanged();
@@ -598,8 +565,6 @@ void TEditSession::AssignUndo(TPhraseType APhrase) {
 }
 
 bool TEditSession::Undo() {
-    if (Refused())
-        return false;
     if (FUndoRing.Undo(EditFrame)) {
         emit UndoChanged();
         emit EditFrameChanged();
@@ -613,8 +578,6 @@ bool TEditSession::Undo() {
 }
 
 bool TEditSession::Redo() {
-    if (Refused())
-        return false;
     if (FUndoRing.Redo(EditFrame)) {
         emit UndoChanged();
         emit EditFrameChanged();

@@ -39,9 +39,9 @@ public:
     TProject& Project() { return FProject; }
     const TProject& Project() const { return FProject; }
 
-    // While an export reads the project, nothing may change it. Whoever runs one
-    // holds a lock; every command that would change the project asks Refused()
-    // first, and the window hears ChangeRefused to show why.
+    // An export draws from a copy of the project, so the user goes on editing
+    // while it runs. Whoever runs one holds a lock from its start to its end:
+    // closing asks to stop it first, and the title says that it runs.
     class TExportLock {
     public:
         explicit TExportLock(TEditSession& ASession);
@@ -53,8 +53,6 @@ public:
         TEditSession& FSession;
     };
     bool Exporting() const { return FExports > 0; }
-    // True, after saying so through ChangeRefused, when the project may not change now.
-    bool Refused();
 
     // The frame on the canvas. Edits to it are the window's (through the canvas
     // interaction); each ends with AssignUndo.
@@ -298,8 +296,8 @@ signals:
     void RecentFilesChanged();
     // Entries of the figure type or background registry came, went or changed.
     void FigureTypesChanged();
-    // A command was refused because an export is reading the project.
-    void ChangeRefused();
+    // An export began, or the last one ended.
+    void ExportingChanged();
     // Figure type AType left the registry; the types after it moved down one place.
     void FigureTypeRemoved(uint16_t AType);
     void BackgroundsChanged();

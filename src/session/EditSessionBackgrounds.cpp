@@ -51,8 +51,6 @@ void TEditSession::RemoveBackground(uint16_t ABack) {
 }
 
 void TEditSession::SetBackground(uint16_t ABack) {
-    if (Refused())
-        return;
     Guarded("TEditSession.SetBackground", [&] {
         if (ABack >= FProject.BackgroundCount() ||
             (EditFrame.Background() == ABack && EditFrame.BackgroundRatio() == 0))
@@ -84,8 +82,6 @@ void TEditSession::SetBackground(uint16_t ABack) {
 }
 
 bool TEditSession::RenameBackground(uint16_t ABack, const QString& AName) {
-    if (Refused())
-        return false;
     const QString Name = AName.trimmed();
     if (ABack == 0 || ABack >= FProject.BackgroundCount() || Name.isEmpty() ||
         Name == FProject.Backgrounds.Name(ABack))
@@ -101,8 +97,6 @@ bool TEditSession::RenameBackground(uint16_t ABack, const QString& AName) {
 }
 
 void TEditSession::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
-    if (Refused())
-        return;
     Guarded("TEditSession.AddColorBackground", [&] {
         if (RegistryFull(FProject, Edition))
             return;
@@ -123,8 +117,6 @@ void TEditSession::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
 }
 
 void TEditSession::LoadBackground() {
-    if (Refused())
-        return;
     if (RegistryFull(FProject, Edition))
         return;
     const QString Path = Asker().OpenFileName(
@@ -139,8 +131,6 @@ void TEditSession::LoadBackground() {
 }
 
 void TEditSession::LoadBackgroundImage(const QString& APath) {
-    if (Refused())
-        return;
     Guarded("TEditSession.LoadBackgroundImage", [&] {
         if (RegistryFull(FProject, Edition))
             return;

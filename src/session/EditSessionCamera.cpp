@@ -12,8 +12,6 @@ TPointF Home(const TDocument& ADoc) {
 } // namespace
 
 void TEditSession::ResetCamera() {
-    if (Refused())
-        return;
     EditFrames(TPhraseType::MUndoCamMove, TPhraseType::MUndoCamMove, false, [](TFigures& AFrame) {
         if (!AFrame.Camera.IsDefault())
             AFrame.Camera.Reset();
@@ -21,8 +19,6 @@ void TEditSession::ResetCamera() {
 }
 
 void TEditSession::CenterCameraOverSelected() {
-    if (Refused())
-        return;
     if (EditFrame.NumSelected() == 0)
         return;
     EditFrames(TPhraseType::MVCenterCamFigs, TPhraseType::MUndoCamMove, true, [this](TFigures& AFrame) {
@@ -33,16 +29,12 @@ void TEditSession::CenterCameraOverSelected() {
 }
 
 void TEditSession::ApplyCameraToFigures() {
-    if (Refused())
-        return;
     // A frame without figures still takes the default camera.
     EditFrames(TPhraseType::MVApplyCamera, TPhraseType::MUndoCamMove, false,
                [this](TFigures& AFrame) { AFrame.TransformToCam(FProject.Doc.Area()); });
 }
 
 void TEditSession::AlignCameraWithCanvas(TPointF ACentre, TPointF AViewSize) {
-    if (Refused())
-        return;
     const TDocument& Doc = FProject.Doc;
     const float Scale =
         std::min(AViewSize.Y / std::max(Doc.AnimHeight, 1), AViewSize.X / std::max(Doc.AnimWidth, 1));

@@ -83,8 +83,6 @@ void TEditSession::CopyFigures() {
 }
 
 bool TEditSession::PasteFigures() {
-    if (Refused())
-        return false;
     const TClipFormat& Format = ClipFormat(Edition);
     std::optional<TFigureClip> Clip = ReadClip(TClipKind::Figures, Edition, Format.ReadFigures);
     if (!Clip)
@@ -123,8 +121,6 @@ bool TEditSession::PasteFigures() {
 }
 
 void TEditSession::CopyFrames() {
-    if (Refused())
-        return;
     if (FProject.Doc.SelectedFrames.empty())
         return;
     StoreEditedFrame(false, false);
@@ -134,8 +130,6 @@ void TEditSession::CopyFrames() {
 }
 
 bool TEditSession::PasteFrames(int32_t AFramePos) {
-    if (Refused())
-        return false;
     std::optional<TFrameClip> Clip = ReadClip(TClipKind::Frames, Edition, ClipFormat(Edition).ReadFrames);
     if (!Clip)
         return false;
@@ -196,8 +190,6 @@ bool TEditSession::PasteFrames(int32_t AFramePos) {
 }
 
 bool TEditSession::PasteFramesAtEnd() {
-    if (Refused())
-        return false;
     return !CheckUnstoredFrame(-2) && PasteFrames(FProject.Doc.NumFrames());
 }
 
@@ -206,8 +198,6 @@ void TEditSession::CopyCamera() {
 }
 
 bool TEditSession::PasteCamera() {
-    if (Refused())
-        return false;
     const std::optional<TCamera> Camera = ReadClip(TClipKind::Camera, Edition, ReadCameraClip);
     if (!Camera)
         return false;

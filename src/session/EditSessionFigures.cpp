@@ -81,8 +81,6 @@ void TEditSession::ChangeSelectedFrames(TPhraseType AStep, bool ACarrySelection,
 }
 
 void TEditSession::ApplyDragToSelectedFrames(bool AOriginMoved, bool ACameraMoved) {
-    if (Refused())
-        return;
     const TDocument& Doc = FProject.Doc;
     if (FEditingFrame < 0 || Doc.SelectedFrames.size() < 2)
         return;
@@ -110,8 +108,6 @@ void TEditSession::ApplyDragToSelectedFrames(bool AOriginMoved, bool ACameraMove
 }
 
 void TEditSession::CenterSelected(std::optional<TPointF> AInView) {
-    if (Refused())
-        return;
     if (EditFrame.NumSelected() == 0)
         return;
     const TDocument& Doc = FProject.Doc;
@@ -140,16 +136,12 @@ void TEditSession::CenterSelected(std::optional<TPointF> AInView) {
 }
 
 void TEditSession::FlipSelected(bool AVertical) {
-    if (Refused())
-        return;
     if (EditFrame.NumSelected() == 0)
         return;
     EditSelectedFigures(TPhraseType::MUndoFlip, [&](TFigures& AFrame) { AFrame.FlipSelected(AVertical); });
 }
 
 void TEditSession::ChangeFigOrder(bool ARaise, bool AOneStep) {
-    if (Refused())
-        return;
     if (EditFrame.NumSelected() == 0)
         return;
     const auto Move = [&](TFigures& AFrame) {
@@ -180,8 +172,6 @@ static void ScaleBy(TFigures& AFrame, float AFactor) {
 }
 
 void TEditSession::ScaleSelected(float AScale) {
-    if (Refused())
-        return;
     if (EditFrame.NumSelected() == 0 || !(AScale > 0))
         return;
     TFigure& First = EditFrame.Figures[EditFrame.EditSelected.front()];
@@ -200,8 +190,6 @@ void TEditSession::ScaleSelected(float AScale) {
 }
 
 void TEditSession::ScaleSelectedFrames() {
-    if (Refused())
-        return;
     const TDocument& Doc = FProject.Doc;
     if (FEditingFrame < 0 || Doc.SelectedFrames.size() < 2 || EditFrame.NumSelected() == 0)
         return;
@@ -217,8 +205,6 @@ void TEditSession::ScaleSelectedFrames() {
 }
 
 void TEditSession::SetSelectedTransparency(uint8_t ATransparency, bool AFinal) {
-    if (Refused())
-        return;
     if (EditFrame.NumSelected() == 0)
         return;
     const auto Apply = [&](TFigures& AFrame) {
@@ -247,8 +233,6 @@ void TEditSession::SetSelectedTransparency(uint8_t ATransparency, bool AFinal) {
 }
 
 void TEditSession::SetSelectedColor(std::optional<TFigureColor> AColor) {
-    if (Refused())
-        return;
     if (EditFrame.NumSelected() == 0)
         return;
     // Without a colour the figures take their type's own colours again.
@@ -275,8 +259,6 @@ bool TEditSession::JoinShown() const {
 }
 
 void TEditSession::ToggleJoin() {
-    if (Refused())
-        return;
     if (!CanJoin())
         return;
     const uint16_t Fig = EditFrame.EditSelected.front();
@@ -303,8 +285,6 @@ void TEditSession::CancelJoin() {
 }
 
 bool TEditSession::TryJoinToHandle(THandleRef AHandle, bool AMoveOrigin) {
-    if (Refused())
-        return true;
     if (!EditFrame.StartedAttaching || EditFrame.NumSelected() != 1 || AHandle.Handle < -1 ||
         AHandle.Figure >= EditFrame.NumFigures())
         return false;

@@ -61,8 +61,6 @@ void TEditSession::DestroyProject() {
 }
 
 bool TEditSession::NewProject() {
-    if (Refused())
-        return false;
     return Guarded("TEditSession.NewProject", false, [&] {
         if (!ConfirmDiscardProject())
             return false;
@@ -108,8 +106,6 @@ bool TEditSession::ReplaceProject(const QString& APath) {
 }
 
 bool TEditSession::OpenProject(const QString& APath) {
-    if (Refused())
-        return false;
     return Guarded("TEditSession.OpenProject", false, [&] {
         if (!ReplaceProject(APath))
             return false;
@@ -126,8 +122,6 @@ bool TEditSession::OpenProject(const QString& APath) {
 }
 
 bool TEditSession::RecoverProject(const QString& ACopy, const QString& AOriginalPath) {
-    if (Refused())
-        return false;
     return Guarded("TEditSession.RecoverProject", false, [&] {
         if (!ReplaceProject(ACopy))
             return false;
@@ -151,8 +145,6 @@ std::unique_ptr<TFigures> TEditSession::EditFrameAsStored() const {
 }
 
 void TEditSession::OfferLargeFileOptimisation(qint64 AFileSize) {
-    if (Refused())
-        return;
     constexpr qint64 LargeFile = 5000000;
     constexpr int64_t ManyUnseen = 41;
     if (AFileSize <= LargeFile)
@@ -202,8 +194,6 @@ void TEditSession::RememberFolder(const QString& APath) {
 }
 
 void TEditSession::Save() {
-    if (Refused())
-        return;
     const QString Base = RemoveExtention(FMvxPath);
     if (!Base.isEmpty() && QFileInfo::exists(Base + QStringLiteral(".mvx")))
         WriteAnimation(Base + QStringLiteral(".mvx"));
@@ -212,8 +202,6 @@ void TEditSession::Save() {
 }
 
 void TEditSession::SaveAs() {
-    if (Refused())
-        return;
     if (FProject.Doc.NumFrames() == 0) {
         Asker().Inform(Phrase(TPhraseType::MNoFrames));
         return;
@@ -226,8 +214,6 @@ void TEditSession::SaveAs() {
 }
 
 bool TEditSession::OpenAnimation() {
-    if (Refused())
-        return false;
     const QString Chosen =
         Asker().OpenFileName(Settings().MvxDir, MvxFileFilter() + QStringLiteral(";;Backup (*.mvx.bak)"));
     if (Chosen.isEmpty())
@@ -247,8 +233,6 @@ bool TEditSession::OpenAnimation() {
 }
 
 void TEditSession::OpenStartupFile(const QString& APath, TPointF APos) {
-    if (Refused())
-        return;
     const QString Path = QFileInfo(APath).absoluteFilePath();
     const QString Suffix = QFileInfo(Path).suffix().toLower();
     if (Suffix == QLatin1String("mvx"))
@@ -260,8 +244,6 @@ void TEditSession::OpenStartupFile(const QString& APath, TPointF APos) {
 }
 
 bool TEditSession::OpenRecent(const QString& APath) {
-    if (Refused())
-        return false;
     if (QFileInfo::exists(APath) && APath.toLower().endsWith(QLatin1String(".mvx")))
         return OpenProject(APath);
     Asker().Inform(Phrase(TPhraseType::MFileNotExist));
@@ -271,8 +253,6 @@ bool TEditSession::OpenRecent(const QString& APath) {
 }
 
 void TEditSession::SaveSelected() {
-    if (Refused())
-        return;
     if (FProject.Doc.SelectedFrames.empty())
         return;
     const QString Path = AskSavePath();
@@ -289,8 +269,6 @@ void TEditSession::SaveSelected() {
 }
 
 void TEditSession::BatchLoadSave() {
-    if (Refused())
-        return;
     for (const QString& Path : Asker().OpenFileNames(Settings().MvxDir, MvxFileFilter())) {
         // Only a file that opened is written back, in the current version.
         if (OpenProject(Path) && !WriteAnimation(Path))
@@ -311,8 +289,6 @@ bool TEditSession::AddRecentFile(const QString& APath) {
 }
 
 void TEditSession::LoadFigures(TPointF APos) {
-    if (Refused())
-        return;
     if (FProject.TypeCount() >= 0xFFFE) {
         Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
         return;
@@ -326,8 +302,6 @@ void TEditSession::LoadFigures(TPointF APos) {
 }
 
 void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {
-    if (Refused())
-        return;
     Guarded("TEditSession.LoadFigureTypeFiles", [&] {
         bool AnyStk = false, Missing = false, Existing = false, Added = false;
         const int Room = std::max(0xFFFD - int(FProject.TypeCount()), 0);
@@ -383,8 +357,6 @@ void TEditSession::SaveFigureTypes(uint16_t AFirst) {
 }
 
 void TEditSession::UpdateFramesForType(const TTypeChange& AChange, const std::function<void()>& AInstall) {
-    if (Refused())
-        return;
     TTypeCommit Commit(AChange);
     bool FrameChanged = false;
     for (const auto& Frame : FProject.Doc.Frames)

@@ -40,8 +40,6 @@ uint16_t TEditSession::RegisterFigureType(std::unique_ptr<TFigureType> AType, co
 }
 
 bool TEditSession::RenameFigureType(uint16_t AType, const QString& AName) {
-    if (Refused())
-        return false;
     const QString Name = AName.trimmed();
     if (AType <= 1 || AType >= FProject.TypeCount() || Name.isEmpty() ||
         Name == FProject.FigureTypes.Name(AType))
@@ -58,8 +56,6 @@ bool TEditSession::RenameFigureType(uint16_t AType, const QString& AName) {
 }
 
 void TEditSession::LoadSprites(TPointF APos) {
-    if (Refused())
-        return;
     const QStringList Files = Asker().OpenFileNames(
         Settings().SpriteDir,
         Phrase(TPhraseType::MPictureFiles) +
@@ -71,8 +67,6 @@ void TEditSession::LoadSprites(TPointF APos) {
 }
 
 void TEditSession::LoadSpriteImages(const QStringList& AFiles, TPointF APos) {
-    if (Refused())
-        return;
     Guarded("TEditSession.LoadSpriteImages", [&] {
         bool Missing = false, Unreadable = false, Existing = false, WrongSize = false, Added = false;
         const int Room = std::max(MaxSpriteTypes - int(FProject.TypeCount()), 0);

@@ -11,8 +11,6 @@
 #include <QFileInfo>
 
 void TEditSession::ImportSvgFigure(TPointF APos) {
-    if (Refused())
-        return;
     if (FProject.TypeCount() >= 65533 || EditFrame.NumFigures() >= 65533)
         return;
     const QString Path = Asker().OpenFileName(QString(), QStringLiteral("SVG Vector Image (*.svg)"));

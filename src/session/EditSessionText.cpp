@@ -17,8 +17,6 @@ constexpr uint16_t MaxFigureTypes = 0xFFFE;
 
 bool TEditSession::AddTextObject(const TMovraText& AText, const TTextStyle& AStyle, TPointF APos,
                                  float AScale) {
-    if (Refused())
-        return false;
     return Guarded("TEditSession.AddTextObject", false, [&] {
         if (!HasOutlines(AText))
             return false;
@@ -35,8 +33,6 @@ bool TEditSession::AddTextObject(const TMovraText& AText, const TTextStyle& ASty
 }
 
 bool TEditSession::ModifyTextType(uint16_t AType, const TMovraText& AText, const TTextStyle& AStyle) {
-    if (Refused())
-        return false;
     return Guarded("TEditSession.ModifyTextType", false, [&] {
         if (!HasOutlines(AText) || AType < 2 || AType >= FProject.TypeCount() ||
             !IsTextType(FProject.FigureTypes[AType]))

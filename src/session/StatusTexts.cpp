@@ -109,8 +109,10 @@ QString DurationText(int64_t Ms) {
         .arg(Ms % 1000, 3, 10, QLatin1Char('0'));
 }
 
-QString WindowTitleText(bool ASaved, const QString& AMvxPath, const QString& AProgram) {
+QString WindowTitleText(bool ASaved, const QString& AMvxPath, const QString& AProgram, bool AExporting) {
     const QString Name =
         AMvxPath.isEmpty() ? Phrase(TPhraseType::MFileUntitled) : QFileInfo(AMvxPath).completeBaseName();
-    return (ASaved ? QString() : QStringLiteral("*")) + Name + QStringLiteral(" - ") + AProgram;
+    const QString Running =
+        AExporting ? QStringLiteral(" (%1)").arg(Phrase(TPhraseType::MExportRunning)) : QString();
+    return (ASaved ? QString() : QStringLiteral("*")) + Name + QStringLiteral(" - ") + AProgram + Running;
 }

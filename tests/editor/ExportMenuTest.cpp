@@ -1,11 +1,14 @@
 // File > Export Animation and the hidden Export Test, through the real window.
 
+#include "../export/VideoReadBack.h"
 #include "MainFormTest.h"
+#include "animation/Player.h"
 #include "editor/dialogs/CappedSpinBox.h"
 #include "editor/dialogs/ImageOptionsForm.h"
 #include "editor/dialogs/ProgressForm.h"
 #include "editor/dialogs/VideoExportRun.h"
 #include "editor/dialogs/VideoForm.h"
+#include "files/AnimationFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -133,11 +136,14 @@ TEST_F(ExportMenuTest, VideoFromTheMenu) {
     Entry(QStringLiteral("Video"))->trigger();
     EXPECT_EQ(Suggested, 720);
     EXPECT_EQ(Form->VideoOptions->windowTitle(), QStringLiteral("Export Video"));
-    // The window stays responsive while the frames are encoded, with its editing controls off.
+    // The window stays responsive while the frames are encoded; one export runs at a time.
     EXPECT_TRUE(Form->VideoRun->Running());
-    EXPECT_FALSE(Form->menuBar()->isEnabled());
-    ASSERT_TRUE(WaitForExport());
+    QMenu* Exports = Form->menuBar()->findChild<QMenu*>(QStringLiteral("ExportMenu"));
+    ASSERT_NE(Exports, nullptr);
     EXPECT_TRUE(Form->menuBar()->isEnabled());
+    EXPECT_FALSE(Exports->isEnabled());
+    ASSERT_TRUE(WaitForExport());
+    EXPECT_TRUE(Exports->isEnabled());
     EXPECT_EQ(Form->Progress->windowTitle(), QStringLiteral("Video Exported Successfully"));
     // The file takes the format's extension.
     EXPECT_GT(QFileInfo(Dir.filePath("walk.mp4")).size(), 0);
@@ -206,14 +212,14 @@ TEST_F(ExportMenuTest, ExportTestWritesEveryFormatBesideTheChosenPath) {
     EXPECT_TRUE(Asked->Told.isEmpty());
 }
 
-// While an export reads the animation, no key, menu or click changes it, and
-// the window does not close; afterwards everything works again.
-TEST_F(ExportMenuTest, NothingChangesTheAnimationWhileItIsExported) {
+// An export draws from a copy of the animation taken when it starts: the user
+// goes on editing, saving and playing, the title says that an export runs, and
+// the video holds the animation as it was. Only closing waits for it.
+TEST_F(ExportMenuTest, EditingSavingAndPlayingGoOnWhileAVideoIsExported) {
     AddFrames(3);
-    Document().Frames[0]->SetFrameTween(5000);
-    QTest::keyClick(Form.get(), Qt::Key_C, Qt::ControlModifier); // figures to paste
-    Form->Session.SetSaved(true);
-    const QString Title = Form->windowTitle();
+    for (int F = 0; F < 3; ++F)
+        Form->Session.SetFrameTween(F, 40, false);
+    const int64_t Played = TPlayer(Document().Frames).TotalFrameCount(-1);
     Asked->Files = {Dir.filePath("long.avi")};
     WithVideoOptions([](TVideoForm& AForm) {
         AForm.CodecComboBox->setCurrentIndex(int(TVideoChoice::WindowsAvi));
@@ -221,55 +227,45 @@ TEST_F(ExportMenuTest, NothingChangesTheAnimationWhileItIsExported) {
     });
     Entry(QStringLiteral("Video"))->trigger();
     ASSERT_TRUE(Form->VideoRun->Running());
-    // The main window keeps the keyboard while the canvas is greyed.
-    const struct {
-        const char* Name;
-        int Key;
-        Qt::KeyboardModifiers Mods;
-    } Keys[] = {
-        {"Space", Qt::Key_Space, Qt::NoModifier},
-        {"A", Qt::Key_A, Qt::NoModifier},
-        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
-        {"Ctrl+Alt+D", Qt::Key_D, Qt::ControlModifier | Qt::AltModifier},
-        {"Delete", Qt::Key_Delete, Qt::NoModifier},
-        {"Ctrl+D", Qt::Key_D, Qt::ControlModifier},
-        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier},
-        {"Insert", Qt::Key_Insert, Qt::NoModifier},
-        {"M", Qt::Key_M, Qt::NoModifier},
-        {"Right", Qt::Key_Right, Qt::NoModifier},
-        {"F9", Qt::Key_F9, Qt::NoModifier},
-        {"Ctrl+N", Qt::Key_N, Qt::ControlModifier},
-    };
-    const uint16_t Figures = Form->Session.EditFrame.NumFigures();
-    const float X = EditX();
-    for (const auto& Key : Keys) {
-        SCOPED_TRACE(Key.Name);
-        Form->Progress->Refusal->hide();
-        QTest::keyClick(Form.get(), Qt::Key(Key.Key), Key.Mods);
-        // The progress window says why.
-        EXPECT_TRUE(Form->Progress->Refusal->isVisibleTo(Form->Progress));
-        EXPECT_EQ(Document().NumFrames(), 3);
-        EXPECT_EQ(Form->Session.EditFrame.NumFigures(), Figures);
-        EXPECT_FLOAT_EQ(EditX(), X);
-        EXPECT_EQ(Form->windowTitle(), Title);
-        EXPECT_TRUE(Asked->Questions.isEmpty()) << Asked->Questions.join('|').toStdString();
-    }
-    EXPECT_EQ(Form->Progress->Refusal->text(), Phrase(TPhraseType::MExportBusy));
-    // Closing (the window's button, Ctrl+Q, the desktop's logout) is refused with a reason.
+    EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("(exporting)")));
+
+    // Another frame, every figure gone from it, a save and a run of playback.
+    QApplication::setActiveWindow(Form.get());
+    QTest::keyClick(Form.get(), Qt::Key_Space);
+    Form->Session.SelectFrame(0, TFrameSelect::Single);
+    Form->Session.EditFrame.SelectAll();
+    Asked->Answers = {TAnswer::Yes};
+    Form->Session.DeleteSelected();
+    Form->Session.SetFrameTween(1, 2, false);
+    Asked->Files = {Dir.filePath("edited.mvx")};
+    Form->Session.SaveAs();
+    EXPECT_TRUE(Form->Session.Saved());
+    Form->PlayButtonClick();
+    Form->Playback->Stop();
+    EXPECT_EQ(Document().NumFrames(), 4);
+    EXPECT_TRUE(Asked->Questions.isEmpty()) << Asked->Questions.join('|').toStdString();
+
+    // Closing (the window's button, Ctrl+Q, the desktop's logout) asks to wait.
     EXPECT_FALSE(Form->close());
-    // The offscreen platform leaves the last dialog active; a user's click makes it the window.
     QApplication::setActiveWindow(Form.get());
     QTest::keyClick(Form.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(Form->isVisible());
     EXPECT_EQ(Asked->Told, QStringList(2, Phrase(TPhraseType::MExportClose)));
-    EXPECT_TRUE(Asked->Questions.isEmpty());
 
-    Form->Progress->Button->click();
     ASSERT_TRUE(WaitForExport());
-    // The window that tells how the export ended no longer says why keys do nothing.
-    EXPECT_FALSE(Form->Progress->Refusal->isVisibleTo(Form->Progress));
-    QTest::keyClick(Form.get(), Qt::Key_Space);
-    EXPECT_EQ(Document().NumFrames(), 4);
+    EXPECT_FALSE(Form->windowTitle().contains(QStringLiteral("(exporting)")));
+    const TReadBack Video = ReadBackVideo(Dir.filePath("long.avi"));
+    ASSERT_TRUE(Video.Opened);
+    EXPECT_EQ(Video.Frames, Played);
+    // The first frame still shows the figure that was deleted from it.
+    int Inked = 0;
+    for (int Y = 0; Y < Video.First.height(); ++Y)
+        for (int X = 0; X < Video.First.width(); ++X)
+            Inked += qGray(Video.First.pixel(X, Y)) < 128;
+    EXPECT_GT(Inked, 5);
+    TAnimationLoad Saved = LoadAnimationFile(Dir.filePath("edited.mvx"));
+    ASSERT_TRUE(Saved.Animation);
+    EXPECT_EQ(Saved.Animation->Frames.size(), 4u);
 }
 
 // A height typed past the largest the format takes becomes the largest, and the

@@ -387,49 +387,40 @@ TEST_F(EditSessionTest, UnsavedWorkIsWhatClosingWouldLose) {
     EXPECT_FALSE(Session.Saved());
 }
 
-// While an export holds the project, every command that would change it is
-// refused before it asks anything, and says so.
-TEST_F(EditSessionTest, AnExportLockRefusesEveryChange) {
+// An export draws from a copy of the project: whatever the session does to the
+// original afterwards, the copy keeps its frames, types and backgrounds, and
+// its figures reach the copy's own types. Holding the export lock refuses
+// nothing; it only marks that an export runs.
+TEST_F(EditSessionTest, ACopyOfTheProjectStaysAsItWasWhileTheSessionEdits) {
     AddFrames(3);
-    Session.CopyFigures();
-    SaveAs("walk.mvx");
-    Session.SelectFrame(1, TFrameSelect::Single);
-    const std::pair<const char*, std::function<void()>> Commands[] = {
-        {"add frame", [&] { Session.AddFrame(); }},
-        {"select frame", [&] { Session.SelectFrame(0, TFrameSelect::Single); }},
-        {"insert frame", [&] { Session.InsertFrame(0); }},
-        {"delete frame", [&] { Session.DeleteFrame(0); }},
-        {"delete frames", [&] { Session.DeleteSelectedFrames(); }},
-        {"tween", [&] { Session.SetFrameTween(0, 9, false); }},
-        {"add figure",
-         [&] {
-             Session.AddFigure(1, {10, 10}, false, 1);
-         }},
-        {"delete figure", [&] { Session.DeleteSelected(); }},
-        {"delete unused types", [&] { Session.DeleteUnusedTypes(); }},
-        {"paste figures", [&] { Session.PasteFigures(); }},
-        {"paste frames", [&] { Session.PasteFramesAtEnd(); }},
-        {"flip", [&] { Session.FlipSelected(false); }},
-        {"reset camera", [&] { Session.ResetCamera(); }},
-        {"undo", [&] { Session.Undo(); }},
-        {"save", [&] { Session.Save(); }},
-        {"new", [&] { Session.NewProject(); }},
-    };
-    Session.EditFrame.SelectAll();
-    TEditSession::TExportLock Lock(Session);
-    QSignalSpy Refused(&Session, &TEditSession::ChangeRefused);
-    const TFigures* Stored = Document().Frames[1].get();
-    for (const auto& [Name, Run] : Commands) {
-        SCOPED_TRACE(Name);
-        Asked->Answers = {TAnswer::Yes, TAnswer::Yes, TAnswer::Yes};
-        const int Before = int(Refused.count());
-        Run();
-        EXPECT_EQ(Refused.count(), Before + 1);
-        EXPECT_EQ(Document().NumFrames(), 3);
-        EXPECT_EQ(Document().Frames[1].get(), Stored);
-        EXPECT_EQ(Session.EditingFrame(), 1);
-        EXPECT_EQ(Session.EditFrame.NumFigures(), 1);
-        EXPECT_TRUE(Session.Saved());
-        EXPECT_TRUE(Asked->Questions.isEmpty());
+    auto Spare = std::make_unique<TFigureType>();
+    CreateStickmanType(*Spare);
+    const uint16_t Extra = Session.RegisterFigureType(std::move(Spare), QStringLiteral("Spare"));
+    Session.AddFigure(Extra, {50, 50}, false, 1);
+    Session.AddFrame();
+    const std::unique_ptr<TProject> Copy = Project().Copy();
+    QSignalSpy Exporting(&Session, &TEditSession::ExportingChanged);
+    {
+        const TEditSession::TExportLock Lock(Session);
+        EXPECT_TRUE(Session.Exporting());
+        Asked->Answers = {TAnswer::Yes, TAnswer::Yes, TAnswer::Yes, TAnswer::Yes};
+        Session.EditFrame.SelectAll();
+        Session.DeleteSelected();
+        Session.SelectFrame(0, TFrameSelect::Single);
+        Session.InsertFrame(0);
+        Session.SetFrameTween(1, 9, false);
+        EXPECT_EQ(Document().NumFrames(), 5);
     }
+    EXPECT_FALSE(Session.Exporting());
+    EXPECT_EQ(Exporting.count(), 2);
+    ASSERT_EQ(Copy->Doc.NumFrames(), 4);
+    EXPECT_EQ(Copy->TypeCount(), Extra + 1);
+    EXPECT_EQ(Copy->FigureTypes.Name(Extra), QStringLiteral("Spare"));
+    for (const auto& Frame : Copy->Doc.Frames) {
+        EXPECT_EQ(Frame->FrameTween(), 1);
+        for (const TFigure& Figure : Frame->Figures)
+            EXPECT_EQ(Figure.Types(), &Copy->FigureTypes);
+    }
+    EXPECT_EQ(Copy->Doc.Frames.back()->NumFigures(), 2);
+    EXPECT_EQ(&Copy->Doc.Frames.back()->Figures[1].Type(), &Copy->FigureTypes[Extra]);
 }

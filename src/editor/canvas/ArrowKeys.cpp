@@ -15,8 +15,6 @@ float TArrowKeys::Step(int AKeyCount, float ACanvasScale) {
 }
 
 bool TArrowKeys::KeyDown(int AKey, Qt::KeyboardModifiers AMods) {
-    if (FSession.Refused())
-        return true;
     TPointF Direction;
     switch (AKey) {
     case Qt::Key_Left:

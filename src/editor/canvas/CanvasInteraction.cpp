@@ -33,7 +33,7 @@ QRect TCanvasInteraction::SelectBox() const {
 
 void TCanvasInteraction::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AModifiers, QPoint APos) {
     if (AButton == Qt::MiddleButton || KeyState().IsKeyDown(Qt::Key_Space) ||
-        (FHost.Playing && FHost.Playing()) || (FHost.Refused && FHost.Refused()))
+        (FHost.Playing && FHost.Playing()))
         return;
     Guarded("TMainForm.EditPaintBoxMouseDown", [&] {
         FMouseDownPos = APos;

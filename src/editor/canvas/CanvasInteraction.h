@@ -32,8 +32,6 @@ struct TCanvasHost {
     std::function<void(TPhraseType)> AssignUndo;
     std::function<void()> CameraMoved;
     std::function<bool()> Playing;
-    // True when the frame may not change now.
-    std::function<bool()> Refused;
     // A handle pressed: true when joining takes the press.
     std::function<bool(THandleRef)> TryJoinToHandle;
     // A drag ended that moved figures by their origin, or the camera.

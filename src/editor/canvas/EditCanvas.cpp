@@ -30,7 +30,6 @@ TEditCanvas::TEditCanvas(TZoomImage& AImage, TEditSession& ASession, QObject* AP
         FSession.ApplyDragToSelectedFrames(AOriginMoved, ACameraMoved);
     };
     Host.Playing = [this] { return FFrozen; };
-    Host.Refused = [this] { return FSession.Refused(); };
     Host.TryJoinToHandle = [this](THandleRef AHandle) {
         const bool MoveOrigin = KeyState().IsKeyDown(Qt::Key_R) || (Interaction->Tools & ttEditMode);
         return FSession.TryJoinToHandle(AHandle, MoveOrigin);

@@ -33,10 +33,6 @@ TProgressForm::TProgressForm(TEditSession& ASession, QWidget* AParent)
     BarRow->addWidget(Bar, 1);
     BarRow->addWidget(Percent);
     Column->addLayout(BarRow);
-    Refusal = new QLabel(this);
-    Refusal->setWordWrap(true);
-    Refusal->hide();
-    Column->addWidget(Refusal);
     Result = new QLabel(this);
     Result->setWordWrap(true);
     Result->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -68,16 +64,6 @@ TProgressForm::TProgressForm(TEditSession& ASession, QWidget* AParent)
         SetInProgress(false);
         emit CancelRequested();
     });
-    // Shown, not focused: the next key must not press Cancel.
-    connect(&FSession, &TEditSession::ChangeRefused, this, [this] {
-        if (!FLock)
-            return;
-        Refusal->setText(Phrase(TPhraseType::MExportBusy));
-        Refusal->show();
-        adjustSize();
-        show();
-        raise();
-    });
 }
 
 void TProgressForm::SetInProgress(bool AValue) {
@@ -92,7 +78,6 @@ void TProgressForm::SetInProgress(bool AValue) {
 void TProgressForm::Start() {
     if (!FLock)
         FLock.emplace(FSession);
-    Refusal->hide();
     Result->hide();
     FolderButton->hide();
     FWritten.clear();
@@ -108,7 +93,6 @@ void TProgressForm::Start() {
 
 void TProgressForm::Finish(bool ACompleted, const QString& AWritten, const QString& AProblem) {
     FLock.reset();
-    Refusal->hide();
     SetInProgress(false);
     if (ACompleted)
         Bar->setValue(100);

@@ -26,7 +26,6 @@ public:
     QProgressBar* Bar;
     QLabel* Percent;
     // Why the key or command just pressed did nothing; hidden until one was refused.
-    QLabel* Refusal;
     // After the export: where its file (or its images) went, and why it is incomplete.
     QLabel* Result;
     QPushButton* FolderButton;

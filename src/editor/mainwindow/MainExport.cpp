@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 
 bool TMainForm::ReadyToExport() {
@@ -105,6 +106,7 @@ void TMainForm::ExportTestClick() {
 }
 
 void TMainForm::EnableControlsExport(bool AEnable) {
-    centralWidget()->setEnabled(AEnable);
-    menuBar()->setEnabled(AEnable);
+    // The export draws from a copy: editing goes on, one export at a time.
+    if (auto* Export = menuBar()->findChild<QMenu*>(QStringLiteral("ExportMenu")))
+        Export->setEnabled(AEnable);
 }

@@ -34,15 +34,6 @@ bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent) {
 void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
     if (FProcessingKeyDown || AEvent->key() == Qt::Key_CapsLock)
         return;
-    // While a video is exported the keys do nothing (the menus' keys included,
-    // as the menus are off), and the user hears why.
-    if (VideoRun->Running()) {
-        const int Key = AEvent->key();
-        if (Key != Qt::Key_Shift && Key != Qt::Key_Control && Key != Qt::Key_Alt && Key != Qt::Key_Meta &&
-            Key != Qt::Key_AltGr)
-            Session.Refused();
-        return;
-    }
     const Qt::KeyboardModifiers Mods =
         AEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (AEvent->key() == Qt::Key_S && Mods == Qt::NoModifier) {

@@ -31,7 +31,7 @@ std::optional<TSegmentInputTarget> TMainForm::SegmentInputTarget(bool AUnderMous
 }
 
 void TMainForm::InputSegmentValuesClick() {
-    if (Playing() || SegmentInput->isVisible() || Session.Refused())
+    if (Playing() || SegmentInput->isVisible())
         return;
     const std::optional<TSegmentInputTarget> Target = SegmentInputTarget(true);
     if (!Target)

@@ -234,6 +234,7 @@ void TMainForm::ConnectSession() {
     connect(&Session, &TEditSession::FramesChanged, this, &TMainForm::FramesChanged);
     connect(&Session, &TEditSession::ProjectReplaced, this, &TMainForm::ProjectReplaced);
     connect(&Session, &TEditSession::SavedChanged, this, &TMainForm::UpdateTitle);
+    connect(&Session, &TEditSession::ExportingChanged, this, &TMainForm::UpdateTitle);
     connect(&Session, &TEditSession::UndoChanged, this, &TMainForm::UpdateUndoMenu);
     connect(&Session, &TEditSession::RecentFilesChanged, this, &TMainForm::UpdateRecentMenu);
 }
@@ -251,8 +252,8 @@ void TMainForm::ProjectReplaced() {
 }
 
 void TMainForm::UpdateTitle() {
-    setWindowTitle(
-        WindowTitleText(!Session.HasUnsavedWork(), Session.MvxPath(), Phrase(TPhraseType::MFormCap)));
+    setWindowTitle(WindowTitleText(!Session.HasUnsavedWork(), Session.MvxPath(),
+                                   Phrase(TPhraseType::MFormCap), Session.Exporting()));
 }
 
 void TMainForm::SetAnimationDimensions(int AX, int AY) {

@@ -193,7 +193,7 @@ private:
     void ConnectCanvas();
     void ConnectSession();
     void EnableControlsPlaying(bool AEnable);
-    // Off while an export runs: everything but the progress window.
+    // Off while an export runs: the other exports.
     void EnableControlsExport(bool AEnable);
     // No export runs and there are frames: stops playback and any drag.
     bool ReadyToExport();

@@ -379,7 +379,7 @@ enum class TPhraseType : uint16_t {
     MNoAutosave,
     OAutosave,
     OSeconds,
-    MExportBusy,
+    MExportRunning,
     MExportClose,
     MTypesRemoved,
     MOnionFollows,
