@@ -28,11 +28,11 @@ std::unique_ptr<TProject> TProject::Copy() const {
     D.ProjectStamp = Doc.ProjectStamp;
     D.SelectedFrames = Doc.SelectedFrames;
     D.Frames.reserve(Doc.Frames.size());
+    // The figures keep their links to the neighbouring frames.
     for (const auto& Frame : Doc.Frames) {
         D.Frames.push_back(std::make_unique<TFigures>());
         D.Frames.back()->Assign(*Frame, true);
     }
-    LinkAllFrames(D);
     Result->FigureTypes.CopyFrom(FigureTypes);
     Result->Backgrounds.CopyFrom(Backgrounds);
     Result->BindAll();
