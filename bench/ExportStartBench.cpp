@@ -26,8 +26,12 @@ const TProject& Walk() {
         for (int F = 0; F < FrameCount; ++F)
             FillStickFrame(
                 Made->FigureTypes, *Doc.Frames[F], FigureCount,
-                [F](int I) { return TPointF{float(40 + 60 * I), float(300 + 20 * std::sin(F * 0.1 + I))}; },
-                [F](TFigure& AFigure, int I) { AFigure.FigSegments[4].Angle += 0.3 * std::sin(F * 0.2 + I); });
+                [F](int I) {
+                    return TPointF{float(40 + 60 * I), float(300 + 20 * std::sin(F * 0.1 + I))};
+                },
+                [F](TFigure& AFigure, int I) {
+                    AFigure.FigSegments[4].Angle += 0.3 * std::sin(F * 0.2 + I);
+                });
         LinkAllFrames(Doc);
         return Made;
     }();

@@ -18,7 +18,8 @@ QString FigureStatusText(const TProject& AProject, const TFigures& AEditFrame, i
 QString SegmentStatusText(const TFigures& AEditFrame, int16_t ASeg, int APrecision);
 // The window title: "*" while unsaved, the file's name or "Untitled", and
 // AProgram; while an export runs, "(exporting)" after it.
-QString WindowTitleText(bool ASaved, const QString& AMvxPath, const QString& AProgram, bool AExporting = false);
+QString WindowTitleText(bool ASaved, const QString& AMvxPath, const QString& AProgram,
+                        bool AExporting = false);
 // "min:sec.ms  mm:ss.mmm": when frame AFrameNumber (from 1) starts playing.
 QString FrameTimeText(const TDocument& ADoc, int AFrameNumber);
 // "min:sec.ms  " and the time.
