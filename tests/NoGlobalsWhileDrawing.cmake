@@ -9,13 +9,10 @@ file(GLOB_RECURSE sources "${SOURCE_DIR}/model/*.cpp" "${SOURCE_DIR}/model/*.h"
                           "${SOURCE_DIR}/files/*.cpp" "${SOURCE_DIR}/files/*.h"
                           "${SOURCE_DIR}/export/*.cpp" "${SOURCE_DIR}/export/*.h")
 list(FILTER sources EXCLUDE REGEX "/model/app/|/animation/ProcessState\\.cpp$|/files/SettingsFile\\.(cpp|h)$")
-set(offenders "")
-foreach(source ${sources})
-    file(STRINGS "${source}" lines REGEX "(Settings|KeyState|WorkState)\\(\\)")
-    if(lines)
-        list(APPEND offenders "${source}")
-    endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/LinesMatching.cmake")
+movra_files_with_lines(offenders
+    "(Settings|KeyState|WorkState)\\(\\)"
+    ${sources})
 if(offenders)
     list(JOIN offenders "\n  " listed)
     message(FATAL_ERROR "These read process-wide settings or key state:\n  ${listed}")

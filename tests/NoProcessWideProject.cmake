@@ -2,14 +2,10 @@
 # reaches a process-wide document, figure type or background registry, camera
 # drag or drag latches. Run by ctest with -DSOURCE_DIR=<the tree's src folder>.
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h")
-set(offenders "")
-foreach(source ${sources})
-    file(STRINGS "${source}" lines
-         REGEX "(^|[^A-Za-z0-9_.>])(Document|FigureTypes|Backgrounds|NumFigureTypes|NumBackgrounds|CameraState|DragLatches)\\(\\)")
-    if(lines)
-        list(APPEND offenders "${source}")
-    endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/LinesMatching.cmake")
+movra_files_with_lines(offenders
+    "(^|[^A-Za-z0-9_.>])(Document|FigureTypes|Backgrounds|NumFigureTypes|NumBackgrounds|CameraState|DragLatches)\\(\\)"
+    ${sources})
 if(offenders)
     list(JOIN offenders "\n  " listed)
     message(FATAL_ERROR "These reach a process-wide project:\n  ${listed}")

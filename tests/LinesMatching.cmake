@@ -1,0 +1,11 @@
+# The files given after AREGEX that hold a line matching it, in AOUT.
+function(movra_files_with_lines AOUT AREGEX)
+    set(found "")
+    foreach(source ${ARGN})
+        file(STRINGS "${source}" lines REGEX "${AREGEX}")
+        if(lines)
+            list(APPEND found "${source}")
+        endif()
+    endforeach()
+    set(${AOUT} "${found}" PARENT_SCOPE)
+endfunction()
