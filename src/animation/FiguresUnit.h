@@ -8,6 +8,7 @@
 #include "model/core/GlobalTypes.h"
 #include "model/figure/FigureUnit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +59,11 @@ public:
     // Counts above 0xFFFE are stored as 0xFFFF.
     void SetFrameTween(int64_t AValue);
     uint16_t NumSelected() const { return uint16_t(EditSelected.size()); }
+    // Whether a figure of type AType is in the frame.
+    bool HoldsType(uint16_t AType) const {
+        return std::any_of(Figures.begin(), Figures.end(),
+                           [AType](const TFigure& AFigure) { return AFigure.FigType() == AType; });
+    }
 
     // Copies another frame; with AssignSelected also its selection, else the last figure is selected.
     void Assign(const TFigures& ASource, bool AssignSelected);

@@ -147,8 +147,6 @@ bool TFigureBuilder::ModifyFigureType() {
     const uint16_t Target = FFigTypeEdit;
     if (Target < 1 || Target >= FSession.Project().TypeCount())
         return false;
-    if (!FSession.OfferSave())
-        return false;
     const TArrayOfWord& Cor = Type().Correspondence;
     if (std::all_of(Cor.begin(), Cor.end(), [](uint16_t C) { return C == NoIndex; }) &&
         !Confirm(Phrase(TPhraseType::BPoseLost), TTone::Warning))
@@ -162,16 +160,10 @@ bool TFigureBuilder::ModifyFigureType() {
     Type().ComputeIsSingleColor();
     TFigureType Old;
     Old.Assign(FSession.Project().FigureTypes[Target]);
+    // The new type and its figures' new poses are one undo step of the animation.
+    const TEditSession::TFrameStep Step(FSession, TPhraseType::BEditTypeCap);
     const uint16_t NewIndex = Target == 1 ? RegisterType(Name) : Target;
-    FSession.UpdateFramesForType({Type(), Figure(), Old, Target, NewIndex}, [&] {
-        if (Target == 1)
-            return;
-        TFigureType& Entry = FSession.Project().FigureTypes[Target];
-        Entry.Assign(Type());
-        Entry.IsSingleColor = Type().IsSingleColor;
-        Entry.SingleColor = Type().SingleColor;
-        Entry.Correspondence.clear();
-    });
+    FSession.UpdateFramesForType({Type(), Figure(), Old, Target, NewIndex});
     SetFigTypeEdit(NewIndex);
     InitUndo();
     FigChanged = false;

@@ -50,6 +50,7 @@ TFigureBuilder::TFigureBuilder(TEditSession& ASession, QObject* AParent)
     // The type the builder was opened on follows the registry's numbering, and
     // is gone with its project.
     connect(&FSession, &TEditSession::FigureTypeRemoved, this, &TFigureBuilder::TypeRemoved);
+    connect(&FSession, &TEditSession::FigureTypeInserted, this, &TFigureBuilder::TypeInserted);
     connect(&FSession, &TEditSession::ProjectReplaced, this, [this] { SetFigTypeEdit(0); });
 }
 
@@ -82,6 +83,13 @@ void TFigureBuilder::TypeRemoved(uint16_t AType) {
         SetFigTypeEdit(0);
     else if (FFigTypeEdit > AType) {
         --FFigTypeEdit;
+        emit StateChanged();
+    }
+}
+
+void TFigureBuilder::TypeInserted(uint16_t AType) {
+    if (FFigTypeEdit >= AType) {
+        ++FFigTypeEdit;
         emit StateChanged();
     }
 }

@@ -198,6 +198,7 @@ signals:
 
 private:
     void TypeRemoved(uint16_t AType);
+    void TypeInserted(uint16_t AType);
     // Takes a copy of AType to build on, tied to registry entry AIndex (0 for none).
     bool Load(const TFigureType& AType, uint16_t AIndex);
     bool Registering(QString& AName) const;

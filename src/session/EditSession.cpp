@@ -47,7 +47,12 @@ TFrameHistory::TEditing TEditSession::CurrentEditing() const {
     return {FEditingFrame, std::move(Copy), FTweenBox};
 }
 
-void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing) {
+void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing, const TRegistryEffects& AEffects) {
+    for (const auto& [Type, Came] : AEffects.TypeMoves)
+        if (Came)
+            emit FigureTypeInserted(Type);
+        else
+            emit FigureTypeRemoved(Type);
     SetEditingFrame(std::min(AEditing.Frame, FProject.Doc.NumFrames() - 1));
     EditFrame.Assign(*AEditing.EditFrame, true);
     FTweenBox = AEditing.TweenBox;
@@ -58,6 +63,10 @@ void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing) {
     emit FramesChanged();
     emit TweensChanged();
     emit EditFrameChanged();
+    if (AEffects.Types)
+        emit FigureTypesChanged();
+    if (AEffects.Backgrounds)
+        emit BackgroundsChanged();
 }
 
 int TEditSession::EditingFrameNumber() const {
@@ -407,6 +416,8 @@ void TEditSession::DuplicateSelected(float AOffset) {
 void TEditSession::DeleteSelected() {
     if (EditFrame.NumSelected() == 0)
         return;
+    // Figures and the types they leave unused go, and come back, together.
+    const TFrameStep Step(*this, TPhraseType::MUndoDelete);
     // The types of the figures going, the last selected first.
     std::vector<uint16_t> Types;
     for (auto Fig = EditFrame.EditSelected.rbegin(); Fig != EditFrame.EditSelected.rend(); ++Fig)
@@ -422,8 +433,11 @@ void TEditSession::DeleteSelected() {
     const bool InFrames = AskApplyToSelectedFrames(TPhraseType::MUndoDelete);
     if (InFrames)
         ChangeSelectedFrames(TPhraseType::MUndoDelete, true, Delete, Delete);
-    else
+    else {
         Delete(EditFrame);
+        // Letting a type go stores the frame, and that must be kept with the step.
+        SetFrameEdited(true);
+    }
     if (!RemoveUnusedTypes(Types, Several ? TRemoval::AskEachOfSeveral : TRemoval::AskOne) && !InFrames)
         AssignUndo(TPhraseType::MUndoDelete);
     emit EditFrameChanged();
@@ -475,20 +489,17 @@ void TEditSession::DeleteUnusedTypes() {
 bool TEditSession::TypeInUse(uint16_t AType) const {
     if (AType <= 1)
         return true;
-    const auto Holds = [AType](const TFigures& AFrame) {
-        return std::any_of(AFrame.Figures.begin(), AFrame.Figures.end(),
-                           [AType](const TFigure& AFigure) { return AFigure.FigType() == AType; });
-    };
-    if (Holds(EditFrame))
+    if (EditFrame.HoldsType(AType))
         return true;
     const TDocument& Doc = FProject.Doc;
     for (int32_t F = 0; F < Doc.NumFrames(); ++F)
-        if (F != FEditingFrame && Holds(*Doc.Frames[F]))
+        if (F != FEditingFrame && Doc.Frames[F]->HoldsType(AType))
             return true;
     return false;
 }
 
 bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow) {
+    const TFrameStep Step(*this, TPhraseType::MDelUnused);
     bool YesToAll = AHow == TRemoval::All;
     bool Removed = false;
     for (std::size_t I = 0; I < ATypes.size(); ++I) {
@@ -506,18 +517,15 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow
         YesToAll = YesToAll || Answer == TAnswer::YesToAll;
         if (Answer != TAnswer::Yes && Answer != TAnswer::YesToAll)
             continue;
+        // The edited frame's stored copy takes the edit frame first, so that no
+        // stored frame holds a type that goes.
+        if (!Removed)
+            StoreEditedFrame(false, false);
         // The types after it move down one place, in every frame and in the list still to ask about.
-        FProject.FigureTypes.Delete(Type);
-        const auto Renumber = [Type](TFigures& AFrame) {
-            for (TFigure& Figure : AFrame.Figures)
-                if (Figure.FigType() > Type)
-                    Figure.MoveToTypeIndex(Figure.FigType() - 1);
-        };
-        Renumber(EditFrame);
-        TDocument& Doc = FProject.Doc;
-        for (int32_t F = 0; F < Doc.NumFrames(); ++F)
-            if (F != FEditingFrame)
-                Renumber(*Doc.Frames[F]);
+        FFrameHistory.Do(TTypePresence::Removal(Type));
+        for (TFigure& Figure : EditFrame.Figures)
+            if (Figure.FigType() > Type)
+                Figure.MoveToTypeIndex(Figure.FigType() - 1);
         for (uint16_t& Later : ATypes)
             if (Later > Type)
                 --Later;
@@ -526,10 +534,6 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow
     }
     if (!Removed)
         return false;
-    // The edited frame's stored copy takes the renumbered figures; frames kept
-    // for undo would name types that are gone, so the history starts again.
-    StoreEditedFrame(false, false);
-    FFrameHistory.Clear();
     InitUndo();
     SetSaved(false);
     emit FigureTypesChanged();
@@ -573,7 +577,9 @@ bool TEditSession::Undo() {
     if (!FFrameHistory.CanUndo())
         return false;
     ClearFrameSelection(FProject.Doc);
-    ApplyEditing(FFrameHistory.Undo());
+    TRegistryEffects Effects;
+    const TFrameHistory::TEditing Editing = FFrameHistory.Undo(Effects);
+    ApplyEditing(Editing, Effects);
     return true;
 }
 
@@ -586,7 +592,9 @@ bool TEditSession::Redo() {
     if (!FFrameHistory.CanRedo())
         return false;
     ClearFrameSelection(FProject.Doc);
-    ApplyEditing(FFrameHistory.Redo());
+    TRegistryEffects Effects;
+    const TFrameHistory::TEditing Editing = FFrameHistory.Redo(Effects);
+    ApplyEditing(Editing, Effects);
     return true;
 }
 

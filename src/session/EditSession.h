@@ -54,6 +54,19 @@ public:
     };
     bool Exporting() const { return FExports > 0; }
 
+    // One command on the stored frames and the registries: one undo step, however
+    // many changes it makes. A step opened within another joins it.
+    class TFrameStep {
+    public:
+        TFrameStep(TEditSession& ASession, TPhraseType APhrase);
+        ~TFrameStep();
+        TFrameStep(const TFrameStep&) = delete;
+        TFrameStep& operator=(const TFrameStep&) = delete;
+
+    private:
+        TEditSession& FSession;
+    };
+
     // The frame on the canvas. Edits to it are the window's (through the canvas
     // interaction); each ends with AssignUndo.
     TFigures EditFrame;
@@ -116,7 +129,7 @@ public:
     // After opening a file of more than 5,000,000 bytes with 41 or more such
     // figures, asks whether to delete them.
     void OfferLargeFileOptimisation(qint64 AFileSize);
-    // Removes every figure type that no figure holds, and says how many went.
+    // Removes every figure type that no figure holds, as one undo step, and says how many went.
     void DeleteUnusedTypes();
     void ResetSelectedPose();
     // ASameType: every figure of a selected figure's type.
@@ -199,8 +212,6 @@ public:
     // save unsaved work (Save, Don't Save, Cancel); false when the project must
     // stay: the user cancelled, or the save did not happen.
     bool ConfirmDiscardProject();
-    // Before a change that cannot be undone: offers to save unsaved work, as above.
-    bool OfferSave();
     void Save();
     void SaveAs();
     // The selected frames to a file of their own; the project stays as it is.
@@ -214,9 +225,10 @@ public:
     // Saves every figure type added from AFirst on as a file of its own in the figure folder.
     void SaveFigureTypes(uint16_t AFirst);
     // A figure type changed in the builder: every figure of it, in every frame and
-    // the edit frame, is posed again in the new type. AInstall puts the new type in
-    // the registry once the frames are done. The undo history starts again.
-    void UpdateFramesForType(const TTypeChange& AChange, const std::function<void()>& AInstall);
+    // the edit frame, is posed again in the new type, which then takes the old
+    // one's place in the registry unless it has a place of its own. One undo step,
+    // with whatever else runs within an open TFrameStep.
+    void UpdateFramesForType(const TTypeChange& AChange);
     // Figure types and backgrounds, as the selectors show them.
     // Appends a figure type under AName, or under "AName(2)" and so on when taken.
     uint16_t RegisterFigureType(std::unique_ptr<TFigureType> AType, const QString& AName);
@@ -224,7 +236,8 @@ public:
     bool RenameFigureType(uint16_t AType, const QString& AName);
     bool RenameBackground(uint16_t ABack, const QString& AName);
     // Makes ABack the edit frame's background. The one it replaces goes, when the
-    // user agrees, if no other frame uses it any more.
+    // user agrees, if no other frame uses it any more; then the choice is a step of
+    // the frame history rather than of the edit frame's.
     void SetBackground(uint16_t ABack);
     // Set Background Colour: an equal background is chosen again; a new one is
     // named by the user and added.
@@ -241,9 +254,8 @@ public:
     // A text object: a new figure type of it, and a figure of that at APos drawn at
     // AScale; refused when the registry is full. False when nothing was added.
     bool AddTextObject(const TMovraText& AText, const TTextStyle& AStyle, TPointF APos, float AScale);
-    // Rewrites text type AType in place; every figure of it follows the new text's
-    // length. Offers to save first, as the change cannot be undone; false when
-    // nothing changed.
+    // Rewrites text type AType in place, as one undo step; every figure of it
+    // follows the new text's length. False when nothing changed.
     bool ModifyTextType(uint16_t AType, const TMovraText& AText, const TTextStyle& AStyle);
 
     // Copy and paste (EditSessionClipboard.cpp), through the clipboard files that
@@ -300,28 +312,20 @@ signals:
     void ExportingChanged();
     // Figure type AType left the registry; the types after it moved down one place.
     void FigureTypeRemoved(uint16_t AType);
+    // Undo or redo put figure type AType back; the types from there moved up one place.
+    void FigureTypeInserted(uint16_t AType);
     void BackgroundsChanged();
 
 private:
-    // One command on the stored frames: one undo step, however many runs of frames it changes.
-    class TFrameStep {
-    public:
-        TFrameStep(TEditSession& ASession, TPhraseType APhrase);
-        ~TFrameStep();
-
-    private:
-        TEditSession& FSession;
-    };
     TFrameHistory::TEditing CurrentEditing() const;
     // Edits what an undone or redone frame step says.
-    void ApplyEditing(const TFrameHistory::TEditing& AEditing);
+    void ApplyEditing(const TFrameHistory::TEditing& AEditing, const TRegistryEffects& AEffects);
     bool AskApplyToSelectedFrames(TPhraseType APhrase) const;
     // A figure type still held by some figure (the built-in ones always are).
     bool TypeInUse(uint16_t AType) const;
     // Removes each of ATypes that no figure holds any more, asking first (with
     // Yes to All and No to All for one of several) or not at all, and renumbers
-    // the later types everywhere. True when one was removed; then the undo
-    // history starts again.
+    // the later types everywhere, as one undo step. True when one was removed.
     enum class TRemoval { AskOne, AskEachOfSeveral, All };
     bool RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow);
     // Runs AAction on the edit frame. When the user agrees it also runs on each
@@ -344,8 +348,9 @@ private:
     // Whether the edit frame holds edits not stored yet; the title follows.
     void SetFrameEdited(bool AValue);
     void DestroyProject();
+    // Offers to save unsaved work: Save, Don't Save or Cancel; false when the project must stay.
+    bool OfferSave();
     bool BackgroundInUse(uint16_t ABack) const;
-    void RemoveBackground(uint16_t ABack);
     // Saves to APath (ending in .mvx); false when it failed and was reported.
     bool WriteAnimation(const QString& APath, bool AsV4 = false);
     // The save dialog and the replace question; the .mvx path, or empty.
@@ -358,7 +363,7 @@ private:
 
     TProject FProject;
     TUndoRing FUndoRing;
-    TFrameHistory FFrameHistory{FProject.Doc};
+    TFrameHistory FFrameHistory{FProject};
     int FEditingFrame = -1;
     bool FFrameEditedSinceSelected = false;
     int FLastFrameClicked = -1;

@@ -37,47 +37,38 @@ bool TEditSession::BackgroundInUse(uint16_t ABack) const {
     return false;
 }
 
-void TEditSession::RemoveBackground(uint16_t ABack) {
-    FProject.Backgrounds.Delete(ABack);
-    const auto Shift = [ABack](uint16_t AIndex) {
-        return AIndex >= ABack && AIndex > 0 ? AIndex - 1 : AIndex;
-    };
-    for (const auto& Frame : FProject.Doc.Frames) {
-        Frame->SetBackground(uint16_t(Shift(Frame->Background())));
-        Frame->SetBackground2(uint16_t(Shift(Frame->Background2())));
-    }
-    EditFrame.SetBackground(uint16_t(Shift(EditFrame.Background())));
-    EditFrame.SetBackground2(uint16_t(Shift(EditFrame.Background2())));
-}
-
 void TEditSession::SetBackground(uint16_t ABack) {
     Guarded("TEditSession.SetBackground", [&] {
         if (ABack >= FProject.BackgroundCount() ||
             (EditFrame.Background() == ABack && EditFrame.BackgroundRatio() == 0))
             return;
+        // Letting the previous background go makes this a step of the frame history.
+        const TFrameStep Step(*this, TPhraseType::MUndoBack);
         const uint16_t Previous = EditFrame.Background();
         EditFrame.SetBackground(ABack);
         EditFrame.SetBackgroundRatio(0);
         // The background just chosen is never the one let go.
-        bool Removed = false;
-        if (Previous != 0 && Previous != ABack && !BackgroundInUse(Previous) &&
-            Confirm(Phrase(TPhraseType::MBackground) + QStringLiteral(" '") +
-                    FProject.Backgrounds.Name(Previous) + QStringLiteral("' ") +
-                    Phrase(TPhraseType::MRemoveBack))) {
-            RemoveBackground(Previous);
-            StoreEditedFrame(false, true);
-            // Frames kept for undo hold the old numbering.
-            FFrameHistory.Clear();
-            Removed = true;
-            emit BackgroundsChanged();
-        }
-        if (Removed)
-            InitUndo();
-        else
+        const bool Removed = Previous != 0 && Previous != ABack && !BackgroundInUse(Previous) &&
+                             Confirm(Phrase(TPhraseType::MBackground) + QStringLiteral(" '") +
+                                     FProject.Backgrounds.Name(Previous) + QStringLiteral("' ") +
+                                     Phrase(TPhraseType::MRemoveBack));
+        if (!Removed) {
             AssignUndo(TPhraseType::MUndoBack);
+            emit EditFrameChanged();
+            return;
+        }
+        FFrameHistory.Do(std::make_unique<TBackgroundRemoval>(Previous));
+        const auto Shift = [Previous](uint16_t AIndex) {
+            return uint16_t(AIndex >= Previous && AIndex > 0 ? AIndex - 1 : AIndex);
+        };
+        EditFrame.SetBackground(Shift(EditFrame.Background()));
+        EditFrame.SetBackground2(Shift(EditFrame.Background2()));
+        SetFrameEdited(true);
+        StoreEditedFrame(false, true);
+        InitUndo();
+        emit BackgroundsChanged();
         emit EditFrameChanged();
-        if (Removed)
-            emit FramesChanged();
+        emit FramesChanged();
     });
 }
 

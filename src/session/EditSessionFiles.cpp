@@ -356,15 +356,21 @@ void TEditSession::SaveFigureTypes(uint16_t AFirst) {
     }
 }
 
-void TEditSession::UpdateFramesForType(const TTypeChange& AChange, const std::function<void()>& AInstall) {
+void TEditSession::UpdateFramesForType(const TTypeChange& AChange) {
+    const TFrameStep Step(*this, TPhraseType::BEditTypeCap);
     TTypeCommit Commit(AChange);
+    TDocument& Doc = FProject.Doc;
     bool FrameChanged = false;
-    for (const auto& Frame : FProject.Doc.Frames)
-        FrameChanged = Commit.UpdateFrame(*Frame) || FrameChanged;
+    for (int32_t F = 0; F < Doc.NumFrames(); ++F)
+        if (Doc.Frames[F]->HoldsType(AChange.OldIndex)) {
+            FFrameHistory.Change(F, 1, [&] { Commit.UpdateFrame(*Doc.Frames[F]); });
+            FrameChanged = true;
+        }
     Commit.UpdateFrame(EditFrame);
-    AInstall();
-    // Frames kept for undo hold the type as it was.
-    FFrameHistory.Clear();
+    if (AChange.NewIndex == AChange.OldIndex) {
+        FFrameHistory.Do(std::make_unique<TTypeRewrite>(AChange.NewIndex, AChange.New));
+        FProject.FigureTypes[AChange.NewIndex].Correspondence.clear();
+    }
     InitUndo();
     if (FrameChanged)
         SetSaved(false);

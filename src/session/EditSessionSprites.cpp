@@ -35,6 +35,8 @@ std::unique_ptr<TFigureType> SpriteType(const QImage& APicture) {
 uint16_t TEditSession::RegisterFigureType(std::unique_ptr<TFigureType> AType, const QString& AName) {
     const uint16_t Index =
         FProject.FigureTypes.Add(std::move(AType), FProject.FigureTypes.FreeName(AName.trimmed(), 1));
+    // Within a step (a builder commit) undo takes the type out again.
+    FFrameHistory.Record(TTypePresence::Addition(Index));
     emit FigureTypesChanged();
     return Index;
 }

@@ -37,24 +37,24 @@ bool TEditSession::ModifyTextType(uint16_t AType, const TMovraText& AText, const
         if (!HasOutlines(AText) || AType < 2 || AType >= FProject.TypeCount() ||
             !IsTextType(FProject.FigureTypes[AType]))
             return false;
-        if (!OfferSave())
-            return false;
+        const TFrameStep Step(*this, TPhraseType::TModifyCap);
         TFigureType& Type = FProject.FigureTypes[AType];
         const TRectF OldExtent = Type.Text[0].Extent();
         const float OldLen = Type.Segments.empty() ? 0 : Type.Segments[0].Len;
         TFigureType Rewritten;
         TextToFigType(AText, AStyle, float(Settings().HandleMaxSize), Rewritten);
-        Type.Assign(Rewritten);
+        FFrameHistory.Do(std::make_unique<TTypeRewrite>(AType, Rewritten));
         const TRectF NewExtent = Type.Text[0].Extent();
         if (NewExtent.Left != OldExtent.Left || NewExtent.Top != OldExtent.Top ||
             NewExtent.Right != OldExtent.Right || NewExtent.Bottom != OldExtent.Bottom) {
             const float NewLen = Type.Segments.at(0).Len;
-            for (const auto& Frame : FProject.Doc.Frames)
-                RescaleTextFigures(*Frame, AType, OldLen, NewLen);
+            TDocument& Doc = FProject.Doc;
+            for (int32_t F = 0; F < Doc.NumFrames(); ++F)
+                if (Doc.Frames[F]->HoldsType(AType))
+                    FFrameHistory.Change(F, 1,
+                                         [&] { RescaleTextFigures(*Doc.Frames[F], AType, OldLen, NewLen); });
             RescaleTextFigures(EditFrame, AType, OldLen, NewLen);
         }
-        // Frames kept for undo hold the old text's lengths.
-        FFrameHistory.Clear();
         InitUndo();
         if (FProject.Doc.NumFrames() > 0)
             SetSaved(false);

@@ -4,30 +4,45 @@
 
 #include <algorithm>
 
-TFrameSequence TFrameHistory::CopyFrames(int32_t AAt, int32_t ACount) const {
-    const TFrameSequence& Frames = FDoc.Frames;
-    TFrameSequence Copies;
-    Copies.reserve(std::size_t(ACount));
-    for (int32_t F = AAt; F < AAt + ACount; ++F) {
-        Copies.push_back(std::make_unique<TFigures>());
-        Copies.back()->Assign(*Frames.at(std::size_t(F)), true);
-        Copies.back()->FrameSelected = false;
-    }
-    return Copies;
-}
+namespace {
+// A run of stored frames that others replaced, kept as copies of both.
+class TFrameRun : public TProjectCommand {
+public:
+    TFrameRun(const TDocument& ADoc, int32_t AAt, int32_t ACount)
+        : FAt(AAt), FBefore(Copy(ADoc, AAt, ACount)) {}
+    void Changed(const TDocument& ADoc, int32_t ACount) { FAfter = Copy(ADoc, FAt, ACount); }
+    void Undo(TProject& AProject, TRegistryEffects&) override { Replace(AProject.Doc, FAfter, FBefore); }
+    void Redo(TProject& AProject, TRegistryEffects&) override { Replace(AProject.Doc, FBefore, FAfter); }
 
-// Puts copies of AWith in place of the ACount stored frames from AAt, and links
-// the frames around them again.
-void TFrameHistory::ReplaceFrames(int32_t AAt, int32_t ACount, const TFrameSequence& AWith) {
-    TFrameSequence& Frames = FDoc.Frames;
-    Frames.erase(Frames.begin() + AAt, Frames.begin() + AAt + ACount);
-    for (std::size_t I = 0; I < AWith.size(); ++I) {
-        auto Copy = std::make_unique<TFigures>();
-        Copy->Assign(*AWith[I], true);
-        Frames.insert(Frames.begin() + AAt + std::ptrdiff_t(I), std::move(Copy));
+private:
+    static TFrameSequence Copy(const TDocument& ADoc, int32_t AAt, int32_t ACount) {
+        TFrameSequence Copies;
+        Copies.reserve(std::size_t(ACount));
+        for (int32_t F = AAt; F < AAt + ACount; ++F) {
+            Copies.push_back(std::make_unique<TFigures>());
+            Copies.back()->Assign(*ADoc.Frames.at(std::size_t(F)), true);
+            Copies.back()->FrameSelected = false;
+        }
+        return Copies;
     }
-    LinkAllFrames(FDoc);
-}
+    // Puts copies of AWith in place of the frames AOut stands for, and links the
+    // frames around them again.
+    void Replace(TDocument& ADoc, const TFrameSequence& AOut, const TFrameSequence& AWith) const {
+        TFrameSequence& Frames = ADoc.Frames;
+        Frames.erase(Frames.begin() + FAt, Frames.begin() + FAt + std::ptrdiff_t(AOut.size()));
+        for (std::size_t I = 0; I < AWith.size(); ++I) {
+            auto Copy = std::make_unique<TFigures>();
+            Copy->Assign(*AWith[I], true);
+            Frames.insert(Frames.begin() + FAt + std::ptrdiff_t(I), std::move(Copy));
+        }
+        LinkAllFrames(ADoc);
+    }
+
+    int32_t FAt;
+    TFrameSequence FBefore;
+    TFrameSequence FAfter;
+};
+} // namespace
 
 void TFrameHistory::Begin(TPhraseType APhrase, TEditing ABefore) {
     if (FDepth++ > 0)
@@ -38,18 +53,28 @@ void TFrameHistory::Begin(TPhraseType APhrase, TEditing ABefore) {
 }
 
 void TFrameHistory::Change(int32_t AAt, int32_t ARemoved, const std::function<void()>& AChange) {
-    TRun Run;
-    Run.At = AAt;
-    Run.Before = CopyFrames(AAt, ARemoved);
-    const int32_t Count = FDoc.NumFrames();
+    TDocument& Doc = FProject.Doc;
+    auto Run = std::make_unique<TFrameRun>(Doc, AAt, ARemoved);
+    const int32_t Count = Doc.NumFrames();
     AChange();
-    Run.After = CopyFrames(AAt, ARemoved + FDoc.NumFrames() - Count);
+    Run->Changed(Doc, ARemoved + Doc.NumFrames() - Count);
     if (FDepth > 0)
-        FOpen.Runs.push_back(std::move(Run));
+        FOpen.Changes.push_back(std::move(Run));
+}
+
+void TFrameHistory::Do(std::unique_ptr<TProjectCommand> ACommand) {
+    TRegistryEffects Effects;
+    ACommand->Redo(FProject, Effects);
+    Record(std::move(ACommand));
+}
+
+void TFrameHistory::Record(std::unique_ptr<TProjectCommand> ACommand) {
+    if (FDepth > 0)
+        FOpen.Changes.push_back(std::move(ACommand));
 }
 
 void TFrameHistory::End(TEditing AAfter) {
-    if (--FDepth > 0 || FOpen.Runs.empty())
+    if (--FDepth > 0 || FOpen.Changes.empty())
         return;
     FOpen.After = std::move(AAfter);
     FSteps.erase(FSteps.begin() + FDone, FSteps.end());
@@ -60,17 +85,17 @@ void TFrameHistory::End(TEditing AAfter) {
     FOpen = TStep();
 }
 
-TFrameHistory::TEditing TFrameHistory::Undo() {
-    const TStep& Step = FSteps[std::size_t(--FDone)];
-    for (auto Run = Step.Runs.rbegin(); Run != Step.Runs.rend(); ++Run)
-        ReplaceFrames(Run->At, int32_t(Run->After.size()), Run->Before);
+TFrameHistory::TEditing TFrameHistory::Undo(TRegistryEffects& AEffects) {
+    TStep& Step = FSteps[std::size_t(--FDone)];
+    for (auto Change = Step.Changes.rbegin(); Change != Step.Changes.rend(); ++Change)
+        (*Change)->Undo(FProject, AEffects);
     return Step.Before;
 }
 
-TFrameHistory::TEditing TFrameHistory::Redo() {
-    const TStep& Step = FSteps[std::size_t(FDone++)];
-    for (const TRun& Run : Step.Runs)
-        ReplaceFrames(Run.At, int32_t(Run.Before.size()), Run.After);
+TFrameHistory::TEditing TFrameHistory::Redo(TRegistryEffects& AEffects) {
+    TStep& Step = FSteps[std::size_t(FDone++)];
+    for (const auto& Change : Step.Changes)
+        Change->Redo(FProject, AEffects);
     return Step.After;
 }
 

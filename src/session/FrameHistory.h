@@ -1,11 +1,13 @@
 #pragma once
 
-// Undo and redo of changes to the stored frames. A step is one user command: one
-// or more runs of stored frames replaced by others, kept as copies of just those
-// frames, with what was being edited before and after.
+// Undo and redo of changes to the stored frames and the registries. A step is one
+// user command: runs of stored frames replaced by others, kept as copies of just
+// those frames, and registry changes, each recorded as what it did, with what was
+// being edited before and after.
 
-#include "animation/Document.h"
+#include "animation/Project.h"
 #include "model/app/PhraseType.h"
+#include "session/RegistryCommands.h"
 
 #include <QString>
 
@@ -19,8 +21,8 @@ public:
     // Steps kept; the oldest falls off.
     static constexpr int Size = 50;
 
-    // The history of ADoc's frames, which must outlive it.
-    explicit TFrameHistory(TDocument& ADoc) : FDoc(ADoc) {}
+    // The history of AProject, which must outlive it.
+    explicit TFrameHistory(TProject& AProject) : FProject(AProject) {}
 
     // What was being edited: which stored frame (-1 for a new one), the edit frame
     // and the in-between box.
@@ -35,38 +37,34 @@ public:
     // Runs AChange, which replaces the ARemoved stored frames from AAt by others
     // (as many more as the frame list grows by), and records the run in the open step.
     void Change(int32_t AAt, int32_t ARemoved, const std::function<void()>& AChange);
-    // Closes the step; one that changed no frame is not kept.
+    // Carries out ACommand and records it in the open step.
+    void Do(std::unique_ptr<TProjectCommand> ACommand);
+    // Records ACommand, already carried out, in the open step.
+    void Record(std::unique_ptr<TProjectCommand> ACommand);
+    // Closes the step; one that changed nothing is not kept.
     void End(TEditing AAfter);
 
     bool CanUndo() const { return FDone > 0; }
     bool CanRedo() const { return FDone < int(FSteps.size()); }
     TPhraseType UndoPhrase() const { return FSteps[std::size_t(FDone) - 1].Phrase; }
     TPhraseType RedoPhrase() const { return FSteps[std::size_t(FDone)].Phrase; }
-    // Takes the newest step back (brings the next one back) on the document, and
-    // answers what to edit then.
-    TEditing Undo();
-    TEditing Redo();
+    // Takes the newest step back (brings the next one back) on the project, adds
+    // what it did to the registries to AEffects, and answers what to edit then.
+    TEditing Undo(TRegistryEffects& AEffects);
+    TEditing Redo(TRegistryEffects& AEffects);
     void Clear();
     // A new edit after an undo: what was undone cannot come back.
     void DropRedo();
 
 private:
-    struct TRun {
-        int32_t At = 0;
-        TFrameSequence Before;
-        TFrameSequence After;
-    };
     struct TStep {
         TPhraseType Phrase = TPhraseType::Undo;
-        std::vector<TRun> Runs;
+        std::vector<std::unique_ptr<TProjectCommand>> Changes;
         TEditing Before;
         TEditing After;
     };
 
-    TFrameSequence CopyFrames(int32_t AAt, int32_t ACount) const;
-    void ReplaceFrames(int32_t AAt, int32_t ACount, const TFrameSequence& AWith);
-
-    TDocument& FDoc;
+    TProject& FProject;
     std::deque<TStep> FSteps;
     int FDone = 0; // steps from the oldest that are in effect
     int FDepth = 0;

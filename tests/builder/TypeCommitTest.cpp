@@ -88,7 +88,20 @@ TEST_F(TypeCommitTest, SplitAndDeleteKeepThePosesAndJoinsFollowTheRules) {
         EXPECT_EQ(Frame.Figures[2].Attachment.Vertex, 0);
     }
     EXPECT_FALSE(Session.Saved());
-    EXPECT_FALSE(Session.CanUndo());
+    // One undo step takes the type and every frame's poses and joins back.
+    EXPECT_EQ(Session.UndoCaption(), Phrase(TPhraseType::Undo) + ' ' + Phrase(TPhraseType::BEditTypeCap));
+    ASSERT_TRUE(Session.Undo());
+    EXPECT_EQ(FigureTypes()[ChainType].Vertices.size(), 4u);
+    for (int I = 0; I < FrameCount; ++I) {
+        SCOPED_TRACE(I);
+        const TFigures& Frame = Stored(I);
+        EXPECT_TRUE(FrameConsistent(Frame));
+        EXPECT_NEAR(Frame.Figures[0].GetRelativeAngle(1), Middle[std::size_t(I)], 1e-9);
+        EXPECT_TRUE(Frame.Figures[1].Attachment.Attached);
+        EXPECT_EQ(Frame.Figures[1].Attachment.Vertex, 3);
+    }
+    ASSERT_TRUE(Session.Redo());
+    EXPECT_FALSE(Stored(0).Figures[1].Attachment.Attached);
 }
 
 TEST_F(TypeCommitTest, AllNewSegmentsAskAndThenTakeTheDefaultPose) {
@@ -129,6 +142,18 @@ TEST_F(TypeCommitTest, TheStockFigureStaysAndCancelAtTheNameChangesNoFrame) {
     }
     EXPECT_EQ(Session.EditFrame.Figures[2].FigType(), Count);
     EXPECT_FLOAT_EQ(FigureTypes()[1].Segments[0].Thickness, FigureTypes()[Count].Segments[0].Thickness - 3);
+    EXPECT_EQ(Builder->FigTypeEdit(), Count);
+
+    // Undo takes the new type out again, with the figures moved onto it.
+    ASSERT_TRUE(Session.Undo());
+    EXPECT_EQ(NumFigureTypes(), Count);
+    for (int I = 0; I < FrameCount; ++I)
+        ASSERT_EQ(Stored(I).Figures[1].FigType(), 1);
+    EXPECT_EQ(Session.EditFrame.Figures[2].FigType(), 1);
+    EXPECT_EQ(Builder->FigTypeEdit(), 0);
+    ASSERT_TRUE(Session.Redo());
+    EXPECT_EQ(FigureTypes().Name(Count), "Bold stick");
+    EXPECT_EQ(Stored(0).Figures[1].FigType(), Count);
 }
 
 // Split twice, the old root ends up hanging from a new segment: its angle

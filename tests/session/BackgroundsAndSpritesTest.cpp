@@ -84,7 +84,13 @@ TEST_F(BackgroundsAndSpritesTest, ABackgroundNoOtherFrameUsesGoesWhenTheUserAgre
     EXPECT_EQ(Session.EditFrame.Background(), 1);
     for (const auto& Frame : Document().Frames)
         EXPECT_EQ(Frame->Background(), 1);
-    EXPECT_FALSE(Session.CanUndo());
+    // Undo brings "One" back, in its place and in frame 0.
+    ASSERT_TRUE(Session.Undo());
+    EXPECT_EQ(NumBackgrounds(), 3);
+    EXPECT_EQ(Backgrounds().Name(1), "One");
+    EXPECT_EQ(Document().Frames[0]->Background(), 1);
+    EXPECT_EQ(Document().Frames[1]->Background(), 2);
+    EXPECT_EQ(Session.EditFrame.Background(), 1);
 }
 
 TEST_F(BackgroundsAndSpritesTest, PictureBackgroundsAreCheckedAndFoundAgainByName) {

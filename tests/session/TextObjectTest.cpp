@@ -103,15 +103,26 @@ TEST_F(TextObjectTest, ModifyStretchesFiguresThatKeptTheLengthAndScalesTheOthers
     Session.AddFigure(Type, {200, 50}, false, 1);
     Session.EditFrame.Figures.back().FigSegments[0].Length = OldLen * 2;
     Session.AddFrame();
+    Session.SetSaved(true);
     ASSERT_TRUE(Session.ModifyTextType(Type, MakeText("abcdef"), {}));
+    // Nothing is asked: the rewrite is one step that undo takes back.
+    EXPECT_TRUE(Asked->Questions.isEmpty());
     const float NewLen = FigureTypes()[Type].Segments[0].Len;
     EXPECT_GT(NewLen, OldLen);
-    for (const TFigures* Frame : {Document().Frames[0].get(), &Session.EditFrame}) {
-        const auto& Figs = Frame->Figures;
-        EXPECT_FLOAT_EQ(Figs[Figs.size() - 2].FigSegments[0].Length, NewLen);
-        EXPECT_FLOAT_EQ(Figs.back().FigSegments[0].Length, 2 * NewLen);
-    }
-    EXPECT_EQ(FigureTypes()[Type].Text[0].Layout.Text, "abcdef");
+    const auto ExpectLengths = [&](float ALen, const QString& AText) {
+        for (const TFigures* Frame : {Document().Frames[0].get(), &Session.EditFrame}) {
+            const auto& Figs = Frame->Figures;
+            EXPECT_FLOAT_EQ(Figs[Figs.size() - 2].FigSegments[0].Length, ALen);
+            EXPECT_FLOAT_EQ(Figs.back().FigSegments[0].Length, 2 * ALen);
+        }
+        EXPECT_EQ(FigureTypes()[Type].Text[0].Layout.Text, AText);
+        EXPECT_FLOAT_EQ(FigureTypes()[Type].Segments[0].Len, ALen);
+    };
+    ExpectLengths(NewLen, "abcdef");
+    ASSERT_TRUE(Session.Undo());
+    ExpectLengths(OldLen, "ab");
+    ASSERT_TRUE(Session.Redo());
+    ExpectLengths(NewLen, "abcdef");
 
     // A type of two segments is not a text object the dialog may rewrite.
     FigureTypes()[Type].AddSegment(1, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);

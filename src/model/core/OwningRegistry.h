@@ -39,6 +39,22 @@ public:
         FEntries.erase(FEntries.begin() + std::ptrdiff_t(AIndex));
         FNames.removeAt(qsizetype(AIndex));
     }
+    // Takes entry AIndex out with its name; the later entries move down one place.
+    std::unique_ptr<T> Take(std::size_t AIndex, QString& AName) {
+        if (AIndex < FFixedCount || AIndex >= FEntries.size())
+            throw std::out_of_range("registry entry cannot be taken");
+        std::unique_ptr<T> Entry = std::move(FEntries[AIndex]);
+        AName = FNames.at(qsizetype(AIndex));
+        Delete(AIndex);
+        return Entry;
+    }
+    // Puts an entry back at AIndex; the entries from there move up one place.
+    void Insert(std::size_t AIndex, std::unique_ptr<T> AEntry, const QString& AName) {
+        if (AIndex < FFixedCount || AIndex > FEntries.size() || FEntries.size() >= FMaxCount)
+            throw std::out_of_range("registry entry cannot be inserted");
+        FEntries.insert(FEntries.begin() + std::ptrdiff_t(AIndex), std::move(AEntry));
+        FNames.insert(qsizetype(AIndex), AName);
+    }
     // Frees the project's entries, keeping the fixed ones.
     void FreeProjectEntries() {
         FEntries.resize(FFixedCount);
