@@ -1,6 +1,7 @@
 #include "animation/ProcessState.h"
 
 #include "model/app/Asker.h"
+#include "model/app/Captions.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
@@ -11,5 +12,6 @@ void ResetProcessState() {
     ErrorLog().Reset();
     Settings().Reset();
     MultiLang().Reset();
+    Captions().Reset();
     KeyState().Reset();
 }

@@ -1,6 +1,6 @@
 #include "legacy/LegacyExportForm.h"
 
-#include "editor/mainwindow/Captions.h"
+#include "model/app/Captions.h"
 #include "model/app/MultiLanguage.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "legacy/LegacyOptionsForm.h"
 
 #include "animation/Document.h"
-#include "editor/mainwindow/Captions.h"
+#include "model/app/Captions.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 

@@ -4,12 +4,12 @@
 #include "legacy/MainUnit.h"
 
 #include "editor/canvas/EditCanvas.h"
-#include "editor/mainwindow/Captions.h"
 #include "editor/mainwindow/HelpFiles.h"
 #include "editor/timeline/TimelineUnit.h"
 #include "files/SettingsFile.h"
 #include "legacy/LegacyOptionsForm.h"
 #include "model/app/Asker.h"
+#include "model/app/Captions.h"
 #include "model/app/MultiLanguage.h"
 #include "model/core/ErrorLog.h"
 

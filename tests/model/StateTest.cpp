@@ -1,4 +1,7 @@
+#include "animation/ProcessState.h"
+#include "model/app/Captions.h"
 #include "model/app/KeyState.h"
+#include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 #include "model/app/SpinBoxText.h"
 #include "model/app/Theme.h"
@@ -62,6 +65,18 @@ TEST_F(StateTest, KeyStateFollowsTheEventFilter) {
     EXPECT_TRUE(KeyState().CapsLockOn());
     KeyState().PressCapsLock();
     EXPECT_FALSE(KeyState().CapsLockOn());
+}
+
+TEST_F(StateTest, AProcessResetForgetsTheBoundTexts) {
+    QObject Bound;
+    Captions().Bind(&Bound, "objectName", TPhraseType::MView);
+    Bound.setObjectName(QStringLiteral("changed"));
+    Captions().Apply();
+    EXPECT_EQ(Bound.objectName(), Phrase(TPhraseType::MView));
+    ResetProcessState();
+    Bound.setObjectName(QStringLiteral("changed"));
+    Captions().Apply();
+    EXPECT_EQ(Bound.objectName(), QStringLiteral("changed"));
 }
 
 TEST_F(StateTest, SpinBoxTextCleaning) {

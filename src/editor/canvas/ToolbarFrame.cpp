@@ -1,6 +1,6 @@
 #include "editor/canvas/ToolbarFrame.h"
 
-#include "editor/mainwindow/Captions.h"
+#include "model/app/Captions.h"
 
 #include "model/app/MultiLanguage.h"
 #include "model/app/Theme.h"

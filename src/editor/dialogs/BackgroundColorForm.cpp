@@ -1,9 +1,9 @@
 #include "editor/dialogs/BackgroundColorForm.h"
 #include "editor/dialogs/ColorForm.h"
 
-#include "editor/mainwindow/Captions.h"
 #include "editor/panel/CommandButton.h"
 #include "editor/panel/TrackBarLabel.h"
+#include "model/app/Captions.h"
 #include "model/app/MultiLanguage.h"
 #include "model/core/Bitmaps.h"
 #include "model/core/Common.h"

@@ -1,7 +1,7 @@
 #include "editor/dialogs/ColorForm.h"
 
 #include "editor/dialogs/PickerForm.h"
-#include "editor/mainwindow/Captions.h"
+#include "model/app/Captions.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 #include "model/core/Common.h"
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
@@ -321,11 +320,13 @@ void TColorForm::PickFromScreen() {
 }
 
 std::optional<QColor> ChooseColour(QWidget* AParent, QColor AInitial, bool AWithAlpha) {
-    static QPointer<TColorForm> Form;
+    // Each window keeps one colour window, which remembers its place and custom
+    // colours, and goes with the window.
     QWidget* Owner = AParent ? AParent->window() : nullptr;
-    if (!Form || Form->parentWidget() != Owner) {
-        delete Form;
+    if (!Owner)
+        return TColorForm(nullptr).Ask(AInitial, AWithAlpha);
+    auto* Form = Owner->findChild<TColorForm*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!Form)
         Form = new TColorForm(Owner);
-    }
     return Form->Ask(AInitial, AWithAlpha);
 }

@@ -2,8 +2,8 @@
 
 #include "animation/Document.h"
 #include "editor/dialogs/EasingDemo.h"
-#include "editor/mainwindow/Captions.h"
 #include "editor/mainwindow/SpinBoxUtils.h"
+#include "model/app/Captions.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 

@@ -1,7 +1,7 @@
 #include "editor/dialogs/SegmentInputForm.h"
 
 #include "animation/FiguresUnit.h"
-#include "editor/mainwindow/Captions.h"
+#include "model/app/Captions.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
 #include "model/core/Common.h"

@@ -1,7 +1,7 @@
 #include "editor/dialogs/SpriteForm.h"
 
-#include "editor/mainwindow/Captions.h"
 #include "model/app/Asker.h"
+#include "model/app/Captions.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 #include "model/core/Bitmaps.h"

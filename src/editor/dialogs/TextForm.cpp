@@ -2,10 +2,10 @@
 #include "editor/dialogs/ColorForm.h"
 
 #include "editor/dialogs/FontSelector.h"
-#include "editor/mainwindow/Captions.h"
 #include "editor/panel/CommandButton.h"
 #include "files/StkFile.h"
 #include "model/app/Asker.h"
+#include "model/app/Captions.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
 #include "model/core/Bitmaps.h"

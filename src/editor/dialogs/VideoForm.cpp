@@ -1,6 +1,6 @@
 #include "editor/dialogs/VideoForm.h"
 
-#include "editor/mainwindow/Captions.h"
+#include "model/app/Captions.h"
 
 #include "animation/Document.h"
 #include "editor/dialogs/CappedSpinBox.h"

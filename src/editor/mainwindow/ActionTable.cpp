@@ -1,6 +1,6 @@
 #include "editor/mainwindow/ActionTable.h"
 
-#include "editor/mainwindow/Captions.h"
+#include "model/app/Captions.h"
 
 #include <QAction>
 #include <QMenu>

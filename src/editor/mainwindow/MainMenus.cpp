@@ -1,10 +1,10 @@
 // The main window's menus, from one table.
 
 #include "editor/mainwindow/ActionTable.h"
-#include "editor/mainwindow/Captions.h"
 #include "editor/mainwindow/HelpFiles.h"
 #include "editor/mainwindow/MainStatusBar.h"
 #include "editor/mainwindow/MainUnit.h"
+#include "model/app/Captions.h"
 
 #include "animation/FrameListOps.h"
 #include "editor/canvas/EditCanvas.h"

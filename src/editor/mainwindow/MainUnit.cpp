@@ -1,7 +1,7 @@
 #include "editor/mainwindow/MainUnit.h"
 
-#include "editor/mainwindow/Captions.h"
 #include "editor/mainwindow/WindowLayout.h"
+#include "model/app/Captions.h"
 
 #include "editor/canvas/ArrowKeys.h"
 #include "editor/canvas/EditCanvas.h"

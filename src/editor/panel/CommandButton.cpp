@@ -1,6 +1,6 @@
 #include "editor/panel/CommandButton.h"
 
-#include "editor/mainwindow/Captions.h"
+#include "model/app/Captions.h"
 
 #include "model/core/Common.h"
 

@@ -1,9 +1,9 @@
 #include "editor/panel/FigureControls.h"
 #include "editor/dialogs/ColorForm.h"
 
-#include "editor/mainwindow/Captions.h"
 #include "editor/panel/CommandButton.h"
 #include "editor/panel/TrackBarLabel.h"
+#include "model/app/Captions.h"
 
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"

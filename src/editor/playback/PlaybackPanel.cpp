@@ -1,7 +1,7 @@
 #include "editor/playback/PlaybackPanel.h"
 
-#include "editor/mainwindow/Captions.h"
 #include "editor/panel/TrackBarLabel.h"
+#include "model/app/Captions.h"
 
 #include "editor/playback/PlaybackController.h"
 #include "model/app/KeyState.h"

@@ -1,8 +1,8 @@
 #include "editor/selectors/SelectorForm.h"
 
-#include "editor/mainwindow/Captions.h"
 #include "editor/selectors/ImageSelector.h"
 #include "editor/selectors/Thumbnails.h"
+#include "model/app/Captions.h"
 #include "model/app/MultiLanguage.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/objects/BackgroundRegistry.h"

@@ -1,6 +1,6 @@
 #include "editor/timeline/FrameListController.h"
 
-#include "editor/mainwindow/Captions.h"
+#include "model/app/Captions.h"
 
 #include "editor/timeline/TimelineUnit.h"
 #include "model/app/KeyState.h"

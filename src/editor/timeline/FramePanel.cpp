@@ -1,6 +1,6 @@
 #include "editor/timeline/FramePanel.h"
 
-#include "editor/mainwindow/Captions.h"
+#include "model/app/Captions.h"
 
 #include "animation/FrameListOps.h"
 #include "editor/mainwindow/SpinBoxUtils.h"

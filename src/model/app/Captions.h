@@ -27,6 +27,8 @@ public:
     // Sets every bound text from the phrases in use, lets Qt's own texts (the
     // standard buttons and dialogs, key names) follow the language, then says so.
     void Apply();
+    // Forgets every binding and gives Qt's own texts back their English.
+    void Reset();
 
 signals:
     void Changed();

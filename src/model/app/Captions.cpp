@@ -1,4 +1,4 @@
-#include "editor/mainwindow/Captions.h"
+#include "model/app/Captions.h"
 
 #include "model/app/MultiLanguage.h"
 
@@ -31,6 +31,14 @@ void TCaptions::Apply() {
     for (const TBinding& B : FBindings)
         B.Object->setProperty(B.Property, Phrase(B.Phrase) + B.Suffix);
     emit Changed();
+}
+
+void TCaptions::Reset() {
+    FBindings.clear();
+    if (FQtTexts)
+        QCoreApplication::removeTranslator(FQtTexts.get());
+    FQtTexts.reset();
+    FQtLanguage = QStringLiteral("English");
 }
 
 void TCaptions::FollowInQt() {
