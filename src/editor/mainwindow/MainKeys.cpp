@@ -40,19 +40,8 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
         Playback->Stop();
         return;
     }
-    // The frame keys: period for the next frame, comma for the one before.
-    const QString Typed = AEvent->text();
-    if (Typed == "." || Typed == ">" || Typed == "," || Typed == "<") {
-        // A preview stays on and shows each frame stepped to, round and round with Loop.
-        const QScopedValueRollback Processing(FProcessingKeyDown, true);
-        const bool Previewing = Playback->Previewing();
-        {
-            const QScopedValueRollback ByKeys(FSelectFrameWithKeysPreviewing, Previewing);
-            FrameList->StepFrame(Typed == "." || Typed == ">" ? 1 : -1, Previewing && Settings().LoopPlay);
-        }
-        Playback->UpdatePreview();
+    if (StepFrameKey(AEvent->text()))
         return;
-    }
     // While playing, the document stays as it is.
     if (Playing())
         return;
@@ -60,70 +49,10 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
         Playback->Play(Mods == Qt::ControlModifier);
         return;
     }
-    if (Mods == Qt::NoModifier || Mods == Qt::ShiftModifier) {
-        const QString Text = AEvent->text();
-        if (Text == "+" || Text == "=") {
-            EditImage->ZoomStep(1, Mods == Qt::ShiftModifier && AEvent->key() != Qt::Key_Plus);
-            return;
-        }
-        if (Text == "-" || Text == "_") {
-            EditImage->ZoomStep(-1, Mods == Qt::ShiftModifier && AEvent->key() != Qt::Key_Underscore);
-            return;
-        }
-        if (AEvent->key() == Qt::Key_F && Mods == Qt::NoModifier) {
-            AddFigureButtonClick();
-            return;
-        }
-        if (AEvent->key() == Qt::Key_B && Mods == Qt::NoModifier) {
-            BackgroundButtonClick();
-            return;
-        }
-        if (AEvent->key() == Qt::Key_3 && Mods == Qt::NoModifier) {
-            if (Session.EditFrame.NumSelected() > 0)
-                EditImage->ZoomToRect(Session.EditFrame.SelectedRectMinimal(), 5);
-            return;
-        }
-        if (AEvent->key() == Qt::Key_J && Mods == Qt::NoModifier) {
-            EndDragAndStop();
-            Session.ToggleJoin();
-            return;
-        }
-        if (AEvent->key() == Qt::Key_C && Mods == Qt::NoModifier) {
-            EndDragAndStop();
-            FigureControls->ColorButtonClick();
-            return;
-        }
-        if (AEvent->key() == Qt::Key_E && Mods == Qt::NoModifier) {
-            EditTypeButtonClick();
-            return;
-        }
-        if (AEvent->key() == Qt::Key_A && Mods == Qt::NoModifier && !AEvent->isAutoRepeat()) {
-            NextFrameButtonClick();
-            return;
-        }
-        if (AEvent->key() == Qt::Key_I && Mods == Qt::NoModifier) {
-            InputSegmentValuesClick();
-            return;
-        }
-    }
-    // The selected figures: O centres (Shift: in the view), M flips (Ctrl:
-    // vertically), Shift+Up and Shift+Down raise and lower (Ctrl: one step).
-    if (AEvent->key() == Qt::Key_O) {
-        EndDragAndStop();
-        Session.CenterSelected(Mods & Qt::ShiftModifier ? std::optional(EditImage->CentrePage())
-                                                        : std::nullopt);
+    if ((Mods == Qt::NoModifier || Mods == Qt::ShiftModifier) && ZoomKey(*AEvent, Mods))
         return;
-    }
-    if (AEvent->key() == Qt::Key_L) {
-        EndDragAndStop();
-        Canvas->CopyHandleFromAdjacentFrame(Mods & Qt::ShiftModifier);
+    if ((Mods == Qt::NoModifier && LetterKey(*AEvent)) || FigureKey(AEvent->key(), Mods))
         return;
-    }
-    if (AEvent->key() == Qt::Key_M) {
-        EndDragAndStop();
-        Session.FlipSelected(Mods & Qt::ControlModifier);
-        return;
-    }
     // The space bar adds a frame when it is let go, unless it was held to pan.
     if (AEvent->key() == Qt::Key_Space) {
         if (!AEvent->isAutoRepeat())
@@ -134,6 +63,88 @@ void TMainForm::keyPressEvent(QKeyEvent* AEvent) {
         ArrowKeys->KeyDown(AEvent->key(), AEvent->modifiers()))
         return;
     QMainWindow::keyPressEvent(AEvent);
+}
+
+// The frame keys: period for the next frame, comma for the one before.
+bool TMainForm::StepFrameKey(const QString& ATyped) {
+    if (ATyped != "." && ATyped != ">" && ATyped != "," && ATyped != "<")
+        return false;
+    // A preview stays on and shows each frame stepped to, round and round with Loop.
+    const QScopedValueRollback Processing(FProcessingKeyDown, true);
+    const bool Previewing = Playback->Previewing();
+    {
+        const QScopedValueRollback ByKeys(FSelectFrameWithKeysPreviewing, Previewing);
+        FrameList->StepFrame(ATyped == "." || ATyped == ">" ? 1 : -1, Previewing && Settings().LoopPlay);
+    }
+    Playback->UpdatePreview();
+    return true;
+}
+
+// Plus and minus zoom in and out; with Shift (and not as the shifted key itself) by a finer step.
+bool TMainForm::ZoomKey(const QKeyEvent& AEvent, Qt::KeyboardModifiers AMods) {
+    const QString Text = AEvent.text();
+    const bool Shift = AMods == Qt::ShiftModifier;
+    if (Text == "+" || Text == "=")
+        EditImage->ZoomStep(1, Shift && AEvent.key() != Qt::Key_Plus);
+    else if (Text == "-" || Text == "_")
+        EditImage->ZoomStep(-1, Shift && AEvent.key() != Qt::Key_Underscore);
+    else
+        return false;
+    return true;
+}
+
+// The single-letter commands without modifiers.
+bool TMainForm::LetterKey(const QKeyEvent& AEvent) {
+    switch (AEvent.key()) {
+    case Qt::Key_F:
+        AddFigureButtonClick();
+        return true;
+    case Qt::Key_B:
+        BackgroundButtonClick();
+        return true;
+    case Qt::Key_3:
+        if (Session.EditFrame.NumSelected() > 0)
+            EditImage->ZoomToRect(Session.EditFrame.SelectedRectMinimal(), 5);
+        return true;
+    case Qt::Key_J:
+        EndDragAndStop();
+        Session.ToggleJoin();
+        return true;
+    case Qt::Key_C:
+        EndDragAndStop();
+        FigureControls->ColorButtonClick();
+        return true;
+    case Qt::Key_E:
+        EditTypeButtonClick();
+        return true;
+    case Qt::Key_A:
+        if (AEvent.isAutoRepeat())
+            return false;
+        NextFrameButtonClick();
+        return true;
+    case Qt::Key_I:
+        InputSegmentValuesClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// O centres the selected figures (Shift: in the view), L takes the handle under
+// the pointer from the frame before (Shift: after), M flips the selected
+// figures (Ctrl: vertically).
+bool TMainForm::FigureKey(int AKey, Qt::KeyboardModifiers AMods) {
+    if (AKey != Qt::Key_O && AKey != Qt::Key_L && AKey != Qt::Key_M)
+        return false;
+    EndDragAndStop();
+    if (AKey == Qt::Key_O)
+        Session.CenterSelected(AMods & Qt::ShiftModifier ? std::optional(EditImage->CentrePage())
+                                                         : std::nullopt);
+    else if (AKey == Qt::Key_L)
+        Canvas->CopyHandleFromAdjacentFrame(AMods & Qt::ShiftModifier);
+    else
+        Session.FlipSelected(AMods & Qt::ControlModifier);
+    return true;
 }
 
 void TMainForm::keyReleaseEvent(QKeyEvent* AEvent) {

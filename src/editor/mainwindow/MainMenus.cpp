@@ -21,131 +21,139 @@
 #include <QMenuBar>
 #include <QUrl>
 
-void TMainForm::BuildMenus() {
-    using P = TPhraseType;
-    const auto ZoomTo = [this](float AScale) { return [this, AScale] { EditImage->ZoomToScale(AScale); }; };
-    const auto EditCommand = [this](auto ACommand) {
-        return [this, ACommand] {
-            EndDragAndStop();
-            ACommand();
-        };
+std::function<void()> TMainForm::EditCommand(std::function<void()> ACommand) {
+    return [this, ACommand] {
+        EndDragAndStop();
+        ACommand();
     };
-    // A camera command: the canvas widens to take in where the camera went.
-    const auto CameraCommand = [this](auto ACommand) {
-        return [this, ACommand] {
-            EndDragAndStop();
-            ACommand();
-            Canvas->UpdateCanvasDim(true);
-            Status->ShowFrame();
-        };
-    };
-    TActionTable Table;
+}
 
+std::function<void()> TMainForm::CameraCommand(std::function<void()> ACommand) {
+    // The canvas widens to take in where the camera went.
+    return [this, ACommand] {
+        EndDragAndStop();
+        ACommand();
+        Canvas->UpdateCanvasDim(true);
+        Status->ShowFrame();
+    };
+}
+
+void TMainForm::BuildMenus() {
+    TActionTable Table;
+    BuildFileMenu(Table);
+    BuildEditMenu(Table);
+    BuildViewMenu(Table);
+    BuildHelpMenu(Table);
+    EditActions = std::move(Table.Edits);
+    HiddenActions = std::move(Table.Hidden);
+    UpdateUndoMenu();
+}
+
+void TMainForm::BuildFileMenu(TActionTable& ATable) {
+    using P = TPhraseType;
     QMenu* File = menuBar()->addMenu(QString());
     BindText(File->menuAction(), P::MFile);
-    Table.Add(*File,
-              {
-                  {P::MFNew, QKeySequence(Qt::CTRL | Qt::Key_N),
-                   [this] {
-                       // Unstored edits are the session's own question.
-                       if (Session.Project().Doc.NumFrames() == 0 && !Session.HasUnsavedWork() &&
-                           (Session.EditFrame.NumFigures() > 1 || Session.Project().TypeCount() > 2) &&
-                           !Confirm(Phrase(P::MUnsaved), TTone::Warning))
-                           return;
-                       NewProject();
-                   }},
-                  {P::MFOpen, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenAnimation1Click(); }},
-              },
-              this);
+    ATable.Add(*File,
+               {
+                   {P::MFNew, QKeySequence(Qt::CTRL | Qt::Key_N),
+                    [this] {
+                        // Unstored edits are the session's own question.
+                        if (Session.Project().Doc.NumFrames() == 0 && !Session.HasUnsavedWork() &&
+                            (Session.EditFrame.NumFigures() > 1 || Session.Project().TypeCount() > 2) &&
+                            !Confirm(Phrase(P::MUnsaved), TTone::Warning))
+                            return;
+                        NewProject();
+                    }},
+                   {P::MFOpen, QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenAnimation1Click(); }},
+               },
+               this);
     RecentMenu = File->addMenu(QString());
     BindText(RecentMenu->menuAction(), P::MRecentMvxs);
     RecentMenu->setObjectName(QStringLiteral("RecentMenu"));
     UpdateRecentMenu();
-    Table.Add(*File,
-              {
-                  {P::MFSave, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save1Click(); }},
-                  {P::MFBack, QKeySequence(Qt::CTRL | Qt::Key_B),
-                   [this] {
-                       EndDragAndStop();
-                       Session.LoadBackground();
-                   }},
-                  {P::MFBackColor, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B),
-                   [this] { BackgroundColor1Click(); }},
-                  {P::MFSprite, QKeySequence(Qt::CTRL | Qt::Key_I),
-                   [this] {
-                       EndDragAndStop();
-                       Session.LoadSprites(EditImage->CentrePage());
-                   }},
-                  {P::MFLoadFig, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { LoadFigure1Click(); }},
-                  {P::MFCreateFig, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
-                   [this] { CreateFigureType1Click(); }},
-                  {P::MFCreateText, QKeySequence(Qt::CTRL | Qt::Key_T), [this] { TextMenuItemClick(0); }},
-                  {P::MFSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [this] { SaveAs1Click(); }},
-              },
-              this);
+    ATable.Add(*File,
+               {
+                   {P::MFSave, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { Save1Click(); }},
+                   {P::MFBack, QKeySequence(Qt::CTRL | Qt::Key_B),
+                    [this] {
+                        EndDragAndStop();
+                        Session.LoadBackground();
+                    }},
+                   {P::MFBackColor, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_B),
+                    [this] { BackgroundColor1Click(); }},
+                   {P::MFSprite, QKeySequence(Qt::CTRL | Qt::Key_I),
+                    [this] {
+                        EndDragAndStop();
+                        Session.LoadSprites(EditImage->CentrePage());
+                    }},
+                   {P::MFLoadFig, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { LoadFigure1Click(); }},
+                   {P::MFCreateFig, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
+                    [this] { CreateFigureType1Click(); }},
+                   {P::MFCreateText, QKeySequence(Qt::CTRL | Qt::Key_T), [this] { TextMenuItemClick(0); }},
+                   {P::MFSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [this] { SaveAs1Click(); }},
+               },
+               this);
     QMenu* Export = File->addMenu(QString());
     BindText(Export->menuAction(), P::MFExport);
     Export->setObjectName(QStringLiteral("ExportMenu"));
-    Table.Add(*Export,
-              {
-                  {P::MFAnimatedGif, {}, [this] { ExportVideoClick(TExportFormat::efGif); }},
-                  {P::MFAnimatedPng, {}, [this] { ExportVideoClick(TExportFormat::efPng); }},
-                  {P::MFAVIVideo, {}, [this] { ExportVideoClick(TExportFormat::efVideo); }},
-                  {P::MFImages, {}, [this] { ExportImagesClick(); }},
-              },
-              this);
-    Table.Add(
-        *File,
-        {
-            // Commands for the curious, shown by Shift+Ctrl+clicking Add Frame.
-            {P::MTLSaveSel, {}, [this] { SaveSelected1Click(); }, afHidden, &SaveSelectedAction},
-            {P::MDelOutside,
-             {},
-             [this] {
-                 EndDragAndStop();
-                 QApplication::setOverrideCursor(Qt::WaitCursor);
-                 Session.DeleteFiguresOutsideArea(
-                     [this](int APercent) { setWindowTitle(Phrase(P::MOptimizing).arg(APercent)); });
-                 QApplication::restoreOverrideCursor();
-                 UpdateTitle();
-             },
-             afHidden},
-            {P::MDelUnused,
-             {},
-             [this] {
-                 EndDragAndStop();
-                 Session.DeleteUnusedTypes();
-             },
-             afHidden},
-            {QStringLiteral("Batch Load / Save Mvx"), {}, [this] { BatchLoadSave1Click(); }, afHidden},
-            {QStringLiteral("Batch Load / Save Stk"), {}, [this] { BatchLoadSaveStkClick(); }, afHidden},
-            {QStringLiteral("Export Test"), {}, [this] { ExportTestClick(); }, afHidden},
-            {QStringLiteral("Import SVG (beta)"),
-             {},
-             EditCommand([this] { Session.ImportSvgFigure(EditImage->CentrePage()); }),
-             afHidden},
-            {QStringLiteral("SVG handles"),
-             {},
-             EditCommand(
-                 [this] { Session.SaveSvgFrame(&Canvas->Renderer.Options, EditImage->View().Scale()); }),
-             afHidden},
-            {QStringLiteral("SVG no handles"),
-             {},
-             EditCommand([this] { Session.SaveSvgFrame(nullptr, EditImage->View().Scale()); }),
-             afHidden},
-            {QStringLiteral("Save As V4 MVX"), {}, {}, afHidden | afCheckable, &SaveV4Action},
-            {},
-            {P::MFExit, QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }, 0, &ExitAction},
-        },
-        this);
+    ATable.Add(*Export,
+               {
+                   {P::MFAnimatedGif, {}, [this] { ExportVideoClick(TExportFormat::efGif); }},
+                   {P::MFAnimatedPng, {}, [this] { ExportVideoClick(TExportFormat::efPng); }},
+                   {P::MFAVIVideo, {}, [this] { ExportVideoClick(TExportFormat::efVideo); }},
+                   {P::MFImages, {}, [this] { ExportImagesClick(); }},
+               },
+               this);
+    ATable.Add(*File, CuriousFileRows(), this);
     // Ctrl+Q works while an export greys the menus, to hear why Movra stays.
     addAction(ExitAction);
     SaveSelectedAction->setEnabled(false);
     connect(SaveV4Action, &QAction::toggled, this, [this](bool AOn) { Session.SaveAsV4 = AOn; });
+}
 
+// Commands for the curious, shown by Shift+Ctrl+clicking Add Frame, and Exit.
+std::vector<TActionEntry> TMainForm::CuriousFileRows() {
+    using P = TPhraseType;
+    return {
+        {P::MTLSaveSel, {}, [this] { SaveSelected1Click(); }, afHidden, &SaveSelectedAction},
+        {P::MDelOutside,
+         {},
+         [this] {
+             EndDragAndStop();
+             QApplication::setOverrideCursor(Qt::WaitCursor);
+             Session.DeleteFiguresOutsideArea(
+                 [this](int APercent) { setWindowTitle(Phrase(P::MOptimizing).arg(APercent)); });
+             QApplication::restoreOverrideCursor();
+             UpdateTitle();
+         },
+         afHidden},
+        {P::MDelUnused, {}, EditCommand([this] { Session.DeleteUnusedTypes(); }), afHidden},
+        {QStringLiteral("Batch Load / Save Mvx"), {}, [this] { BatchLoadSave1Click(); }, afHidden},
+        {QStringLiteral("Batch Load / Save Stk"), {}, [this] { BatchLoadSaveStkClick(); }, afHidden},
+        {QStringLiteral("Export Test"), {}, [this] { ExportTestClick(); }, afHidden},
+        {QStringLiteral("Import SVG (beta)"),
+         {},
+         EditCommand([this] { Session.ImportSvgFigure(EditImage->CentrePage()); }),
+         afHidden},
+        {QStringLiteral("SVG handles"),
+         {},
+         EditCommand([this] { Session.SaveSvgFrame(&Canvas->Renderer.Options, EditImage->View().Scale()); }),
+         afHidden},
+        {QStringLiteral("SVG no handles"),
+         {},
+         EditCommand([this] { Session.SaveSvgFrame(nullptr, EditImage->View().Scale()); }),
+         afHidden},
+        {QStringLiteral("Save As V4 MVX"), {}, {}, afHidden | afCheckable, &SaveV4Action},
+        {},
+        {P::MFExit, QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); }, 0, &ExitAction},
+    };
+}
+
+void TMainForm::BuildEditMenu(TActionTable& ATable) {
+    using P = TPhraseType;
     QMenu* Edit = menuBar()->addMenu(QString());
     BindText(Edit->menuAction(), P::Edit);
-    Table.Add(
+    ATable.Add(
         *Edit,
         {
             {P::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Undo1Click(); }, afEdits, &UndoAction},
@@ -198,91 +206,95 @@ void TMainForm::BuildMenus() {
         TweenToTimelineAction->setEnabled(!Playing() && CanTweenSelectedToFrames(Session.Project().Doc));
     });
     connect(Edit, &QMenu::aboutToShow, this, &TMainForm::ShowInputSegmentCaption);
+}
 
+void TMainForm::BuildViewMenu(TActionTable& ATable) {
+    using P = TPhraseType;
+    const auto ZoomTo = [this](float AScale) { return [this, AScale] { EditImage->ZoomToScale(AScale); }; };
     QMenu* View = menuBar()->addMenu(QString());
     BindText(View->menuAction(), P::MView);
-    Table.Add(*View,
-              {
-                  {{P::MVZoomIn, "\t+"}, {}, [this] { EditImage->ZoomStep(1, KeyState().IsShiftDown()); }},
-                  {{P::MVZoomOut, "\t-"}, {}, [this] { EditImage->ZoomStep(-1, KeyState().IsShiftDown()); }},
-                  {P::MVZoom100, QKeySequence(Qt::Key_F1), ZoomTo(1)},
-                  {P::MVZoom200, QKeySequence(Qt::Key_F2), ZoomTo(2)},
-                  {P::MVZoom50, QKeySequence(Qt::Key_F5), ZoomTo(0.5f)},
-                  {P::MVZoomSelected, QKeySequence(Qt::Key_F3),
-                   [this] {
-                       if (Session.EditFrame.NumSelected() > 0)
-                           EditImage->ZoomToRect(Session.EditFrame.SelectedRectMinimal(), 5);
-                   }},
-                  {P::MVZoomAnimation, QKeySequence(Qt::Key_F4),
-                   [this] {
-                       EditImage->ZoomToRect({0, 0, float(Session.Project().Doc.AnimWidth),
-                                              float(Session.Project().Doc.AnimHeight)},
-                                             5);
-                   }},
-                  {P::MVZoomCamera, QKeySequence(Qt::Key_F6),
-                   [this] {
-                       EditImage->ZoomToRect(Session.EditFrame.Camera.ViewRect(Session.Project().Doc.Area()),
-                                             0);
-                   }},
-                  {P::MVFitZoomPlay,
+    ATable.Add(*View,
+               {
+                   {{P::MVZoomIn, "\t+"}, {}, [this] { EditImage->ZoomStep(1, KeyState().IsShiftDown()); }},
+                   {{P::MVZoomOut, "\t-"}, {}, [this] { EditImage->ZoomStep(-1, KeyState().IsShiftDown()); }},
+                   {P::MVZoom100, QKeySequence(Qt::Key_F1), ZoomTo(1)},
+                   {P::MVZoom200, QKeySequence(Qt::Key_F2), ZoomTo(2)},
+                   {P::MVZoom50, QKeySequence(Qt::Key_F5), ZoomTo(0.5f)},
+                   {P::MVZoomSelected, QKeySequence(Qt::Key_F3),
+                    [this] {
+                        if (Session.EditFrame.NumSelected() > 0)
+                            EditImage->ZoomToRect(Session.EditFrame.SelectedRectMinimal(), 5);
+                    }},
+                   {P::MVZoomAnimation, QKeySequence(Qt::Key_F4),
+                    [this] {
+                        EditImage->ZoomToRect({0, 0, float(Session.Project().Doc.AnimWidth),
+                                               float(Session.Project().Doc.AnimHeight)},
+                                              5);
+                    }},
+                   {P::MVZoomCamera, QKeySequence(Qt::Key_F6),
+                    [this] {
+                        EditImage->ZoomToRect(Session.EditFrame.Camera.ViewRect(Session.Project().Doc.Area()),
+                                              0);
+                    }},
+                   {P::MVFitZoomPlay,
+                    {},
+                    [] { Settings().PlayFitZoom = !Settings().PlayFitZoom; },
+                    afCheckable,
+                    &FitZoomAction},
                    {},
-                   [] { Settings().PlayFitZoom = !Settings().PlayFitZoom; },
-                   afCheckable,
-                   &FitZoomAction},
-                  {},
-                  {P::MVShowHandles, QKeySequence(Qt::CTRL | Qt::Key_H),
-                   [this] {
-                       Settings().ShowHandles = !Settings().ShowHandles;
-                       Canvas->DrawFigures();
-                   },
-                   afCheckable, &ShowHandlesAction},
-                  {P::MVShowCamera, QKeySequence(Qt::CTRL | Qt::Key_K),
-                   [this] {
-                       Settings().ShowCamera = !Settings().ShowCamera;
-                       Status->ShowFrame();
-                       Canvas->Redraw();
-                   },
-                   afCheckable, &ShowCameraAction},
-                  {},
-                  {P::MVResetCamera, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
-                   CameraCommand([this] { Session.ResetCamera(); }), afEdits},
-                  {P::MVCenterCamFigs, QKeySequence(Qt::Key_F8),
-                   CameraCommand([this] { Session.CenterCameraOverSelected(); }), afEdits},
-                  {P::MVApplyCamera, QKeySequence(Qt::Key_F9),
-                   CameraCommand([this] { Session.ApplyCameraToFigures(); }), afEdits},
-                  {P::MVCopyCamera, QKeySequence(Qt::Key_F11), [this] { Session.CopyCamera(); }, afEdits},
-                  {P::MVPasteCamera, QKeySequence(Qt::Key_F12),
-                   CameraCommand([this] { Session.PasteCamera(); }), afEdits},
-                  {P::MVAlignCamera, QKeySequence(Qt::Key_F10), CameraCommand([this] {
-                       const float Scale = EditImage->View().Scale();
-                       const QSize View = EditImage->Surface()->size();
-                       Session.AlignCameraWithCanvas(EditImage->CentrePage(),
-                                                     {View.width() / Scale, View.height() / Scale});
-                   }),
-                   afEdits},
-              },
-              this);
+                   {P::MVShowHandles, QKeySequence(Qt::CTRL | Qt::Key_H),
+                    [this] {
+                        Settings().ShowHandles = !Settings().ShowHandles;
+                        Canvas->DrawFigures();
+                    },
+                    afCheckable, &ShowHandlesAction},
+                   {P::MVShowCamera, QKeySequence(Qt::CTRL | Qt::Key_K),
+                    [this] {
+                        Settings().ShowCamera = !Settings().ShowCamera;
+                        Status->ShowFrame();
+                        Canvas->Redraw();
+                    },
+                    afCheckable, &ShowCameraAction},
+                   {},
+                   {P::MVResetCamera, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
+                    CameraCommand([this] { Session.ResetCamera(); }), afEdits},
+                   {P::MVCenterCamFigs, QKeySequence(Qt::Key_F8),
+                    CameraCommand([this] { Session.CenterCameraOverSelected(); }), afEdits},
+                   {P::MVApplyCamera, QKeySequence(Qt::Key_F9),
+                    CameraCommand([this] { Session.ApplyCameraToFigures(); }), afEdits},
+                   {P::MVCopyCamera, QKeySequence(Qt::Key_F11), [this] { Session.CopyCamera(); }, afEdits},
+                   {P::MVPasteCamera, QKeySequence(Qt::Key_F12),
+                    CameraCommand([this] { Session.PasteCamera(); }), afEdits},
+                   {P::MVAlignCamera, QKeySequence(Qt::Key_F10), CameraCommand([this] {
+                        const float Scale = EditImage->View().Scale();
+                        const QSize View = EditImage->Surface()->size();
+                        Session.AlignCameraWithCanvas(EditImage->CentrePage(),
+                                                      {View.width() / Scale, View.height() / Scale});
+                    }),
+                    afEdits},
+               },
+               this);
     ShowHandlesAction->setChecked(Settings().ShowHandles);
     FitZoomAction->setChecked(Settings().PlayFitZoom);
     ShowCameraAction->setChecked(Settings().ShowCamera);
+}
 
+void TMainForm::BuildHelpMenu(TActionTable& ATable) {
+    using P = TPhraseType;
     QMenu* Help = menuBar()->addMenu(QString());
     BindText(Help->menuAction(), P::MHelp);
     const auto ShowHelpFile = [this](const QString& AName) { return [this, AName] { OpenHelpFile(AName); }; };
-    Table.Add(*Help,
-              {
-                  {P::MUserGuide, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H),
-                   ShowHelpFile(QStringLiteral("guide/index.html"))},
-                  {P::MDownloadStk, {}, [this] { OpenWebPage(Settings().FiguresUrl, OpenUrl); }},
-                  {P::MHReadMe, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
-                   ShowHelpFile(QStringLiteral("README.md"))},
-                  {P::MHAbout, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
-                   [this] { TAboutForm(this, OpenUrl).Present(); }},
-              },
-              this);
-    EditActions = std::move(Table.Edits);
-    HiddenActions = std::move(Table.Hidden);
-    UpdateUndoMenu();
+    ATable.Add(*Help,
+               {
+                   {P::MUserGuide, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H),
+                    ShowHelpFile(QStringLiteral("guide/index.html"))},
+                   {P::MDownloadStk, {}, [this] { OpenWebPage(Settings().FiguresUrl, OpenUrl); }},
+                   {P::MHReadMe, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
+                    ShowHelpFile(QStringLiteral("README.md"))},
+                   {P::MHAbout, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A),
+                    [this] { TAboutForm(this, OpenUrl).Present(); }},
+               },
+               this);
 }
 
 void TMainForm::OpenHelpFile(const QString& AName) {

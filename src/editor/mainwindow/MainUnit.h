@@ -19,6 +19,7 @@
 
 class QAction;
 class QUrl;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -47,6 +48,8 @@ class TVideoForm;
 class TZoomImage;
 
 class TAutosave;
+struct TActionEntry;
+struct TActionTable;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -189,7 +192,17 @@ private:
     // Captions made of several pieces follow a new language.
     void LanguageChanged();
     QWidget* BuildLeftPanel();
+    // The menus, a table of rows for each.
     void BuildMenus();
+    void BuildFileMenu(TActionTable& ATable);
+    std::vector<TActionEntry> CuriousFileRows();
+    void BuildEditMenu(TActionTable& ATable);
+    void BuildViewMenu(TActionTable& ATable);
+    void BuildHelpMenu(TActionTable& ATable);
+    // A menu command that first ends any drag and stops playback.
+    std::function<void()> EditCommand(std::function<void()> ACommand);
+    // The same for a camera command; the canvas then takes in where the camera went.
+    std::function<void()> CameraCommand(std::function<void()> ACommand);
     void ConnectCanvas();
     void ConnectSession();
     void EnableControlsPlaying(bool AEnable);
@@ -208,6 +221,11 @@ private:
     void UpdateRecentMenu();
     void ShowEditingFrameNumber();
     void EndDragAndStop();
+    // Parts of the key handling; each answers whether it took the key.
+    bool StepFrameKey(const QString& ATyped);
+    bool ZoomKey(const QKeyEvent& AEvent, Qt::KeyboardModifiers AMods);
+    bool LetterKey(const QKeyEvent& AEvent);
+    bool FigureKey(int AKey, Qt::KeyboardModifiers AMods);
     // What was typed in the frame panel reaches the session before a frame command.
     void CommitTweenBox();
     // What Input Segment Values would take; the pointer counts with AUnderMouse.
