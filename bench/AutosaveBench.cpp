@@ -56,7 +56,7 @@ void BM_AutosaveAgainstSave(benchmark::State& AState) {
     double WholeSum = 0, SaveSum = 0;
     int Rounds = 0;
     for (auto _ : AState) {
-        Session.EditFrame.Figures[0].Move({1, 0});
+        Session.EditFrame().Figures[0].Move({1, 0});
         Session.AssignUndo(TPhraseType::BUndoMove);
         Clock += 3600 * 1000;
         QElapsedTimer Timer;

@@ -80,7 +80,7 @@ struct TEditorScene {
         Image.show();
         QCoreApplication::processEvents();
         Session.NewProject();
-        TFigures& Frame = Session.EditFrame;
+        TFigures& Frame = Session.EditFrame();
         Frame.SetNumFigures(0);
         FillCrowd(Frame, AScale);
         Frame.SelectFigure(105, true);

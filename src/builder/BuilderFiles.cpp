@@ -76,14 +76,14 @@ bool TFigureBuilder::OpenFigure(const QString& APath) {
 
 void TFigureBuilder::Save() {
     if (!FiguresPath.isEmpty() && QFileInfo::exists(FiguresPath))
-        SaveFigureTypeAs(FiguresPath, DefaultStkVersion(FSession.Edition));
+        SaveFigureTypeAs(FiguresPath, DefaultStkVersion(FSession.Edition()));
     else
         SaveAs();
 }
 
 void TFigureBuilder::SaveAs() {
     int Version = 0;
-    const QString Path = AskFigureTypeSavePath(Version, FSession.Edition);
+    const QString Path = AskFigureTypeSavePath(Version, FSession.Edition());
     if (Path.isEmpty())
         return;
     Settings().StkDir = QFileInfo(Path).absolutePath();
@@ -97,7 +97,7 @@ bool TFigureBuilder::SaveFigureTypeAs(const QString& APath, int AStkVer) {
     Type().ComputeIsSingleColor();
     try {
         // An older layout may not hold everything the type has.
-        if (SaveFigureTypeFile(APath, Type(), AStkVer, FSession.Edition))
+        if (SaveFigureTypeFile(APath, Type(), AStkVer, FSession.Edition()))
             Asker().Inform(Phrase(TPhraseType::BMovra2StkConv));
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);

@@ -51,7 +51,6 @@ QPushButton* Button(QWidget* AParent, TPhraseType ACaption, TPhraseType AHint, c
 
 TLegacyMainForm::TLegacyMainForm(QWidget* AParent) : QMainWindow(AParent) {
     setObjectName(QStringLiteral("MainForm"));
-    Session.Edition = TEdition::Legacy;
     OpenUrl = [](const QUrl& AUrl) { return QDesktopServices::openUrl(AUrl); };
     auto* Central = new QWidget(this);
     EditImage = new TZoomImage(Central);
@@ -282,7 +281,7 @@ void TLegacyMainForm::CreateFigureTypeClick() {
 
 void TLegacyMainForm::EditFigureTypeClick() {
     EndDragAndStop();
-    const TFigures& Frame = Session.EditFrame;
+    const TFigures& Frame = Session.EditFrame();
     if (Frame.NumSelected() > 0)
         Builder->EditFigureType(Frame.Figures.at(Frame.EditSelected.front()).FigType());
 }

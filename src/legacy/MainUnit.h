@@ -37,7 +37,7 @@ public:
     explicit TLegacyMainForm(QWidget* AParent = nullptr);
     ~TLegacyMainForm() override;
 
-    TEditSession Session;
+    TEditSession Session{TEdition::Legacy};
 
     // The file named on the command line.
     void OpenStartupFile(const QString& APath);

@@ -122,7 +122,7 @@ void TAutosave::StartCopy() {
     // written so far, all in one slice.
     Snapshot.Payload.reserve(
         std::max(FLastPayloadSize + FLastPayloadSize / 8, PayloadEstimate(FSession.Project().Doc)));
-    Snapshot.Thumbnail = FramePicture(FSession.Project(), FSession.EditFrame, ThumbnailSide);
+    Snapshot.Thumbnail = FramePicture(FSession.Project(), FSession.EditFrame(), ThumbnailSide);
     Snapshot.Info = {FSession.MvxPath(), QDateTime::currentDateTimeUtc(), QCoreApplication::applicationPid()};
     FCopy->Edited = FSession.EditFrameAsStored();
     FCopy->Stream = std::make_unique<TStreamWriter>(Snapshot.Payload);

@@ -18,7 +18,7 @@ bool Confirm(TPhraseType APhrase) {
 }
 } // namespace
 
-TEditSession::TEditSession(QObject* AParent) : QObject(AParent) {
+TEditSession::TEditSession(TEdition AEdition, QObject* AParent) : QObject(AParent), FEdition(AEdition) {
     InitUndo();
 }
 
@@ -43,7 +43,7 @@ TEditSession::TFrameStep::~TFrameStep() {
 
 TFrameHistory::TEditing TEditSession::CurrentEditing() const {
     auto Copy = std::make_shared<TFigures>();
-    Copy->Assign(EditFrame, true);
+    Copy->Assign(FEditFrame, true);
     return {FEditingFrame, std::move(Copy), FTweenBox};
 }
 
@@ -54,9 +54,9 @@ void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing, const T
         else
             emit FigureTypeRemoved(Type);
     SetEditingFrame(std::min(AEditing.Frame, FProject.Doc.NumFrames() - 1));
-    EditFrame.Assign(*AEditing.EditFrame, true);
+    FEditFrame.Assign(*AEditing.EditFrame, true);
     FTweenBox = AEditing.TweenBox;
-    FUndoRing.InitUndo(EditFrame);
+    FUndoRing.InitUndo(FEditFrame);
     SetSaved(false);
     emit UndoChanged();
     emit EditingFrameChanged();
@@ -99,9 +99,9 @@ void TEditSession::SetEditFrame(int AFrame) {
         const TDocument& Doc = FProject.Doc;
         int LastIndex = -1;
         int32_t LastID = -1;
-        if (!EditFrame.EditSelected.empty()) {
-            LastIndex = EditFrame.EditSelected.back();
-            LastID = EditFrame.Figures[LastIndex].ID;
+        if (!FEditFrame.EditSelected.empty()) {
+            LastIndex = FEditFrame.EditSelected.back();
+            LastID = FEditFrame.Figures[LastIndex].ID;
         }
         SetEditingFrame(AFrame);
         const TFigures* Source = nullptr;
@@ -113,13 +113,13 @@ void TEditSession::SetEditFrame(int AFrame) {
             FTweenBox = Source->FrameTween() - 1;
         }
         if (Source)
-            EditFrame.Assign(*Source, true);
-        EditFrame.FrameSelected = false;
+            FEditFrame.Assign(*Source, true);
+        FEditFrame.FrameSelected = false;
         // The figure selected last stays selected when the next frame has it too.
         if (LastID >= 0) {
-            const int Found = EditFrame.FindID(LastID, LastIndex, -1, -1);
+            const int Found = FEditFrame.FindID(LastID, LastIndex, -1, -1);
             if (Found >= 0)
-                EditFrame.SelectFigure(Found, true);
+                FEditFrame.SelectFigure(Found, true);
         }
         InitUndo();
         emit EditingFrameChanged();
@@ -142,7 +142,7 @@ bool TEditSession::AddFrame() {
         SetSaved(false);
         SetFrameEdited(false);
         FFrameHistory.Change(Doc.NumFrames(), 0,
-                             [&] { AppendFrame(FProject.Doc, EditFrame, TweenFromBox(FTweenBox)); });
+                             [&] { AppendFrame(FProject.Doc, FEditFrame, TweenFromBox(FTweenBox)); });
         FTweenBox = 0;
         InitUndo();
         emit FramesChanged();
@@ -158,11 +158,11 @@ void TEditSession::StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited
         TDocument& Doc = FProject.Doc;
         const TFrameStep Step(*this, TPhraseType::MStoreFrameCap);
         TFigures& Stored = *Doc.Frames.at(FEditingFrame);
-        const bool BackChanged = Stored.Background() != EditFrame.Background() ||
-                                 Stored.BackgroundRatio() != EditFrame.BackgroundRatio();
+        const bool BackChanged = Stored.Background() != FEditFrame.Background() ||
+                                 Stored.BackgroundRatio() != FEditFrame.BackgroundRatio();
         const auto Store = [&] {
             const bool WasSelected = Stored.FrameSelected;
-            Stored.Assign(EditFrame, true);
+            Stored.Assign(FEditFrame, true);
             Stored.FrameSelected = WasSelected;
             Stored.SetFrameTween(TweenFromBox(FTweenBox));
             if (FEditingFrame > 0)
@@ -182,15 +182,15 @@ void TEditSession::StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited
             bool Asked = false;
             for (const int32_t F : Doc.SelectedFrames) {
                 TFigures& Other = *Doc.Frames[F];
-                if (F == FEditingFrame || Other.Background() == EditFrame.Background())
+                if (F == FEditingFrame || Other.Background() == FEditFrame.Background())
                     continue;
                 if (!Asked && !Confirm(TPhraseType::MOverwriteBack))
                     break;
                 Asked = true;
                 SetSaved(false);
                 FFrameHistory.Change(F, 1, [&] {
-                    Other.SetBackground(EditFrame.Background());
-                    Other.SetBackgroundRatio(EditFrame.BackgroundRatio());
+                    Other.SetBackground(FEditFrame.Background());
+                    Other.SetBackgroundRatio(FEditFrame.BackgroundRatio());
                 });
             }
         }
@@ -374,7 +374,7 @@ void TEditSession::TweenToTimeline() {
 
 void TEditSession::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMultiple, float AScale) {
     Guarded("TEditSession.AddFigure", [&] {
-        if (EditFrame.NumFigures() >= 0xFFFE) {
+        if (FEditFrame.NumFigures() >= 0xFFFE) {
             Asker().Inform(Phrase(TPhraseType::MNoMoreFig));
             return;
         }
@@ -388,14 +388,14 @@ void TEditSession::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMult
             Figure.Move(APos - Figure.FigVertices[0].Point);
             Figure.ID = ID;
         };
-        Add(EditFrame);
-        EditFrame.SelectFigure(EditFrame.NumFigures() - 1, true);
+        Add(FEditFrame);
+        FEditFrame.SelectFigure(FEditFrame.NumFigures() - 1, true);
         // Figures added together are all asked about with the first, and are one undo step.
         if (!AddingMultiple) {
             AssignUndo(TPhraseType::MUndoAddFig);
             FAddFigureDoMultiFrame = AskApplyToSelectedFrames(TPhraseType::MUndoAddFig);
         } else {
-            FUndoRing.AmendUndo(EditFrame);
+            FUndoRing.AmendUndo(FEditFrame);
         }
         if (FAddFigureDoMultiFrame)
             ChangeSelectedFrames(TPhraseType::MUndoAddFig, false, nullptr, [&](TFigures& AFrame) {
@@ -407,24 +407,24 @@ void TEditSession::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMult
 }
 
 void TEditSession::DuplicateSelected(float AOffset) {
-    if (!EditFrame.DuplicateSelected(AOffset, FProject.Doc.LastFigureID))
+    if (!FEditFrame.DuplicateSelected(AOffset, FProject.Doc.LastFigureID))
         return;
     AssignUndo(TPhraseType::BUndoDuplicate);
     emit EditFrameChanged();
 }
 
 void TEditSession::DeleteSelected() {
-    if (EditFrame.NumSelected() == 0)
+    if (FEditFrame.NumSelected() == 0)
         return;
     // Figures and the types they leave unused go, and come back, together.
     const TFrameStep Step(*this, TPhraseType::MUndoDelete);
     // The types of the figures going, the last selected first.
     std::vector<uint16_t> Types;
-    for (auto Fig = EditFrame.EditSelected.rbegin(); Fig != EditFrame.EditSelected.rend(); ++Fig)
-        if (const uint16_t Type = EditFrame.Figures[*Fig].FigType();
+    for (auto Fig = FEditFrame.EditSelected.rbegin(); Fig != FEditFrame.EditSelected.rend(); ++Fig)
+        if (const uint16_t Type = FEditFrame.Figures[*Fig].FigType();
             std::find(Types.begin(), Types.end(), Type) == Types.end())
             Types.push_back(Type);
-    const bool Several = EditFrame.NumSelected() > 1;
+    const bool Several = FEditFrame.NumSelected() > 1;
     const auto Delete = [](TFigures& AFrame) {
         AFrame.DeleteSelected();
         if (AFrame.NumFigures() > 0)
@@ -434,7 +434,7 @@ void TEditSession::DeleteSelected() {
     if (InFrames)
         ChangeSelectedFrames(TPhraseType::MUndoDelete, true, Delete, Delete);
     else {
-        Delete(EditFrame);
+        Delete(FEditFrame);
         // Letting a type go stores the frame, and that must be kept with the step.
         SetFrameEdited(true);
     }
@@ -467,7 +467,7 @@ void TEditSession::DeleteFiguresOutsideArea(const std::function<void(int)>& APro
     if (FEditingFrame >= 0) {
         SetEditFrame(FEditingFrame);
     } else {
-        DeleteUnseenFigures(EditFrame, Doc.AnimWidth, Doc.AnimHeight);
+        DeleteUnseenFigures(FEditFrame, Doc.AnimWidth, Doc.AnimHeight);
         InitUndo();
         emit EditFrameChanged();
     }
@@ -489,7 +489,7 @@ void TEditSession::DeleteUnusedTypes() {
 bool TEditSession::TypeInUse(uint16_t AType) const {
     if (AType <= 1)
         return true;
-    if (EditFrame.HoldsType(AType))
+    if (FEditFrame.HoldsType(AType))
         return true;
     const TDocument& Doc = FProject.Doc;
     for (int32_t F = 0; F < Doc.NumFrames(); ++F)
@@ -523,7 +523,7 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow
             StoreEditedFrame(false, false);
         // The types after it move down one place, in every frame and in the list still to ask about.
         FFrameHistory.Do(TTypePresence::Removal(Type));
-        for (TFigure& Figure : EditFrame.Figures)
+        for (TFigure& Figure : FEditFrame.Figures)
             if (Figure.FigType() > Type)
                 Figure.MoveToTypeIndex(Figure.FigType() - 1);
         for (uint16_t& Later : ATypes)
@@ -542,26 +542,26 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow
 }
 
 void TEditSession::ResetSelectedPose() {
-    EditFrame.ResetSelectedPose();
+    FEditFrame.ResetSelectedPose();
     AssignUndo(TPhraseType::BUndoMove);
     emit EditFrameChanged();
 }
 
 void TEditSession::SelectAll(bool ASameType) {
     if (ASameType)
-        EditFrame.SelectSameType();
+        FEditFrame.SelectSameType();
     else
-        EditFrame.SelectAll();
+        FEditFrame.SelectAll();
     emit EditFrameChanged();
 }
 
 void TEditSession::InitUndo() {
-    FUndoRing.InitUndo(EditFrame);
+    FUndoRing.InitUndo(FEditFrame);
     emit UndoChanged();
 }
 
 void TEditSession::AssignUndo(TPhraseType APhrase) {
-    FUndoRing.AssignUndo(EditFrame, APhrase);
+    FUndoRing.AssignUndo(FEditFrame, APhrase);
     FFrameHistory.DropRedo();
     if (APhrase != TPhraseType::Undo)
         SetFrameEdited(true);
@@ -569,7 +569,7 @@ void TEditSession::AssignUndo(TPhraseType APhrase) {
 }
 
 bool TEditSession::Undo() {
-    if (FUndoRing.Undo(EditFrame)) {
+    if (FUndoRing.Undo(FEditFrame)) {
         emit UndoChanged();
         emit EditFrameChanged();
         return true;
@@ -584,7 +584,7 @@ bool TEditSession::Undo() {
 }
 
 bool TEditSession::Redo() {
-    if (FUndoRing.Redo(EditFrame)) {
+    if (FUndoRing.Redo(FEditFrame)) {
         emit UndoChanged();
         emit EditFrameChanged();
         return true;

@@ -32,7 +32,7 @@ struct TTextStyle;
 class TEditSession : public QObject {
     Q_OBJECT
 public:
-    explicit TEditSession(QObject* AParent = nullptr);
+    explicit TEditSession(TEdition AEdition = TEdition::Current, QObject* AParent = nullptr);
 
     // The open project: its document and registries. It stays in one place for
     // the session's life; New and Open fill it anew.
@@ -69,7 +69,8 @@ public:
 
     // The frame on the canvas. Edits to it are the window's (through the canvas
     // interaction); each ends with AssignUndo.
-    TFigures EditFrame;
+    TFigures& EditFrame() { return FEditFrame; }
+    const TFigures& EditFrame() const { return FEditFrame; }
     const TUndoRing& UndoRing() const { return FUndoRing; }
     // Undo takes back the edit frame's steps since the last change to the stored
     // frames, then those changes, one command at a time.
@@ -94,10 +95,11 @@ public:
     const QString& MvxPath() const { return FMvxPath; }
     void SetSaved(bool AValue);
     // "Save As V4 MVX": Save As writes version 4.
-    bool SaveAsV4 = false;
+    bool SaveAsV4() const { return FSaveAsV4; }
+    void SetSaveAsV4(bool AValue) { FSaveAsV4 = AValue; }
     // The earlier edition opens versions 2 to 4 as they stand, writes version 4
     // with its backgrounds, and offers to thin out large files.
-    TEdition Edition = TEdition::Current;
+    TEdition Edition() const { return FEdition; }
 
     // Frames. Each stores the edit frame first where the user would expect it.
     void SetEditFrame(int AFrame);
@@ -362,6 +364,7 @@ private:
     void RememberFolder(const QString& APath);
 
     TProject FProject;
+    TFigures FEditFrame;
     TUndoRing FUndoRing;
     TFrameHistory FFrameHistory{FProject};
     int FEditingFrame = -1;
@@ -371,4 +374,6 @@ private:
     bool FSaved = true;
     QString FMvxPath;
     int FExports = 0;
+    const TEdition FEdition;
+    bool FSaveAsV4 = false;
 };

@@ -40,13 +40,13 @@ bool TEditSession::BackgroundInUse(uint16_t ABack) const {
 void TEditSession::SetBackground(uint16_t ABack) {
     Guarded("TEditSession.SetBackground", [&] {
         if (ABack >= FProject.BackgroundCount() ||
-            (EditFrame.Background() == ABack && EditFrame.BackgroundRatio() == 0))
+            (FEditFrame.Background() == ABack && FEditFrame.BackgroundRatio() == 0))
             return;
         // Letting the previous background go makes this a step of the frame history.
         const TFrameStep Step(*this, TPhraseType::MUndoBack);
-        const uint16_t Previous = EditFrame.Background();
-        EditFrame.SetBackground(ABack);
-        EditFrame.SetBackgroundRatio(0);
+        const uint16_t Previous = FEditFrame.Background();
+        FEditFrame.SetBackground(ABack);
+        FEditFrame.SetBackgroundRatio(0);
         // The background just chosen is never the one let go.
         const bool Removed = Previous != 0 && Previous != ABack && !BackgroundInUse(Previous) &&
                              Confirm(Phrase(TPhraseType::MBackground) + QStringLiteral(" '") +
@@ -61,8 +61,8 @@ void TEditSession::SetBackground(uint16_t ABack) {
         const auto Shift = [Previous](uint16_t AIndex) {
             return uint16_t(AIndex >= Previous && AIndex > 0 ? AIndex - 1 : AIndex);
         };
-        EditFrame.SetBackground(Shift(EditFrame.Background()));
-        EditFrame.SetBackground2(Shift(EditFrame.Background2()));
+        FEditFrame.SetBackground(Shift(FEditFrame.Background()));
+        FEditFrame.SetBackground2(Shift(FEditFrame.Background2()));
         SetFrameEdited(true);
         StoreEditedFrame(false, true);
         InitUndo();
@@ -89,7 +89,7 @@ bool TEditSession::RenameBackground(uint16_t ABack, const QString& AName) {
 
 void TEditSession::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
     Guarded("TEditSession.AddColorBackground", [&] {
-        if (RegistryFull(FProject, Edition))
+        if (RegistryFull(FProject, FEdition))
             return;
         for (uint16_t I = 0; I < FProject.BackgroundCount(); ++I)
             if (FProject.Backgrounds[I].IsEqual(*ABack)) {
@@ -108,7 +108,7 @@ void TEditSession::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
 }
 
 void TEditSession::LoadBackground() {
-    if (RegistryFull(FProject, Edition))
+    if (RegistryFull(FProject, FEdition))
         return;
     const QString Path = Asker().OpenFileName(
         Settings().BackDir,
@@ -123,7 +123,7 @@ void TEditSession::LoadBackground() {
 
 void TEditSession::LoadBackgroundImage(const QString& APath) {
     Guarded("TEditSession.LoadBackgroundImage", [&] {
-        if (RegistryFull(FProject, Edition))
+        if (RegistryFull(FProject, FEdition))
             return;
         if (!QFileInfo(APath).isFile()) {
             Asker().Inform(Phrase(TPhraseType::MFileNotExist));

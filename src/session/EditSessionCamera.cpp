@@ -19,7 +19,7 @@ void TEditSession::ResetCamera() {
 }
 
 void TEditSession::CenterCameraOverSelected() {
-    if (EditFrame.NumSelected() == 0)
+    if (FEditFrame.NumSelected() == 0)
         return;
     EditFrames(TPhraseType::MVCenterCamFigs, TPhraseType::MUndoCamMove, true, [this](TFigures& AFrame) {
         const TRectF Box = AFrame.SelectedRectMinimal();

@@ -77,17 +77,17 @@ auto ReadClip(TClipKind AKind, TEdition AEdition, F&& ARead) -> std::optional<de
 } // namespace
 
 void TEditSession::CopyFigures() {
-    const QByteArray Bytes = ClipFormat(Edition).FigureBytes(FProject, EditFrame);
+    const QByteArray Bytes = ClipFormat(FEdition).FigureBytes(FProject, FEditFrame);
     if (!Bytes.isEmpty())
-        Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(EditFrame), Edition);
+        Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(FEditFrame), FEdition);
 }
 
 bool TEditSession::PasteFigures() {
-    const TClipFormat& Format = ClipFormat(Edition);
-    std::optional<TFigureClip> Clip = ReadClip(TClipKind::Figures, Edition, Format.ReadFigures);
+    const TClipFormat& Format = ClipFormat(FEdition);
+    std::optional<TFigureClip> Clip = ReadClip(TClipKind::Figures, FEdition, Format.ReadFigures);
     if (!Clip)
         return false;
-    if (EditFrame.NumFigures() + Clip->Figures.size() >= 0xFFFE) {
+    if (FEditFrame.NumFigures() + Clip->Figures.size() >= 0xFFFE) {
         Asker().Inform(Phrase(TPhraseType::MNoMoreFig));
         return false;
     }
@@ -104,12 +104,12 @@ bool TEditSession::PasteFigures() {
     std::optional<TFigureClip> Again;
     std::optional<TPasteMap> AgainTypes;
     EditFrames(TPhraseType::MUndoPaste, TPhraseType::MUndoPaste, false, [&](TFigures& AFrame) {
-        if (&AFrame == &EditFrame) {
+        if (&AFrame == &FEditFrame) {
             PasteFigureClip(FProject, AFrame, *Clip, *Types, FromSelf);
             // Figures from elsewhere are copied again, as this project's own.
-            const QByteArray Bytes = Format.FigureBytes(FProject, EditFrame);
+            const QByteArray Bytes = Format.FigureBytes(FProject, FEditFrame);
             if (!FromSelf)
-                Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(EditFrame), Edition);
+                Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(FEditFrame), FEdition);
             Again = Format.ReadFigures(Bytes);
             AgainTypes = MergeFigureTypes(FProject, Again->FigureTypes, Again->FigureTypeNames);
             return;
@@ -125,12 +125,12 @@ void TEditSession::CopyFrames() {
         return;
     StoreEditedFrame(false, false);
     const std::vector<int32_t>& Frames = FProject.Doc.SelectedFrames;
-    Put(TClipKind::Frames, ClipFormat(Edition).FrameBytes(FProject, Frames),
-        FramePicture(FProject, *FProject.Doc.Frames.at(std::size_t(Frames.front()))), Edition);
+    Put(TClipKind::Frames, ClipFormat(FEdition).FrameBytes(FProject, Frames),
+        FramePicture(FProject, *FProject.Doc.Frames.at(std::size_t(Frames.front()))), FEdition);
 }
 
 bool TEditSession::PasteFrames(int32_t AFramePos) {
-    std::optional<TFrameClip> Clip = ReadClip(TClipKind::Frames, Edition, ClipFormat(Edition).ReadFrames);
+    std::optional<TFrameClip> Clip = ReadClip(TClipKind::Frames, FEdition, ClipFormat(FEdition).ReadFrames);
     if (!Clip)
         return false;
     TDocument& Doc = FProject.Doc;
@@ -194,11 +194,11 @@ bool TEditSession::PasteFramesAtEnd() {
 }
 
 void TEditSession::CopyCamera() {
-    Put(TClipKind::Camera, CameraClipBytes(EditFrame.Camera), {}, Edition);
+    Put(TClipKind::Camera, CameraClipBytes(FEditFrame.Camera), {}, FEdition);
 }
 
 bool TEditSession::PasteCamera() {
-    const std::optional<TCamera> Camera = ReadClip(TClipKind::Camera, Edition, ReadCameraClip);
+    const std::optional<TCamera> Camera = ReadClip(TClipKind::Camera, FEdition, ReadCameraClip);
     if (!Camera)
         return false;
     EditFrames(TPhraseType::MVPasteCamera, TPhraseType::MUndoCamMove, false,

@@ -23,7 +23,7 @@ void TEditSession::EditSelectedFigures(TPhraseType APhrase, const std::function<
 void TEditSession::EditFrames(TPhraseType AAsk, TPhraseType AStep, bool ACarrySelection,
                               const std::function<void(TFigures&)>& AAction) {
     if (!AskApplyToSelectedFrames(AAsk)) {
-        AAction(EditFrame);
+        AAction(FEditFrame);
         AssignUndo(AStep);
         emit EditFrameChanged();
         return;
@@ -38,8 +38,8 @@ void TEditSession::ChangeSelectedFrames(TPhraseType AStep, bool ACarrySelection,
     std::vector<int32_t> Frames = Doc.SelectedFrames;
     std::sort(Frames.begin(), Frames.end());
     std::vector<int32_t> IDs;
-    for (const uint16_t Fig : EditFrame.EditSelected)
-        IDs.push_back(EditFrame.Figures[Fig].ID);
+    for (const uint16_t Fig : FEditFrame.EditSelected)
+        IDs.push_back(FEditFrame.Figures[Fig].ID);
     // One frame step holds the edit frame and the stored frames, with the links
     // to the frames around them.
     const int32_t First = std::max(Frames.front() - 1, 0);
@@ -47,7 +47,7 @@ void TEditSession::ChangeSelectedFrames(TPhraseType AStep, bool ACarrySelection,
     {
         const TFrameStep Step(*this, AStep);
         if (AEditAction)
-            AEditAction(EditFrame);
+            AEditAction(FEditFrame);
         FFrameHistory.Change(First, Last - First + 1, [&] {
             for (const int32_t F : Frames) {
                 TFigures& Frame = *Doc.Frames[F];
@@ -85,11 +85,11 @@ void TEditSession::ApplyDragToSelectedFrames(bool AOriginMoved, bool ACameraMove
     if (FEditingFrame < 0 || Doc.SelectedFrames.size() < 2)
         return;
     const TFigures& Stored = *Doc.Frames[FEditingFrame];
-    if (AOriginMoved && EditFrame.NumSelected() > 0) {
-        const uint16_t Fig = EditFrame.EditSelected.front();
-        const int There = Stored.FindID(EditFrame.Figures[Fig].ID, Fig, 0, Stored.NumFigures() - 1);
+    if (AOriginMoved && FEditFrame.NumSelected() > 0) {
+        const uint16_t Fig = FEditFrame.EditSelected.front();
+        const int There = Stored.FindID(FEditFrame.Figures[Fig].ID, Fig, 0, Stored.NumFigures() - 1);
         const TPointF D = There < 0 ? TPointF{}
-                                    : EditFrame.Figures[Fig].FigVertices[0].Point -
+                                    : FEditFrame.Figures[Fig].FigVertices[0].Point -
                                           Stored.Figures[There].FigVertices[0].Point;
         if ((D.X != 0 || D.Y != 0) && AskApplyToSelectedFrames(TPhraseType::BUndoMove))
             ChangeSelectedFrames(TPhraseType::BUndoMove, true, nullptr, [D](TFigures& AFrame) {
@@ -100,7 +100,7 @@ void TEditSession::ApplyDragToSelectedFrames(bool AOriginMoved, bool ACameraMove
             });
     }
     if (ACameraMoved) {
-        const TCamera Change = EditFrame.Camera.Difference(FProject.Doc.Frames[FEditingFrame]->Camera);
+        const TCamera Change = FEditFrame.Camera.Difference(FProject.Doc.Frames[FEditingFrame]->Camera);
         if (!Change.IsEqual(TCamera()) && AskApplyToSelectedFrames(TPhraseType::MUndoCamMove))
             ChangeSelectedFrames(TPhraseType::MUndoCamMove, false, nullptr,
                                  [&Change](TFigures& AFrame) { AFrame.Camera.Offset(Change); });
@@ -108,7 +108,7 @@ void TEditSession::ApplyDragToSelectedFrames(bool AOriginMoved, bool ACameraMove
 }
 
 void TEditSession::CenterSelected(std::optional<TPointF> AInView) {
-    if (EditFrame.NumSelected() == 0)
+    if (FEditFrame.NumSelected() == 0)
         return;
     const TDocument& Doc = FProject.Doc;
     const TPointF Target = AInView.value_or(TPointF{float(Doc.AnimWidth / 2), float(Doc.AnimHeight / 2)});
@@ -116,40 +116,40 @@ void TEditSession::CenterSelected(std::optional<TPointF> AInView) {
     // several land with the middle of their rectangle on it.
     int Free = -1;
     int FreeCount = 0;
-    for (const uint16_t Fig : EditFrame.EditSelected)
-        if (!EditFrame.Figures[Fig].Attachment.Attached) {
+    for (const uint16_t Fig : FEditFrame.EditSelected)
+        if (!FEditFrame.Figures[Fig].Attachment.Attached) {
             Free = Fig;
             if (++FreeCount == 2)
                 break;
         }
     if (FreeCount < 2) {
-        const uint16_t Fig = Free >= 0 ? uint16_t(Free) : EditFrame.EditSelected.front();
-        const TPointF Origin = EditFrame.Figures[Fig].FigVertices[0].Point;
-        EditFrame.MoveFigure(Fig, {Target.X - Origin.X, Target.Y - Origin.Y}, true);
+        const uint16_t Fig = Free >= 0 ? uint16_t(Free) : FEditFrame.EditSelected.front();
+        const TPointF Origin = FEditFrame.Figures[Fig].FigVertices[0].Point;
+        FEditFrame.MoveFigure(Fig, {Target.X - Origin.X, Target.Y - Origin.Y}, true);
     } else {
-        const TRectF Box = EditFrame.SelectedRectMinimal();
-        EditFrame.MoveSelected({Target.X - (Box.Left + Box.Right) / 2, Target.Y - (Box.Top + Box.Bottom) / 2},
-                               true);
+        const TRectF Box = FEditFrame.SelectedRectMinimal();
+        FEditFrame.MoveSelected(
+            {Target.X - (Box.Left + Box.Right) / 2, Target.Y - (Box.Top + Box.Bottom) / 2}, true);
     }
     AssignUndo(TPhraseType::MUndoCenter);
     emit EditFrameChanged();
 }
 
 void TEditSession::FlipSelected(bool AVertical) {
-    if (EditFrame.NumSelected() == 0)
+    if (FEditFrame.NumSelected() == 0)
         return;
     EditSelectedFigures(TPhraseType::MUndoFlip, [&](TFigures& AFrame) { AFrame.FlipSelected(AVertical); });
 }
 
 void TEditSession::ChangeFigOrder(bool ARaise, bool AOneStep) {
-    if (EditFrame.NumSelected() == 0)
+    if (FEditFrame.NumSelected() == 0)
         return;
     const auto Move = [&](TFigures& AFrame) {
         return ARaise ? AFrame.RaiseSelected(AOneStep) : AFrame.LowerSelected(AOneStep);
     };
     // Nothing is asked, and no step made, when the figures are already at the end.
     TFigures Trial;
-    Trial.Assign(EditFrame, true);
+    Trial.Assign(FEditFrame, true);
     if (!Move(Trial))
         return;
     EditSelectedFigures(ARaise ? TPhraseType::MUndoRaise : TPhraseType::MUndoLower, Move);
@@ -172,30 +172,30 @@ static void ScaleBy(TFigures& AFrame, float AFactor) {
 }
 
 void TEditSession::ScaleSelected(float AScale) {
-    if (EditFrame.NumSelected() == 0 || !(AScale > 0))
+    if (FEditFrame.NumSelected() == 0 || !(AScale > 0))
         return;
-    TFigure& First = EditFrame.Figures[EditFrame.EditSelected.front()];
+    TFigure& First = FEditFrame.Figures[FEditFrame.EditSelected.front()];
     if (First.Scale() == AScale)
         return;
-    if (EditFrame.NumSelected() == 1) {
+    if (FEditFrame.NumSelected() == 1) {
         const TRect Old = First.Extent();
-        ScaleOne(EditFrame, EditFrame.EditSelected.front(), AScale);
+        ScaleOne(FEditFrame, FEditFrame.EditSelected.front(), AScale);
         AssignUndo(TPhraseType::MUndoScale);
-        emit OneFigureChanged(EditFrame.EditSelected.front(), Old);
+        emit OneFigureChanged(FEditFrame.EditSelected.front(), Old);
         return;
     }
-    EditFrame.ScaleSelected(AScale, false);
+    FEditFrame.ScaleSelected(AScale, false);
     AssignUndo(TPhraseType::MUndoScale);
     emit EditFrameChanged();
 }
 
 void TEditSession::ScaleSelectedFrames() {
     const TDocument& Doc = FProject.Doc;
-    if (FEditingFrame < 0 || Doc.SelectedFrames.size() < 2 || EditFrame.NumSelected() == 0)
+    if (FEditingFrame < 0 || Doc.SelectedFrames.size() < 2 || FEditFrame.NumSelected() == 0)
         return;
-    const TFigure& First = EditFrame.Figures[EditFrame.EditSelected.front()];
+    const TFigure& First = FEditFrame.Figures[FEditFrame.EditSelected.front()];
     const TFigures& Stored = *Doc.Frames[FEditingFrame];
-    const int There = Stored.FindID(First.ID, EditFrame.EditSelected.front(), 0, Stored.NumFigures() - 1);
+    const int There = Stored.FindID(First.ID, FEditFrame.EditSelected.front(), 0, Stored.NumFigures() - 1);
     if (There < 0 || !AskApplyToSelectedFrames(TPhraseType::MUndoScale))
         return;
     // Each frame's figures change as much as the stored copy of this one would.
@@ -205,7 +205,7 @@ void TEditSession::ScaleSelectedFrames() {
 }
 
 void TEditSession::SetSelectedTransparency(uint8_t ATransparency, bool AFinal) {
-    if (EditFrame.NumSelected() == 0)
+    if (FEditFrame.NumSelected() == 0)
         return;
     const auto Apply = [&](TFigures& AFrame) {
         for (const uint16_t Fig : AFrame.EditSelected)
@@ -214,26 +214,26 @@ void TEditSession::SetSelectedTransparency(uint8_t ATransparency, bool AFinal) {
     if (!AFinal) {
         // While the bar is dragged the figures follow; what they were is kept for the step.
         if (FTransparencyBefore.empty())
-            for (const uint16_t Fig : EditFrame.EditSelected)
-                FTransparencyBefore.push_back({Fig, EditFrame.Figures[Fig].Transparency()});
-        const uint16_t Fig = EditFrame.EditSelected.front();
-        const TRect Old = EditFrame.Figures[Fig].Extent();
-        Apply(EditFrame);
-        if (EditFrame.NumSelected() == 1)
+            for (const uint16_t Fig : FEditFrame.EditSelected)
+                FTransparencyBefore.push_back({Fig, FEditFrame.Figures[Fig].Transparency()});
+        const uint16_t Fig = FEditFrame.EditSelected.front();
+        const TRect Old = FEditFrame.Figures[Fig].Extent();
+        Apply(FEditFrame);
+        if (FEditFrame.NumSelected() == 1)
             emit OneFigureChanged(Fig, Old);
         else
             emit EditFrameChanged();
         return;
     }
     for (const auto& [Fig, Transparency] : FTransparencyBefore)
-        if (Fig < EditFrame.NumFigures())
-            EditFrame.Figures[Fig].SetTransparency(Transparency);
+        if (Fig < FEditFrame.NumFigures())
+            FEditFrame.Figures[Fig].SetTransparency(Transparency);
     FTransparencyBefore.clear();
     EditSelectedFigures(TPhraseType::MUndoTrans, Apply);
 }
 
 void TEditSession::SetSelectedColor(std::optional<TFigureColor> AColor) {
-    if (EditFrame.NumSelected() == 0)
+    if (FEditFrame.NumSelected() == 0)
         return;
     // Without a colour the figures take their type's own colours again.
     const auto Apply = [&](TFigures& AFrame) {
@@ -250,25 +250,25 @@ void TEditSession::SetSelectedColor(std::optional<TFigureColor> AColor) {
 }
 
 bool TEditSession::CanJoin() const {
-    return EditFrame.NumSelected() == 1 && EditFrame.NumFigures() >= 2;
+    return FEditFrame.NumSelected() == 1 && FEditFrame.NumFigures() >= 2;
 }
 
 bool TEditSession::JoinShown() const {
-    return CanJoin() && (EditFrame.StartedAttaching ||
-                         EditFrame.Figures[EditFrame.EditSelected.front()].Attachment.Attached);
+    return CanJoin() && (FEditFrame.StartedAttaching ||
+                         FEditFrame.Figures[FEditFrame.EditSelected.front()].Attachment.Attached);
 }
 
 void TEditSession::ToggleJoin() {
     if (!CanJoin())
         return;
-    const uint16_t Fig = EditFrame.EditSelected.front();
+    const uint16_t Fig = FEditFrame.EditSelected.front();
     if (!JoinShown()) {
         // Armed: the next handle pressed on another figure takes the join.
-        EditFrame.StartAttaching(Fig);
+        FEditFrame.StartAttaching(Fig);
         emit EditFrameChanged();
         return;
     }
-    const bool Joined = EditFrame.Figures[Fig].Attachment.Attached;
+    const bool Joined = FEditFrame.Figures[Fig].Attachment.Attached;
     CancelJoin();
     if (Joined)
         EditSelectedFigures(TPhraseType::MUndoUnjoin, [](TFigures& AFrame) {
@@ -278,20 +278,20 @@ void TEditSession::ToggleJoin() {
 }
 
 void TEditSession::CancelJoin() {
-    if (!EditFrame.StartedAttaching)
+    if (!FEditFrame.StartedAttaching)
         return;
-    EditFrame.StartedAttaching = false;
+    FEditFrame.StartedAttaching = false;
     emit EditFrameChanged();
 }
 
 bool TEditSession::TryJoinToHandle(THandleRef AHandle, bool AMoveOrigin) {
-    if (!EditFrame.StartedAttaching || EditFrame.NumSelected() != 1 || AHandle.Handle < -1 ||
-        AHandle.Figure >= EditFrame.NumFigures())
+    if (!FEditFrame.StartedAttaching || FEditFrame.NumSelected() != 1 || AHandle.Handle < -1 ||
+        AHandle.Figure >= FEditFrame.NumFigures())
         return false;
-    const uint16_t Fig = EditFrame.EditSelected.front();
-    if (EditFrame.Figures[Fig].Attachment.Attached)
+    const uint16_t Fig = FEditFrame.EditSelected.front();
+    if (FEditFrame.Figures[Fig].Attachment.Attached)
         return false;
-    const TFigure& Target = EditFrame.Figures[AHandle.Figure];
+    const TFigure& Target = FEditFrame.Figures[AHandle.Figure];
     const uint16_t Vertex = AHandle.Handle < 0 ? 0 : Target.Type().Segments.at(AHandle.Handle).EndPoint;
     const int32_t TargetID = Target.ID;
     // Each frame joins its selected figure to its own copy of the target.
@@ -304,7 +304,7 @@ bool TEditSession::TryJoinToHandle(THandleRef AHandle, bool AMoveOrigin) {
     };
     // Nothing is asked when the join cannot be made here.
     TFigures Trial;
-    Trial.Assign(EditFrame, true);
+    Trial.Assign(FEditFrame, true);
     if (Join(Trial))
         EditSelectedFigures(TPhraseType::MUndoJoin, Join);
     emit EditFrameChanged();

@@ -53,10 +53,10 @@ void TEditSession::DestroyProject() {
     Doc.PlayInterval = Interval;
     SetEditingFrame(-1);
     FLastFrameClicked = -1;
-    EditFrame.SetNumFigures(0);
-    EditFrame.SetBackground(0);
-    EditFrame.SetBackgroundRatio(0);
-    EditFrame.Camera.Reset();
+    FEditFrame.SetNumFigures(0);
+    FEditFrame.SetBackground(0);
+    FEditFrame.SetBackgroundRatio(0);
+    FEditFrame.Camera.Reset();
     FFrameHistory.Clear();
 }
 
@@ -66,13 +66,13 @@ bool TEditSession::NewProject() {
             return false;
         DestroyProject();
         // A new project starts with one stick figure in the middle.
-        EditFrame.SetNumFigures(1);
-        TFigure& Figure = EditFrame.Figures[0];
+        FEditFrame.SetNumFigures(1);
+        TFigure& Figure = FEditFrame.Figures[0];
         Figure.SetFigType(FProject.FigureTypes, 1);
         Figure.Move(
             {float(unsigned(FProject.Doc.AnimWidth) / 2), float(unsigned(FProject.Doc.AnimHeight) / 2)});
         Figure.ID = FProject.Doc.LastFigureID;
-        EditFrame.SetSelectedRect();
+        FEditFrame.SetSelectedRect();
         FTweenBox = 0;
         FMvxPath.clear();
         FSaved = true;
@@ -87,7 +87,7 @@ bool TEditSession::NewProject() {
 }
 
 bool TEditSession::ReplaceProject(const QString& APath) {
-    TAnimationLoad Load = LoadAnimationFile(APath, DefaultInflateLimit, Edition);
+    TAnimationLoad Load = LoadAnimationFile(APath, DefaultInflateLimit, FEdition);
     if (!Load.Animation) {
         Asker().Inform(Load.Status.TextFor(QDir::toNativeSeparators(APath)), TTone::Warning);
         return false;
@@ -115,7 +115,7 @@ bool TEditSession::OpenProject(const QString& APath) {
         emit SavedChanged();
         SetEditFrame(-1);
         emit FramesChanged();
-        if (Edition == TEdition::Legacy)
+        if (FEdition == TEdition::Legacy)
             OfferLargeFileOptimisation(QFileInfo(APath).size());
         return true;
     });
@@ -139,7 +139,7 @@ std::unique_ptr<TFigures> TEditSession::EditFrameAsStored() const {
     if (FEditingFrame < 0)
         return nullptr;
     auto Stored = std::make_unique<TFigures>();
-    Stored->Assign(EditFrame, true);
+    Stored->Assign(FEditFrame, true);
     Stored->SetFrameTween(TweenFromBox(FTweenBox));
     return Stored;
 }
@@ -165,7 +165,7 @@ void TEditSession::OfferLargeFileOptimisation(qint64 AFileSize) {
 bool TEditSession::WriteAnimation(const QString& APath, bool AsV4) {
     StoreEditedFrame(false, false);
     try {
-        if (WriteAnimationFile(APath, FProject, AsV4, DefaultInflateLimit, Edition))
+        if (WriteAnimationFile(APath, FProject, AsV4, DefaultInflateLimit, FEdition))
             Asker().Inform(Phrase(TPhraseType::MV4Lost));
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
@@ -207,7 +207,7 @@ void TEditSession::SaveAs() {
         return;
     }
     const QString Path = AskSavePath();
-    if (Path.isEmpty() || !WriteAnimation(Path, SaveAsV4))
+    if (Path.isEmpty() || !WriteAnimation(Path, FSaveAsV4))
         return;
     AddRecentFile(Path);
     RememberFolder(Path);
@@ -366,7 +366,7 @@ void TEditSession::UpdateFramesForType(const TTypeChange& AChange) {
             FFrameHistory.Change(F, 1, [&] { Commit.UpdateFrame(*Doc.Frames[F]); });
             FrameChanged = true;
         }
-    Commit.UpdateFrame(EditFrame);
+    Commit.UpdateFrame(FEditFrame);
     if (AChange.NewIndex == AChange.OldIndex) {
         FFrameHistory.Do(std::make_unique<TTypeRewrite>(AChange.NewIndex, AChange.New));
         FProject.FigureTypes[AChange.NewIndex].Correspondence.clear();

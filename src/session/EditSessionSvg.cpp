@@ -11,7 +11,7 @@
 #include <QFileInfo>
 
 void TEditSession::ImportSvgFigure(TPointF APos) {
-    if (FProject.TypeCount() >= 65533 || EditFrame.NumFigures() >= 65533)
+    if (FProject.TypeCount() >= 65533 || FEditFrame.NumFigures() >= 65533)
         return;
     const QString Path = Asker().OpenFileName(QString(), QStringLiteral("SVG Vector Image (*.svg)"));
     if (Path.isEmpty())
@@ -32,7 +32,7 @@ void TEditSession::SaveSvgFrame(const TDrawOptions* AHandles, float AZoom) {
     if (QFileInfo(Path).suffix().isEmpty())
         Path += QStringLiteral(".svg");
     try {
-        SaveEditFrameSvg(FProject, EditFrame, FEditingFrame, Path,
+        SaveEditFrameSvg(FProject, FEditFrame, FEditingFrame, Path,
                          {AHandles, AZoom, Settings().NumOnion, Settings().OnionAhead});
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);

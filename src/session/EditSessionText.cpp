@@ -53,7 +53,7 @@ bool TEditSession::ModifyTextType(uint16_t AType, const TMovraText& AText, const
                 if (Doc.Frames[F]->HoldsType(AType))
                     FFrameHistory.Change(F, 1,
                                          [&] { RescaleTextFigures(*Doc.Frames[F], AType, OldLen, NewLen); });
-            RescaleTextFigures(EditFrame, AType, OldLen, NewLen);
+            RescaleTextFigures(FEditFrame, AType, OldLen, NewLen);
         }
         InitUndo();
         if (FProject.Doc.NumFrames() > 0)

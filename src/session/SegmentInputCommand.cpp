@@ -61,11 +61,11 @@ TPhraseType SegmentInputCaption(TSegmentInputMode AMode) {
 TSegmentInputEdit::TSegmentInputEdit(TEditSession& ASession, const TSegmentInputTarget& ATarget,
                                      bool AIsolated, bool AEditMode)
     : FSession(ASession), FTarget(ATarget), FIsolated(AIsolated), FEditMode(AEditMode) {
-    FCopy.Assign(FSession.EditFrame, true);
+    FCopy.Assign(FSession.EditFrame(), true);
 }
 
 void TSegmentInputEdit::Update(float AThickness, float ALength, double ABend, double AAngle) {
-    TFigures& Frame = FSession.EditFrame;
+    TFigures& Frame = FSession.EditFrame();
     switch (FTarget.Mode) {
     case TSegmentInputMode::Camera:
         Frame.Camera.Angle = AAngle;
@@ -98,7 +98,7 @@ void TSegmentInputEdit::Finish(bool AChanged) {
         return;
     }
     if (Camera)
-        FSession.EditFrame.Camera = FCopy.Camera;
+        FSession.EditFrame().Camera = FCopy.Camera;
     else
-        FSession.EditFrame.Assign(FCopy, true);
+        FSession.EditFrame().Assign(FCopy, true);
 }

@@ -22,7 +22,12 @@ class FigureBuilderTest : public TScriptedTest {
 protected:
     void SetUp() override {
         TScriptedTest::SetUp();
-        Session = std::make_unique<TEditSession>();
+        UseEdition(TEdition::Current);
+    }
+    // A fresh session of that edition, with a builder on it.
+    void UseEdition(TEdition AEdition) {
+        Builder.reset();
+        Session = std::make_unique<TEditSession>(AEdition);
         UseProject(Session->Project());
         Builder = std::make_unique<TFigureBuilder>(*Session);
     }
@@ -261,7 +266,7 @@ TEST_F(FigureBuilderTest, FilesSaveInTheChosenLayoutAndADamagedOneChangesNothing
 // The earlier edition saves its own layout, or the version 2 one when asked.
 TEST_F(FigureBuilderTest, TheEarlierEditionSavesItsOwnLayouts) {
     QTemporaryDir Dir;
-    Session->Edition = TEdition::Legacy;
+    UseEdition(TEdition::Legacy);
     BuildChain();
     const struct {
         const char* Chosen;
@@ -305,7 +310,7 @@ TEST_F(FigureBuilderTest, TheEarlierEditionSavesSpritesInItsLayout) {
     Sprite.SegImages[0].SetImage(Picture, {0, 2}, {2, 2});
     Sprite.AddSegment(1, 20, 0, 0, TSegmentKind::image, false, 0, 0, 0);
     SaveFigureTypeFile(Dir.filePath("picture.stk"), Sprite);
-    Session->Edition = TEdition::Legacy;
+    UseEdition(TEdition::Legacy);
     ASSERT_TRUE(Builder->OpenFigure(Dir.filePath("picture.stk")));
     Asked->Files = {Dir.filePath("saved.stk")};
     Builder->SaveAs();
@@ -330,8 +335,8 @@ TEST_F(FigureBuilderTest, AddToAnimationRegistersOnlyWithAName) {
     ASSERT_EQ(NumFigureTypes(), Count + 1);
     EXPECT_EQ(FigureTypes().Name(Count), "Chain");
     EXPECT_EQ(Builder->FigTypeEdit(), Count);
-    ASSERT_EQ(Session->EditFrame.NumFigures(), 1);
-    EXPECT_EQ(Session->EditFrame.Figures[0].FigType(), Count);
+    ASSERT_EQ(Session->EditFrame().NumFigures(), 1);
+    EXPECT_EQ(Session->EditFrame().Figures[0].FigType(), Count);
     EXPECT_TRUE(TypeConsistent(FigureTypes()[Count]));
 }
 

@@ -22,7 +22,7 @@ protected:
         TScriptedTest::SetUp();
         UseProject(Session.Project());
         ASSERT_TRUE(Session.NewProject());
-        Session.EditFrame.SetNumFigures(0);
+        Session.EditFrame().SetNumFigures(0);
         // A chain of three segments, straight up from the origin.
         auto Chain = std::make_unique<TFigureType>();
         for (uint16_t I = 0; I < 3; ++I)
@@ -33,7 +33,7 @@ protected:
         Session.AddFigure(ChainType, {300, 200}, false, 1);
         Session.AddFigure(1, {100, 100}, false, 1);
         Session.AddFigure(1, {500, 100}, false, 1);
-        TFigures& Frame = Session.EditFrame;
+        TFigures& Frame = Session.EditFrame();
         Frame.StartAttaching(1);
         ASSERT_TRUE(Frame.AttachFigure(1, 0, 3, true));
         Frame.StartAttaching(2);
@@ -140,7 +140,7 @@ TEST_F(TypeCommitTest, TheStockFigureStaysAndCancelAtTheNameChangesNoFrame) {
         ASSERT_EQ(Stored(I).Figures[1].FigType(), Count);
         ASSERT_TRUE(FrameConsistent(Stored(I)));
     }
-    EXPECT_EQ(Session.EditFrame.Figures[2].FigType(), Count);
+    EXPECT_EQ(Session.EditFrame().Figures[2].FigType(), Count);
     EXPECT_FLOAT_EQ(FigureTypes()[1].Segments[0].Thickness, FigureTypes()[Count].Segments[0].Thickness - 3);
     EXPECT_EQ(Builder->FigTypeEdit(), Count);
 
@@ -149,7 +149,7 @@ TEST_F(TypeCommitTest, TheStockFigureStaysAndCancelAtTheNameChangesNoFrame) {
     EXPECT_EQ(NumFigureTypes(), Count);
     for (int I = 0; I < FrameCount; ++I)
         ASSERT_EQ(Stored(I).Figures[1].FigType(), 1);
-    EXPECT_EQ(Session.EditFrame.Figures[2].FigType(), 1);
+    EXPECT_EQ(Session.EditFrame().Figures[2].FigType(), 1);
     EXPECT_EQ(Builder->FigTypeEdit(), 0);
     ASSERT_TRUE(Session.Redo());
     EXPECT_EQ(FigureTypes().Name(Count), "Bold stick");
@@ -168,7 +168,7 @@ TEST_F(TypeCommitTest, AFigureInTheDefaultPoseTakesTheBuildersShape) {
     Asked->Names = {"Tall stick"};
     ASSERT_TRUE(Builder->ModifyFigureType());
     const TFigure& Model = Builder->Figure();
-    const TFigure& Stick = Session.EditFrame.Figures.back();
+    const TFigure& Stick = Session.EditFrame().Figures.back();
     ASSERT_EQ(Stick.FigVertices.size(), Model.FigVertices.size());
     const TPointF Shift = Stick.FigVertices[0].Point - Model.FigVertices[0].Point;
     for (std::size_t V = 0; V < Model.FigVertices.size(); ++V) {

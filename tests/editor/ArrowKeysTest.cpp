@@ -21,7 +21,7 @@ protected:
             QTest::sendKeyEvent(QTest::Press, Surface, AKey, QString(), AMods);
         QTest::sendKeyEvent(QTest::Release, Surface, AKey, QString(), AMods);
     }
-    float X() const { return Form->Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
+    float X() const { return Form->Session.EditFrame().Figures[0].FigVertices[0].Point.X; }
 };
 } // namespace
 
@@ -66,7 +66,7 @@ TEST_F(ArrowKeysTest, KeysAwayFromTheCanvasDoNothing) {
 
 TEST_F(ArrowKeysTest, CtrlLeftAndRightPickTheNeighbour) {
     Form->Session.AddFigure(1, {500, 150}, false, 1);
-    TFigures& Frame = Form->Session.EditFrame;
+    TFigures& Frame = Form->Session.EditFrame();
     Frame.SelectFigure(0, true);
     Hold(Qt::Key_Left, 1, Qt::ControlModifier); // from the first round to the last
     EXPECT_EQ(Frame.EditSelected, TArrayOfWord{1});
@@ -110,7 +110,7 @@ TEST_F(ArrowKeysTest, SpaceAddsAFrameOnReleaseUnlessItPanned) {
 
 TEST_F(ArrowKeysTest, LTakesTheHandleToWhereItIsInTheFrameBefore) {
     AddFrames(2);
-    TFigure& Figure = Form->Session.EditFrame.Figures[0];
+    TFigure& Figure = Form->Session.EditFrame().Figures[0];
     Figure.Move({50, 30});
     const TPointF Before = Document().Frames[1]->Figures[0].FigVertices[0].Point;
     Hover(Figure.FigVertices[0].Point);
@@ -122,7 +122,7 @@ TEST_F(ArrowKeysTest, LTakesTheHandleToWhereItIsInTheFrameBefore) {
 }
 
 TEST_F(ArrowKeysTest, OverASegmentHandleTheKeysTurnAndAimIt) {
-    TFigure& Figure = Form->Session.EditFrame.Figures[0];
+    TFigure& Figure = Form->Session.EditFrame().Figures[0];
     // The movable segment whose end lies furthest from the origin: a hand or a foot.
     const auto& Segments = Figure.Type().Segments;
     uint16_t Seg = 0;
@@ -154,7 +154,7 @@ TEST_F(ArrowKeysTest, OverASegmentHandleTheKeysTurnAndAimIt) {
 }
 
 TEST_F(ArrowKeysTest, InEditModeShiftSwingsTheJointRoundItsSegment) {
-    TFigure& Figure = Form->Session.EditFrame.Figures[0];
+    TFigure& Figure = Form->Session.EditFrame().Figures[0];
     const auto& Segments = Figure.Type().Segments;
     // A segment hanging from a joint other than the origin: its end moves alone.
     const auto Seg =
@@ -172,7 +172,7 @@ TEST_F(ArrowKeysTest, InEditModeShiftSwingsTheJointRoundItsSegment) {
 
 TEST_F(ArrowKeysTest, OverACameraHandleTheKeysMoveTheCamera) {
     Settings().ShowCamera = true;
-    TCamera& Camera = Form->Session.EditFrame.Camera;
+    TCamera& Camera = Form->Session.EditFrame().Camera;
     const float Half = CameraHandleSize / 2;
     const float FigureX = X();
     Hover({Half, Half}); // the move handle, at the top left
@@ -182,13 +182,13 @@ TEST_F(ArrowKeysTest, OverACameraHandleTheKeysMoveTheCamera) {
     EXPECT_FLOAT_EQ(X(), FigureX) << "the figures stay";
     EXPECT_TRUE(Form->Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
     ASSERT_TRUE(Form->Session.Undo());
-    EXPECT_TRUE(PointNear(Form->Session.EditFrame.Camera.Pos, 3, 0, 0.01));
+    EXPECT_TRUE(PointNear(Form->Session.EditFrame().Camera.Pos, 3, 0, 0.01));
 
     // L over the turning handle takes the angle of the frame before.
     AddFrames(1);
     Document().Frames[0]->Camera.Angle = 0.5;
     Hover({float(Document().AnimWidth) - Half, float(Document().AnimHeight) - Half});
     QTest::keyClick(Surface, Qt::Key_L);
-    EXPECT_DOUBLE_EQ(Form->Session.EditFrame.Camera.Angle, 0.5);
+    EXPECT_DOUBLE_EQ(Form->Session.EditFrame().Camera.Angle, 0.5);
     EXPECT_TRUE(Form->Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
 }

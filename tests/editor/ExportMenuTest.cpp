@@ -233,7 +233,7 @@ TEST_F(ExportMenuTest, EditingSavingAndPlayingGoOnWhileAVideoIsExported) {
     QApplication::setActiveWindow(Form.get());
     QTest::keyClick(Form.get(), Qt::Key_Space);
     Form->Session.SelectFrame(0, TFrameSelect::Single);
-    Form->Session.EditFrame.SelectAll();
+    Form->Session.EditFrame().SelectAll();
     Asked->Answers = {TAnswer::Yes};
     Form->Session.DeleteSelected();
     Form->Session.SetFrameTween(1, 2, false);

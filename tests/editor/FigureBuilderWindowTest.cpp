@@ -117,7 +117,7 @@ TEST_F(FigureBuilderWindowTest, SegmentInputEditsTheSelectedSegment) {
 }
 
 TEST_F(FigureBuilderWindowTest, EOpensTheSelectedTypeAndTheCommitMovesStickFiguresToANewType) {
-    Form->Session.EditFrame.SelectFigure(0, true);
+    Form->Session.EditFrame().SelectFigure(0, true);
     QTest::keyClick(Form.get(), Qt::Key_E);
     QCoreApplication::processEvents();
     ASSERT_TRUE(Builder->isVisible());
@@ -133,14 +133,14 @@ TEST_F(FigureBuilderWindowTest, EOpensTheSelectedTypeAndTheCommitMovesStickFigur
     Builder->EditFigureTypeAction->trigger();
     EXPECT_FALSE(Builder->isVisible());
     ASSERT_EQ(NumFigureTypes(), Count + 1);
-    EXPECT_EQ(Form->Session.EditFrame.Figures[0].FigType(), Count);
+    EXPECT_EQ(Form->Session.EditFrame().Figures[0].FigType(), Count);
     EXPECT_EQ(FigureTypes()[Count].NumSegments(), FigureTypes()[1].NumSegments() + 1);
 }
 
 // Ctrl+E merges the selected figure and those joined with it into one type in
 // the builder, tied to no registry entry: adding it makes a new type.
 TEST_F(FigureBuilderWindowTest, CtrlEOpensJoinedFiguresAsOneTypeInTheBuilder) {
-    TFigures& Frame = Form->Session.EditFrame;
+    TFigures& Frame = Form->Session.EditFrame();
     Form->Session.AddFigure(1, {400, 180}, false, 1);
     Frame.StartAttaching(1);
     ASSERT_TRUE(Frame.AttachFigure(1, 0, 5, true));

@@ -59,13 +59,13 @@ TEST_F(FrameListTest, SelectingAndUpdatingAFrame) {
     EXPECT_EQ(EditX(), 322);
     EXPECT_EQ(Form->AddFrameButton->text(), QStringLiteral("Update Frame"));
     EXPECT_EQ(Form->FramePanel->FrameLabel->text(), QStringLiteral("Frame 2"));
-    Form->Session.EditFrame.Figures[0].Move({100, 0});
+    Form->Session.EditFrame().Figures[0].Move({100, 0});
     Form->Session.AssignUndo(TPhraseType::BUndoMove);
     // Moving to another frame stores the edited one first.
     Form->FrameList->SelectFrame(4, false);
     EXPECT_EQ(StoredX(1), 422);
     // Update Frame stores and returns to the new frame.
-    Form->Session.EditFrame.Figures[0].Move({-5, 0});
+    Form->Session.EditFrame().Figures[0].Move({-5, 0});
     Form->NextFrameButtonClick();
     EXPECT_EQ(StoredX(4), 320);
     EXPECT_EQ(Form->Session.EditingFrame(), -1);
@@ -75,7 +75,7 @@ TEST_F(FrameListTest, SelectingAndUpdatingAFrame) {
 
 TEST_F(FrameListTest, UnstoredEditsAreGuarded) {
     AddFrames(2);
-    Form->Session.EditFrame.Figures[0].Move({50, 0});
+    Form->Session.EditFrame().Figures[0].Move({50, 0});
     Form->Session.AssignUndo(TPhraseType::BUndoMove);
     Asked->Answers = {TAnswer::No};
     Form->FrameList->SelectFrame(0, false);
@@ -85,7 +85,7 @@ TEST_F(FrameListTest, UnstoredEditsAreGuarded) {
     Form->FrameList->SelectFrame(0, false);
     EXPECT_EQ(Form->Session.EditingFrame(), 0);
     // Editing a stored frame and clicking it again asks before reloading it.
-    Form->Session.EditFrame.Figures[0].Move({7, 0});
+    Form->Session.EditFrame().Figures[0].Move({7, 0});
     Form->Session.AssignUndo(TPhraseType::BUndoMove);
     Asked->Answers = {TAnswer::No};
     Form->FrameList->SelectFrame(0, false);
@@ -178,22 +178,23 @@ TEST_F(FrameListTest, OnionSkinsFollowTheFigure) {
     Doc.Frames[4]->SetNumFigures(0);
     LinkAllFrames(Document());
     Form->FrameList->SelectFrame(6, false);
-    const TOnions Onions = FindOnions(Document(), Form->Session.EditFrame, 6, 3, false);
+    const TOnions Onions = FindOnions(Document(), Form->Session.EditFrame(), 6, 3, false);
     EXPECT_EQ(Onions.Prev[0], 0);  // frame 5, by ID
     EXPECT_EQ(Onions.Prev[1], -1); // frame 4: gone
     EXPECT_EQ(Onions.Prev[2], 0);  // frame 3, searched by ID again
     // Ahead, only while a stored frame is edited.
     Form->FrameList->SelectFrame(1, false);
-    const TOnions Ahead = FindOnions(Document(), Form->Session.EditFrame, 1, 3, true);
+    const TOnions Ahead = FindOnions(Document(), Form->Session.EditFrame(), 1, 3, true);
     EXPECT_EQ(Ahead.Prev[0], 0);
     EXPECT_EQ(Ahead.Prev[1], -1);
     EXPECT_EQ(Ahead.Next[0], 0);
     EXPECT_EQ(Ahead.Next[2], -1);
-    EXPECT_EQ(FindOnions(Document(), Form->Session.EditFrame, -1, 3, true).Next[0], -1);
-    Form->Session.EditFrame.SelectAll();
+    EXPECT_EQ(FindOnions(Document(), Form->Session.EditFrame(), -1, 3, true).Next[0], -1);
+    Form->Session.EditFrame().SelectAll();
     Form->Session.AddFigure(1, {10, 10}, false, 1);
-    Form->Session.EditFrame.SelectAll();
-    EXPECT_EQ(FindOnions(Document(), Form->Session.EditFrame, 1, 3, true).Prev[0], -1); // two selected: none
+    Form->Session.EditFrame().SelectAll();
+    EXPECT_EQ(FindOnions(Document(), Form->Session.EditFrame(), 1, 3, true).Prev[0],
+              -1); // two selected: none
 }
 
 TEST_F(FrameListTest, SaveAndOpenThroughTheWindow) {
@@ -232,7 +233,7 @@ TEST_F(FrameListTest, SaveAndOpenThroughTheWindow) {
     EXPECT_EQ(Form->Timeline->SlotFrame(3), 3);
     EXPECT_TRUE(Form->Session.Saved());
     // Saving again keeps the first save as the backup.
-    Form->Session.EditFrame.Figures[0].Move({1, 0});
+    Form->Session.EditFrame().Figures[0].Move({1, 0});
     Form->NextFrameButtonClick();
     Form->Save1Click();
     EXPECT_TRUE(QFile::exists(Path + ".bak"));
@@ -258,14 +259,14 @@ TEST_F(FrameListTest, LoadingFigureTypeFiles) {
     Form->LoadFigure1Click();
     ASSERT_EQ(NumFigureTypes(), 3);
     EXPECT_EQ(FigureTypes().Name(2), QStringLiteral("stick"));
-    ASSERT_EQ(Form->Session.EditFrame.NumFigures(), 2);
-    EXPECT_EQ(Form->Session.EditFrame.Figures[1].FigType(), 2);
+    ASSERT_EQ(Form->Session.EditFrame().NumFigures(), 2);
+    EXPECT_EQ(Form->Session.EditFrame().Figures[1].FigType(), 2);
     EXPECT_EQ(Asked->Told, QStringList{"That file does not exist"});
     // The same name again adds a figure of the type already there, without reading the file.
     Asked->Told.clear();
     Form->LoadFigureTypeFiles({Path}, {100, 100});
     EXPECT_EQ(NumFigureTypes(), 3);
-    EXPECT_EQ(Form->Session.EditFrame.NumFigures(), 3);
+    EXPECT_EQ(Form->Session.EditFrame().NumFigures(), 3);
     EXPECT_EQ(Asked->Told, QStringList{"A figure you tried to load already exists"});
 }
 
@@ -312,7 +313,7 @@ TEST_F(FrameListTest, HiddenFileCommands) {
     Form->BatchLoadSave1Click();
     EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx")).Animation->Version, 5);
     EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx.bak")).Animation->Version, 4);
-    Form->Session.EditFrame.Figures[0].Move({1, 0});
+    Form->Session.EditFrame().Figures[0].Move({1, 0});
     Form->NextFrameButtonClick();
     Form->Save1Click();
     EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx")).Animation->Version, 5);
@@ -405,7 +406,7 @@ TEST_F(FrameListTest, TheScrollAreaFollowsTheFramesCamera) {
 
     // Opened, the file's last frame is what the canvas starts from.
     QTemporaryDir Dir;
-    Form->Session.EditFrame.Camera.Pos = {5000, 0}; // frame 2, stored as it is saved
+    Form->Session.EditFrame().Camera.Pos = {5000, 0}; // frame 2, stored as it is saved
     Asked->Files = {Dir.filePath("far")};
     Form->SaveAs1Click();
     Form->NewProject();

@@ -74,7 +74,7 @@ protected:
     }
     void AddFrames(int ACount) {
         for (int I = 0; I < ACount; ++I) {
-            Form->Session.EditFrame.Figures[0].Move({10, 0});
+            Form->Session.EditFrame().Figures[0].Move({10, 0});
             Form->AddFrameClick();
         }
     }
@@ -161,15 +161,15 @@ TEST_F(LegacyWindowTest, PasteFollowsTheSystemClipboardInEveryWindow) {
     TLegacyMainForm Other;
     EXPECT_FALSE(Form->PasteFiguresAction->isEnabled());
     EXPECT_FALSE(Other.PasteFiguresAction->isEnabled());
-    Form->Session.EditFrame.SelectAll();
+    Form->Session.EditFrame().SelectAll();
     MenuItem(TPhraseType::MCopyFigures)->trigger();
     EXPECT_TRUE(Form->PasteFiguresAction->isEnabled());
     EXPECT_TRUE(Other.PasteFiguresAction->isEnabled());
     EXPECT_FALSE(Other.PasteFramesAction->isEnabled());
 
-    const int Before = Other.Session.EditFrame.NumFigures();
+    const int Before = Other.Session.EditFrame().NumFigures();
     Other.PasteFiguresAction->trigger();
-    EXPECT_EQ(Other.Session.EditFrame.NumFigures(), Before + 1);
+    EXPECT_EQ(Other.Session.EditFrame().NumFigures(), Before + 1);
 
     // Another program takes the clipboard.
     QGuiApplication::clipboard()->setText(QStringLiteral("hello"));
@@ -307,9 +307,9 @@ TEST_F(LegacyWindowTest, TheCanvasFollowsEveryCommand) {
         {"Ctrl+A", [&] { QTest::keyClick(Form.get(), Qt::Key_A, Qt::ControlModifier); }},
         {"right-drag",
          [&] {
-             Form->Session.EditFrame.SelectFigure(0, true);
+             Form->Session.EditFrame().SelectFigure(0, true);
              Form->Canvas->Redraw();
-             const TPointF Elbow = Form->Session.EditFrame.Figures[0].FigVertices[5].Point;
+             const TPointF Elbow = Form->Session.EditFrame().Figures[0].FigVertices[5].Point;
              QTest::mousePress(Surface, Qt::RightButton, Qt::NoModifier, At(Elbow));
              QTest::mouseMove(Surface, At(Elbow + TPointF{20, 25}));
              Form->Canvas->Interaction->DragTick();

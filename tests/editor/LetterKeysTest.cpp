@@ -37,9 +37,9 @@ TEST_F(LetterKeysTest, EachKeyByItsEffect) {
         {"P plays", Qt::Key_P, "p", [&] { return Form->Playing(); }},
         {"S stops", Qt::Key_S, "s", [&] { return !Form->Playing(); }},
         {"A adds a frame", Qt::Key_A, "a", [&] { return Document().NumFrames() == 4; }},
-        {"F adds a figure", Qt::Key_F, "f", [&] { return Session.EditFrame.NumFigures() == 2; }},
+        {"F adds a figure", Qt::Key_F, "f", [&] { return Session.EditFrame().NumFigures() == 2; }},
         {"3 zooms to the selection", Qt::Key_3, "3", [&] { return Form->EditImage->View().Scale() > 1.5f; }},
-        {"M flips", Qt::Key_M, "m", [&] { return Session.EditFrame.Figures.back().Flipped; }},
+        {"M flips", Qt::Key_M, "m", [&] { return Session.EditFrame().Figures.back().Flipped; }},
     };
     for (const auto& Case : Cases) {
         Key(Case.Key, QLatin1String(Case.Text));
@@ -82,11 +82,11 @@ TEST_F(LetterKeysTest, MenuShortcutsAsTheTableHasThem) {
     // Shift+Ctrl+A: every figure of the selected figure's type.
     TEditSession& Session = Form->Session;
     Session.AddFigure(1, {500, 150}, false, 1);
-    Session.EditFrame.SelectFigure(0, true);
+    Session.EditFrame().SelectFigure(0, true);
     KeyState().KeyPressed(Qt::Key_Shift);
     ByKey(Qt::CTRL | Qt::SHIFT | Qt::Key_A)->trigger();
     KeyState().KeyReleased(Qt::Key_Shift);
-    EXPECT_EQ(Session.EditFrame.NumSelected(), 2);
+    EXPECT_EQ(Session.EditFrame().NumSelected(), 2);
 
     // Ctrl+Alt+D: the selected frames go, after the question.
     AddFrames(3);

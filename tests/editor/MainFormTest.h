@@ -49,14 +49,14 @@ protected:
     // Stores ACount frames, the figure moved one pixel further right in each.
     void AddFrames(int ACount) {
         for (int I = 0; I < ACount; ++I) {
-            Form->Session.EditFrame.Figures[0].Move({1, 0});
+            Form->Session.EditFrame().Figures[0].Move({1, 0});
             Form->NextFrameButtonClick();
         }
     }
     float StoredX(int AFrame) const {
         return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X;
     }
-    float EditX() const { return Form->Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
+    float EditX() const { return Form->Session.EditFrame().Figures[0].FigVertices[0].Point.X; }
     // Triggers the main window's menu item with the caption APhrase.
     void MainMenu(TPhraseType APhrase) {
         for (QAction* Action : Form->menuBar()->findChildren<QAction*>())
@@ -79,7 +79,7 @@ protected:
         Surface = Form->EditImage->Surface();
         QEvent Enter(QEvent::Enter);
         QCoreApplication::sendEvent(Surface, &Enter);
-        Form->Session.EditFrame.SelectFigure(0, true);
+        Form->Session.EditFrame().SelectFigure(0, true);
         Form->EditImage->ZoomToScale(1);
         Form->Canvas->Redraw();
     }

@@ -42,7 +42,7 @@ protected:
         const TPointF P = Form->EditImage->View().PageToImage(APage);
         return QPoint(int(std::floor(P.X)), int(std::floor(P.Y)));
     }
-    TFigure& Figure(int AIndex) { return Form->Session.EditFrame.Figures[AIndex]; }
+    TFigure& Figure(int AIndex) { return Form->Session.EditFrame().Figures[AIndex]; }
 
     // Presses at one page point, moves through the others with a drag tick each, and releases.
     void Drag(std::initializer_list<TPointF> APath, Qt::MouseButton AButton = Qt::LeftButton,
@@ -69,10 +69,10 @@ TEST_F(MainWindowTest, StartsWithOneSelectedStickFigureInTheMiddle) {
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Untitled - Movra Animator"));
     // Load Figure Type opens on the examples.
     EXPECT_TRUE(QFileInfo::exists(QDir(Settings().StkDir).filePath(QStringLiteral("StickFigure.stk"))));
-    ASSERT_EQ(Form->Session.EditFrame.NumFigures(), 1);
+    ASSERT_EQ(Form->Session.EditFrame().NumFigures(), 1);
     EXPECT_EQ(Figure(0).FigVertices[0].Point, (TPointF{320, 180}));
     EXPECT_EQ(Figure(0).ID, 0);
-    EXPECT_EQ(Form->Session.EditFrame.EditSelected, TArrayOfWord{0});
+    EXPECT_EQ(Form->Session.EditFrame().EditSelected, TArrayOfWord{0});
     EXPECT_EQ(Form->Status->FigureStatus->text(),
               QStringLiteral("Figure: Default,  id 0,  z-order 1,  x 320, y 180"));
     EXPECT_EQ(Form->Status->FrameStatus->text(), QStringLiteral("Background: White Back"));
@@ -114,14 +114,14 @@ TEST_F(MainWindowTest, CtrlLocksTheAxisForTheWholeDrag) {
 TEST_F(MainWindowTest, RubberBandSelectsAndDeselects) {
     Form->Session.AddFigure(1, {150, 180}, false, 1);
     Form->Session.AddFigure(1, {500, 180}, false, 1);
-    Form->Session.EditFrame.SelectFigure(2, true);
+    Form->Session.EditFrame().SelectFigure(2, true);
     // From empty canvas above the first two figures' hips, over them, then back.
     Drag({{100, 60}, {350, 250}, {200, 250}, {120, 70}});
-    EXPECT_EQ(Form->Session.EditFrame.EditSelected, TArrayOfWord{2});
+    EXPECT_EQ(Form->Session.EditFrame().EditSelected, TArrayOfWord{2});
     QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, At({100, 60}));
     QTest::mouseMove(Surface(), At({350, 250}));
     Form->Canvas->Interaction->SelectBoxTick();
-    EXPECT_EQ(Form->Session.EditFrame.NumSelected(), 3);
+    EXPECT_EQ(Form->Session.EditFrame().NumSelected(), 3);
     EXPECT_TRUE(Form->Canvas->Interaction->SelectBoxShown());
     QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, At({350, 250}));
     EXPECT_FALSE(Form->Canvas->Interaction->SelectBoxShown());
@@ -129,18 +129,18 @@ TEST_F(MainWindowTest, RubberBandSelectsAndDeselects) {
 
 TEST_F(MainWindowTest, ClicksSelectAndDoubleClicksSelectTheGroup) {
     Form->Session.AddFigure(1, {150, 180}, false, 1);
-    Form->Session.EditFrame.StartAttaching(1);
-    ASSERT_TRUE(Form->Session.EditFrame.AttachFigure(1, 0, 7, false));
-    Form->Session.EditFrame.SelectFigure(0, true);
+    Form->Session.EditFrame().StartAttaching(1);
+    ASSERT_TRUE(Form->Session.EditFrame().AttachFigure(1, 0, 7, false));
+    Form->Session.EditFrame().SelectFigure(0, true);
     const TPointF Head = Figure(0).FigVertices[3].Point + TPointF{0, 12};
     QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
-    EXPECT_EQ(Form->Session.EditFrame.EditSelected, TArrayOfWord{0});
+    EXPECT_EQ(Form->Session.EditFrame().EditSelected, TArrayOfWord{0});
     QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
-    EXPECT_EQ(Form->Session.EditFrame.EditSelected, (TArrayOfWord{0, 1}));
+    EXPECT_EQ(Form->Session.EditFrame().EditSelected, (TArrayOfWord{0, 1}));
     // Once the double-click window has closed, a click selects the figure alone again.
     Form->Canvas->Interaction->DoubleClickTimeout();
     QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
-    EXPECT_EQ(Form->Session.EditFrame.EditSelected, TArrayOfWord{0});
+    EXPECT_EQ(Form->Session.EditFrame().EditSelected, TArrayOfWord{0});
 }
 
 TEST_F(MainWindowTest, UndoAndRedoThroughTheMenu) {
@@ -171,9 +171,9 @@ TEST_F(MainWindowTest, ThreeScaleChangesOfOneFigureAreOneStep) {
 }
 
 TEST_F(MainWindowTest, StatusFollowsTheDocument) {
-    Form->Session.EditFrame.Camera.Pos = {10, -20};
-    Form->Session.EditFrame.Camera.Angle = Pi / 4;
-    Form->Session.EditFrame.Camera.Scale = 1.5f;
+    Form->Session.EditFrame().Camera.Pos = {10, -20};
+    Form->Session.EditFrame().Camera.Angle = Pi / 4;
+    Form->Session.EditFrame().Camera.Scale = 1.5f;
     Form->Status->ShowFrame();
     EXPECT_EQ(Form->Status->FrameStatus->text(),
               QStringLiteral("Background: White Back       Camera: x 330, y 160, angle 45, scale 1.5"));
@@ -185,7 +185,7 @@ TEST_F(MainWindowTest, StatusFollowsTheDocument) {
               QStringLiteral("Figure: Thirteen c..,  id 1,  z-order 2,  x 100.3, y 50"));
     Form->Status->ShowSegment(0);
     EXPECT_EQ(Form->Status->SegmentStatus->text(), QStringLiteral("Segment: Angle 0,  Bend 0,  Length 10"));
-    Form->Session.EditFrame.SelectAll();
+    Form->Session.EditFrame().SelectAll();
     Form->Status->ShowFigure();
     EXPECT_EQ(Form->Status->FigureStatus->text(), QStringLiteral("Figure: 2 selected"));
 }
@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, ZoomFromTheViewMenuAndKeys) {
     EXPECT_EQ(Form->Status->ZoomLabel->text(), QStringLiteral("13%"));
     // The handle under the mouse is still found at the new zoom.
     const TPointF Foot = Figure(0).FigVertices[12].Point;
-    EXPECT_EQ(Form->Session.EditFrame
+    EXPECT_EQ(Form->Session.EditFrame()
                   .HandleAtPosition(Foot, Form->EditImage->View().Scale(), Form->Canvas->Renderer.Options)
                   .Handle,
               11);
@@ -216,10 +216,10 @@ TEST_F(MainWindowTest, NewProjectAsksBeforeDroppingFigures) {
     Asked->Answers = {TAnswer::No};
     New->trigger();
     EXPECT_EQ(Asked->Questions, QStringList{"Are you sure you want to lose changes to the current frame?"});
-    EXPECT_EQ(Form->Session.EditFrame.NumFigures(), 2);
+    EXPECT_EQ(Form->Session.EditFrame().NumFigures(), 2);
     Asked->Answers = {TAnswer::Yes};
     New->trigger();
-    EXPECT_EQ(Form->Session.EditFrame.NumFigures(), 1);
+    EXPECT_EQ(Form->Session.EditFrame().NumFigures(), 1);
     EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 0);
 }
 
@@ -428,7 +428,7 @@ TEST_F(MainWindowTest, OnionSkinsSayWhatTheyFollow) {
     // Two figures selected: whose skins would show is not clear.
     Form->Session.AddFigure(1, {150, 180}, false, 1);
     QTest::keyClick(Form.get(), Qt::Key_A, Qt::ControlModifier);
-    ASSERT_EQ(Form->Session.EditFrame.NumSelected(), 2);
+    ASSERT_EQ(Form->Session.EditFrame().NumSelected(), 2);
     EXPECT_EQ(Hint->text(), Phrase(TPhraseType::MOnionSelectOne));
     Values.NumOnion = 0;
     Form->ApplyOptions(Values);

@@ -83,7 +83,7 @@ TEST_F(PlaybackTest, PlaybackTicksByHand) {
     Form->PlayButtonClick();
     KeyState().Reset();
     ASSERT_TRUE(Form->Playback->Previewing());
-    EXPECT_EQ(Form->Playback->Player()->Frame->NumFigures(), Form->Session.EditFrame.NumFigures());
+    EXPECT_EQ(Form->Playback->Player()->Frame->NumFigures(), Form->Session.EditFrame().NumFigures());
     for (int Tick = 0; Tick < 3; ++Tick)
         Form->Playback->Timer->Timer();
     EXPECT_TRUE(Form->Playing());
@@ -127,7 +127,7 @@ TEST_F(PlaybackTest, PlayingLeavesTheEditFrameTheUndoAndTheSavedStateAlone) {
     Asked->Files = {Dir.filePath("walk.mvx")};
     Form->SaveAs1Click();
     Form->FrameList->SelectFrame(0, false);
-    Form->Session.EditFrame.Figures[0].Move({5, 0});
+    Form->Session.EditFrame().Figures[0].Move({5, 0});
     Form->Session.AssignUndo(TPhraseType::BUndoMove);
     ASSERT_TRUE(Form->Session.Saved());
     ASSERT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
@@ -149,7 +149,7 @@ TEST_F(PlaybackTest, DuringPlaybackOnlyPlaybackActs) {
     AddFrames(3);
     Form->Session.SetFrameTween(0, 3, false);
     Form->PlaybackPanel->RepeatCheckBox->setChecked(true);
-    Form->Session.EditFrame.SelectAll();
+    Form->Session.EditFrame().SelectAll();
     Form->Session.AssignUndo(TPhraseType::BUndoMove);
     Form->PlayButtonClick();
     const float FirstX = Form->Playback->Player()->Frame->Figures[0].FigVertices[0].Point.X;
@@ -159,7 +159,7 @@ TEST_F(PlaybackTest, DuringPlaybackOnlyPlaybackActs) {
         EXPECT_FALSE(Action->isEnabled()) << Action->text().toStdString();
     QTest::keyClick(Form.get(), Qt::Key_Delete);
     QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Form->Session.EditFrame.NumFigures(), 1);
+    EXPECT_EQ(Form->Session.EditFrame().NumFigures(), 1);
     EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
     // The timeline stays usable: a new tween count starts the key frame over.
     Form->Playback->Timer->Timer();

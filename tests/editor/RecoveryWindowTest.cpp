@@ -35,7 +35,7 @@ protected:
         qint64 Clock = 0;
         TAutosave Autosave(Session, Folder, [&] { return Clock; });
         for (int I = 0; I < AFrames; ++I) {
-            Session.EditFrame.Figures[0].Move({10, 0});
+            Session.EditFrame().Figures[0].Move({10, 0});
             Session.AssignUndo(TPhraseType::BUndoMove);
             Session.AddFrame();
         }
@@ -129,7 +129,7 @@ TEST_F(RecoveryWindowTest, DroppingAnAnimationAsksToSaveFirst) {
     Form->show();
     QCoreApplication::processEvents();
     for (int I = 0; I < 2; ++I) {
-        Form->Session.EditFrame.Figures[0].Move({10, 0});
+        Form->Session.EditFrame().Figures[0].Move({10, 0});
         Form->NextFrameButtonClick();
     }
     const QString Path = QDir(TestHome()).filePath("two.mvx");
@@ -168,7 +168,7 @@ TEST_F(RecoveryWindowTest, AFolderThatCannotBeWrittenIsToldOnceAtStart) {
     QCoreApplication::processEvents();
     ASSERT_EQ(Asked->Told.size(), 1);
     EXPECT_TRUE(Asked->Told[0].startsWith("Autosave is off")) << Asked->Told[0].toStdString();
-    Form->Session.EditFrame.Figures[0].Move({10, 0});
+    Form->Session.EditFrame().Figures[0].Move({10, 0});
     Form->NextFrameButtonClick();
     Form->Autosave->Tick();
     Form->Autosave->WaitForWrite();

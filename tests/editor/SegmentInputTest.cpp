@@ -216,7 +216,7 @@ TEST_F(SegmentInputFormTest, ResultsAndTheRelativeAngle) {
 namespace {
 class SegmentInputWindowTest : public TCanvasHoverTest {
 protected:
-    TFigure& Figure() { return Form->Session.EditFrame.Figures[0]; }
+    TFigure& Figure() { return Form->Session.EditFrame().Figures[0]; }
     TPointF EndOf(uint16_t ASeg) {
         return Figure().FigVertices[Figure().Type().Segments[ASeg].EndPoint].Point;
     }
@@ -285,6 +285,6 @@ TEST_F(SegmentInputWindowTest, TheMenuItemTakesTheLastCameraDrag) {
             ADialog.accept();
         },
         [&] { Form->InputSegmentAction->trigger(); }));
-    EXPECT_FLOAT_EQ(Form->Session.EditFrame.Camera.Scale, 2);
+    EXPECT_FLOAT_EQ(Form->Session.EditFrame().Camera.Scale, 2);
     EXPECT_TRUE(Form->Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
 }

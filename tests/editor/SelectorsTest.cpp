@@ -93,19 +93,19 @@ TEST(ImageSelectorTest, PicturesAreMadeOnlyForTheRowsOnScreen) {
 
 TEST_F(SelectorsTest, AddFigureOpensTheSelectorWhoseClicksAddAndWhoseRenameRenames) {
     LoadSprites({"cat", "dog"});
-    const int Figures = Form->Session.EditFrame.NumFigures();
+    const int Figures = Form->Session.EditFrame().NumFigures();
     Form->AddFigureButton->click();
     TFigureSelectorForm& Selector = *Form->FigureSelector;
     ASSERT_TRUE(Selector.isVisible());
     ASSERT_EQ(Selector.ImageSelector->Count(), NumFigureTypes() - 1);
     EXPECT_EQ(Selector.ImageSelector->GetName(2), "dog");
     ClickEntry(Selector, 2);
-    ASSERT_EQ(Form->Session.EditFrame.NumFigures(), Figures + 1);
-    EXPECT_EQ(FigureTypes().Name(Form->Session.EditFrame.Figures.back().FigType()), "dog");
+    ASSERT_EQ(Form->Session.EditFrame().NumFigures(), Figures + 1);
+    EXPECT_EQ(FigureTypes().Name(Form->Session.EditFrame().Figures.back().FigType()), "dog");
     // A quick second click on the same entry only closes the window.
     ClickEntry(Selector, 2);
     EXPECT_FALSE(Selector.isVisible());
-    EXPECT_EQ(Form->Session.EditFrame.NumFigures(), Figures + 1);
+    EXPECT_EQ(Form->Session.EditFrame().NumFigures(), Figures + 1);
 
     Form->AddFigureButton->click();
     Selector.DoubleClickTimeout();
@@ -140,12 +140,12 @@ TEST_F(SelectorsTest, TheBackgroundButtonNeedsABackgroundAndItsSelectorSetsIt) {
     Asked->Files.push_back(Dir.filePath("field.png"));
     MainMenu(TPhraseType::MFBack);
     ASSERT_EQ(NumBackgrounds(), 2);
-    EXPECT_EQ(Form->Session.EditFrame.Background(), 1);
+    EXPECT_EQ(Form->Session.EditFrame().Background(), 1);
     Form->BackgroundButton->click();
     TBackgroundSelectorForm& Selector = *Form->BackgroundSelector;
     ASSERT_TRUE(Selector.isVisible());
     ClickEntry(Selector, 0);
-    EXPECT_EQ(Form->Session.EditFrame.Background(), 0);
+    EXPECT_EQ(Form->Session.EditFrame().Background(), 0);
 }
 
 TEST(BackgroundColorFormTest, SwitchingKindsCarriesTheColoursOverAndGripsStoreTheGradient) {
@@ -216,7 +216,7 @@ TEST_F(SelectorsTest, SetBackgroundColourAddsANamedBackgroundOnce) {
     AddSky();
     ASSERT_EQ(NumBackgrounds(), 2);
     EXPECT_EQ(Backgrounds().Name(1), "Sky");
-    EXPECT_EQ(Form->Session.EditFrame.Background(), 1);
+    EXPECT_EQ(Form->Session.EditFrame().Background(), 1);
     // The same colour again is the same background, and no name is asked.
     AddSky();
     EXPECT_EQ(NumBackgrounds(), 2);

@@ -46,15 +46,15 @@ protected:
 } // namespace
 
 TEST_F(TextFormTest, CreateTextObjectAddsAFigureAtThePreviewsSize) {
-    const int Figures = Form->Session.EditFrame.NumFigures();
+    const int Figures = Form->Session.EditFrame().NumFigures();
     float Scale = 0;
     WithTextDialog(TPhraseType::MFCreateText, [&](TTextForm& ADialog) {
         ADialog.mText->setPlainText("Hi");
         Scale = ADialog.PreviewScaleNow();
         ADialog.Add();
     });
-    ASSERT_EQ(Form->Session.EditFrame.NumFigures(), Figures + 1);
-    const TFigure& Added = Form->Session.EditFrame.Figures.back();
+    ASSERT_EQ(Form->Session.EditFrame().NumFigures(), Figures + 1);
+    const TFigure& Added = Form->Session.EditFrame().Figures.back();
     EXPECT_EQ(FigureTypes().Name(Added.FigType()), "Hi");
     EXPECT_GT(Scale, 1);
     EXPECT_FLOAT_EQ(Added.Scale(), Scale);
@@ -121,7 +121,7 @@ TEST_F(TextFormTest, EOnATextFigureOpensItsTextAndModifyRewritesTheType) {
     Text.Layout.Text = "Old";
     Text.CreatePaths();
     ASSERT_TRUE(Form->Session.AddTextObject(Text, {}, {200, 100}, 1));
-    TFigures& Frame = Form->Session.EditFrame;
+    TFigures& Frame = Form->Session.EditFrame();
     const uint16_t Type = Frame.Figures.back().FigType();
     Frame.SelectFigure(Frame.NumFigures() - 1, true);
     QString Opened;

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     bool Ok = Shoot(Form, Folder, "main-window.png");
     // The selected figure with its last two poses behind it.
     const TZoomView& View = Form.EditImage->View();
-    const TRectF Around = Form.Session.EditFrame.Figures[0].ExtentF();
+    const TRectF Around = Form.Session.EditFrame().Figures[0].ExtentF();
     const TPointF From = View.PageToImage({Around.Left - 60, Around.Top - 20});
     const TPointF To = View.PageToImage({Around.Right + 20, Around.Bottom + 20});
     Ok = Shoot(*Form.EditImage->Surface(), Folder, "onion-skins.png",

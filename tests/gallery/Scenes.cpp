@@ -53,8 +53,8 @@ void ShowWindow(TMainForm& AForm, int AWidth, int AHeight) {
 void PoseWalk(TMainForm& AForm) {
     AForm.Session.AddFigure(1, {200, 200}, false, 0.8f);
     for (int Step = 0; Step < 12; ++Step) {
-        for (uint16_t F = 0; F < AForm.Session.EditFrame.NumFigures(); ++F) {
-            TFigure& Figure = AForm.Session.EditFrame.Figures[F];
+        for (uint16_t F = 0; F < AForm.Session.EditFrame().NumFigures(); ++F) {
+            TFigure& Figure = AForm.Session.EditFrame().Figures[F];
             const double Swing = 0.5 * std::sin(Step * 0.9 + F);
             Figure.FigSegments[8].Angle = 1.96 + Swing;
             Figure.FigSegments[9].Angle = 1.18 - Swing;
@@ -67,7 +67,7 @@ void PoseWalk(TMainForm& AForm) {
         }
         AForm.NextFrameButtonClick();
     }
-    AForm.Session.EditFrame.SelectFigure(0, true);
+    AForm.Session.EditFrame().SelectFigure(0, true);
     AForm.Canvas->DrawFigures();
 }
 

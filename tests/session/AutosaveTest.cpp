@@ -22,7 +22,7 @@ namespace {
 // Stores ACount frames, the figure a pixel further right in each.
 void AddFrames(TEditSession& ASession, int ACount) {
     for (int I = 0; I < ACount; ++I) {
-        ASession.EditFrame.Figures[0].Move({1, 0});
+        ASession.EditFrame().Figures[0].Move({1, 0});
         ASession.AssignUndo(TPhraseType::BUndoMove);
         ASession.AddFrame();
     }
@@ -104,7 +104,7 @@ TEST_F(AutosaveTest, CopiesAreWrittenSoonAfterAQuietSpellAndThenOnceAnInterval) 
 TEST_F(AutosaveTest, TheCopyHoldsEveryFrameAndTheUnstoredEdit) {
     AddFrames(Session, 3);
     Session.SetEditFrame(1);
-    Session.EditFrame.Figures[0].Move({40, 0});
+    Session.EditFrame().Figures[0].Move({40, 0});
     Session.AssignUndo(TPhraseType::BUndoMove);
     std::vector<float> Expected = StoredXs(Document());
     Expected[1] += 40;

@@ -34,7 +34,7 @@ protected:
     uint16_t AddNamedSolid(TAlphaColor AColor, const QString& AName) {
         Asked->Names.push_back(AName);
         Session.AddColorBackground(SolidBackground(AColor));
-        return Session.EditFrame.Background();
+        return Session.EditFrame().Background();
     }
 
     TEditSession Session;
@@ -49,7 +49,7 @@ TEST_F(BackgroundsAndSpritesTest, TheSameColourIsChosenAgainWithoutAName) {
     EXPECT_EQ(Asked->NameKinds[0], TNameKind::Background);
     Session.SetBackground(0);
     Session.AddColorBackground(SolidBackground(0xFF112233));
-    EXPECT_EQ(Session.EditFrame.Background(), 1);
+    EXPECT_EQ(Session.EditFrame().Background(), 1);
     EXPECT_EQ(NumBackgrounds(), 2);
     EXPECT_EQ(Asked->NameKinds.size(), 1u);
     // No name: nothing is added.
@@ -81,7 +81,7 @@ TEST_F(BackgroundsAndSpritesTest, ABackgroundNoOtherFrameUsesGoesWhenTheUserAgre
     ASSERT_EQ(Asked->Questions.size(), 2);
     EXPECT_EQ(NumBackgrounds(), 2);
     EXPECT_EQ(Backgrounds().Name(1), "Two");
-    EXPECT_EQ(Session.EditFrame.Background(), 1);
+    EXPECT_EQ(Session.EditFrame().Background(), 1);
     for (const auto& Frame : Document().Frames)
         EXPECT_EQ(Frame->Background(), 1);
     // Undo brings "One" back, in its place and in frame 0.
@@ -90,7 +90,7 @@ TEST_F(BackgroundsAndSpritesTest, ABackgroundNoOtherFrameUsesGoesWhenTheUserAgre
     EXPECT_EQ(Backgrounds().Name(1), "One");
     EXPECT_EQ(Document().Frames[0]->Background(), 1);
     EXPECT_EQ(Document().Frames[1]->Background(), 2);
-    EXPECT_EQ(Session.EditFrame.Background(), 1);
+    EXPECT_EQ(Session.EditFrame().Background(), 1);
 }
 
 TEST_F(BackgroundsAndSpritesTest, PictureBackgroundsAreCheckedAndFoundAgainByName) {
@@ -126,20 +126,20 @@ TEST_F(BackgroundsAndSpritesTest, PictureBackgroundsAreCheckedAndFoundAgainByNam
     Picture("sky.jpg", 8, 8);
     Session.LoadBackgroundImage(Sky);
     EXPECT_EQ(NumBackgrounds(), 3);
-    EXPECT_EQ(Session.EditFrame.Background(), 2);
+    EXPECT_EQ(Session.EditFrame().Background(), 2);
     EXPECT_EQ(Backgrounds()[2].Width(), 64);
 }
 
 TEST_F(BackgroundsAndSpritesTest, SpritesLoadAsOneAdditionAndEachFailureIsToldOnce) {
     const uint16_t Before = NumFigureTypes();
-    const uint16_t Figures = Session.EditFrame.NumFigures();
+    const uint16_t Figures = Session.EditFrame().NumFigures();
     const QStringList Files = {Picture("cat.png", 30, 20), Picture("line.png", 1, 20),
                                Picture("dog.png", 40, 30), Picture("thin.png", 20, 1),
                                Dir.filePath("gone.png"),   Picture("cat2.png", 8, 8)};
     Session.LoadSpriteImages(Files, {100, 100});
     ASSERT_EQ(NumFigureTypes(), Before + 3);
     EXPECT_EQ(FigureTypes().Name(Before), "cat");
-    EXPECT_EQ(Session.EditFrame.NumFigures(), Figures + 3);
+    EXPECT_EQ(Session.EditFrame().NumFigures(), Figures + 3);
     const TFigureType& Cat = FigureTypes()[Before];
     ASSERT_EQ(Cat.NumSegments(), 1);
     EXPECT_EQ(Cat.Segments[0].Kind, TSegmentKind::image);
@@ -148,14 +148,14 @@ TEST_F(BackgroundsAndSpritesTest, SpritesLoadAsOneAdditionAndEachFailureIsToldOn
               (QStringList{Phrase(TPhraseType::MFileNotExist), Phrase(TPhraseType::MSmallImage)}));
     // One undo takes every figure of the addition away.
     ASSERT_TRUE(Session.Undo());
-    EXPECT_EQ(Session.EditFrame.NumFigures(), Figures);
+    EXPECT_EQ(Session.EditFrame().NumFigures(), Figures);
     ASSERT_TRUE(Session.Redo());
 
     // A name that is loaded already adds a figure of that type.
     Asked->Told.clear();
     Session.LoadSpriteImages({Files[0]}, {0, 0});
     EXPECT_EQ(NumFigureTypes(), Before + 3);
-    EXPECT_EQ(Session.EditFrame.NumFigures(), Figures + 4);
+    EXPECT_EQ(Session.EditFrame().NumFigures(), Figures + 4);
     EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::MFigExists)});
 }
 

@@ -25,6 +25,7 @@
 namespace {
 class ClipboardTest : public TScriptedTest {
 protected:
+    explicit ClipboardTest(TEdition AEdition = TEdition::Current) : Session(AEdition) {}
     void SetUp() override {
         TScriptedTest::SetUp();
         UseProject(Session.Project());
@@ -58,27 +59,33 @@ protected:
     // A frame whose second figure is joined to the first's vertex 2.
     void MakeJoinedPair() {
         Session.AddFigure(1, {300, 100}, false, 1);
-        Session.EditFrame.SelectFigure(1, true);
-        Session.EditFrame.StartAttaching(1);
-        ASSERT_TRUE(Session.EditFrame.AttachFigure(1, 0, 2, true));
+        Session.EditFrame().SelectFigure(1, true);
+        Session.EditFrame().StartAttaching(1);
+        ASSERT_TRUE(Session.EditFrame().AttachFigure(1, 0, 2, true));
         Session.AssignUndo(TPhraseType::MUndoJoin);
-        Session.EditFrame.SelectAll();
+        Session.EditFrame().SelectAll();
     }
 
     TEditSession Session;
 };
 
+// The same with the earlier edition's session.
+class LegacyClipboardTest : public ClipboardTest {
+protected:
+    LegacyClipboardTest() : ClipboardTest(TEdition::Legacy) {}
+};
+
 TEST_F(ClipboardTest, FiguresKeepTheirIdentityAndJoinsWithinTheirProject) {
     MakeJoinedPair();
-    const int32_t ParentID = Session.EditFrame.Figures[0].ID, ChildID = Session.EditFrame.Figures[1].ID;
+    const int32_t ParentID = Session.EditFrame().Figures[0].ID, ChildID = Session.EditFrame().Figures[1].ID;
     Session.CopyFigures();
     Session.AddFrame();
     // A new frame without those figures: they come back as they were.
-    Session.EditFrame.SelectAll();
+    Session.EditFrame().SelectAll();
     Session.DeleteSelected();
-    ASSERT_EQ(Session.EditFrame.NumFigures(), 0);
+    ASSERT_EQ(Session.EditFrame().NumFigures(), 0);
     ASSERT_TRUE(Session.PasteFigures());
-    TFigures& Frame = Session.EditFrame;
+    TFigures& Frame = Session.EditFrame();
     ASSERT_EQ(Frame.NumFigures(), 2);
     EXPECT_EQ(Frame.Figures[0].ID, ParentID);
     EXPECT_EQ(Frame.Figures[1].ID, ChildID);
@@ -101,18 +108,18 @@ TEST_F(ClipboardTest, FiguresKeepTheirIdentityAndJoinsWithinTheirProject) {
 
 TEST_F(ClipboardTest, ACopiedChildWithoutItsParentComesUnjoined) {
     MakeJoinedPair();
-    Session.EditFrame.SelectFigure(1, true);
+    Session.EditFrame().SelectFigure(1, true);
     Session.CopyFigures();
     ASSERT_TRUE(Session.PasteFigures());
-    const TFigure& Pasted = Session.EditFrame.Figures.back();
+    const TFigure& Pasted = Session.EditFrame().Figures.back();
     EXPECT_FALSE(Pasted.Attachment.Attached);
-    EXPECT_TRUE(FrameConsistent(Session.EditFrame));
+    EXPECT_TRUE(FrameConsistent(Session.EditFrame()));
 }
 
 TEST_F(ClipboardTest, FiguresFromAnotherProjectMatchTypesTheProjectHas) {
     const uint16_t Bob = AddUserType(QStringLiteral("Bob"), 0x0000FF);
     Session.AddFigure(Bob, {200, 200}, false, 1);
-    Session.EditFrame.SelectAll();
+    Session.EditFrame().SelectAll();
     Session.CopyFigures();
 
     // Another project with an equal Bob and a different Jim of the same shape.
@@ -122,7 +129,7 @@ TEST_F(ClipboardTest, FiguresFromAnotherProjectMatchTypesTheProjectHas) {
     const int32_t LastID = Document().LastFigureID;
     ASSERT_TRUE(Session.PasteFigures());
     EXPECT_EQ(NumFigureTypes(), Before) << "the equal type is used, not added";
-    const TFigures& Frame = Session.EditFrame;
+    const TFigures& Frame = Session.EditFrame();
     ASSERT_EQ(Frame.NumFigures(), 3);
     EXPECT_EQ(Frame.Figures[2].FigType(), OtherBob);
     for (int Fig : {1, 2})
@@ -132,7 +139,7 @@ TEST_F(ClipboardTest, FiguresFromAnotherProjectMatchTypesTheProjectHas) {
     StartAnotherProject();
     AddUserType(QStringLiteral("Bob"), 0x00FF00);
     ASSERT_TRUE(Session.PasteFigures());
-    EXPECT_EQ(FigureTypes().Name(Session.EditFrame.Figures.back().FigType()), QStringLiteral("Bob(2)"));
+    EXPECT_EQ(FigureTypes().Name(Session.EditFrame().Figures.back().FigType()), QStringLiteral("Bob(2)"));
 }
 
 TEST_F(ClipboardTest, FramesGoIntoAFreshProjectWithTheirSizeRateBackgroundsAndTypes) {
@@ -190,20 +197,20 @@ TEST_F(ClipboardTest, FramesGoIntoAFreshProjectWithTheirSizeRateBackgroundsAndTy
 }
 
 TEST_F(ClipboardTest, TheCameraGoesToTheEditFrame) {
-    Session.EditFrame.Camera.Pos = {40, -20};
-    Session.EditFrame.Camera.Scale = 1.5f;
-    Session.EditFrame.Camera.Angle = 0.25f;
+    Session.EditFrame().Camera.Pos = {40, -20};
+    Session.EditFrame().Camera.Scale = 1.5f;
+    Session.EditFrame().Camera.Angle = 0.25f;
     Session.CopyCamera();
     Session.AddFrame();
-    Session.EditFrame.Camera.Reset();
+    Session.EditFrame().Camera.Reset();
     ASSERT_TRUE(Session.PasteCamera());
-    EXPECT_EQ(Session.EditFrame.Camera.Pos, (TPointF{40, -20}));
-    EXPECT_FLOAT_EQ(Session.EditFrame.Camera.Scale, 1.5f);
-    EXPECT_DOUBLE_EQ(Session.EditFrame.Camera.Angle, 0.25);
+    EXPECT_EQ(Session.EditFrame().Camera.Pos, (TPointF{40, -20}));
+    EXPECT_FLOAT_EQ(Session.EditFrame().Camera.Scale, 1.5f);
+    EXPECT_DOUBLE_EQ(Session.EditFrame().Camera.Angle, 0.25);
 }
 
 TEST_F(ClipboardTest, TheNewerOfTheSystemClipboardAndTheFileIsPasted) {
-    Session.EditFrame.SelectAll();
+    Session.EditFrame().SelectAll();
     Session.CopyFigures();
     const QMimeData* Held = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(Held->hasFormat(QStringLiteral("application/x-movra-figures")));
@@ -211,21 +218,21 @@ TEST_F(ClipboardTest, TheNewerOfTheSystemClipboardAndTheFileIsPasted) {
 
     // Another running copy copied two figures since, to the system clipboard.
     Session.AddFigure(1, {100, 100}, false, 1);
-    Session.EditFrame.SelectAll();
+    Session.EditFrame().SelectAll();
     auto* Newer = new QMimeData;
     Newer->setData(QStringLiteral("application/x-movra-figures"),
-                   FigureClipBytes(Project(), Session.EditFrame));
+                   FigureClipBytes(Project(), Session.EditFrame()));
     Newer->setData(QStringLiteral("application/x-movra-copied-at"),
                    QByteArray::number(QDateTime::currentMSecsSinceEpoch() + 60000));
     QGuiApplication::clipboard()->setMimeData(Newer);
-    const int Before = Session.EditFrame.NumFigures();
+    const int Before = Session.EditFrame().NumFigures();
     ASSERT_TRUE(Session.PasteFigures());
-    EXPECT_EQ(Session.EditFrame.NumFigures(), Before + 2);
+    EXPECT_EQ(Session.EditFrame().NumFigures(), Before + 2);
 }
 
 TEST_F(ClipboardTest, DamagedOrForeignDataPastesNothing) {
-    Session.EditFrame.SelectAll();
-    const QByteArray Figures = FigureClipBytes(Project(), Session.EditFrame);
+    Session.EditFrame().SelectAll();
+    const QByteArray Figures = FigureClipBytes(Project(), Session.EditFrame());
     Session.AddFrame();
     Session.SelectFrame(0, TFrameSelect::Single);
     const QByteArray Frames = FrameClipBytes(Project(), {0});
@@ -256,27 +263,27 @@ TEST_F(ClipboardTest, DamagedOrForeignDataPastesNothing) {
         SCOPED_TRACE(Case.Name);
         Asked->Told.clear();
         ClipboardStore::Put(Case.Kind, Case.Bytes);
-        const int FiguresBefore = Session.EditFrame.NumFigures();
+        const int FiguresBefore = Session.EditFrame().NumFigures();
         const int FramesBefore = Document().NumFrames();
         const uint16_t TypesBefore = NumFigureTypes();
-        const TCamera CameraBefore = Session.EditFrame.Camera;
+        const TCamera CameraBefore = Session.EditFrame().Camera;
         const bool Pasted = Case.Kind == TClipKind::Figures  ? Session.PasteFigures()
                             : Case.Kind == TClipKind::Frames ? Session.PasteFrames(0)
                                                              : Session.PasteCamera();
         EXPECT_FALSE(Pasted);
         EXPECT_EQ(Asked->Told, QStringList{Phrase(Case.Told)});
-        EXPECT_EQ(Session.EditFrame.NumFigures(), FiguresBefore);
+        EXPECT_EQ(Session.EditFrame().NumFigures(), FiguresBefore);
         EXPECT_EQ(Document().NumFrames(), FramesBefore);
         EXPECT_EQ(NumFigureTypes(), TypesBefore);
-        EXPECT_EQ(Session.EditFrame.Camera.Pos, CameraBefore.Pos);
+        EXPECT_EQ(Session.EditFrame().Camera.Pos, CameraBefore.Pos);
     }
 }
 
 TEST_F(ClipboardTest, PastesReachTheSelectedFramesWhenTheUserAgrees) {
     Session.AddFigure(1, {100, 100}, false, 1);
-    Session.EditFrame.SelectFigure(1, true);
+    Session.EditFrame().SelectFigure(1, true);
     Session.CopyFigures();
-    Session.EditFrame.Camera.Pos = {25, 5};
+    Session.EditFrame().Camera.Pos = {25, 5};
     Session.CopyCamera();
 
     StartAnotherProject();
@@ -288,7 +295,7 @@ TEST_F(ClipboardTest, PastesReachTheSelectedFramesWhenTheUserAgrees) {
     ASSERT_TRUE(Session.PasteFigures());
     EXPECT_EQ(Asked->Questions.size(), 1);
     // The same figure everywhere, so that it tweens from frame to frame.
-    const int32_t ID = Session.EditFrame.Figures.back().ID;
+    const int32_t ID = Session.EditFrame().Figures.back().ID;
     for (int F = 0; F < 3; ++F) {
         const TFigures& Frame = *Document().Frames[F];
         ASSERT_EQ(Frame.NumFigures(), 2) << F;
@@ -304,12 +311,11 @@ TEST_F(ClipboardTest, PastesReachTheSelectedFramesWhenTheUserAgrees) {
 
 // The earlier edition's blocks travel on the system clipboard alone, under its
 // own types, so another copy of it (a fresh project here) pastes them.
-TEST_F(ClipboardTest, TheEarlierEditionRoundTripsFiguresAndFramesThroughTheSystemClipboard) {
-    Session.Edition = TEdition::Legacy;
+TEST_F(LegacyClipboardTest, TheEarlierEditionRoundTripsFiguresAndFramesThroughTheSystemClipboard) {
     const uint16_t Bob = AddUserType(QStringLiteral("Bob"), 0x0000FF);
     MakeJoinedPair();
     Session.AddFigure(Bob, {200, 200}, false, 1);
-    Session.EditFrame.SelectAll();
+    Session.EditFrame().SelectAll();
     Session.CopyFigures();
     const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(Data->hasFormat("application/x-movra4-figures"));
@@ -333,10 +339,9 @@ TEST_F(ClipboardTest, TheEarlierEditionRoundTripsFiguresAndFramesThroughTheSyste
     EXPECT_TRUE(FrameConsistent(Pasted));
 }
 
-TEST_F(ClipboardTest, DamagedEarlierEditionBlocksPasteNothing) {
-    Session.Edition = TEdition::Legacy;
-    Session.EditFrame.SelectAll();
-    const QByteArray Figures = LegacyFigureClipBytes(Project(), Session.EditFrame);
+TEST_F(LegacyClipboardTest, DamagedEarlierEditionBlocksPasteNothing) {
+    Session.EditFrame().SelectAll();
+    const QByteArray Figures = LegacyFigureClipBytes(Project(), Session.EditFrame());
     Session.AddFrame();
     Session.SelectFrame(0, TFrameSelect::Single);
     const QByteArray Frames = LegacyFrameClipBytes(Project(), {0});
@@ -371,12 +376,12 @@ TEST_F(ClipboardTest, DamagedEarlierEditionBlocksPasteNothing) {
         SCOPED_TRACE(Case.Name);
         Asked->Told.clear();
         ClipboardStore::Put(Case.Kind, Case.Bytes, {}, TEdition::Legacy);
-        const int FiguresBefore = Session.EditFrame.NumFigures();
+        const int FiguresBefore = Session.EditFrame().NumFigures();
         const int FramesBefore = Document().NumFrames();
         const uint16_t TypesBefore = NumFigureTypes();
         EXPECT_FALSE(Case.Kind == TClipKind::Figures ? Session.PasteFigures() : Session.PasteFrames(0));
         EXPECT_EQ(Asked->Told, QStringList{Phrase(Case.Told)});
-        EXPECT_EQ(Session.EditFrame.NumFigures(), FiguresBefore);
+        EXPECT_EQ(Session.EditFrame().NumFigures(), FiguresBefore);
         EXPECT_EQ(Document().NumFrames(), FramesBefore);
         EXPECT_EQ(NumFigureTypes(), TypesBefore);
     }

@@ -31,7 +31,7 @@ protected:
     // Stores ACount frames, the figure moved one pixel further right in each.
     void AddFrames(int ACount) {
         for (int I = 0; I < ACount; ++I) {
-            Session.EditFrame.Figures[0].Move({1, 0});
+            Session.EditFrame().Figures[0].Move({1, 0});
             Session.AssignUndo(TPhraseType::BUndoMove);
             Session.AddFrame();
         }
@@ -39,7 +39,7 @@ protected:
     float StoredX(int AFrame) const {
         return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X;
     }
-    float EditX() const { return Session.EditFrame.Figures[0].FigVertices[0].Point.X; }
+    float EditX() const { return Session.EditFrame().Figures[0].FigVertices[0].Point.X; }
     // Saves the project as a file of the temporary folder.
     void SaveAs(const QString& AName) {
         Asked->Files = {Dir.filePath(AName)};
@@ -64,7 +64,7 @@ TEST_F(EditSessionTest, StoringAndSelectingFrames) {
     EXPECT_EQ(Session.EditingFrameNumber(), 2);
     EXPECT_EQ(EditX(), 322);
     EXPECT_FALSE(Session.UndoRing().CanUndo());
-    Session.EditFrame.Figures[0].Move({100, 0});
+    Session.EditFrame().Figures[0].Move({100, 0});
     Session.AssignUndo(TPhraseType::BUndoMove);
     Session.SelectFrame(2, TFrameSelect::Single);
     EXPECT_EQ(StoredX(1), 422);
@@ -228,7 +228,7 @@ TEST_F(EditSessionTest, FilesNamedOnTheCommandLine) {
         Asked->Told.clear();
         Session.OpenStartupFile(QString::fromUtf8(Case.Name), {100, 100});
         EXPECT_EQ(Document().NumFrames(), Case.Frames);
-        EXPECT_EQ(Session.EditFrame.NumFigures(), Case.Figures);
+        EXPECT_EQ(Session.EditFrame().NumFigures(), Case.Figures);
         if (Case.Told) {
             ASSERT_EQ(Asked->Told.size(), 1);
             EXPECT_TRUE(Asked->Told[0].startsWith(QString::fromUtf8(Case.Told)))
@@ -249,8 +249,8 @@ TEST_F(EditSessionTest, FigureTypeFilesAddOneFigureOfEachType) {
     Session.LoadFigureTypeFiles({Path, Dir.filePath("missing.stk")}, {100, 100});
     ASSERT_EQ(NumFigureTypes(), 3);
     EXPECT_EQ(FigureTypes().Name(2), QStringLiteral("stick"));
-    ASSERT_EQ(Session.EditFrame.NumFigures(), 2);
-    EXPECT_EQ(Session.EditFrame.Figures[1].FigType(), 2);
+    ASSERT_EQ(Session.EditFrame().NumFigures(), 2);
+    EXPECT_EQ(Session.EditFrame().Figures[1].FigType(), 2);
     EXPECT_EQ(Asked->Told, QStringList{"That file does not exist"});
     EXPECT_EQ(Session.UndoRing().UndoCaption(), QStringLiteral("Undo Add Figure"));
 }
@@ -262,10 +262,10 @@ TEST_F(EditSessionTest, AFullRegistryRefusesFigureTypeFilesAsSuch) {
     SaveFigureTypeFile(Path, Type);
     while (NumFigureTypes() < 0xFFFD)
         FigureTypes().Add(std::make_unique<TFigureType>(), "T");
-    const uint16_t Figures = Session.EditFrame.NumFigures();
+    const uint16_t Figures = Session.EditFrame().NumFigures();
     Session.LoadFigureTypeFiles({Path}, {100, 100});
     EXPECT_EQ(NumFigureTypes(), 0xFFFD);
-    EXPECT_EQ(Session.EditFrame.NumFigures(), Figures);
+    EXPECT_EQ(Session.EditFrame().NumFigures(), Figures);
     EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::NoMoreFigType)});
 }
 
@@ -288,13 +288,13 @@ TEST_F(EditSessionTest, FrameCommandsAreUndoneAndRedoneOneAtATime) {
         Captions.push_back(Session.UndoCaption());
     };
     for (int I = 0; I < 3; ++I) {
-        Session.EditFrame.Figures[0].Move({1, 0});
+        Session.EditFrame().Figures[0].Move({1, 0});
         Session.AssignUndo(TPhraseType::BUndoMove);
         Session.AddFrame();
         Did();
     }
     Session.SelectFrame(1, TFrameSelect::Single);
-    Session.EditFrame.Figures[0].Move({10, 0});
+    Session.EditFrame().Figures[0].Move({10, 0});
     Session.AssignUndo(TPhraseType::BUndoMove);
     Session.SelectFrame(-1, TFrameSelect::Single); // stores frame 2
     Did();
@@ -334,7 +334,7 @@ TEST_F(EditSessionTest, FrameCommandsAreUndoneAndRedoneOneAtATime) {
 
     // A new edit after an undo drops what could have been redone.
     Session.Undo();
-    Session.EditFrame.Figures[0].Move({1, 0});
+    Session.EditFrame().Figures[0].Move({1, 0});
     Session.AssignUndo(TPhraseType::BUndoMove);
     EXPECT_EQ(Session.RedoCaption(), QStringLiteral("Redo"));
 }
@@ -358,7 +358,7 @@ TEST_F(EditSessionTest, UnsavedWorkIsWhatClosingWouldLose) {
 
     // A pose in a stored frame, not stored yet: the save question, and Save keeps it.
     Session.SelectFrame(1, TFrameSelect::Single);
-    Session.EditFrame.Figures[0].Move({50, 0});
+    Session.EditFrame().Figures[0].Move({50, 0});
     Session.AssignUndo(TPhraseType::BUndoMove);
     EXPECT_TRUE(Session.HasUnsavedWork());
     EXPECT_EQ(Title.count(), 1);
@@ -371,7 +371,7 @@ TEST_F(EditSessionTest, UnsavedWorkIsWhatClosingWouldLose) {
     // A pose in the new frame after the last, which no save would keep.
     Session.SelectFrame(-1, TFrameSelect::Single);
     for (const TPhraseType Edit : {TPhraseType::BUndoMove, TPhraseType::MUndoCamMove}) {
-        Session.EditFrame.Figures[0].Move({5, 0});
+        Session.EditFrame().Figures[0].Move({5, 0});
         Session.AssignUndo(Edit);
         EXPECT_TRUE(Session.HasUnsavedWork());
     }
@@ -404,7 +404,7 @@ TEST_F(EditSessionTest, ACopyOfTheProjectStaysAsItWasWhileTheSessionEdits) {
         const TEditSession::TExportLock Lock(Session);
         EXPECT_TRUE(Session.Exporting());
         Asked->Answers = {TAnswer::Yes, TAnswer::Yes, TAnswer::Yes, TAnswer::Yes};
-        Session.EditFrame.SelectAll();
+        Session.EditFrame().SelectAll();
         Session.DeleteSelected();
         Session.SelectFrame(0, TFrameSelect::Single);
         Session.InsertFrame(0);

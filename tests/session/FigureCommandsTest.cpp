@@ -23,7 +23,7 @@ protected:
         // Two figures, stored in four frames; the second is selected.
         Session.AddFigure(1, {400, 150}, false, 1);
         for (int I = 0; I < 4; ++I) {
-            Session.EditFrame.Figures[0].Move({1, 0});
+            Session.EditFrame().Figures[0].Move({1, 0});
             Session.AssignUndo(TPhraseType::BUndoMove);
             Session.AddFrame();
         }
@@ -33,7 +33,7 @@ protected:
         Session.SelectFrame(1, TFrameSelect::Single);
         Session.SelectFrame(3, TFrameSelect::Range);
         ASSERT_EQ(Document().SelectedFrames.size(), 3u);
-        Session.EditFrame.SelectFigure(1, true);
+        Session.EditFrame().SelectFigure(1, true);
     }
     const TFigure& Stored(int AFrame, int AFig) const {
         return Document().Frames.at(AFrame)->Figures.at(AFig);
@@ -44,7 +44,7 @@ protected:
 } // namespace
 
 TEST_F(FigureCommandsTest, CenterPutsOneOriginOrTheSelectionsMiddleInTheMiddle) {
-    TFigures& Frame = Session.EditFrame;
+    TFigures& Frame = Session.EditFrame();
     Frame.SelectFigure(1, true);
     Session.CenterSelected(std::nullopt);
     EXPECT_EQ(Frame.Figures[1].FigVertices[0].Point, (TPointF{320, 180}));
@@ -61,7 +61,7 @@ TEST_F(FigureCommandsTest, CenterPutsOneOriginOrTheSelectionsMiddleInTheMiddle) 
 
 TEST_F(FigureCommandsTest, ScaleIsAbsolute) {
     // 150 makes two figures at 100 % both 150 %, and 150 % again changes nothing.
-    TFigures& Frame = Session.EditFrame;
+    TFigures& Frame = Session.EditFrame();
     Frame.SelectAll();
     for (int Repeat = 0; Repeat < 2; ++Repeat) {
         Session.ScaleSelected(1.5f);
@@ -116,15 +116,15 @@ TEST_F(FigureCommandsTest, AppliedToTheSelectedFramesWhenAsked) {
     EXPECT_TRUE(Asked->Questions.isEmpty());
     EXPECT_EQ(Stored(2, 1).Transparency(), 0);
     Session.SetSelectedTransparency(128, true);
-    EXPECT_EQ(Session.EditFrame.Figures[1].Transparency(), 128);
+    EXPECT_EQ(Session.EditFrame().Figures[1].Transparency(), 128);
     EXPECT_EQ(Stored(2, 1).Transparency(), 128);
     Session.SetSelectedColor(TEditSession::TFigureColor{0x00FF0000, 128});
     EXPECT_EQ(Stored(3, 1).Color() & 0xFFFFFF, 0xFF0000u);
-    EXPECT_EQ(Stored(0, 1).Color(), Session.EditFrame.Figures[0].Color());
+    EXPECT_EQ(Stored(0, 1).Color(), Session.EditFrame().Figures[0].Color());
 }
 
 TEST_F(FigureCommandsTest, OrderChangesOnlyWhenSomethingMoves) {
-    TFigures& Frame = Session.EditFrame;
+    TFigures& Frame = Session.EditFrame();
     Frame.SelectFigure(1, true);
     const TArrayOfWord Before = Frame.DrawOrder;
     Session.ChangeFigOrder(true, false); // already on top
@@ -147,9 +147,9 @@ TEST_F(FigureCommandsTest, CameraCommands) {
     for (int F = 0; F < Document().NumFrames(); ++F)
         EXPECT_TRUE(Document().Frames[F]->Camera.IsDefault()) << "frame " << F;
 
-    TCamera& Camera = Session.EditFrame.Camera;
+    TCamera& Camera = Session.EditFrame().Camera;
     Session.CenterCameraOverSelected(); // No: this frame only
-    const TRectF Box = Session.EditFrame.SelectedRectMinimal();
+    const TRectF Box = Session.EditFrame().SelectedRectMinimal();
     EXPECT_NEAR(Camera.Pos.X, (Box.Left + Box.Right) / 2 - 320, 0.01);
     EXPECT_NEAR(Camera.Pos.Y, (Box.Top + Box.Bottom) / 2 - 180, 0.01);
     EXPECT_TRUE(Document().Frames[2]->Camera.IsDefault());
@@ -165,7 +165,7 @@ TEST_F(FigureCommandsTest, CameraCommands) {
     EXPECT_TRUE(Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
 
     // Applying the camera to a frame without figures still leaves the default camera.
-    Session.EditFrame.SetNumFigures(0);
+    Session.EditFrame().SetNumFigures(0);
     Camera.Pos = {30, 40};
     Camera.Scale = 2;
     Session.ApplyCameraToFigures();
@@ -186,7 +186,7 @@ TEST_F(FigureCommandsTest, DeletingTheLastFiguresOfTypesOffersToRemoveThem) {
     Stored.Figures[First + 1].SetFigType(FigureTypes(), 6);
     Stored.Figures[First].ID = 900;
     Stored.Figures[First + 1].ID = 901;
-    TFigures& Frame = Session.EditFrame;
+    TFigures& Frame = Session.EditFrame();
     for (uint16_t Type = 2; Type <= 6; ++Type)
         Session.AddFigure(Type, {float(60 * Type), 250}, false, 1);
     // A, B and D go: their types are used nowhere else; C is kept, and E stays.
@@ -269,13 +269,13 @@ const TMultiFrameCase MultiFrameCases[] = {
      [](const TFigures& F) { return F.Figures[1].Attachment.Attached; }},
     {"OriginDrag",
      [](TEditSession& S) {
-         S.EditFrame.MoveSelected({30, 0}, false);
+         S.EditFrame().MoveSelected({30, 0}, false);
          S.ApplyDragToSelectedFrames(true, false);
      },
      [](const TFigures& F) { return F.Figures[1].FigVertices[0].Point.X == 430; }},
     {"CameraDrag",
      [](TEditSession& S) {
-         S.EditFrame.Camera.Pos = {5, 7};
+         S.EditFrame().Camera.Pos = {5, 7};
          S.ApplyDragToSelectedFrames(false, true);
      },
      [](const TFigures& F) {
@@ -290,7 +290,7 @@ TEST_P(MultiFrameCommandTest, ReachesTheSelectedFramesWhenAsked) {
     GetParam().Run(Session);
     ASSERT_EQ(Asked->Questions.size(), 1);
     EXPECT_TRUE(Asked->Questions[0].endsWith(Phrase(TPhraseType::MOverwriteDef)));
-    EXPECT_TRUE(GetParam().Done(Session.EditFrame));
+    EXPECT_TRUE(GetParam().Done(Session.EditFrame()));
     EXPECT_FALSE(GetParam().Done(*Document().Frames[0]));
     for (int F = 1; F <= 3; ++F)
         EXPECT_TRUE(GetParam().Done(*Document().Frames[F])) << "frame " << F;

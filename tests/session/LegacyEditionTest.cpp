@@ -22,14 +22,13 @@ protected:
         TScriptedTest::SetUp();
         UseProject(Session.Project());
         ASSERT_TRUE(Dir.isValid());
-        Session.Edition = TEdition::Legacy;
         ASSERT_TRUE(Session.NewProject());
     }
 
     // Stores ACount frames, the figure one pixel further right in each.
     void AddFrames(int ACount) {
         for (int I = 0; I < ACount; ++I) {
-            Session.EditFrame.Figures[0].Move({1, 0});
+            Session.EditFrame().Figures[0].Move({1, 0});
             Session.AssignUndo(TPhraseType::BUndoMove);
             Session.AddFrame();
         }
@@ -47,7 +46,7 @@ protected:
     }
 
     QTemporaryDir Dir;
-    TEditSession Session;
+    TEditSession Session{TEdition::Legacy};
 };
 
 // A picture background as the user loads it, from a file of the given format.
@@ -64,9 +63,7 @@ std::unique_ptr<TImageGeneral> PictureBackground(const QString& APath, const cha
 TEST_F(LegacyEditionTest, NewerAndOlderVersionsAreRefusedAndTheProjectStays) {
     AddFrames(3);
     const QString V5 = Dir.filePath("new.mvx");
-    Session.Edition = TEdition::Current;
-    SaveAs(V5);
-    Session.Edition = TEdition::Legacy;
+    WriteAnimationFile(V5, Project());
     AddFrames(1);
     const QString V1 = WriteWholeFile(Dir.filePath("first.mvx"), Deflated(QByteArray("\x01\0\0\0", 4)));
 
@@ -75,7 +72,7 @@ TEST_F(LegacyEditionTest, NewerAndOlderVersionsAreRefusedAndTheProjectStays) {
         EXPECT_FALSE(Session.OpenProject(Path));
         EXPECT_EQ(Document().NumFrames(), 4);
         EXPECT_FALSE(Session.Saved());
-        EXPECT_EQ(Session.MvxPath(), V5);
+        EXPECT_TRUE(Session.MvxPath().isEmpty());
         EXPECT_TRUE(Asked->Questions.isEmpty()); // refused before the save question
         ASSERT_EQ(Asked->Told.size(), 1);
         EXPECT_TRUE(Asked->Told[0].startsWith("That .mvx file is not compatible with this version of Movra"))
@@ -90,26 +87,24 @@ TEST_F(LegacyEditionTest, AVersion4FileFromTheEditorKeepsItsRepeatCounts) {
     Session.SetFrameTween(0, 4, false);
     Document().FrameRate = 25;
     const QString Path = Dir.filePath("v4.mvx");
-    Session.Edition = TEdition::Current;
-    Session.SaveAsV4 = true;
-    SaveAs(Path);
-
-    Session.Edition = TEdition::Legacy;
+    // Written as the editor's Save As V4 MVX writes it.
+    WriteAnimationFile(Path, Project(), true);
     ASSERT_TRUE(Session.OpenProject(Path));
     EXPECT_EQ(RepeatCounts(), (std::vector<int>{4, 1}));
     EXPECT_EQ(Document().PlayInterval, 40);
 
-    Session.Edition = TEdition::Current;
-    ASSERT_TRUE(Session.OpenProject(Path));
+    TEditSession Editor;
+    UseProject(Editor.Project());
+    ASSERT_TRUE(Editor.OpenProject(Path));
     EXPECT_EQ(RepeatCounts(), (std::vector<int>{3, 1, 1}));
 }
 
 TEST_F(LegacyEditionTest, SavingKeepsBackgroundsRepeatCountsAndTheInterval) {
     Backgrounds().Add(PictureBackground(Dir.filePath("sky.jpg"), "JPG", qRgb(30, 60, 200)), "sky.jpg");
     Backgrounds().Add(PictureBackground(Dir.filePath("grass.png"), "PNG", qRgb(20, 160, 40)), "grass.png");
-    Session.EditFrame.SetBackground(2);
+    Session.EditFrame().SetBackground(2);
     AddFrames(1);
-    Session.EditFrame.SetBackground(1);
+    Session.EditFrame().SetBackground(1);
     AddFrames(1);
     Session.SetFrameTween(1, 7, false);
     Document().PlayInterval = 120;

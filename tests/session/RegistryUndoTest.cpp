@@ -24,7 +24,7 @@ protected:
     uint16_t AddBackground(TAlphaColor AColor, const QString& AName) {
         Asked->Names.push_back(AName);
         Session.AddColorBackground(SolidBackground(AColor));
-        return Session.EditFrame.Background();
+        return Session.EditFrame().Background();
     }
     uint16_t AddType(const QString& AName) {
         auto Type = std::make_unique<TFigureType>();
@@ -40,7 +40,7 @@ protected:
     }
     std::vector<uint16_t> EditTypes() const {
         std::vector<uint16_t> Types;
-        for (const TFigure& Figure : Session.EditFrame.Figures)
+        for (const TFigure& Figure : Session.EditFrame().Figures)
             Types.push_back(Figure.FigType());
         return Types;
     }
@@ -58,7 +58,7 @@ TEST_F(RegistryUndoTest, ABackgroundAndATypeLetGoComeBackWithTheirFramesNumbers)
     Session.AddFigure(Spare, {50, 50}, false, 1);
     Session.AddFigure(Later, {80, 50}, false, 1);
     Session.AddFrame();
-    Session.EditFrame.SelectFigure(1, true);
+    Session.EditFrame().SelectFigure(1, true);
     Session.DeleteSelected();
     AddBackground(0xFF00AA00, "Sea");
     Session.AddFrame();
@@ -71,7 +71,7 @@ TEST_F(RegistryUndoTest, ABackgroundAndATypeLetGoComeBackWithTheirFramesNumbers)
     Asked->Answers = {TAnswer::Yes, TAnswer::Yes};
     Session.SetBackground(2);
     ASSERT_EQ(NumBackgrounds(), 2);
-    Session.EditFrame.SelectFigure(1, true);
+    Session.EditFrame().SelectFigure(1, true);
     Session.DeleteSelected();
     ASSERT_EQ(NumFigureTypes(), Later);
     EXPECT_EQ(FigureTypes().Name(Spare), "Later");
@@ -89,16 +89,16 @@ TEST_F(RegistryUndoTest, ABackgroundAndATypeLetGoComeBackWithTheirFramesNumbers)
     EXPECT_EQ(EditTypes(), EditBefore);
     EXPECT_EQ(Backgrounds().Names(), QStringList({Backgrounds().Name(0), "Sky", "Sea"}));
     EXPECT_EQ(FigureTypes().Name(Spare), "Spare");
-    EXPECT_EQ(&Session.EditFrame.Figures[1].Type(), &FigureTypes()[Spare]);
-    EXPECT_EQ(Session.EditFrame.Background(), 1);
+    EXPECT_EQ(&Session.EditFrame().Figures[1].Type(), &FigureTypes()[Spare]);
+    EXPECT_EQ(Session.EditFrame().Background(), 1);
     EXPECT_EQ(Session.UndoCaption(), Phrase(TPhraseType::Undo) + ' ' + Phrase(TPhraseType::MAddFrameCap));
 
     ASSERT_TRUE(Session.Redo());
     ASSERT_TRUE(Session.Redo());
     EXPECT_EQ(Saved(), After);
     EXPECT_EQ(NumBackgrounds(), 2);
-    EXPECT_EQ(Session.EditFrame.NumFigures(), 2);
-    EXPECT_EQ(Session.EditFrame.Figures[1].FigType(), Spare);
+    EXPECT_EQ(Session.EditFrame().NumFigures(), 2);
+    EXPECT_EQ(Session.EditFrame().Figures[1].FigType(), Spare);
 }
 
 TEST_F(RegistryUndoTest, DeletingUnusedTypesIsOneStepThatLaterStepsBuildOn) {

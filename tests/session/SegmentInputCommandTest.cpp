@@ -21,7 +21,7 @@ protected:
         Session.AddFigure(1, {500, 150}, false, 1);
         ASSERT_EQ(Frame().NumFigures(), 3);
     }
-    TFigures& Frame() { return Session.EditFrame; }
+    TFigures& Frame() { return Session.EditFrame(); }
     std::vector<TPointF> Points(uint16_t AFig) {
         std::vector<TPointF> Result;
         for (const TFigVertex& V : Frame().Figures[AFig].FigVertices)

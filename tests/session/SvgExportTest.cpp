@@ -112,10 +112,10 @@ TEST_F(SvgExportTest, EachKindOfObjectLooksAsMovraDrawsIt) {
         {"straight", [](SvgExportTest&) {}},
         {"bent",
          [](SvgExportTest& T) {
-             TFigure& Stick = T.Session.EditFrame.Figures[0];
+             TFigure& Stick = T.Session.EditFrame().Figures[0];
              for (uint16_t S = 1; S < Stick.FigSegments.size(); ++S)
-                 T.Session.EditFrame.SetSegmentGeometry(0, S, Stick.FigSegments[S].Angle, S % 2 ? 1.2 : -4,
-                                                        Stick.FigSegments[S].Length, false, false);
+                 T.Session.EditFrame().SetSegmentGeometry(0, S, Stick.FigSegments[S].Angle, S % 2 ? 1.2 : -4,
+                                                          Stick.FigSegments[S].Length, false, false);
          }},
         {"circles",
          [](SvgExportTest& T) {
@@ -165,9 +165,9 @@ TEST_F(SvgExportTest, EachKindOfObjectLooksAsMovraDrawsIt) {
          }},
         {"solid and blended background",
          [](SvgExportTest& T) {
-             T.Session.EditFrame.SetBackground(T.Backgrounds().Add(SolidBackground(0xFF80C0FF), "Sky"));
-             T.Session.EditFrame.SetBackground2(T.Backgrounds().Add(SolidBackground(0xFFFFC080), "Dusk"));
-             T.Session.EditFrame.SetBackgroundRatio(100);
+             T.Session.EditFrame().SetBackground(T.Backgrounds().Add(SolidBackground(0xFF80C0FF), "Sky"));
+             T.Session.EditFrame().SetBackground2(T.Backgrounds().Add(SolidBackground(0xFFFFC080), "Dusk"));
+             T.Session.EditFrame().SetBackgroundRatio(100);
          }},
         {"gradient backgrounds",
          [](SvgExportTest& T) {
@@ -185,9 +185,9 @@ TEST_F(SvgExportTest, EachKindOfObjectLooksAsMovraDrawsIt) {
              Radial->SetSize(640, 360);
              Radial->Point1 = {0.5f, 0.5f};
              Radial->Point2 = {0.2f, 0.6f};
-             T.Session.EditFrame.SetBackground(T.Backgrounds().Add(std::move(Linear), "Linear"));
-             T.Session.EditFrame.SetBackground2(T.Backgrounds().Add(std::move(Radial), "Radial"));
-             T.Session.EditFrame.SetBackgroundRatio(128);
+             T.Session.EditFrame().SetBackground(T.Backgrounds().Add(std::move(Linear), "Linear"));
+             T.Session.EditFrame().SetBackground2(T.Backgrounds().Add(std::move(Radial), "Radial"));
+             T.Session.EditFrame().SetBackgroundRatio(128);
          }},
         {"picture background",
          [](SvgExportTest& T) {
@@ -195,22 +195,22 @@ TEST_F(SvgExportTest, EachKindOfObjectLooksAsMovraDrawsIt) {
          }},
         {"camera",
          [](SvgExportTest& T) {
-             T.Session.EditFrame.Camera.Pos = {40, -20};
-             T.Session.EditFrame.Camera.Scale = 0.8f;
-             T.Session.EditFrame.Camera.Angle = 0.3;
+             T.Session.EditFrame().Camera.Pos = {40, -20};
+             T.Session.EditFrame().Camera.Scale = 0.8f;
+             T.Session.EditFrame().Camera.Angle = 0.3;
          }},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
         StartOver();
         Case.Build(*this);
-        EXPECT_GE(Agreement(Session.EditFrame, QString::fromLatin1(Case.Name)), 0.99);
+        EXPECT_GE(Agreement(Session.EditFrame(), QString::fromLatin1(Case.Name)), 0.99);
         Session.SetSaved(true);
     }
 }
 
 TEST_F(SvgExportTest, TheDocumentsForm) {
-    TFigures& Frame = Session.EditFrame;
+    TFigures& Frame = Session.EditFrame();
     Frame.SelectFigure(0, true);
     Session.SetSelectedColor(TEditSession::TFigureColor{0x0000FF, 0});
     Frame.Figures[0].SetTransparency(255);
@@ -294,7 +294,7 @@ TEST_F(SvgExportTest, AnImportedDrawingComesOutAsItWent) {
     ASSERT_TRUE(ImportSvgFile(Source, *Type, Error));
     // The type's top end is the corner of what is drawn, (10, 5), 35 above its origin.
     Session.AddFigure(Session.RegisterFigureType(std::move(Type), "drawing"), {10, 40}, false, 1);
-    Session.EditFrame.DeleteFigure(0);
+    Session.EditFrame().DeleteFigure(0);
     const QString Rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
     ASSERT_FALSE(Rsvg.isEmpty());
     const QString Before = Dir.filePath("before.png");
@@ -302,7 +302,7 @@ TEST_F(SvgExportTest, AnImportedDrawingComesOutAsItWent) {
                   Rsvg, {QStringLiteral("--background-color=white"), QStringLiteral("-o"), Before, Source}),
               0);
     const QString Out = Dir.filePath("after.svg"), After = Dir.filePath("after.png");
-    SaveFrameSvg(Project(), Session.EditFrame, Out, 1);
+    SaveFrameSvg(Project(), Session.EditFrame(), Out, 1);
     ASSERT_EQ(QProcess::execute(Rsvg, {QStringLiteral("-o"), After, Out}), 0);
     const QImage A = QImage(Before).convertToFormat(QImage::Format_RGB32);
     const QImage B = QImage(After).convertToFormat(QImage::Format_RGB32);
@@ -329,7 +329,7 @@ TEST_F(SvgExportTest, EachWriterMatchesItsGoldenDocument) {
         auto Type = std::make_unique<TFigureType>();
         Type->AddSegment(0, 40, 6, -Pi / 2, AKind, false, 0, 0x00FF00, 0);
         T.Session.AddFigure(T.Session.RegisterFigureType(std::move(Type), "One"), {60, 70}, false, 1);
-        TFigures& Frame = T.Session.EditFrame;
+        TFigures& Frame = T.Session.EditFrame();
         Frame.SetSegmentGeometry(uint16_t(Frame.NumFigures() - 1), 0, -Pi / 2, ABend, 40, false, false);
     };
     const TCase Cases[] = {
@@ -374,15 +374,15 @@ TEST_F(SvgExportTest, EachWriterMatchesItsGoldenDocument) {
              Radial->SetSize(120, 80);
              Radial->Point1 = {0.5f, 0.5f};
              Radial->Point2 = {0.25f, 0.5f};
-             T.Session.EditFrame.SetBackground(T.Backgrounds().Add(std::move(Linear), "Linear"));
-             T.Session.EditFrame.SetBackground2(T.Backgrounds().Add(std::move(Radial), "Radial"));
-             T.Session.EditFrame.SetBackgroundRatio(51);
+             T.Session.EditFrame().SetBackground(T.Backgrounds().Add(std::move(Linear), "Linear"));
+             T.Session.EditFrame().SetBackground2(T.Backgrounds().Add(std::move(Radial), "Radial"));
+             T.Session.EditFrame().SetBackgroundRatio(51);
          }},
         {"camera",
          [](SvgExportTest& T) {
-             T.Session.EditFrame.Camera.Pos = {10, -5};
-             T.Session.EditFrame.Camera.Scale = 2;
-             T.Session.EditFrame.Camera.Angle = Pi / 6;
+             T.Session.EditFrame().Camera.Pos = {10, -5};
+             T.Session.EditFrame().Camera.Scale = 2;
+             T.Session.EditFrame().Camera.Angle = Pi / 6;
          }},
     };
     const QDir Golden(QStringLiteral(MOVRA_GOLDEN_DIR));
@@ -393,11 +393,11 @@ TEST_F(SvgExportTest, EachWriterMatchesItsGoldenDocument) {
         StartOver();
         Document().AnimWidth = 120;
         Document().AnimHeight = 80;
-        Session.EditFrame.SelectAll();
-        Session.EditFrame.DeleteSelected();
+        Session.EditFrame().SelectAll();
+        Session.EditFrame().DeleteSelected();
         Case.Build(*this);
         const QString Name = QString::fromLatin1(Case.Name) + QStringLiteral(".svg");
-        SaveFrameSvg(Project(), Session.EditFrame, Dir.filePath(Name), 1);
+        SaveFrameSvg(Project(), Session.EditFrame(), Dir.filePath(Name), 1);
         QFile Written(Dir.filePath(Name));
         ASSERT_TRUE(Written.open(QIODevice::ReadOnly));
         const QByteArray Document = Written.readAll();

@@ -81,10 +81,10 @@ TEST_F(TextObjectTest, TheTypeCarriesTheLookAndComesBack) {
 }
 
 TEST_F(TextObjectTest, AddingNamesTheTypeAndStopsAtAFullRegistry) {
-    const int Figures = Session.EditFrame.NumFigures();
+    const int Figures = Session.EditFrame().NumFigures();
     ASSERT_TRUE(Session.AddTextObject(MakeText("Title"), {}, {100, 50}, 3));
-    const TFigure& Added = Session.EditFrame.Figures.back();
-    EXPECT_EQ(Session.EditFrame.NumFigures(), Figures + 1);
+    const TFigure& Added = Session.EditFrame().Figures.back();
+    EXPECT_EQ(Session.EditFrame().NumFigures(), Figures + 1);
     EXPECT_EQ(FigureTypes().Name(Added.FigType()), "Title");
     EXPECT_FLOAT_EQ(Added.Scale(), 3);
     EXPECT_FALSE(Session.AddTextObject(MakeText(" "), {}, {100, 50}, 1));
@@ -98,10 +98,10 @@ TEST_F(TextObjectTest, AddingNamesTheTypeAndStopsAtAFullRegistry) {
 
 TEST_F(TextObjectTest, ModifyStretchesFiguresThatKeptTheLengthAndScalesTheOthers) {
     ASSERT_TRUE(Session.AddTextObject(MakeText("ab"), {}, {100, 50}, 1));
-    const uint16_t Type = Session.EditFrame.Figures.back().FigType();
+    const uint16_t Type = Session.EditFrame().Figures.back().FigType();
     const float OldLen = FigureTypes()[Type].Segments[0].Len;
     Session.AddFigure(Type, {200, 50}, false, 1);
-    Session.EditFrame.Figures.back().FigSegments[0].Length = OldLen * 2;
+    Session.EditFrame().Figures.back().FigSegments[0].Length = OldLen * 2;
     Session.AddFrame();
     Session.SetSaved(true);
     ASSERT_TRUE(Session.ModifyTextType(Type, MakeText("abcdef"), {}));
@@ -110,7 +110,7 @@ TEST_F(TextObjectTest, ModifyStretchesFiguresThatKeptTheLengthAndScalesTheOthers
     const float NewLen = FigureTypes()[Type].Segments[0].Len;
     EXPECT_GT(NewLen, OldLen);
     const auto ExpectLengths = [&](float ALen, const QString& AText) {
-        for (const TFigures* Frame : {Document().Frames[0].get(), &Session.EditFrame}) {
+        for (const TFigures* Frame : {Document().Frames[0].get(), &Session.EditFrame()}) {
             const auto& Figs = Frame->Figures;
             EXPECT_FLOAT_EQ(Figs[Figs.size() - 2].FigSegments[0].Length, ALen);
             EXPECT_FLOAT_EQ(Figs.back().FigSegments[0].Length, 2 * ALen);

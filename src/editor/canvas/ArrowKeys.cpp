@@ -34,7 +34,7 @@ bool TArrowKeys::KeyDown(int AKey, Qt::KeyboardModifiers AMods) {
     }
     ++FKeyCount;
     const Qt::KeyboardModifiers Mods = AMods & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    TFigures& Frame = FSession.EditFrame;
+    TFigures& Frame = FSession.EditFrame();
     const float Step = TArrowKeys::Step(FKeyCount, FCanvas.Image.View().Scale());
     ForgetHandlesIfMouseMoved();
     if (Settings().ShowCamera && MoveCamera(Direction, Step))
@@ -70,7 +70,7 @@ bool TArrowKeys::KeyDown(int AKey, Qt::KeyboardModifiers AMods) {
 // With one figure of several selected, the one before or after it in the frame,
 // wrapping round at the ends.
 void TArrowKeys::PickNeighbour(int ADirection) {
-    TFigures& Frame = FSession.EditFrame;
+    TFigures& Frame = FSession.EditFrame();
     const int Count = Frame.NumFigures();
     if (Count < 2 || Frame.NumSelected() != 1)
         return;
@@ -94,7 +94,7 @@ void TArrowKeys::ForgetHandlesIfMouseMoved() {
 // goes the arrow's way as a drag would take it. False when no camera handle is
 // under the mouse.
 bool TArrowKeys::MoveCamera(TPointF ADirection, float AStep) {
-    TCamera& Camera = FSession.EditFrame.Camera;
+    TCamera& Camera = FSession.EditFrame().Camera;
     const QSizeF Area = FSession.Project().Doc.Area();
     const float Scale = FCanvas.Image.View().Scale();
     if (FCamDrag.Handle() == TCameraHandle::none) {
@@ -113,12 +113,12 @@ bool TArrowKeys::MoveCamera(TPointF ADirection, float AStep) {
 THandleRef TArrowKeys::KeyHandle() {
     if (!FHandlePicked) {
         FHandlePicked = true;
-        FHandle = FSession.EditFrame.HandleAtPosition(FHandleMouse, FCanvas.Image.View().Scale(),
-                                                      FCanvas.Renderer.Options);
+        FHandle = FSession.EditFrame().HandleAtPosition(FHandleMouse, FCanvas.Image.View().Scale(),
+                                                        FCanvas.Renderer.Options);
         if (FHandle.Handle >= 0)
             FCanvas.Interaction->SetLastDragged(FHandle);
     }
-    if (FHandle.Figure >= FSession.EditFrame.NumFigures())
+    if (FHandle.Figure >= FSession.EditFrame().NumFigures())
         FHandle = {};
     return FHandle;
 }
@@ -127,7 +127,7 @@ THandleRef TArrowKeys::KeyHandle() {
 // mode. False when nothing moved.
 bool TArrowKeys::MoveHandle(THandleRef AHandle, TPointF ADirection, float AStep,
                             Qt::KeyboardModifiers AMods) {
-    TFigures& Frame = FSession.EditFrame;
+    TFigures& Frame = FSession.EditFrame();
     const uint16_t Fig = AHandle.Figure;
     const TFigure& Figure = Frame.Figures[Fig];
     const TTools Tools = FCanvas.Interaction->Tools;

@@ -34,7 +34,7 @@ TEditCanvas::TEditCanvas(TZoomImage& AImage, TEditSession& ASession, QObject* AP
         const bool MoveOrigin = KeyState().IsKeyDown(Qt::Key_R) || (Interaction->Tools & ttEditMode);
         return FSession.TryJoinToHandle(AHandle, MoveOrigin);
     };
-    Interaction = new TCanvasInteraction(FSession.EditFrame, FSession.Project().Doc, Image.View(),
+    Interaction = new TCanvasInteraction(FSession.EditFrame(), FSession.Project().Doc, Image.View(),
                                          Renderer.Options, std::move(Host), this);
     ConnectImage();
     // The canvas shows the session's edit frame, in whichever window it sits.
@@ -96,7 +96,7 @@ void TEditCanvas::ApplyAnimationSize() {
 void TEditCanvas::UpdateCanvasDim(bool ARedraw) {
     const TDocument& Doc = FSession.Project().Doc;
     const int Dim =
-        CanvasDimFor(FSession.EditFrame.Camera.ViewRect(Doc.Area()), Doc.AnimWidth, Doc.AnimHeight);
+        CanvasDimFor(FSession.EditFrame().Camera.ViewRect(Doc.Area()), Doc.AnimWidth, Doc.AnimHeight);
     if (Dim == Image.View().CanvasDim())
         return;
     Image.View().SetCanvasDim(Dim);
@@ -142,7 +142,7 @@ void TEditCanvas::DrawGhostEdit() {
         Before = Frames.back().get();
     else if (Editing > 0 && Editing <= int(Frames.size()))
         Before = Frames[Editing - 1].get();
-    Renderer.DrawGhost(FSession.EditFrame, Before);
+    Renderer.DrawGhost(FSession.EditFrame(), Before);
 }
 
 void TEditCanvas::DrawFigures() {
@@ -151,7 +151,7 @@ void TEditCanvas::DrawFigures() {
     SyncDrawOptions();
     Renderer.SetView(Image.View().Transform());
     UpdateOnions();
-    Renderer.DrawFigures(FSession.EditFrame);
+    Renderer.DrawFigures(FSession.EditFrame());
     Image.Surface()->update();
 }
 
@@ -159,14 +159,14 @@ void TEditCanvas::ReDrawFigure(uint16_t AFig, const TRect& AOldExtent) {
     if (FFrozen)
         return;
     Renderer.SetView(Image.View().Transform());
-    Renderer.ReDrawFigure(FSession.EditFrame, AFig, AOldExtent);
+    Renderer.ReDrawFigure(FSession.EditFrame(), AFig, AOldExtent);
     Image.Surface()->update();
 }
 
 void TEditCanvas::UpdateOnions() {
     Renderer.Onions.clear();
     Renderer.OnionFigure = -1;
-    const TFigures& EditFrame = FSession.EditFrame;
+    const TFigures& EditFrame = FSession.EditFrame();
     const int N = Settings().NumOnion;
     if (N <= 0 || EditFrame.NumSelected() != 1)
         return;
@@ -230,7 +230,7 @@ void TEditCanvas::CopyHandleFromAdjacentFrame(bool ANext) {
     const int Target = Editing < 0 ? (ANext ? -1 : Doc.NumFrames() - 1) : Editing + (ANext ? 1 : -1);
     if (Target < 0 || Target >= Doc.NumFrames())
         return;
-    TFigures& Frame = FSession.EditFrame;
+    TFigures& Frame = FSession.EditFrame();
     const THandleRef Handle =
         Frame.HandleAtPosition(Interaction->MousePage(), Image.View().Scale(), Renderer.Options);
     const TFigures& There = *Doc.Frames[Target];
@@ -265,7 +265,7 @@ void TEditCanvas::CopyHandleFromAdjacentFrame(bool ANext) {
 // L over a camera handle: the camera takes the other frame's position, angle
 // or scale, as the handle says.
 void TEditCanvas::CopyCameraHandle(const TCamera& AFrom) {
-    TCamera& Camera = FSession.EditFrame.Camera;
+    TCamera& Camera = FSession.EditFrame().Camera;
     const TCamera Old = Camera;
     switch (Camera.HandleAtPosition(Interaction->MousePage(), Image.View().Scale(),
                                     FSession.Project().Doc.Area())) {

@@ -37,7 +37,7 @@ void TMainForm::CreateFigureType1Click() {
 
 void TMainForm::EditTypeButtonClick() {
     EndDragAndStop();
-    const TFigures& Frame = Session.EditFrame;
+    const TFigures& Frame = Session.EditFrame();
     if (Frame.NumSelected() == 0)
         return;
     const uint16_t Type = Frame.Figures.at(Frame.EditSelected.front()).FigType();
@@ -57,7 +57,7 @@ void TMainForm::EditTypeButtonClick() {
 void TMainForm::EditJoinedFiguresClick() {
     EndDragAndStop();
     TFigureType Merged;
-    if (!Session.EditFrame.MergeJoinedSelected(Merged))
+    if (!Session.EditFrame().MergeJoinedSelected(Merged))
         return;
     FCanvasAligned = false;
     FCanvasZoomSave = EditImage->View().GetState();

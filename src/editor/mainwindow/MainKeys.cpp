@@ -103,8 +103,8 @@ bool TMainForm::LetterKey(const QKeyEvent& AEvent) {
         BackgroundButtonClick();
         return true;
     case Qt::Key_3:
-        if (Session.EditFrame.NumSelected() > 0)
-            EditImage->ZoomToRect(Session.EditFrame.SelectedRectMinimal(), 5);
+        if (Session.EditFrame().NumSelected() > 0)
+            EditImage->ZoomToRect(Session.EditFrame().SelectedRectMinimal(), 5);
         return true;
     case Qt::Key_J:
         EndDragAndStop();

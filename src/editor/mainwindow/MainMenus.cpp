@@ -59,7 +59,7 @@ void TMainForm::BuildFileMenu(TActionTable& ATable) {
                     [this] {
                         // Unstored edits are the session's own question.
                         if (Session.Project().Doc.NumFrames() == 0 && !Session.HasUnsavedWork() &&
-                            (Session.EditFrame.NumFigures() > 1 || Session.Project().TypeCount() > 2) &&
+                            (Session.EditFrame().NumFigures() > 1 || Session.Project().TypeCount() > 2) &&
                             !Confirm(Phrase(P::MUnsaved), TTone::Warning))
                             return;
                         NewProject();
@@ -108,7 +108,7 @@ void TMainForm::BuildFileMenu(TActionTable& ATable) {
     // Ctrl+Q works while an export greys the menus, to hear why Movra stays.
     addAction(ExitAction);
     SaveSelectedAction->setEnabled(false);
-    connect(SaveV4Action, &QAction::toggled, this, [this](bool AOn) { Session.SaveAsV4 = AOn; });
+    connect(SaveV4Action, &QAction::toggled, this, [this](bool AOn) { Session.SetSaveAsV4(AOn); });
 }
 
 // Commands for the curious, shown by Shift+Ctrl+clicking Add Frame, and Exit.
@@ -213,67 +213,67 @@ void TMainForm::BuildViewMenu(TActionTable& ATable) {
     const auto ZoomTo = [this](float AScale) { return [this, AScale] { EditImage->ZoomToScale(AScale); }; };
     QMenu* View = menuBar()->addMenu(QString());
     BindText(View->menuAction(), P::MView);
-    ATable.Add(*View,
-               {
-                   {{P::MVZoomIn, "\t+"}, {}, [this] { EditImage->ZoomStep(1, KeyState().IsShiftDown()); }},
-                   {{P::MVZoomOut, "\t-"}, {}, [this] { EditImage->ZoomStep(-1, KeyState().IsShiftDown()); }},
-                   {P::MVZoom100, QKeySequence(Qt::Key_F1), ZoomTo(1)},
-                   {P::MVZoom200, QKeySequence(Qt::Key_F2), ZoomTo(2)},
-                   {P::MVZoom50, QKeySequence(Qt::Key_F5), ZoomTo(0.5f)},
-                   {P::MVZoomSelected, QKeySequence(Qt::Key_F3),
-                    [this] {
-                        if (Session.EditFrame.NumSelected() > 0)
-                            EditImage->ZoomToRect(Session.EditFrame.SelectedRectMinimal(), 5);
-                    }},
-                   {P::MVZoomAnimation, QKeySequence(Qt::Key_F4),
-                    [this] {
-                        EditImage->ZoomToRect({0, 0, float(Session.Project().Doc.AnimWidth),
-                                               float(Session.Project().Doc.AnimHeight)},
-                                              5);
-                    }},
-                   {P::MVZoomCamera, QKeySequence(Qt::Key_F6),
-                    [this] {
-                        EditImage->ZoomToRect(Session.EditFrame.Camera.ViewRect(Session.Project().Doc.Area()),
-                                              0);
-                    }},
-                   {P::MVFitZoomPlay,
-                    {},
-                    [] { Settings().PlayFitZoom = !Settings().PlayFitZoom; },
-                    afCheckable,
-                    &FitZoomAction},
-                   {},
-                   {P::MVShowHandles, QKeySequence(Qt::CTRL | Qt::Key_H),
-                    [this] {
-                        Settings().ShowHandles = !Settings().ShowHandles;
-                        Canvas->DrawFigures();
-                    },
-                    afCheckable, &ShowHandlesAction},
-                   {P::MVShowCamera, QKeySequence(Qt::CTRL | Qt::Key_K),
-                    [this] {
-                        Settings().ShowCamera = !Settings().ShowCamera;
-                        Status->ShowFrame();
-                        Canvas->Redraw();
-                    },
-                    afCheckable, &ShowCameraAction},
-                   {},
-                   {P::MVResetCamera, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
-                    CameraCommand([this] { Session.ResetCamera(); }), afEdits},
-                   {P::MVCenterCamFigs, QKeySequence(Qt::Key_F8),
-                    CameraCommand([this] { Session.CenterCameraOverSelected(); }), afEdits},
-                   {P::MVApplyCamera, QKeySequence(Qt::Key_F9),
-                    CameraCommand([this] { Session.ApplyCameraToFigures(); }), afEdits},
-                   {P::MVCopyCamera, QKeySequence(Qt::Key_F11), [this] { Session.CopyCamera(); }, afEdits},
-                   {P::MVPasteCamera, QKeySequence(Qt::Key_F12),
-                    CameraCommand([this] { Session.PasteCamera(); }), afEdits},
-                   {P::MVAlignCamera, QKeySequence(Qt::Key_F10), CameraCommand([this] {
-                        const float Scale = EditImage->View().Scale();
-                        const QSize View = EditImage->Surface()->size();
-                        Session.AlignCameraWithCanvas(EditImage->CentrePage(),
-                                                      {View.width() / Scale, View.height() / Scale});
-                    }),
-                    afEdits},
-               },
-               this);
+    ATable.Add(
+        *View,
+        {
+            {{P::MVZoomIn, "\t+"}, {}, [this] { EditImage->ZoomStep(1, KeyState().IsShiftDown()); }},
+            {{P::MVZoomOut, "\t-"}, {}, [this] { EditImage->ZoomStep(-1, KeyState().IsShiftDown()); }},
+            {P::MVZoom100, QKeySequence(Qt::Key_F1), ZoomTo(1)},
+            {P::MVZoom200, QKeySequence(Qt::Key_F2), ZoomTo(2)},
+            {P::MVZoom50, QKeySequence(Qt::Key_F5), ZoomTo(0.5f)},
+            {P::MVZoomSelected, QKeySequence(Qt::Key_F3),
+             [this] {
+                 if (Session.EditFrame().NumSelected() > 0)
+                     EditImage->ZoomToRect(Session.EditFrame().SelectedRectMinimal(), 5);
+             }},
+            {P::MVZoomAnimation, QKeySequence(Qt::Key_F4),
+             [this] {
+                 EditImage->ZoomToRect(
+                     {0, 0, float(Session.Project().Doc.AnimWidth), float(Session.Project().Doc.AnimHeight)},
+                     5);
+             }},
+            {P::MVZoomCamera, QKeySequence(Qt::Key_F6),
+             [this] {
+                 EditImage->ZoomToRect(Session.EditFrame().Camera.ViewRect(Session.Project().Doc.Area()), 0);
+             }},
+            {P::MVFitZoomPlay,
+             {},
+             [] { Settings().PlayFitZoom = !Settings().PlayFitZoom; },
+             afCheckable,
+             &FitZoomAction},
+            {},
+            {P::MVShowHandles, QKeySequence(Qt::CTRL | Qt::Key_H),
+             [this] {
+                 Settings().ShowHandles = !Settings().ShowHandles;
+                 Canvas->DrawFigures();
+             },
+             afCheckable, &ShowHandlesAction},
+            {P::MVShowCamera, QKeySequence(Qt::CTRL | Qt::Key_K),
+             [this] {
+                 Settings().ShowCamera = !Settings().ShowCamera;
+                 Status->ShowFrame();
+                 Canvas->Redraw();
+             },
+             afCheckable, &ShowCameraAction},
+            {},
+            {P::MVResetCamera, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
+             CameraCommand([this] { Session.ResetCamera(); }), afEdits},
+            {P::MVCenterCamFigs, QKeySequence(Qt::Key_F8),
+             CameraCommand([this] { Session.CenterCameraOverSelected(); }), afEdits},
+            {P::MVApplyCamera, QKeySequence(Qt::Key_F9),
+             CameraCommand([this] { Session.ApplyCameraToFigures(); }), afEdits},
+            {P::MVCopyCamera, QKeySequence(Qt::Key_F11), [this] { Session.CopyCamera(); }, afEdits},
+            {P::MVPasteCamera, QKeySequence(Qt::Key_F12), CameraCommand([this] { Session.PasteCamera(); }),
+             afEdits},
+            {P::MVAlignCamera, QKeySequence(Qt::Key_F10), CameraCommand([this] {
+                 const float Scale = EditImage->View().Scale();
+                 const QSize View = EditImage->Surface()->size();
+                 Session.AlignCameraWithCanvas(EditImage->CentrePage(),
+                                               {View.width() / Scale, View.height() / Scale});
+             }),
+             afEdits},
+        },
+        this);
     ShowHandlesAction->setChecked(Settings().ShowHandles);
     FitZoomAction->setChecked(Settings().PlayFitZoom);
     ShowCameraAction->setChecked(Settings().ShowCamera);

@@ -16,7 +16,7 @@
 #include <QAction>
 
 std::optional<TSegmentInputTarget> TMainForm::SegmentInputTarget(bool AUnderMouse) const {
-    const TFigures& Frame = Session.EditFrame;
+    const TFigures& Frame = Session.EditFrame();
     THandleRef Handle;
     bool OnCamera = false;
     if (AUnderMouse && Canvas->MouseOver()) {
@@ -57,7 +57,7 @@ void TMainForm::InputSegmentValuesClick() {
         SegmentInput->move(Surface->mapToGlobal(QPoint(Surface->width() - SegmentInput->width(), 0)));
     }
     SegmentInput->Initialise(
-        Session.EditFrame, Target->Figure, Target->Segment, false,
+        Session.EditFrame(), Target->Figure, Target->Segment, false,
         [&](float AThickness, float ALength, double ABend, double AAngle) {
             Edit.Update(AThickness, ALength, ABend, AAngle);
             Redraw();

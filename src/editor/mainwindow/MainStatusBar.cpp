@@ -28,22 +28,22 @@ TMainStatusBar::TMainStatusBar(const TEditSession& ASession, QWidget* AParent)
 }
 
 void TMainStatusBar::ShowFrame() {
-    FrameStatus->setText(FrameStatusText(FSession.Project(), FSession.EditFrame, Settings().ShowCamera));
+    FrameStatus->setText(FrameStatusText(FSession.Project(), FSession.EditFrame(), Settings().ShowCamera));
     SegmentStatus->clear();
 }
 
 void TMainStatusBar::ShowFigure() {
     QString TypeName;
     FigureStatus->setText(
-        FigureStatusText(FSession.Project(), FSession.EditFrame, Settings().InfoBarPrecision, &TypeName));
+        FigureStatusText(FSession.Project(), FSession.EditFrame(), Settings().InfoBarPrecision, &TypeName));
     FigureStatus->setToolTip(TypeName);
     // Onion skins follow one selected figure; without it they are on but unseen.
-    const bool Unseen = Settings().NumOnion > 0 && FSession.EditFrame.NumSelected() != 1;
+    const bool Unseen = Settings().NumOnion > 0 && FSession.EditFrame().NumSelected() != 1;
     OnionStatus->setText(Unseen ? Phrase(TPhraseType::MOnionSelectOne) : QString());
 }
 
 void TMainStatusBar::ShowSegment(int16_t ASeg) {
-    SegmentStatus->setText(SegmentStatusText(FSession.EditFrame, ASeg, Settings().InfoBarPrecision));
+    SegmentStatus->setText(SegmentStatusText(FSession.EditFrame(), ASeg, Settings().InfoBarPrecision));
 }
 
 void TMainStatusBar::ShowZoom(float AScale) {

@@ -288,7 +288,7 @@ void TMainForm::BackgroundColor1Click() {
     }
     EndDragAndStop();
     const TDocument& Doc = Session.Project().Doc;
-    BackgroundColorForm->Setup(Session.Project().Backgrounds[Session.EditFrame.Background()], Doc.AnimWidth,
+    BackgroundColorForm->Setup(Session.Project().Backgrounds[Session.EditFrame().Background()], Doc.AnimWidth,
                                Doc.AnimHeight);
     if (BackgroundColorForm->exec() == QDialog::Accepted)
         Session.AddColorBackground(BackgroundColorForm->Background(Doc.AnimWidth, Doc.AnimHeight));

@@ -123,7 +123,7 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
 }
 
 bool TFigureControls::ColorMarkerShown() const {
-    const TFigures& Frame = FSession.EditFrame;
+    const TFigures& Frame = FSession.EditFrame();
     return std::any_of(Frame.EditSelected.begin(), Frame.EditSelected.end(), [&Frame](uint16_t AFig) {
         const TFigure& Figure = Frame.Figures[AFig];
         return (Figure.Color() >> 24) && !Figure.Type().IsSingleColor;
@@ -142,7 +142,7 @@ static bool OnlyImages(const TFigures& AFrame) {
 void TFigureControls::ColorButtonClick() {
     // The button shows the marker, not the click, whatever comes of it.
     const auto ShowMarker = qScopeGuard([this] { ColorButton->setChecked(ColorMarkerShown()); });
-    const TFigures& Frame = FSession.EditFrame;
+    const TFigures& Frame = FSession.EditFrame();
     if (Frame.NumSelected() == 0)
         return;
     if (ColorMarkerShown()) {
@@ -165,7 +165,7 @@ void TFigureControls::SetPlaying(bool APlaying) {
 }
 
 void TFigureControls::SetFigureControls() {
-    const TFigures& Frame = FSession.EditFrame;
+    const TFigures& Frame = FSession.EditFrame();
     const bool Enabled = !FPlaying && Frame.NumSelected() > 0;
     for (QWidget* Control : std::initializer_list<QWidget*>{DeleteFigureButton, EditTypeButton, CenterButton,
                                                             FlipButton, ColorButton, FrontButton, BackButton,

@@ -32,7 +32,7 @@ void TPlaybackController::Play(bool APreview) {
             return;
         FPlayer = std::make_unique<TPlayer>(FSession.Project().Doc.Frames);
         FPlayer->SetForceLinear(FSession.Project().Doc.TweenLinear);
-        if (FSession.Edition == TEdition::Legacy)
+        if (FSession.Edition() == TEdition::Legacy)
             FPlayer->Mode = TPlayMode::Held;
         FPlayer->SetFrameNumber(std::max(FSession.EditingFrame(), 0));
     }
@@ -69,7 +69,7 @@ void TPlaybackController::Tick() {
 }
 
 void TPlaybackController::CopyEditFrameToPreview() {
-    FPreviewFrames.front()->Assign(FSession.EditFrame, false);
+    FPreviewFrames.front()->Assign(FSession.EditFrame(), false);
     FPreviewFrames.front()->SetFrameTween(1);
 }
 
@@ -108,8 +108,8 @@ void TPlaybackController::SetPlayInterval(int AMilliseconds) {
 }
 
 int TPlaybackController::CurrentInterval() const {
-    return FSession.Edition == TEdition::Legacy ? FSession.Project().Doc.PlayInterval
-                                                : PlayInterval(FSession.Project().Doc.FrameRate);
+    return FSession.Edition() == TEdition::Legacy ? FSession.Project().Doc.PlayInterval
+                                                  : PlayInterval(FSession.Project().Doc.FrameRate);
 }
 
 void TPlaybackController::ZoomChanged() {
