@@ -161,6 +161,22 @@ TEST_F(MainWindowTest, UndoAndRedoThroughTheMenu) {
     EXPECT_EQ(Form->RedoAction->text(), QStringLiteral("Redo"));
 }
 
+TEST_F(MainWindowTest, DeletingUnusedTypesIsTakenBackFromTheEditMenu) {
+    auto Spare = std::make_unique<TFigureType>();
+    CreateStickmanType(*Spare);
+    Form->Session.RegisterFigureType(std::move(Spare), QStringLiteral("Spare"));
+    AddFrames(1);
+    MainMenu(TPhraseType::MDelUnused);
+    ASSERT_EQ(NumFigureTypes(), 2);
+    EXPECT_EQ(Form->UndoAction->text(), Phrase(TPhraseType::Undo) + ' ' + Phrase(TPhraseType::MDelUnused));
+    Form->UndoAction->trigger();
+    ASSERT_EQ(NumFigureTypes(), 3);
+    EXPECT_EQ(FigureTypes().Name(2), QStringLiteral("Spare"));
+    EXPECT_EQ(Form->UndoAction->text(), Phrase(TPhraseType::Undo) + ' ' + Phrase(TPhraseType::MAddFrameCap));
+    Form->RedoAction->trigger();
+    EXPECT_EQ(NumFigureTypes(), 2);
+}
+
 TEST_F(MainWindowTest, ThreeScaleChangesOfOneFigureAreOneStep) {
     for (const float Scale : {1.0f, 1.2f, 1.5f}) {
         Figure(0).SetScale(Scale);
