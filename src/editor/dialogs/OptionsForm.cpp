@@ -70,11 +70,49 @@ TOptionsForm::TOptionsForm(QWidget* AParent) : QDialog(AParent) {
     auto* Column = new QVBoxLayout(this);
     auto* Tabs = new QTabWidget(this);
     Column->addWidget(Tabs);
+    Tabs->addTab(BuildAnimationTab(Tabs), QString());
+    Tabs->addTab(BuildPreferencesTab(Tabs), QString());
+    // Tab titles are no properties of their own: they follow the language by hand.
+    const auto TabTitles = [Tabs] {
+        Tabs->setTabText(0, Phrase(TPhraseType::OAnimTabCap));
+        Tabs->setTabText(1, Phrase(TPhraseType::OPrefTabCap));
+    };
+    TabTitles();
+    connect(&Captions(), &TCaptions::Changed, this, TabTitles);
 
-    // Animation Settings
-    auto* Animation = new QWidget(Tabs);
+    Column->addWidget(BuildButtons());
+}
+
+// Animation Settings: the size, the speed and the tweening.
+QWidget* TOptionsForm::BuildAnimationTab(QWidget* ATabs) {
+    auto* Animation = new QWidget(ATabs);
     auto* AnimationColumn = new QVBoxLayout(Animation);
-    QGroupBox* Dimensions = Group(TPhraseType::ODimBox, Animation);
+    AnimationColumn->addWidget(BuildDimensions(Animation));
+    QGroupBox* SpeedBox = Group(TPhraseType::OSpeedBox, Animation);
+    auto* SpeedRow = new QHBoxLayout(SpeedBox);
+    SpinEditSpeed = NumberBox(6, 33, 13, SpeedBox);
+    BindToolTip(SpinEditSpeed, TPhraseType::MSpeedHint);
+    SpeedRow->addWidget(SpinEditSpeed);
+    SpeedRow->addStretch();
+    AnimationColumn->addWidget(SpeedBox);
+
+    QGroupBox* TweenBox = Group(TPhraseType::OTweenBox, Animation);
+    auto* TweenRow = new QHBoxLayout(TweenBox);
+    CheckBoxEase = new QCheckBox(TweenBox);
+    BindText(CheckBoxEase, TPhraseType::OEasingCap);
+    Demo = new TEasingDemo(TweenBox);
+    TweenRow->addWidget(CheckBoxEase);
+    TweenRow->addWidget(Demo, 1);
+    AnimationColumn->addWidget(TweenBox);
+    AnimationColumn->addStretch();
+    connect(CheckBoxEase, &QCheckBox::toggled, Demo, &TEasingDemo::SetEasing);
+    connect(SpinEditSpeed, &QSpinBox::valueChanged, Demo, &TEasingDemo::SetSpeed);
+    return Animation;
+}
+
+// The width and height, with a list of common sizes.
+QGroupBox* TOptionsForm::BuildDimensions(QWidget* AParent) {
+    QGroupBox* Dimensions = Group(TPhraseType::ODimBox, AParent);
     auto* DimGrid = new QGridLayout(Dimensions);
     SpinEditWidth = NumberBox(10, 8000, 640, Dimensions);
     SpinEditHeight = NumberBox(10, 8000, 360, Dimensions);
@@ -94,7 +132,6 @@ TOptionsForm::TOptionsForm(QWidget* AParent) : QDialog(AParent) {
     ResListBox->addItems(ResolutionList());
     ResListBox->setVisible(false);
     DimGrid->addWidget(ResListBox, 1, 0, 1, 4);
-    AnimationColumn->addWidget(Dimensions);
     connect(SwapButton, &QToolButton::clicked, this, [this] {
         const int Width = SpinEditWidth->value();
         SpinEditWidth->setValue(SpinEditHeight->value());
@@ -115,29 +152,11 @@ TOptionsForm::TOptionsForm(QWidget* AParent) : QDialog(AParent) {
         ResListBox->hide();
     });
 
-    QGroupBox* SpeedBox = Group(TPhraseType::OSpeedBox, Animation);
-    auto* SpeedRow = new QHBoxLayout(SpeedBox);
-    SpinEditSpeed = NumberBox(6, 33, 13, SpeedBox);
-    BindToolTip(SpinEditSpeed, TPhraseType::MSpeedHint);
-    SpeedRow->addWidget(SpinEditSpeed);
-    SpeedRow->addStretch();
-    AnimationColumn->addWidget(SpeedBox);
+    return Dimensions;
+}
 
-    QGroupBox* TweenBox = Group(TPhraseType::OTweenBox, Animation);
-    auto* TweenRow = new QHBoxLayout(TweenBox);
-    CheckBoxEase = new QCheckBox(TweenBox);
-    BindText(CheckBoxEase, TPhraseType::OEasingCap);
-    Demo = new TEasingDemo(TweenBox);
-    TweenRow->addWidget(CheckBoxEase);
-    TweenRow->addWidget(Demo, 1);
-    AnimationColumn->addWidget(TweenBox);
-    AnimationColumn->addStretch();
-    connect(CheckBoxEase, &QCheckBox::toggled, Demo, &TEasingDemo::SetEasing);
-    connect(SpinEditSpeed, &QSpinBox::valueChanged, Demo, &TEasingDemo::SetSpeed);
-    Tabs->addTab(Animation, QString());
-
-    // Preferences
-    auto* Preferences = new QWidget(Tabs);
+QWidget* TOptionsForm::BuildPreferencesTab(QWidget* ATabs) {
+    auto* Preferences = new QWidget(ATabs);
     auto* PrefGrid = new QGridLayout(Preferences);
     QGroupBox* LangBox = Group(TPhraseType::OLangBox, Preferences);
     auto* LangRow = new QHBoxLayout(LangBox);
@@ -145,21 +164,7 @@ TOptionsForm::TOptionsForm(QWidget* AParent) : QDialog(AParent) {
     LangRow->addWidget(LangComboBox);
     PrefGrid->addWidget(LangBox, 0, 0);
 
-    QGroupBox* OnionBox = Group(TPhraseType::OOnionBox, Preferences);
-    auto* OnionColumn = new QVBoxLayout(OnionBox);
-    auto* OnionRow = new QHBoxLayout;
-    SpinEditNumOnion = NumberBox(0, 9, 0, OnionBox);
-    AheadCheckBox = new QCheckBox(OnionBox);
-    BindText(AheadCheckBox, TPhraseType::OAheadCap);
-    BindToolTip(AheadCheckBox, TPhraseType::OAheadHint);
-    OnionRow->addWidget(SpinEditNumOnion);
-    OnionRow->addWidget(AheadCheckBox);
-    OnionColumn->addLayout(OnionRow);
-    OnionFollowsLabel = new QLabel(OnionBox);
-    OnionFollowsLabel->setWordWrap(true);
-    BindText(OnionFollowsLabel, TPhraseType::MOnionFollows);
-    OnionColumn->addWidget(OnionFollowsLabel);
-    PrefGrid->addWidget(OnionBox, 0, 1);
+    PrefGrid->addWidget(BuildOnionBox(Preferences), 0, 1);
 
     QGroupBox* HandlesBox = Group(TPhraseType::OHandlesBox, Preferences);
     auto* HandlesColumn = new QVBoxLayout(HandlesBox);
@@ -199,15 +204,28 @@ TOptionsForm::TOptionsForm(QWidget* AParent) : QDialog(AParent) {
     AutosaveRow->addStretch();
     PrefGrid->addLayout(AutosaveRow, 2, 0, 1, 2);
     PrefGrid->setRowStretch(3, 1);
-    Tabs->addTab(Preferences, QString());
-    // Tab titles are no properties of their own: they follow the language by hand.
-    const auto TabTitles = [Tabs] {
-        Tabs->setTabText(0, Phrase(TPhraseType::OAnimTabCap));
-        Tabs->setTabText(1, Phrase(TPhraseType::OPrefTabCap));
-    };
-    TabTitles();
-    connect(&Captions(), &TCaptions::Changed, this, TabTitles);
+    return Preferences;
+}
 
+QGroupBox* TOptionsForm::BuildOnionBox(QWidget* AParent) {
+    QGroupBox* OnionBox = Group(TPhraseType::OOnionBox, AParent);
+    auto* OnionColumn = new QVBoxLayout(OnionBox);
+    auto* OnionRow = new QHBoxLayout;
+    SpinEditNumOnion = NumberBox(0, 9, 0, OnionBox);
+    AheadCheckBox = new QCheckBox(OnionBox);
+    BindText(AheadCheckBox, TPhraseType::OAheadCap);
+    BindToolTip(AheadCheckBox, TPhraseType::OAheadHint);
+    OnionRow->addWidget(SpinEditNumOnion);
+    OnionRow->addWidget(AheadCheckBox);
+    OnionColumn->addLayout(OnionRow);
+    OnionFollowsLabel = new QLabel(OnionBox);
+    OnionFollowsLabel->setWordWrap(true);
+    BindText(OnionFollowsLabel, TPhraseType::MOnionFollows);
+    OnionColumn->addWidget(OnionFollowsLabel);
+    return OnionBox;
+}
+
+QDialogButtonBox* TOptionsForm::BuildButtons() {
     auto* Buttons = new QDialogButtonBox(this);
     QPushButton* Defaults = Buttons->addButton(QString(), QDialogButtonBox::ResetRole);
     BindText(Defaults, TPhraseType::ODefaultCap);
@@ -219,7 +237,7 @@ TOptionsForm::TOptionsForm(QWidget* AParent) : QDialog(AParent) {
     connect(Help, &QPushButton::clicked, this, &TOptionsForm::HelpRequested);
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    Column->addWidget(Buttons);
+    return Buttons;
 }
 
 void TOptionsForm::Fill(const TOptionValues& AValues, const QStringList& ALanguages) {

@@ -11,6 +11,8 @@
 #include <QStringList>
 
 class QCheckBox;
+class QDialogButtonBox;
+class QGroupBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -84,4 +86,12 @@ signals:
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void hideEvent(QHideEvent* AEvent) override;
+
+private:
+    // The window's parts, built once by the constructor.
+    QWidget* BuildAnimationTab(QWidget* ATabs);
+    QGroupBox* BuildDimensions(QWidget* AParent);
+    QWidget* BuildPreferencesTab(QWidget* ATabs);
+    QGroupBox* BuildOnionBox(QWidget* AParent);
+    QDialogButtonBox* BuildButtons();
 };

@@ -53,6 +53,50 @@ TTextForm::TTextForm(TEditSession& ASession, QWidget* AParent) : QDialog(AParent
     mText->setFont(MemoFont);
     mText->setMinimumSize(300, 120);
 
+    QGroupBox* FontGroup = BuildFontGroup();
+    QGroupBox* AlignGroup = BuildAlignGroup();
+    cbLiveUpdate = new QCheckBox(this);
+    BindText(cbLiveUpdate, TPhraseType::TLiveUpdate);
+    cbLiveUpdate->setChecked(true);
+
+    QGroupBox* PreviewGroup = BuildPreviewGroup();
+    AddButton = new QPushButton(this);
+    BindText(AddButton, TPhraseType::TAddCap);
+    BindToolTip(AddButton, TPhraseType::TAddHint);
+    AddButton->setDefault(false);
+    AddButton->setAutoDefault(false);
+    auto* CancelButton = new QPushButton(this);
+    BindText(CancelButton, TPhraseType::CancelBitCap);
+    CancelButton->setAutoDefault(false);
+    QToolButton* MenuButton = BuildMenuButton();
+
+    auto* Left = new QVBoxLayout;
+    auto* Top = new QHBoxLayout;
+    Top->addWidget(EnterLabel, 1);
+    Top->addWidget(MenuButton);
+    Left->addLayout(Top);
+    Left->addWidget(mText, 1);
+    Left->addWidget(AlignGroup);
+    Left->addWidget(cbLiveUpdate);
+    auto* Upper = new QHBoxLayout;
+    Upper->addLayout(Left, 1);
+    Upper->addWidget(FontGroup);
+    auto* Buttons = new QHBoxLayout;
+    Buttons->addStretch(1);
+    Buttons->addWidget(AddButton);
+    Buttons->addWidget(CancelButton);
+    auto* Column = new QVBoxLayout(this);
+    Column->addLayout(Upper);
+    Column->addWidget(PreviewGroup, 1);
+    Column->addLayout(Buttons);
+
+    ConnectControls();
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    SetDefaults();
+    SetFigTypeEdit(0);
+}
+
+QGroupBox* TTextForm::BuildFontGroup() {
     auto* FontGroup = new QGroupBox(this);
     BindTitle(FontGroup, TPhraseType::TFontCap);
     FontSelector = new TFontSelector(FontGroup);
@@ -89,7 +133,10 @@ TTextForm::TTextForm(TEditSession& ASession, QWidget* AParent) : QDialog(AParent
     FontGrid->addWidget(GradCheckBox, 4, 0);
     FontGrid->addWidget(GradColorButton, 4, 1);
     FontGrid->addWidget(StyleGroup, 5, 0, 1, 2);
+    return FontGroup;
+}
 
+QGroupBox* TTextForm::BuildAlignGroup() {
     auto* AlignGroup = new QGroupBox(this);
     BindTitle(AlignGroup, TPhraseType::TAlignCap);
     rbLeft = new QRadioButton(AlignGroup);
@@ -102,10 +149,10 @@ TTextForm::TTextForm(TEditSession& ASession, QWidget* AParent) : QDialog(AParent
     AlignRow->addWidget(rbLeft);
     AlignRow->addWidget(rbCenter);
     AlignRow->addWidget(rbRight);
-    cbLiveUpdate = new QCheckBox(this);
-    BindText(cbLiveUpdate, TPhraseType::TLiveUpdate);
-    cbLiveUpdate->setChecked(true);
+    return AlignGroup;
+}
 
+QGroupBox* TTextForm::BuildPreviewGroup() {
     auto* PreviewGroup = new QGroupBox(this);
     BindTitle(PreviewGroup, TPhraseType::TPreviewCap);
     PreviewBox = new QScrollArea(PreviewGroup);
@@ -115,15 +162,11 @@ TTextForm::TTextForm(TEditSession& ASession, QWidget* AParent) : QDialog(AParent
     PreviewBox->setWidget(PreviewImage);
     auto* PreviewColumn = new QVBoxLayout(PreviewGroup);
     PreviewColumn->addWidget(PreviewBox);
+    return PreviewGroup;
+}
 
-    AddButton = new QPushButton(this);
-    BindText(AddButton, TPhraseType::TAddCap);
-    BindToolTip(AddButton, TPhraseType::TAddHint);
-    AddButton->setDefault(false);
-    AddButton->setAutoDefault(false);
-    auto* CancelButton = new QPushButton(this);
-    BindText(CancelButton, TPhraseType::CancelBitCap);
-    CancelButton->setAutoDefault(false);
+// The menu of the button by the text: open, save, modify and help.
+QToolButton* TTextForm::BuildMenuButton() {
     auto* MenuButton = new QToolButton(this);
     MenuButton->setText(QStringLiteral("\u2630"));
     MenuButton->setPopupMode(QToolButton::InstantPopup);
@@ -139,27 +182,10 @@ TTextForm::TTextForm(TEditSession& ASession, QWidget* AParent) : QDialog(AParent
                              }),
              TPhraseType::MHelp);
     MenuButton->setMenu(Menu);
+    return MenuButton;
+}
 
-    auto* Left = new QVBoxLayout;
-    auto* Top = new QHBoxLayout;
-    Top->addWidget(EnterLabel, 1);
-    Top->addWidget(MenuButton);
-    Left->addLayout(Top);
-    Left->addWidget(mText, 1);
-    Left->addWidget(AlignGroup);
-    Left->addWidget(cbLiveUpdate);
-    auto* Upper = new QHBoxLayout;
-    Upper->addLayout(Left, 1);
-    Upper->addWidget(FontGroup);
-    auto* Buttons = new QHBoxLayout;
-    Buttons->addStretch(1);
-    Buttons->addWidget(AddButton);
-    Buttons->addWidget(CancelButton);
-    auto* Column = new QVBoxLayout(this);
-    Column->addLayout(Upper);
-    Column->addWidget(PreviewGroup, 1);
-    Column->addLayout(Buttons);
-
+void TTextForm::ConnectControls() {
     connect(mText, &QPlainTextEdit::textChanged, this, [this] {
         const bool Lines = Multiline();
         for (QRadioButton* Radio : {rbLeft, rbCenter, rbRight})
@@ -210,9 +236,6 @@ TTextForm::TTextForm(TEditSession& ASession, QWidget* AParent) : QDialog(AParent
             DrawPreview();
     });
     connect(AddButton, &QPushButton::clicked, this, &TTextForm::Add);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    SetDefaults();
-    SetFigTypeEdit(0);
 }
 
 void TTextForm::SetFigTypeEdit(uint16_t AType) {

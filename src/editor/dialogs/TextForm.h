@@ -13,6 +13,7 @@
 #include <optional>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -78,6 +79,12 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
 
 private:
+    // The dialog's parts, built once by the constructor.
+    QGroupBox* BuildFontGroup();
+    QGroupBox* BuildAlignGroup();
+    QGroupBox* BuildPreviewGroup();
+    QToolButton* BuildMenuButton();
+    void ConnectControls();
     // What the preview shows; it is drawn again only when this changes.
     struct TPreviewInputs {
         TTextLayout Layout;
