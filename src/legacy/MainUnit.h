@@ -15,9 +15,11 @@
 class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSlider;
 class QUrl;
+struct TActionTable;
 class TBackgroundSelectorForm;
 class TEditCanvas;
 class TFigureBuilderForm;
@@ -94,7 +96,15 @@ protected:
 private:
     QWidget* BuildLeftPanel();
     // The menus and the keys of the buttons (LegacyMenus.cpp).
+    // The menus, a table of rows for each, and the keys of the buttons.
     void BuildMenus();
+    void BuildFileMenu(TActionTable& ATable);
+    void BuildEditMenu(TActionTable& ATable);
+    void BuildHelpMenu(TActionTable& ATable);
+    void BuildButtonKeys();
+    QMenu* AddMenu(TPhraseType ACaption);
+    // A command that changes the project: it waits for playback to stop and any drag to end.
+    std::function<void()> EditCommand(std::function<void()> ACommand);
     // The paste commands follow what the system clipboard holds.
     void ClipboardChanged();
     void EndDragAndStop();
