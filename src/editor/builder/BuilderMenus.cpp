@@ -19,34 +19,52 @@
 #include <algorithm>
 #include <iterator>
 
+QMenu* TFigureBuilderForm::AddMenu(TPhraseType ACaption) {
+    QMenu* Added = menuBar()->addMenu(Phrase(ACaption));
+    BindTitle(Added, ACaption);
+    return Added;
+}
+
 void TFigureBuilderForm::BuildMenus() {
     TActionTable Table;
-    const auto Menu = [this](TPhraseType ACaption) {
-        QMenu* Added = menuBar()->addMenu(Phrase(ACaption));
-        BindTitle(Added, ACaption);
-        return Added;
-    };
-    TFigureBuilder& B = FBuilder;
-    Table.Add(*Menu(TPhraseType::BFile),
-              {{TPhraseType::BNew, QKeySequence(Qt::CTRL | Qt::Key_N), [&B] { B.New(); }},
-               {TPhraseType::BOpen, QKeySequence(Qt::CTRL | Qt::Key_O), [&B] { B.Open(); }},
-               {TPhraseType::BSave, QKeySequence(Qt::CTRL | Qt::Key_S), [&B] { B.Save(); }},
-               {TPhraseType::BSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [&B] { B.SaveAs(); }, 0,
-                &SaveAsAction},
-               {},
-               {TPhraseType::BAddToAnim, QKeySequence(Qt::CTRL | Qt::Key_A),
+    BuildFileMenu(Table);
+    BuildEditMenu(Table);
+    BuildViewMenu(Table);
+    Table.Add(*AddMenu(TPhraseType::MHelp),
+              {{TPhraseType::MUserGuide, QKeySequence(Qt::Key_F1 | Qt::SHIFT),
                 [this] {
-                    FBuilder.AddToAnimation(AnimationPoint ? AnimationPoint() : TPointF{320, 180});
-                }},
-               {TPhraseType::BEditTypeCap, QKeySequence(Qt::CTRL | Qt::Key_U), [&B] { B.ModifyFigureType(); },
-                0, &EditFigureTypeAction},
-               {TPhraseType::MFSprite, QKeySequence(Qt::CTRL | Qt::Key_I), [this] { LoadSpriteImage(); }, 0,
-                &SpriteAction},
-               {},
-               {TPhraseType::BClose, {}, [this] { hide(); }}},
+                    if (ShowHelp)
+                        ShowHelp();
+                }}},
               this);
-    Table.Add(
-        *Menu(TPhraseType::Edit),
+}
+
+void TFigureBuilderForm::BuildFileMenu(TActionTable& ATable) {
+    TFigureBuilder& B = FBuilder;
+    ATable.Add(*AddMenu(TPhraseType::BFile),
+               {{TPhraseType::BNew, QKeySequence(Qt::CTRL | Qt::Key_N), [&B] { B.New(); }},
+                {TPhraseType::BOpen, QKeySequence(Qt::CTRL | Qt::Key_O), [&B] { B.Open(); }},
+                {TPhraseType::BSave, QKeySequence(Qt::CTRL | Qt::Key_S), [&B] { B.Save(); }},
+                {TPhraseType::BSaveAs, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S), [&B] { B.SaveAs(); }, 0,
+                 &SaveAsAction},
+                {},
+                {TPhraseType::BAddToAnim, QKeySequence(Qt::CTRL | Qt::Key_A),
+                 [this] {
+                     FBuilder.AddToAnimation(AnimationPoint ? AnimationPoint() : TPointF{320, 180});
+                 }},
+                {TPhraseType::BEditTypeCap, QKeySequence(Qt::CTRL | Qt::Key_U),
+                 [&B] { B.ModifyFigureType(); }, 0, &EditFigureTypeAction},
+                {TPhraseType::MFSprite, QKeySequence(Qt::CTRL | Qt::Key_I), [this] { LoadSpriteImage(); }, 0,
+                 &SpriteAction},
+                {},
+                {TPhraseType::BClose, {}, [this] { hide(); }}},
+               this);
+}
+
+void TFigureBuilderForm::BuildEditMenu(TActionTable& ATable) {
+    TFigureBuilder& B = FBuilder;
+    ATable.Add(
+        *AddMenu(TPhraseType::Edit),
         {{TPhraseType::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z), [&B] { B.Undo(); }, 0, &UndoAction},
          {TPhraseType::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y), [&B] { B.Redo(); }, 0, &RedoAction},
          {},
@@ -76,8 +94,11 @@ void TFigureBuilderForm::BuildMenus() {
             Toolbar->SetTools(PressTool(Tools, ttEditMode, AOn));
         RefreshState();
     });
-    Table.Add(
-        *Menu(TPhraseType::MView),
+}
+
+void TFigureBuilderForm::BuildViewMenu(TActionTable& ATable) {
+    ATable.Add(
+        *AddMenu(TPhraseType::MView),
         {{{TPhraseType::MVZoomIn, "\t+"}, {}, [this] { Image1->ZoomStep(1, false); }},
          {{TPhraseType::MVZoomOut, "\t-"}, {}, [this] { Image1->ZoomStep(-1, false); }},
          {TPhraseType::MVZoom100, QKeySequence(Qt::Key_F1), [this] { Image1->ZoomToScale(1); }},
@@ -100,13 +121,6 @@ void TFigureBuilderForm::BuildMenus() {
           [this] { SetOverlayLevel(FOverlayLevel > 0 ? 0 : 4); }, afCheckable, &TransparentAction},
          {TPhraseType::BMatchZoom, QKeySequence(Qt::Key_F8), nullptr, afCheckable, &MatchZoomAction}},
         this);
-    Table.Add(*Menu(TPhraseType::MHelp),
-              {{TPhraseType::MUserGuide, QKeySequence(Qt::Key_F1 | Qt::SHIFT),
-                [this] {
-                    if (ShowHelp)
-                        ShowHelp();
-                }}},
-              this);
     connect(HighlightAction, &QAction::toggled, this, [this](bool AOn) {
         Settings().BuildHighlight = AOn;
         Redraw();

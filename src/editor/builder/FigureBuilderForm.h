@@ -17,7 +17,9 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QToolButton;
+struct TActionTable;
 class TEditSession;
 class TSegmentInputForm;
 class TSpriteForm;
@@ -123,7 +125,12 @@ private:
     void ShowLoaded();
     bool FVersion4 = false;
     // The menus and the tool panel (BuilderMenus.cpp).
+    // The menus, a table of rows for each.
     void BuildMenus();
+    void BuildFileMenu(TActionTable& ATable);
+    void BuildEditMenu(TActionTable& ATable);
+    void BuildViewMenu(TActionTable& ATable);
+    QMenu* AddMenu(TPhraseType ACaption);
     // A see-through window needs the X11 compositor's help; elsewhere the
     // window stays an ordinary one.
     void ApplyTranslucency();

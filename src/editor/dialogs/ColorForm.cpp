@@ -132,11 +132,16 @@ private:
 TColorForm::TColorForm(QWidget* AParent) : QDialog(AParent) {
     Captions().Bind(this, "windowTitle", TPhraseType::CFormCap);
     Capture = [this] { return CaptureScreen(parentWidget() ? parentWidget() : this); };
-    const auto Caption = [this](TPhraseType APhrase) {
-        auto* Label = new QLabel(this);
-        BindText(Label, APhrase);
-        return Label;
-    };
+    BuildSwatches();
+    BuildValueBoxes();
+    ConnectValueBoxes();
+    LayOut();
+    ShowColor();
+}
+
+// The basic colours and the custom ones: a click picks one, a right click
+// stores the colour in a custom slot.
+void TColorForm::BuildSwatches() {
     BasicSwatches = new TSwatches(48, this);
     BasicSwatches->ColorAt = [](int AIndex) { return TColorChoice::Basic[std::size_t(AIndex)]; };
     BasicSwatches->Clicked = [this](int AIndex, Qt::MouseButton AButton) {
@@ -161,6 +166,9 @@ TColorForm::TColorForm(QWidget* AParent) : QDialog(AParent) {
         }
         CustomSwatches->update();
     };
+}
+
+void TColorForm::BuildValueBoxes() {
     FField = new TColorField(*this);
     FColorBox = new QWidget(this);
     FColorBox->setFixedSize(60, 40);
@@ -187,7 +195,9 @@ TColorForm::TColorForm(QWidget* AParent) : QDialog(AParent) {
     PickerButton = new QToolButton(this);
     PickerButton->setText(QStringLiteral("\u2295"));
     BindToolTip(PickerButton, TPhraseType::CPickColorHint);
+}
 
+void TColorForm::ConnectValueBoxes() {
     for (QSpinBox* Spin : {HueBox, SatBox, LumBox})
         connect(Spin, &QSpinBox::valueChanged, this, [this] {
             if (FUpdating)
@@ -212,7 +222,14 @@ TColorForm::TColorForm(QWidget* AParent) : QDialog(AParent) {
         CustomSwatches->update();
     });
     connect(PickerButton, &QToolButton::clicked, this, &TColorForm::PickFromScreen);
+}
 
+void TColorForm::LayOut() {
+    const auto Caption = [this](TPhraseType APhrase) {
+        auto* Label = new QLabel(this);
+        BindText(Label, APhrase);
+        return Label;
+    };
     auto* Values = new QGridLayout;
     const std::pair<TPhraseType, QWidget*> Rows[] = {
         {TPhraseType::CHueCap, HueBox},        {TPhraseType::CSatCap, SatBox},
@@ -254,7 +271,6 @@ TColorForm::TColorForm(QWidget* AParent) : QDialog(AParent) {
     auto* Column = new QVBoxLayout(this);
     Column->addLayout(Top);
     Column->addWidget(Buttons);
-    ShowColor();
 }
 
 void TColorForm::LoadCustom() {

@@ -70,6 +70,11 @@ public:
     void PickFromScreen();
 
 private:
+    // The window's parts, built once by the constructor.
+    void BuildSwatches();
+    void BuildValueBoxes();
+    void ConnectValueBoxes();
+    void LayOut();
     // Every control from the colour; AFromHsl keeps the HSL boxes as typed.
     void ShowColor(bool AFromHsl = false);
     void LoadCustom();
