@@ -1,5 +1,5 @@
 // The session's frame list and edit frame: storing, selecting, inserting and
-// deleting frames, tween counts, figures and undo.
+// deleting frames, tween counts, and adding, deleting and selecting figures.
 
 #include "session/EditSession.h"
 
@@ -39,34 +39,6 @@ TEditSession::TFrameStep::TFrameStep(TEditSession& ASession, TPhraseType APhrase
 TEditSession::TFrameStep::~TFrameStep() {
     FSession.FFrameHistory.End(FSession.CurrentEditing());
     emit FSession.UndoChanged();
-}
-
-TFrameHistory::TEditing TEditSession::CurrentEditing() const {
-    auto Copy = std::make_shared<TFigures>();
-    Copy->Assign(FEditFrame, true);
-    return {FEditingFrame, std::move(Copy), FTweenBox};
-}
-
-void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing, const TRegistryEffects& AEffects) {
-    for (const auto& [Type, Came] : AEffects.TypeMoves)
-        if (Came)
-            emit FigureTypeInserted(Type);
-        else
-            emit FigureTypeRemoved(Type);
-    SetEditingFrame(std::min(AEditing.Frame, FProject.Doc.NumFrames() - 1));
-    FEditFrame.Assign(*AEditing.EditFrame, true);
-    FTweenBox = AEditing.TweenBox;
-    FUndoRing.InitUndo(FEditFrame);
-    SetSaved(false);
-    emit UndoChanged();
-    emit EditingFrameChanged();
-    emit FramesChanged();
-    emit TweensChanged();
-    emit EditFrameChanged();
-    if (AEffects.Types)
-        emit FigureTypesChanged();
-    if (AEffects.Backgrounds)
-        emit BackgroundsChanged();
 }
 
 int TEditSession::EditingFrameNumber() const {
@@ -475,72 +447,6 @@ void TEditSession::DeleteFiguresOutsideArea(const std::function<void(int)>& APro
     emit FramesChanged();
 }
 
-void TEditSession::DeleteUnusedTypes() {
-    // A type no figure holds has nothing to lose: they all go without a question.
-    std::vector<uint16_t> Unused;
-    for (uint16_t Type = FProject.TypeCount(); Type-- > 2;)
-        if (!TypeInUse(Type))
-            Unused.push_back(Type);
-    if (!Unused.empty())
-        RemoveUnusedTypes(Unused, TRemoval::All);
-    Asker().Inform(QString::number(Unused.size()) + QStringLiteral(" ") + Phrase(TPhraseType::MTypesRemoved));
-}
-
-bool TEditSession::TypeInUse(uint16_t AType) const {
-    if (AType <= 1)
-        return true;
-    if (FEditFrame.HoldsType(AType))
-        return true;
-    const TDocument& Doc = FProject.Doc;
-    for (int32_t F = 0; F < Doc.NumFrames(); ++F)
-        if (F != FEditingFrame && Doc.Frames[F]->HoldsType(AType))
-            return true;
-    return false;
-}
-
-bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow) {
-    const TFrameStep Step(*this, TPhraseType::MDelUnused);
-    bool YesToAll = AHow == TRemoval::All;
-    bool Removed = false;
-    for (std::size_t I = 0; I < ATypes.size(); ++I) {
-        const uint16_t Type = ATypes[I];
-        if (TypeInUse(Type))
-            continue;
-        TAnswer Answer = TAnswer::Yes;
-        if (!YesToAll)
-            Answer = Asker().Ask(
-                Phrase(TPhraseType::MFigType) + QStringLiteral(" '") + FProject.FigureTypes.Name(Type) +
-                    QStringLiteral("' ") + Phrase(TPhraseType::MRemoveFigType),
-                AHow == TRemoval::AskEachOfSeveral ? TQuestion::YesNoCancelAll : TQuestion::YesNo);
-        if (Answer == TAnswer::NoToAll || Answer == TAnswer::Cancel)
-            break;
-        YesToAll = YesToAll || Answer == TAnswer::YesToAll;
-        if (Answer != TAnswer::Yes && Answer != TAnswer::YesToAll)
-            continue;
-        // The edited frame's stored copy takes the edit frame first, so that no
-        // stored frame holds a type that goes.
-        if (!Removed)
-            StoreEditedFrame(false, false);
-        // The types after it move down one place, in every frame and in the list still to ask about.
-        FFrameHistory.Do(TTypePresence::Removal(Type));
-        for (TFigure& Figure : FEditFrame.Figures)
-            if (Figure.FigType() > Type)
-                Figure.MoveToTypeIndex(Figure.FigType() - 1);
-        for (uint16_t& Later : ATypes)
-            if (Later > Type)
-                --Later;
-        Removed = true;
-        emit FigureTypeRemoved(Type);
-    }
-    if (!Removed)
-        return false;
-    InitUndo();
-    SetSaved(false);
-    emit FigureTypesChanged();
-    emit FramesChanged();
-    return true;
-}
-
 void TEditSession::ResetSelectedPose() {
     FEditFrame.ResetSelectedPose();
     AssignUndo(TPhraseType::BUndoMove);
@@ -553,59 +459,4 @@ void TEditSession::SelectAll(bool ASameType) {
     else
         FEditFrame.SelectAll();
     emit EditFrameChanged();
-}
-
-void TEditSession::InitUndo() {
-    FUndoRing.InitUndo(FEditFrame);
-    emit UndoChanged();
-}
-
-void TEditSession::AssignUndo(TPhraseType APhrase) {
-    FUndoRing.AssignUndo(FEditFrame, APhrase);
-    FFrameHistory.DropRedo();
-    if (APhrase != TPhraseType::Undo)
-        SetFrameEdited(true);
-    emit UndoChanged();
-}
-
-bool TEditSession::Undo() {
-    if (FUndoRing.Undo(FEditFrame)) {
-        emit UndoChanged();
-        emit EditFrameChanged();
-        return true;
-    }
-    if (!FFrameHistory.CanUndo())
-        return false;
-    ClearFrameSelection(FProject.Doc);
-    TRegistryEffects Effects;
-    const TFrameHistory::TEditing Editing = FFrameHistory.Undo(Effects);
-    ApplyEditing(Editing, Effects);
-    return true;
-}
-
-bool TEditSession::Redo() {
-    if (FUndoRing.Redo(FEditFrame)) {
-        emit UndoChanged();
-        emit EditFrameChanged();
-        return true;
-    }
-    if (!FFrameHistory.CanRedo())
-        return false;
-    ClearFrameSelection(FProject.Doc);
-    TRegistryEffects Effects;
-    const TFrameHistory::TEditing Editing = FFrameHistory.Redo(Effects);
-    ApplyEditing(Editing, Effects);
-    return true;
-}
-
-QString TEditSession::UndoCaption() const {
-    if (FUndoRing.CanUndo() || !FFrameHistory.CanUndo())
-        return FUndoRing.UndoCaption();
-    return Phrase(TPhraseType::Undo) + ' ' + Phrase(FFrameHistory.UndoPhrase());
-}
-
-QString TEditSession::RedoCaption() const {
-    if (FUndoRing.CanRedo() || !FFrameHistory.CanRedo())
-        return FUndoRing.RedoCaption();
-    return Phrase(TPhraseType::Redo) + ' ' + Phrase(FFrameHistory.RedoPhrase());
 }

@@ -1,0 +1,74 @@
+// The figure type registry's clean-up: removing the types no figure holds any
+// more, each with the later types renumbered in every frame, as one undo step.
+
+#include "session/EditSession.h"
+
+#include "model/app/Asker.h"
+#include "model/app/MultiLanguage.h"
+#include "model/figure/FigureTypeRegistry.h"
+
+void TEditSession::DeleteUnusedTypes() {
+    // A type no figure holds has nothing to lose: they all go without a question.
+    std::vector<uint16_t> Unused;
+    for (uint16_t Type = FProject.TypeCount(); Type-- > 2;)
+        if (!TypeInUse(Type))
+            Unused.push_back(Type);
+    if (!Unused.empty())
+        RemoveUnusedTypes(Unused, TRemoval::All);
+    Asker().Inform(QString::number(Unused.size()) + QStringLiteral(" ") + Phrase(TPhraseType::MTypesRemoved));
+}
+
+bool TEditSession::TypeInUse(uint16_t AType) const {
+    if (AType <= 1)
+        return true;
+    if (FEditFrame.HoldsType(AType))
+        return true;
+    const TDocument& Doc = FProject.Doc;
+    for (int32_t F = 0; F < Doc.NumFrames(); ++F)
+        if (F != FEditingFrame && Doc.Frames[F]->HoldsType(AType))
+            return true;
+    return false;
+}
+
+bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow) {
+    const TFrameStep Step(*this, TPhraseType::MDelUnused);
+    bool YesToAll = AHow == TRemoval::All;
+    bool Removed = false;
+    for (std::size_t I = 0; I < ATypes.size(); ++I) {
+        const uint16_t Type = ATypes[I];
+        if (TypeInUse(Type))
+            continue;
+        TAnswer Answer = TAnswer::Yes;
+        if (!YesToAll)
+            Answer = Asker().Ask(
+                Phrase(TPhraseType::MFigType) + QStringLiteral(" '") + FProject.FigureTypes.Name(Type) +
+                    QStringLiteral("' ") + Phrase(TPhraseType::MRemoveFigType),
+                AHow == TRemoval::AskEachOfSeveral ? TQuestion::YesNoCancelAll : TQuestion::YesNo);
+        if (Answer == TAnswer::NoToAll || Answer == TAnswer::Cancel)
+            break;
+        YesToAll = YesToAll || Answer == TAnswer::YesToAll;
+        if (Answer != TAnswer::Yes && Answer != TAnswer::YesToAll)
+            continue;
+        // The edited frame's stored copy takes the edit frame first, so that no
+        // stored frame holds a type that goes.
+        if (!Removed)
+            StoreEditedFrame(false, false);
+        // The types after it move down one place, in every frame and in the list still to ask about.
+        FFrameHistory.Do(TTypePresence::Removal(Type));
+        for (TFigure& Figure : FEditFrame.Figures)
+            if (Figure.FigType() > Type)
+                Figure.MoveToTypeIndex(Figure.FigType() - 1);
+        for (uint16_t& Later : ATypes)
+            if (Later > Type)
+                --Later;
+        Removed = true;
+        emit FigureTypeRemoved(Type);
+    }
+    if (!Removed)
+        return false;
+    InitUndo();
+    SetSaved(false);
+    emit FigureTypesChanged();
+    emit FramesChanged();
+    return true;
+}
