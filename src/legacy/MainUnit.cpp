@@ -72,9 +72,7 @@ TLegacyMainForm::TLegacyMainForm(QWidget* AParent) : QMainWindow(AParent) {
     FrameList->CanPaste = [] {
         return ClipboardStore::SystemClipboardHolds(TClipKind::Frames, TEdition::Legacy);
     };
-    // The strip's menu has Insert, Paste Insert and Delete.
-    for (QAction* Action : {FrameList->MultiAction, FrameList->CopyAction, FrameList->PasteAction})
-        Action->setVisible(false);
+    FrameList->UseEarlierEditionMenu();
 
     FigureSelector = new TFigureSelectorForm(Session, this);
     FigureSelector->CanvasCentre = [this] { return EditImage->CentrePage(); };
@@ -126,8 +124,7 @@ QWidget* TLegacyMainForm::BuildLeftPanel() {
     FramePanel = new TFramePanel(Session, Panel);
     FramePanel->ShowRepeatCounts();
     FramePanel->TimeText = [this](int) { return LegacyDurationText(Session.Project().Doc); };
-    for (QPushButton* Hidden : {FramePanel->CopySelFrameButton, FramePanel->PasteFrameButton})
-        Hidden->hide();
+    FramePanel->HideFrameClipboardButtons();
     Column->addWidget(FramePanel);
 
     auto* Controls = new QGroupBox(Panel);
@@ -290,7 +287,7 @@ void TLegacyMainForm::ClipboardChanged() {
     PasteFiguresAction->setEnabled(
         ClipboardStore::SystemClipboardHolds(TClipKind::Figures, TEdition::Legacy));
     PasteFramesAction->setEnabled(ClipboardStore::SystemClipboardHolds(TClipKind::Frames, TEdition::Legacy));
-    FigureControls->PasteFigureButton->setEnabled(PasteFiguresAction->isEnabled());
+    FigureControls->SetCanPaste(PasteFiguresAction->isEnabled());
 }
 
 void TLegacyMainForm::showEvent(QShowEvent* AEvent) {

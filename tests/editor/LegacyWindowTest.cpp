@@ -175,6 +175,9 @@ TEST_F(LegacyWindowTest, PasteFollowsTheSystemClipboardInEveryWindow) {
     QGuiApplication::clipboard()->setText(QStringLiteral("hello"));
     EXPECT_FALSE(Form->PasteFiguresAction->isEnabled());
     EXPECT_FALSE(Other.PasteFiguresAction->isEnabled());
+    // The panel's Paste button stays off when the selection changes.
+    Other.Session.SelectAll(false);
+    EXPECT_FALSE(Other.FigureControls->PasteFigureButton->isEnabled());
     Other.Session.SetSaved(true);
 }
 

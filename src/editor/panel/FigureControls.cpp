@@ -159,6 +159,11 @@ void TFigureControls::ColorButtonClick() {
                                                          uint8_t(255 - Chosen->alpha())});
 }
 
+void TFigureControls::SetCanPaste(bool ACanPaste) {
+    FCanPaste = ACanPaste;
+    PasteFigureButton->setEnabled(!FPlaying && FCanPaste);
+}
+
 void TFigureControls::SetPlaying(bool APlaying) {
     FPlaying = APlaying;
     SetFigureControls();
@@ -171,7 +176,7 @@ void TFigureControls::SetFigureControls() {
                                                             FlipButton, ColorButton, FrontButton, BackButton,
                                                             ScaleEdit, TransScrollBar, CopyFigureButton})
         Control->setEnabled(Enabled);
-    PasteFigureButton->setEnabled(!FPlaying);
+    PasteFigureButton->setEnabled(!FPlaying && FCanPaste);
     JoinButton->setEnabled(!FPlaying && FSession.CanJoin());
     JoinButton->setChecked(FSession.JoinShown());
     if (Frame.NumSelected() == 0)

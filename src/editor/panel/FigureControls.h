@@ -37,6 +37,8 @@ public:
     void SetFigureControls();
     // Off while playback runs, whatever is selected.
     void SetPlaying(bool APlaying);
+    // Whether the clipboard holds figures to paste.
+    void SetCanPaste(bool ACanPaste);
     // The colour command: resets the figures' own colours while the marker is
     // shown, else asks for a colour (through AskColor, which a test may replace).
     void ColorButtonClick();
@@ -53,6 +55,8 @@ protected:
 private:
     TEditSession& FSession;
     bool FPlaying = false;
+    // The clipboard holds figures; without a say from the window, Paste is always offered.
+    bool FCanPaste = true;
     // Set while the controls are filled in from the selection, not by the user.
     bool FUpdating = false;
     // Some selected figure wears a colour of its own over a type of several

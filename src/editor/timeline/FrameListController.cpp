@@ -33,6 +33,11 @@ TFrameListController::TFrameListController(TTimeline& ATimeline, TEditSession& A
     connect(&FSession, &TEditSession::ProjectReplaced, this, &TFrameListController::ProjectReplaced);
 }
 
+void TFrameListController::UseEarlierEditionMenu() {
+    for (QAction* Action : {MultiAction, CopyAction, PasteAction})
+        Action->setVisible(false);
+}
+
 void TFrameListController::BuildPopup() {
     PopupMenu = new QMenu(&FTimeline);
     InsertAction = PopupMenu->addAction(QString(), this, &TFrameListController::Insert);

@@ -36,6 +36,8 @@ public:
     // Whether there is something to paste; without it Paste Insert is always offered.
     std::function<bool()> CanPaste;
 
+    // The earlier edition's menu: Insert, Paste Insert and Delete only.
+    void UseEarlierEditionMenu();
     void SelectFrame(int AFrame, bool MultiSelect);
     // The frame keys: ADirection 1 for the next frame (after the last stored
     // one comes the new frame), -1 for the one before (from the new frame, the

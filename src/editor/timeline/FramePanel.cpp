@@ -77,6 +77,11 @@ void TFramePanel::CommitTweenBox() {
     FSession.SetTweenBox(TweenSpinEdit->value() - FBoxOffset);
 }
 
+void TFramePanel::HideFrameClipboardButtons() {
+    CopySelFrameButton->hide();
+    PasteFrameButton->hide();
+}
+
 void TFramePanel::ShowRepeatCounts() {
     FBoxOffset = 1;
     TweenSpinEdit->setRange(1, 65535);

@@ -38,6 +38,8 @@ public:
     void SetEditable(bool AValue);
     // The earlier edition's box: how many ticks the frame is shown, 1 to 65535.
     void ShowRepeatCounts();
+    // Without Copy Frames and Paste Frames, for a window that has them elsewhere.
+    void HideFrameClipboardButtons();
 
 signals:
     // A value was committed with Enter: the keys go back to the canvas.
