@@ -322,6 +322,8 @@ private:
     TFrameHistory::TEditing CurrentEditing() const;
     // Edits what an undone or redone frame step says.
     void ApplyEditing(const TFrameHistory::TEditing& AEditing, const TRegistryEffects& AEffects);
+    // Undo (ABack) or Redo: the edit frame's ring first, then the frame history.
+    bool TakeStep(bool ABack);
     bool AskApplyToSelectedFrames(TPhraseType APhrase) const;
     // A figure type still held by some figure (the built-in ones always are).
     bool TypeInUse(uint16_t AType) const;

@@ -58,11 +58,8 @@ void TEditSession::SetBackground(uint16_t ABack) {
             return;
         }
         FFrameHistory.Do(std::make_unique<TBackgroundRemoval>(Previous));
-        const auto Shift = [Previous](uint16_t AIndex) {
-            return uint16_t(AIndex >= Previous && AIndex > 0 ? AIndex - 1 : AIndex);
-        };
-        FEditFrame.SetBackground(Shift(FEditFrame.Background()));
-        FEditFrame.SetBackground2(Shift(FEditFrame.Background2()));
+        FEditFrame.SetBackground(BackgroundAfterRemoval(FEditFrame.Background(), Previous));
+        FEditFrame.SetBackground2(BackgroundAfterRemoval(FEditFrame.Background2(), Previous));
         SetFrameEdited(true);
         StoreEditedFrame(false, true);
         InitUndo();

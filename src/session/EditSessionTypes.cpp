@@ -55,9 +55,7 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow
             StoreEditedFrame(false, false);
         // The types after it move down one place, in every frame and in the list still to ask about.
         FFrameHistory.Do(TTypePresence::Removal(Type));
-        for (TFigure& Figure : FEditFrame.Figures)
-            if (Figure.FigType() > Type)
-                Figure.MoveToTypeIndex(Figure.FigType() - 1);
+        MoveTypesFrom(FEditFrame, uint16_t(Type + 1), -1);
         for (uint16_t& Later : ATypes)
             if (Later > Type)
                 --Later;

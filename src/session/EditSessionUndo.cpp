@@ -47,31 +47,24 @@ void TEditSession::AssignUndo(TPhraseType APhrase) {
 }
 
 bool TEditSession::Undo() {
-    if (FUndoRing.Undo(FEditFrame)) {
-        emit UndoChanged();
-        emit EditFrameChanged();
-        return true;
-    }
-    if (!FFrameHistory.CanUndo())
-        return false;
-    ClearFrameSelection(FProject.Doc);
-    TRegistryEffects Effects;
-    const TFrameHistory::TEditing Editing = FFrameHistory.Undo(Effects);
-    ApplyEditing(Editing, Effects);
-    return true;
+    return TakeStep(true);
 }
 
 bool TEditSession::Redo() {
-    if (FUndoRing.Redo(FEditFrame)) {
+    return TakeStep(false);
+}
+
+bool TEditSession::TakeStep(bool ABack) {
+    if (ABack ? FUndoRing.Undo(FEditFrame) : FUndoRing.Redo(FEditFrame)) {
         emit UndoChanged();
         emit EditFrameChanged();
         return true;
     }
-    if (!FFrameHistory.CanRedo())
+    if (!(ABack ? FFrameHistory.CanUndo() : FFrameHistory.CanRedo()))
         return false;
     ClearFrameSelection(FProject.Doc);
     TRegistryEffects Effects;
-    const TFrameHistory::TEditing Editing = FFrameHistory.Redo(Effects);
+    const TFrameHistory::TEditing Editing = ABack ? FFrameHistory.Undo(Effects) : FFrameHistory.Redo(Effects);
     ApplyEditing(Editing, Effects);
     return true;
 }

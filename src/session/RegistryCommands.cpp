@@ -1,12 +1,19 @@
 #include "session/RegistryCommands.h"
 
+void MoveTypesFrom(TFigures& AFrame, uint16_t AFrom, int ABy) {
+    for (TFigure& Figure : AFrame.Figures)
+        if (Figure.FigType() >= AFrom)
+            Figure.MoveToTypeIndex(uint16_t(Figure.FigType() + ABy));
+}
+
+uint16_t BackgroundAfterRemoval(uint16_t AIndex, uint16_t ARemoved) {
+    return uint16_t(AIndex >= ARemoved && AIndex > 0 ? AIndex - 1 : AIndex);
+}
+
 namespace {
-// Moves every stored figure of a type from AFrom on by ABy places.
 void RenumberTypes(TDocument& ADoc, uint16_t AFrom, int ABy) {
     for (const auto& Frame : ADoc.Frames)
-        for (TFigure& Figure : Frame->Figures)
-            if (Figure.FigType() >= AFrom)
-                Figure.MoveToTypeIndex(uint16_t(Figure.FigType() + ABy));
+        MoveTypesFrom(*Frame, AFrom, ABy);
 }
 
 // A whole copy of a type, with what Assign leaves out.
@@ -54,16 +61,13 @@ void TTypePresence::Redo(TProject& AProject, TRegistryEffects& AEffects) {
 
 void TBackgroundRemoval::Redo(TProject& AProject, TRegistryEffects& AEffects) {
     FHeld = AProject.Backgrounds.Take(FBack, FName);
-    const auto Shift = [this](uint16_t AIndex) {
-        return uint16_t(AIndex >= FBack && AIndex > 0 ? AIndex - 1 : AIndex);
-    };
     FChanged.clear();
     const TFrameSequence& Frames = AProject.Doc.Frames;
     for (int32_t F = 0; F < int32_t(Frames.size()); ++F) {
         TFigures& Frame = *Frames[std::size_t(F)];
         const TFrameBacks Was{F, Frame.Background(), Frame.Background2()};
-        Frame.SetBackground(Shift(Was.Background));
-        Frame.SetBackground2(Shift(Was.Background2));
+        Frame.SetBackground(BackgroundAfterRemoval(Was.Background, FBack));
+        Frame.SetBackground2(BackgroundAfterRemoval(Was.Background2, FBack));
         if (Frame.Background() != Was.Background || Frame.Background2() != Was.Background2)
             FChanged.push_back(Was);
     }

@@ -21,6 +21,11 @@ struct TRegistryEffects {
     bool Backgrounds = false;
 };
 
+// Moves every figure of AFrame whose type is AFrom or later by ABy places.
+void MoveTypesFrom(TFigures& AFrame, uint16_t AFrom, int ABy);
+// A background number once background ARemoved has left the registry.
+uint16_t BackgroundAfterRemoval(uint16_t AIndex, uint16_t ARemoved);
+
 class TProjectCommand {
 public:
     virtual ~TProjectCommand() = default;
