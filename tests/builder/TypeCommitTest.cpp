@@ -199,6 +199,11 @@ TEST_F(TypeCommitTest, TheBuilderFollowsItsTypeWhenATypeBelowItIsRemoved) {
     Session.DeleteUnusedTypes();
     ASSERT_EQ(FigureTypes().Name(Spare), "Edited");
     EXPECT_EQ(Builder->FigTypeEdit(), Spare);
+    // Undo puts "Spare" back below it, and redo takes it out again: the builder follows both.
+    ASSERT_TRUE(Session.Undo());
+    EXPECT_EQ(Builder->FigTypeEdit(), Edited);
+    ASSERT_TRUE(Session.Redo());
+    EXPECT_EQ(Builder->FigTypeEdit(), Spare);
 
     Session.SetSaved(true);
     ASSERT_TRUE(Builder->ModifyFigureType());

@@ -133,6 +133,32 @@ TEST_F(AutosaveTest, TheCopyHoldsEveryFrameAndTheUnstoredEdit) {
     EXPECT_EQ(Recovering.CurrentFile("mvx"), Mvx) << "the recovered copy is kept until the work is saved";
 }
 
+// A type removal undone after a save is unsaved work, and the copy holds the type again.
+TEST_F(AutosaveTest, AnUndoneTypeRemovalReachesTheCopy) {
+    auto Spare = std::make_unique<TFigureType>();
+    CreateStickmanType(*Spare);
+    Session.RegisterFigureType(std::move(Spare), QStringLiteral("Spare"));
+    AddFrames(Session, 2);
+    Session.DeleteUnusedTypes();
+    ASSERT_EQ(Session.Project().TypeCount(), 2);
+    Session.SetSaved(true);
+    Pass(TAutosave::QuietDelay);
+    EXPECT_EQ(Autosave->WritesDone(), 0);
+    ASSERT_TRUE(Session.Undo());
+    EXPECT_FALSE(Session.Saved());
+    Pass(TAutosave::QuietDelay);
+    ASSERT_EQ(Autosave->WritesDone(), 1);
+
+    Autosave.reset();
+    TEditSession Other;
+    TAutosave Recovering(Other, Folder, [this] { return Clock; });
+    auto Offers = ClaimOrphanedRecoveries(Folder);
+    ASSERT_EQ(Offers.size(), 1u);
+    ASSERT_TRUE(Recovering.Recover(Offers[0]));
+    ASSERT_EQ(Other.Project().TypeCount(), 3);
+    EXPECT_EQ(Other.Project().FigureTypes.Name(2), QStringLiteral("Spare"));
+}
+
 // A save, a project given up, or Don't Save on closing deletes the copy; Later
 // keeps it for the next start.
 TEST_F(AutosaveTest, SavingOrGivingUpTheWorkDeletesTheCopyAndLaterKeepsIt) {
