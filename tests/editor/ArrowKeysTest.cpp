@@ -21,7 +21,7 @@ protected:
             QTest::sendKeyEvent(QTest::Press, Surface, AKey, QString(), AMods);
         QTest::sendKeyEvent(QTest::Release, Surface, AKey, QString(), AMods);
     }
-    float X() const { return Form->Session.EditFrame().Figures[0].FigVertices[0].Point.X; }
+    float X() const { return Form->Session().EditFrame().Figures[0].FigVertices[0].Point.X; }
 };
 } // namespace
 
@@ -43,9 +43,9 @@ TEST_F(ArrowKeysTest, HoldingRightMovesFurtherAndMakesOneUndoStep) {
     // Released, the key starts slowly again, and the whole hold is one step.
     Hold(Qt::Key_Right, 1);
     EXPECT_FLOAT_EQ(X(), Start + 18);
-    ASSERT_TRUE(Form->Session.Undo());
+    ASSERT_TRUE(Form->Session().Undo());
     EXPECT_FLOAT_EQ(X(), Start + 17);
-    ASSERT_TRUE(Form->Session.Undo());
+    ASSERT_TRUE(Form->Session().Undo());
     EXPECT_FLOAT_EQ(X(), Start);
 
     // 150 repeats: up to ten pixels a repeat.
@@ -65,8 +65,8 @@ TEST_F(ArrowKeysTest, KeysAwayFromTheCanvasDoNothing) {
 }
 
 TEST_F(ArrowKeysTest, CtrlLeftAndRightPickTheNeighbour) {
-    Form->Session.AddFigure(1, {500, 150}, false, 1);
-    TFigures& Frame = Form->Session.EditFrame();
+    Form->Session().AddFigure(1, {500, 150}, false, 1);
+    TFigures& Frame = Form->Session().EditFrame();
     Frame.SelectFigure(0, true);
     Hold(Qt::Key_Left, 1, Qt::ControlModifier); // from the first round to the last
     EXPECT_EQ(Frame.EditSelected, TArrayOfWord{1});
@@ -110,7 +110,7 @@ TEST_F(ArrowKeysTest, SpaceAddsAFrameOnReleaseUnlessItPanned) {
 
 TEST_F(ArrowKeysTest, LTakesTheHandleToWhereItIsInTheFrameBefore) {
     AddFrames(2);
-    TFigure& Figure = Form->Session.EditFrame().Figures[0];
+    TFigure& Figure = Form->Session().EditFrame().Figures[0];
     Figure.Move({50, 30});
     const TPointF Before = Document().Frames[1]->Figures[0].FigVertices[0].Point;
     Hover(Figure.FigVertices[0].Point);
@@ -118,11 +118,11 @@ TEST_F(ArrowKeysTest, LTakesTheHandleToWhereItIsInTheFrameBefore) {
     EXPECT_NE(Figure.FigVertices[0].Point, Before);
     QTest::keyClick(Surface, Qt::Key_L);
     EXPECT_EQ(Figure.FigVertices[0].Point, Before);
-    EXPECT_TRUE(Form->Session.UndoCaption().endsWith(Phrase(TPhraseType::BUndoMove)));
+    EXPECT_TRUE(Form->Session().UndoCaption().endsWith(Phrase(TPhraseType::BUndoMove)));
 }
 
 TEST_F(ArrowKeysTest, OverASegmentHandleTheKeysTurnAndAimIt) {
-    TFigure& Figure = Form->Session.EditFrame().Figures[0];
+    TFigure& Figure = Form->Session().EditFrame().Figures[0];
     // The movable segment whose end lies furthest from the origin: a hand or a foot.
     const auto& Segments = Figure.Type().Segments;
     uint16_t Seg = 0;
@@ -154,7 +154,7 @@ TEST_F(ArrowKeysTest, OverASegmentHandleTheKeysTurnAndAimIt) {
 }
 
 TEST_F(ArrowKeysTest, InEditModeShiftSwingsTheJointRoundItsSegment) {
-    TFigure& Figure = Form->Session.EditFrame().Figures[0];
+    TFigure& Figure = Form->Session().EditFrame().Figures[0];
     const auto& Segments = Figure.Type().Segments;
     // A segment hanging from a joint other than the origin: its end moves alone.
     const auto Seg =
@@ -172,7 +172,7 @@ TEST_F(ArrowKeysTest, InEditModeShiftSwingsTheJointRoundItsSegment) {
 
 TEST_F(ArrowKeysTest, OverACameraHandleTheKeysMoveTheCamera) {
     Settings().ShowCamera = true;
-    TCamera& Camera = Form->Session.EditFrame().Camera;
+    TCamera& Camera = Form->Session().EditFrame().Camera;
     const float Half = CameraHandleSize / 2;
     const float FigureX = X();
     Hover({Half, Half}); // the move handle, at the top left
@@ -180,15 +180,15 @@ TEST_F(ArrowKeysTest, OverACameraHandleTheKeysMoveTheCamera) {
     Hold(Qt::Key_Down, 2);
     EXPECT_TRUE(PointNear(Camera.Pos, 3, 2, 0.01));
     EXPECT_FLOAT_EQ(X(), FigureX) << "the figures stay";
-    EXPECT_TRUE(Form->Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
-    ASSERT_TRUE(Form->Session.Undo());
-    EXPECT_TRUE(PointNear(Form->Session.EditFrame().Camera.Pos, 3, 0, 0.01));
+    EXPECT_TRUE(Form->Session().UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
+    ASSERT_TRUE(Form->Session().Undo());
+    EXPECT_TRUE(PointNear(Form->Session().EditFrame().Camera.Pos, 3, 0, 0.01));
 
     // L over the turning handle takes the angle of the frame before.
     AddFrames(1);
     Document().Frames[0]->Camera.Angle = 0.5;
     Hover({float(Document().AnimWidth) - Half, float(Document().AnimHeight) - Half});
     QTest::keyClick(Surface, Qt::Key_L);
-    EXPECT_DOUBLE_EQ(Form->Session.EditFrame().Camera.Angle, 0.5);
-    EXPECT_TRUE(Form->Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
+    EXPECT_DOUBLE_EQ(Form->Session().EditFrame().Camera.Angle, 0.5);
+    EXPECT_TRUE(Form->Session().UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
 }

@@ -39,22 +39,22 @@ protected:
 };
 
 TEST_F(ClipboardWindowTest, CtrlCAndCtrlVCopyAndPasteTheSelectedFigures) {
-    Form->Session.EditFrame().SelectAll();
+    Form->Session().EditFrame().SelectAll();
     Form->FigureControls->SetFigureControls();
     QTest::keyClick(Form.get(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(QFile::exists(ClipboardStore::FilePath(TClipKind::Figures)));
     QTest::keyClick(Form.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Form->Session.EditFrame().NumFigures(), 2);
+    EXPECT_EQ(Form->Session().EditFrame().NumFigures(), 2);
     ASSERT_TRUE(Form->FigureControls->PasteFigureButton->isEnabled());
     Form->FigureControls->PasteFigureButton->click();
-    EXPECT_EQ(Form->Session.EditFrame().NumFigures(), 3);
-    EXPECT_EQ(Form->Session.EditFrame().NumSelected(), 1) << "the pasted figure is the selection";
+    EXPECT_EQ(Form->Session().EditFrame().NumFigures(), 3);
+    EXPECT_EQ(Form->Session().EditFrame().NumSelected(), 1) << "the pasted figure is the selection";
 }
 
 TEST_F(ClipboardWindowTest, FramesFromTheKeysAndTheTimelineMenu) {
     AddFrames(2);
-    Form->Session.SelectFrame(0, TFrameSelect::Single);
-    Form->Session.SelectFrame(1, TFrameSelect::Range);
+    Form->Session().SelectFrame(0, TFrameSelect::Single);
+    Form->Session().SelectFrame(1, TFrameSelect::Range);
     QTest::keyClick(Form.get(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
     QTest::keyClick(Form.get(), Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(Document().NumFrames(), 4);
@@ -74,7 +74,7 @@ TEST_F(ClipboardWindowTest, FramesFromTheKeysAndTheTimelineMenu) {
     EXPECT_EQ(StoredX(2), StoredX(3));
 
     // The frame panel's buttons: the last frame alone, copied and pasted at the end.
-    Form->Session.SelectFrame(5, TFrameSelect::Single);
+    Form->Session().SelectFrame(5, TFrameSelect::Single);
     ASSERT_TRUE(Form->FramePanel->CopySelFrameButton->isEnabled());
     Form->FramePanel->CopySelFrameButton->click();
     Form->FramePanel->PasteFrameButton->click();
@@ -84,11 +84,11 @@ TEST_F(ClipboardWindowTest, FramesFromTheKeysAndTheTimelineMenu) {
 }
 
 TEST_F(ClipboardWindowTest, TheViewMenuCopiesAndPastesTheCamera) {
-    Form->Session.EditFrame().Camera.Pos = {30, 10};
+    Form->Session().EditFrame().Camera.Pos = {30, 10};
     MainMenu(TPhraseType::MVCopyCamera);
-    Form->Session.EditFrame().Camera.Reset();
+    Form->Session().EditFrame().Camera.Reset();
     MainMenu(TPhraseType::MVPasteCamera);
-    EXPECT_EQ(Form->Session.EditFrame().Camera.Pos, (TPointF{30, 10}));
-    EXPECT_EQ(Form->Session.UndoCaption(), QStringLiteral("Undo ") + Phrase(TPhraseType::MUndoCamMove));
+    EXPECT_EQ(Form->Session().EditFrame().Camera.Pos, (TPointF{30, 10}));
+    EXPECT_EQ(Form->Session().UndoCaption(), QStringLiteral("Undo ") + Phrase(TPhraseType::MUndoCamMove));
 }
 } // namespace

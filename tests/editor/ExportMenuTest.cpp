@@ -40,12 +40,12 @@ protected:
     // Runs ASetUp inside the modal video options window, then presses Export.
     void WithVideoOptions(std::function<void(TVideoForm&)> ASetUp) {
         QTimer::singleShot(0, [this, ASetUp] {
-            ASetUp(*Form->VideoOptions);
-            Form->VideoOptions->accept();
+            ASetUp(*Form->Exports->VideoOptions);
+            Form->Exports->VideoOptions->accept();
         });
     }
     bool WaitForExport() const {
-        return QTest::qWaitFor([this] { return !Form->VideoRun->Running(); }, 60000);
+        return QTest::qWaitFor([this] { return !Form->Exports->VideoRun->Running(); }, 60000);
     }
 
     QTemporaryDir Dir;
@@ -76,22 +76,22 @@ TEST_F(ExportMenuTest, SeparateImagesFromTheMenu) {
     Asked->Files = {Dir.filePath("walk.png")};
     // The options window is modal: accept it from inside its own loop, at half height.
     QTimer::singleShot(0, [this] {
-        Form->ImageOptions->HeightEdit->setText(QStringLiteral("1,80"));
-        Form->ImageOptions->accept();
+        Form->Exports->ImageOptions->HeightEdit->setText(QStringLiteral("1,80"));
+        Form->Exports->ImageOptions->accept();
     });
     Images->trigger();
     EXPECT_EQ(QDir(Dir.filePath("walk")).entryList(QDir::Files, QDir::Name),
               (QStringList{"walk_0000.png", "walk_0001.png", "walk_0002.png"}));
     EXPECT_EQ(QImage(Dir.filePath("walk/walk_0000.png")).height(), 180);
-    EXPECT_EQ(Form->Progress->windowTitle(), QStringLiteral("Video Exported Successfully"));
+    EXPECT_EQ(Form->Exports->Progress->windowTitle(), QStringLiteral("Video Exported Successfully"));
     EXPECT_TRUE(Form->menuBar()->isEnabled());
 
     // SVG: drawings, which the viewer smooths itself.
     Asked->Files = {Dir.filePath("drawn.svg")};
     QTimer::singleShot(0, [this] {
-        Form->ImageOptions->SvgButton->setChecked(true);
-        EXPECT_FALSE(Form->ImageOptions->SmoothComboBox->isEnabled());
-        Form->ImageOptions->accept();
+        Form->Exports->ImageOptions->SvgButton->setChecked(true);
+        EXPECT_FALSE(Form->Exports->ImageOptions->SmoothComboBox->isEnabled());
+        Form->Exports->ImageOptions->accept();
     });
     Images->trigger();
     EXPECT_EQ(QDir(Dir.filePath("drawn")).entryList(QDir::Files, QDir::Name),
@@ -101,10 +101,10 @@ TEST_F(ExportMenuTest, SeparateImagesFromTheMenu) {
     Asked->Told.clear();
     Asked->Files = {Dir.filePath("big.png")};
     QTimer::singleShot(0, [this] {
-        Form->ImageOptions->HeightEdit->setText(QStringLiteral("8000"));
-        Form->ImageOptions->accept();
-        const bool StillOpen = Form->ImageOptions->isVisible();
-        Form->ImageOptions->reject();
+        Form->Exports->ImageOptions->HeightEdit->setText(QStringLiteral("8000"));
+        Form->Exports->ImageOptions->accept();
+        const bool StillOpen = Form->Exports->ImageOptions->isVisible();
+        Form->Exports->ImageOptions->reject();
         EXPECT_TRUE(StillOpen);
     });
     Images->trigger();
@@ -117,9 +117,9 @@ TEST_F(ExportMenuTest, VideoFromTheMenu) {
     Asked->Files = {Dir.filePath("walk.avi")};
     int Suggested = 0;
     // Shown for a GIF before: the video's own rows come back, with room to show.
-    Form->VideoOptions->Reset(TExportFormat::efGif);
-    QTimer::singleShot(0, Form->VideoOptions, &QDialog::reject);
-    Form->VideoOptions->exec();
+    Form->Exports->VideoOptions->Reset(TExportFormat::efGif);
+    QTimer::singleShot(0, Form->Exports->VideoOptions, &QDialog::reject);
+    Form->Exports->VideoOptions->exec();
     WithVideoOptions([&](TVideoForm& AForm) {
         EXPECT_GT(AForm.CodecComboBox->height(), 10);
         EXPECT_GT(AForm.BitrateNumberBox->height(), 10);
@@ -135,16 +135,16 @@ TEST_F(ExportMenuTest, VideoFromTheMenu) {
     });
     Entry(QStringLiteral("Video"))->trigger();
     EXPECT_EQ(Suggested, 720);
-    EXPECT_EQ(Form->VideoOptions->windowTitle(), QStringLiteral("Export Video"));
+    EXPECT_EQ(Form->Exports->VideoOptions->windowTitle(), QStringLiteral("Export Video"));
     // The window stays responsive while the frames are encoded; one export runs at a time.
-    EXPECT_TRUE(Form->VideoRun->Running());
+    EXPECT_TRUE(Form->Exports->VideoRun->Running());
     QMenu* Exports = Form->menuBar()->findChild<QMenu*>(QStringLiteral("ExportMenu"));
     ASSERT_NE(Exports, nullptr);
     EXPECT_TRUE(Form->menuBar()->isEnabled());
     EXPECT_FALSE(Exports->isEnabled());
     ASSERT_TRUE(WaitForExport());
     EXPECT_TRUE(Exports->isEnabled());
-    EXPECT_EQ(Form->Progress->windowTitle(), QStringLiteral("Video Exported Successfully"));
+    EXPECT_EQ(Form->Exports->Progress->windowTitle(), QStringLiteral("Video Exported Successfully"));
     // The file takes the format's extension.
     EXPECT_GT(QFileInfo(Dir.filePath("walk.mp4")).size(), 0);
     EXPECT_FALSE(QFileInfo::exists(Dir.filePath("walk.avi")));
@@ -163,10 +163,10 @@ TEST_F(ExportMenuTest, CancelKeepsTheOldFile) {
         EXPECT_FALSE(AForm.CodecComboBox->isVisibleTo(&AForm));
     });
     Entry(QStringLiteral("Animated GIF"))->trigger();
-    ASSERT_TRUE(Form->VideoRun->Running());
-    Form->Progress->Button->click();
+    ASSERT_TRUE(Form->Exports->VideoRun->Running());
+    Form->Exports->Progress->Button->click();
     ASSERT_TRUE(WaitForExport());
-    EXPECT_EQ(Form->Progress->windowTitle(), QStringLiteral("Video Export Incomplete"));
+    EXPECT_EQ(Form->Exports->Progress->windowTitle(), QStringLiteral("Video Export Incomplete"));
     EXPECT_EQ(Contents(Old.fileName()), QByteArray("old"));
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"walk.gif"});
     EXPECT_TRUE(Form->menuBar()->isEnabled());
@@ -182,7 +182,7 @@ TEST_F(ExportMenuTest, AviCompressorChooserCancelWritesNothing) {
         AForm.CompressCheckBox->setChecked(true);
     });
     Entry(QStringLiteral("Video"))->trigger();
-    EXPECT_FALSE(Form->VideoRun->Running());
+    EXPECT_FALSE(Form->Exports->VideoRun->Running());
     EXPECT_TRUE(QDir(Dir.path()).isEmpty(QDir::Files | QDir::Hidden));
 
     // Chosen: MJPEG, the first compressor.
@@ -198,12 +198,12 @@ TEST_F(ExportMenuTest, ExportTestWritesEveryFormatBesideTheChosenPath) {
     AddFrames(2);
     Form->ShowHiddenCommands();
     QAction* Test = nullptr;
-    for (QAction* Action : Form->HiddenActions)
+    for (QAction* Action : Form->HiddenActions())
         if (Action->text() == QLatin1String("Export Test"))
             Test = Action;
     ASSERT_NE(Test, nullptr);
     Asked->Files = {Dir.filePath("try.mvx")};
-    Form->VideoOptions->SpinBox1->setValue(32);
+    Form->Exports->VideoOptions->SpinBox1->setValue(32);
     Test->trigger();
     ASSERT_TRUE(WaitForExport());
     const QStringList Written = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -218,7 +218,7 @@ TEST_F(ExportMenuTest, ExportTestWritesEveryFormatBesideTheChosenPath) {
 TEST_F(ExportMenuTest, EditingSavingAndPlayingGoOnWhileAVideoIsExported) {
     AddFrames(3);
     for (int F = 0; F < 3; ++F)
-        Form->Session.SetFrameTween(F, 40, false);
+        Form->Session().SetFrameTween(F, 40, false);
     const int64_t Played = TPlayer(Document().Frames).TotalFrameCount(-1);
     Asked->Files = {Dir.filePath("long.avi")};
     WithVideoOptions([](TVideoForm& AForm) {
@@ -226,21 +226,21 @@ TEST_F(ExportMenuTest, EditingSavingAndPlayingGoOnWhileAVideoIsExported) {
         AForm.SpinBox1->setValue(40);
     });
     Entry(QStringLiteral("Video"))->trigger();
-    ASSERT_TRUE(Form->VideoRun->Running());
+    ASSERT_TRUE(Form->Exports->VideoRun->Running());
     EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("(exporting)")));
 
     // Another frame, every figure gone from it, a save and a run of playback.
     QApplication::setActiveWindow(Form.get());
     QTest::keyClick(Form.get(), Qt::Key_Space);
-    Form->Session.SelectFrame(0, TFrameSelect::Single);
-    Form->Session.EditFrame().SelectAll();
+    Form->Session().SelectFrame(0, TFrameSelect::Single);
+    Form->Session().EditFrame().SelectAll();
     Asked->Answers = {TAnswer::Yes};
-    Form->Session.DeleteSelected();
-    Form->Session.SetFrameTween(1, 2, false);
+    Form->Session().DeleteSelected();
+    Form->Session().SetFrameTween(1, 2, false);
     Asked->Files = {Dir.filePath("edited.mvx")};
-    Form->Session.SaveAs();
-    EXPECT_TRUE(Form->Session.Saved());
-    Form->PlayButtonClick();
+    Form->Session().SaveAs();
+    EXPECT_TRUE(Form->Session().Saved());
+    Form->PlaybackPanel->PlayButton->click();
     Form->Playback->Stop();
     EXPECT_EQ(Document().NumFrames(), 4);
     EXPECT_TRUE(Asked->Questions.isEmpty()) << Asked->Questions.join('|').toStdString();
@@ -292,7 +292,7 @@ TEST_F(ExportMenuTest, TheHeightBoxTakesWhatIsTypedUpToItsLargest) {
         int Height = 0;
         QString Shown;
         QTimer::singleShot(0, [&] {
-            TVideoForm& Options = *Form->VideoOptions;
+            TVideoForm& Options = *Form->Exports->VideoOptions;
             Options.CodecComboBox->setCurrentIndex(int(Case.Choice));
             Options.SpinBox1->setFocus();
             Options.SpinBox1->selectAll();
@@ -330,7 +330,7 @@ TEST_F(ExportMenuTest, TheTypedNameChoosesTheFormat) {
         WithVideoOptions(
             [&](TVideoForm& AForm) { Shown = TVideoChoice(AForm.CodecComboBox->currentIndex()); });
         // Each case starts from the list's first entry.
-        Form->VideoOptions->CodecComboBox->setCurrentIndex(int(TVideoChoice::Wmv));
+        Form->Exports->VideoOptions->CodecComboBox->setCurrentIndex(int(TVideoChoice::Wmv));
         Entry(QStringLiteral("Video"))->trigger();
         ASSERT_TRUE(WaitForExport());
         EXPECT_EQ(Shown, Case.Shown);
@@ -340,8 +340,8 @@ TEST_F(ExportMenuTest, TheTypedNameChoosesTheFormat) {
     Asked->Files = {Dir.filePath("shot.jpg")};
     bool Jpeg = false;
     QTimer::singleShot(0, [&] {
-        Jpeg = Form->ImageOptions->JpegButton->isChecked();
-        Form->ImageOptions->accept();
+        Jpeg = Form->Exports->ImageOptions->JpegButton->isChecked();
+        Form->Exports->ImageOptions->accept();
     });
     Entry(QStringLiteral("Separate Images"))->trigger();
     EXPECT_TRUE(Jpeg);
@@ -355,8 +355,8 @@ TEST_F(ExportMenuTest, TheExportStartsBesideTheAnimationAndEndsSayingWhereItWent
     ASSERT_TRUE(QDir().mkpath(Dir.filePath("scenes")));
     const QString Animation = Dir.filePath("scenes/walk.mvx");
     Asked->Files = {Animation};
-    Form->Session.SaveAs();
-    ASSERT_EQ(Form->Session.MvxPath(), Animation);
+    Form->Session().SaveAs();
+    ASSERT_EQ(Form->Session().MvxPath(), Animation);
 
     QList<QUrl> Opened;
     Form->OpenUrl = [&](const QUrl& AUrl) {
@@ -369,7 +369,7 @@ TEST_F(ExportMenuTest, TheExportStartsBesideTheAnimationAndEndsSayingWhereItWent
     Entry(QStringLiteral("Animated GIF"))->trigger();
     ASSERT_TRUE(WaitForExport());
     EXPECT_EQ(Asked->FileStarts, QStringList{Dir.filePath("scenes/walk.gif")});
-    TProgressForm& Progress = *Form->Progress;
+    TProgressForm& Progress = *Form->Exports->Progress;
     EXPECT_TRUE(Progress.Result->isVisibleTo(&Progress));
     EXPECT_EQ(Progress.Result->text(),
               "Written to " + QDir::toNativeSeparators(Dir.filePath("scenes/walk.gif")));
@@ -381,8 +381,8 @@ TEST_F(ExportMenuTest, TheExportStartsBesideTheAnimationAndEndsSayingWhereItWent
     WriteWholeFile(Dir.filePath("blocked"), "a file, not a folder");
     Asked->Files = {Dir.filePath("blocked/shot.png")};
     QTimer::singleShot(0, [this] {
-        Form->ImageOptions->CreateFolderCheckBox->setChecked(false);
-        Form->ImageOptions->accept();
+        Form->Exports->ImageOptions->CreateFolderCheckBox->setChecked(false);
+        Form->Exports->ImageOptions->accept();
     });
     Entry(QStringLiteral("Separate Images"))->trigger();
     EXPECT_EQ(Progress.windowTitle(), QStringLiteral("Video Export Incomplete"));
@@ -398,7 +398,7 @@ TEST_F(ExportMenuTest, HighDefinitionVideoTakesAQualityAndTheOthersABitRate) {
     Asked->Files = {Dir.filePath("walk.mp4")};
     bool QualityShown = false, RateShown = true, RateShownForWmv = false;
     QTimer::singleShot(0, [&] {
-        TVideoForm& Options = *Form->VideoOptions;
+        TVideoForm& Options = *Form->Exports->VideoOptions;
         ASSERT_EQ(TVideoChoice(Options.CodecComboBox->currentIndex()), TVideoChoice::H264);
         QualityShown = Options.QualityNumberBox->isVisibleTo(&Options);
         RateShown = Options.BitrateNumberBox->isVisibleTo(&Options);

@@ -26,7 +26,7 @@ class FigureBuilderWindowTest : public TMainFormTest {
 protected:
     void SetUp() override {
         TMainFormTest::SetUp();
-        Builder = Form->Builder;
+        Builder = Form->Builder->Builder;
     }
     QWidget* Surface() const { return Builder->Image1->Surface(); }
     QPoint PixelOf(TPointF APage) const {
@@ -117,7 +117,7 @@ TEST_F(FigureBuilderWindowTest, SegmentInputEditsTheSelectedSegment) {
 }
 
 TEST_F(FigureBuilderWindowTest, EOpensTheSelectedTypeAndTheCommitMovesStickFiguresToANewType) {
-    Form->Session.EditFrame().SelectFigure(0, true);
+    Form->Session().EditFrame().SelectFigure(0, true);
     QTest::keyClick(Form.get(), Qt::Key_E);
     QCoreApplication::processEvents();
     ASSERT_TRUE(Builder->isVisible());
@@ -128,24 +128,24 @@ TEST_F(FigureBuilderWindowTest, EOpensTheSelectedTypeAndTheCommitMovesStickFigur
     Builder->Builder().Select({0, TObjectKind::segment});
     QTest::keyClick(Builder, Qt::Key_Insert);
     const uint16_t Count = NumFigureTypes();
-    Form->Session.SetSaved(true);
+    Form->Session().SetSaved(true);
     Asked->Names = {"Longer stick"};
     Builder->EditFigureTypeAction->trigger();
     EXPECT_FALSE(Builder->isVisible());
     ASSERT_EQ(NumFigureTypes(), Count + 1);
-    EXPECT_EQ(Form->Session.EditFrame().Figures[0].FigType(), Count);
+    EXPECT_EQ(Form->Session().EditFrame().Figures[0].FigType(), Count);
     EXPECT_EQ(FigureTypes()[Count].NumSegments(), FigureTypes()[1].NumSegments() + 1);
 }
 
 // Ctrl+E merges the selected figure and those joined with it into one type in
 // the builder, tied to no registry entry: adding it makes a new type.
 TEST_F(FigureBuilderWindowTest, CtrlEOpensJoinedFiguresAsOneTypeInTheBuilder) {
-    TFigures& Frame = Form->Session.EditFrame();
-    Form->Session.AddFigure(1, {400, 180}, false, 1);
+    TFigures& Frame = Form->Session().EditFrame();
+    Form->Session().AddFigure(1, {400, 180}, false, 1);
     Frame.StartAttaching(1);
     ASSERT_TRUE(Frame.AttachFigure(1, 0, 5, true));
     const uint16_t Types = NumFigureTypes();
-    const int Steps = Form->Session.UndoRing().UndoableSteps();
+    const int Steps = Form->Session().UndoRing().UndoableSteps();
 
     Frame.SelectFigure(0, true);
     QTest::keyClick(Form.get(), Qt::Key_E, Qt::ControlModifier);
@@ -155,11 +155,11 @@ TEST_F(FigureBuilderWindowTest, CtrlEOpensJoinedFiguresAsOneTypeInTheBuilder) {
     EXPECT_FALSE(Builder->EditFigureTypeAction->isEnabled());
     EXPECT_EQ(Builder->Builder().Type().NumSegments(), 2 * FigureTypes()[1].NumSegments());
     EXPECT_EQ(NumFigureTypes(), Types);
-    EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), Steps);
+    EXPECT_EQ(Form->Session().UndoRing().UndoableSteps(), Steps);
 
     // A lone figure has nothing joined: the builder is not asked.
     Builder->hide();
-    Form->Session.AddFigure(1, {100, 100}, false, 1);
+    Form->Session().AddFigure(1, {100, 100}, false, 1);
     Frame.SelectFigure(Frame.NumFigures() - 1, true);
     QTest::keyClick(Form.get(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_FALSE(Builder->isVisible());

@@ -22,7 +22,7 @@ namespace {
 class FigureControlsTest : public TMainFormTest {
 protected:
     TFigureControls& Panel() { return *Form->FigureControls; }
-    TFigure& Figure(int AFig = 0) { return Form->Session.EditFrame().Figures.at(AFig); }
+    TFigure& Figure(int AFig = 0) { return Form->Session().EditFrame().Figures.at(AFig); }
     // The middle of the colour button's swatch.
     QRgb Swatch() { return Panel().ColorButton->icon().pixmap(16, 16).toImage().pixel(8, 8); }
     void Key(int AKey, Qt::KeyboardModifiers AMods = Qt::NoModifier) {
@@ -32,7 +32,7 @@ protected:
 } // namespace
 
 TEST_F(FigureControlsTest, FollowTheSelection) {
-    TFigures& Frame = Form->Session.EditFrame();
+    TFigures& Frame = Form->Session().EditFrame();
     Frame.SelectNone();
     Panel().SetFigureControls();
     EXPECT_FALSE(Panel().FlipButton->isEnabled());
@@ -45,11 +45,11 @@ TEST_F(FigureControlsTest, FollowTheSelection) {
     EXPECT_EQ(Panel().OpacityLabel->text(), QStringLiteral("50%"));
     // Filling the controls in changes nothing.
     EXPECT_FLOAT_EQ(Figure().Scale(), 2);
-    EXPECT_TRUE(Form->Session.Saved());
+    EXPECT_TRUE(Form->Session().Saved());
 }
 
 TEST_F(FigureControlsTest, ButtonsBoxesAndKeysEditTheSelection) {
-    Form->Session.EditFrame().SelectFigure(0, true);
+    Form->Session().EditFrame().SelectFigure(0, true);
     Panel().SetFigureControls();
     const TPointF Start = Figure().FigVertices[0].Point;
 
@@ -60,7 +60,7 @@ TEST_F(FigureControlsTest, ButtonsBoxesAndKeysEditTheSelection) {
 
     Key(Qt::Key_O);
     EXPECT_EQ(Figure().FigVertices[0].Point, (TPointF{320, 180}));
-    ASSERT_TRUE(Form->Session.Undo());
+    ASSERT_TRUE(Form->Session().Undo());
     EXPECT_EQ(Figure().FigVertices[0].Point, Start);
 
     Panel().ScaleEdit->setValue(150);
@@ -109,7 +109,7 @@ TEST_F(FigureControlsTest, TheColourMarkerBringsBackATypesOwnColours) {
         ++Asked;
         return std::optional<QColor>(QColor(0, 0, 255));
     };
-    Form->Session.EditFrame().SelectFigure(0, true);
+    Form->Session().EditFrame().SelectFigure(0, true);
     Key(Qt::Key_C);
     EXPECT_EQ(Figure().Color() & 0xFFFFFF, 0xFF0000u) << "blue, as figures keep colours (0xBBGGRR)";
     EXPECT_FALSE(Panel().ColorButton->isChecked());
@@ -123,7 +123,8 @@ TEST_F(FigureControlsTest, TheColourMarkerBringsBackATypesOwnColours) {
     Type->AddSegment(1, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
     Type->Segments[1].Color = 0xFF0000;
     Type->ComputeIsSingleColor();
-    Form->Session.AddFigure(FigureTypes().Add(std::move(Type), QStringLiteral("Two")), {300, 200}, false, 1);
+    Form->Session().AddFigure(FigureTypes().Add(std::move(Type), QStringLiteral("Two")), {300, 200}, false,
+                              1);
     Key(Qt::Key_C);
     EXPECT_TRUE(Panel().ColorButton->isChecked());
     EXPECT_EQ(Swatch(), QColor(0, 0, 255).rgb());
@@ -136,14 +137,14 @@ TEST_F(FigureControlsTest, TheColourMarkerBringsBackATypesOwnColours) {
 
 TEST_F(FigureControlsTest, NothingChangesWhilePlaying) {
     AddFrames(2);
-    Form->Session.EditFrame().SelectFigure(0, true);
-    Form->PlayButtonClick();
-    ASSERT_TRUE(Form->Playing());
+    Form->Session().EditFrame().SelectFigure(0, true);
+    Form->PlaybackPanel->PlayButton->click();
+    ASSERT_TRUE(Form->Playback->Playing());
     EXPECT_FALSE(Panel().FlipButton->isEnabled());
     Key(Qt::Key_M);
     Key(Qt::Key_O);
     EXPECT_FALSE(Figure().Flipped);
-    Form->StopButtonClick();
+    Form->PlaybackPanel->StopButton->click();
     EXPECT_TRUE(Panel().FlipButton->isEnabled());
 }
 
@@ -160,8 +161,8 @@ TEST_F(FigureControlsTest, CameraCommandsFromTheViewMenu) {
     QAction* Align = Command(Phrase(TPhraseType::MVAlignCamera));
     ASSERT_TRUE(Center && Reset && Align && Command(Phrase(TPhraseType::MVApplyCamera)));
     EXPECT_EQ(Center->shortcut(), QKeySequence(Qt::Key_F8));
-    TCamera& Camera = Form->Session.EditFrame().Camera;
-    Form->Session.EditFrame().SelectFigure(0, true);
+    TCamera& Camera = Form->Session().EditFrame().Camera;
+    Form->Session().EditFrame().SelectFigure(0, true);
     Figure().Move({100, 0});
     Center->trigger();
     EXPECT_FALSE(Camera.IsDefault());
@@ -174,8 +175,8 @@ TEST_F(FigureControlsTest, CameraCommandsFromTheViewMenu) {
 }
 
 TEST_F(FigureControlsTest, JoinStaysArmedUntilAHandleIsPressed) {
-    Form->Session.AddFigure(1, {500, 150}, false, 1);
-    Form->Session.EditFrame().SelectFigure(1, true);
+    Form->Session().AddFigure(1, {500, 150}, false, 1);
+    Form->Session().EditFrame().SelectFigure(1, true);
     Panel().SetFigureControls();
     ASSERT_TRUE(Panel().JoinButton->isEnabled());
     QWidget* Surface = Form->EditImage->Surface();
@@ -191,7 +192,7 @@ TEST_F(FigureControlsTest, JoinStaysArmedUntilAHandleIsPressed) {
     Key(Qt::Key_J);
     EXPECT_TRUE(Panel().JoinButton->isChecked());
     Click(At({40, 330})); // empty canvas
-    EXPECT_TRUE(Form->Session.EditFrame().StartedAttaching);
+    EXPECT_TRUE(Form->Session().EditFrame().StartedAttaching);
     EXPECT_TRUE(Panel().JoinButton->isChecked());
 
     // The other figure's hip: the selected figure hangs there now.
@@ -199,7 +200,7 @@ TEST_F(FigureControlsTest, JoinStaysArmedUntilAHandleIsPressed) {
     ASSERT_TRUE(Figure(1).Attachment.Attached);
     EXPECT_EQ(Figure(1).Attachment.Figure, 0);
     EXPECT_TRUE(Panel().JoinButton->isChecked());
-    EXPECT_EQ(Form->Session.EditFrame().EditSelected, TArrayOfWord{1});
+    EXPECT_EQ(Form->Session().EditFrame().EditSelected, TArrayOfWord{1});
 
     Key(Qt::Key_J);
     EXPECT_FALSE(Figure(1).Attachment.Attached);

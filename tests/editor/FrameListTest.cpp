@@ -55,38 +55,38 @@ TEST_F(FrameListTest, AddFrameStoresCopiesAndKeepsThePose) {
 TEST_F(FrameListTest, SelectingAndUpdatingAFrame) {
     AddFrames(5);
     Form->FrameList->SelectFrame(1, false);
-    EXPECT_EQ(Form->Session.EditingFrame(), 1);
+    EXPECT_EQ(Form->Session().EditingFrame(), 1);
     EXPECT_EQ(EditX(), 322);
     EXPECT_EQ(Form->AddFrameButton->text(), QStringLiteral("Update Frame"));
     EXPECT_EQ(Form->FramePanel->FrameLabel->text(), QStringLiteral("Frame 2"));
-    Form->Session.EditFrame().Figures[0].Move({100, 0});
-    Form->Session.AssignUndo(TPhraseType::BUndoMove);
+    Form->Session().EditFrame().Figures[0].Move({100, 0});
+    Form->Session().AssignUndo(TPhraseType::BUndoMove);
     // Moving to another frame stores the edited one first.
     Form->FrameList->SelectFrame(4, false);
     EXPECT_EQ(StoredX(1), 422);
     // Update Frame stores and returns to the new frame.
-    Form->Session.EditFrame().Figures[0].Move({-5, 0});
+    Form->Session().EditFrame().Figures[0].Move({-5, 0});
     Form->NextFrameButtonClick();
     EXPECT_EQ(StoredX(4), 320);
-    EXPECT_EQ(Form->Session.EditingFrame(), -1);
+    EXPECT_EQ(Form->Session().EditingFrame(), -1);
     EXPECT_EQ(Document().NumFrames(), 5);
     EXPECT_TRUE(Document().SelectedFrames.empty());
 }
 
 TEST_F(FrameListTest, UnstoredEditsAreGuarded) {
     AddFrames(2);
-    Form->Session.EditFrame().Figures[0].Move({50, 0});
-    Form->Session.AssignUndo(TPhraseType::BUndoMove);
+    Form->Session().EditFrame().Figures[0].Move({50, 0});
+    Form->Session().AssignUndo(TPhraseType::BUndoMove);
     Asked->Answers = {TAnswer::No};
     Form->FrameList->SelectFrame(0, false);
-    EXPECT_EQ(Form->Session.EditingFrame(), -1);
+    EXPECT_EQ(Form->Session().EditingFrame(), -1);
     EXPECT_EQ(Asked->Questions, QStringList{"Are you sure you want to lose changes to the current frame?"});
     Asked->Answers = {TAnswer::Yes};
     Form->FrameList->SelectFrame(0, false);
-    EXPECT_EQ(Form->Session.EditingFrame(), 0);
+    EXPECT_EQ(Form->Session().EditingFrame(), 0);
     // Editing a stored frame and clicking it again asks before reloading it.
-    Form->Session.EditFrame().Figures[0].Move({7, 0});
-    Form->Session.AssignUndo(TPhraseType::BUndoMove);
+    Form->Session().EditFrame().Figures[0].Move({7, 0});
+    Form->Session().AssignUndo(TPhraseType::BUndoMove);
     Asked->Answers = {TAnswer::No};
     Form->FrameList->SelectFrame(0, false);
     EXPECT_EQ(EditX(), 328);
@@ -136,14 +136,14 @@ TEST_F(FrameListTest, InsertDeleteAndShift) {
     ASSERT_EQ(Document().NumFrames(), 5);
     EXPECT_EQ(StoredX(0), 321);
     EXPECT_EQ(StoredX(1), 321);
-    EXPECT_EQ(Form->Session.EditingFrame(), 0);
+    EXPECT_EQ(Form->Session().EditingFrame(), 0);
     EXPECT_EQ(Document().SelectedFrames, std::vector<int32_t>{0});
 
     // Deleting the frame being edited returns to the new frame.
     Asked->Answers = {TAnswer::Yes};
     Form->FrameList->Delete();
     EXPECT_EQ(Document().NumFrames(), 4);
-    EXPECT_EQ(Form->Session.EditingFrame(), -1);
+    EXPECT_EQ(Form->Session().EditingFrame(), -1);
     EXPECT_EQ(Form->FramePanel->FrameLabel->text(), QStringLiteral("Frame 5"));
 
     // Deleting every selected frame leaves an empty, saved project.
@@ -153,10 +153,10 @@ TEST_F(FrameListTest, InsertDeleteAndShift) {
     Form->FrameList->SelectFrame(3, true);
     KeyState().KeyReleased(Qt::Key_Shift);
     Asked->Answers = {TAnswer::Yes};
-    Form->Session.DeleteSelectedFrames();
+    Form->Session().DeleteSelectedFrames();
     EXPECT_EQ(Document().NumFrames(), 0);
-    EXPECT_TRUE(Form->Session.Saved());
-    EXPECT_EQ(Form->Session.EditingFrame(), -1);
+    EXPECT_TRUE(Form->Session().Saved());
+    EXPECT_EQ(Form->Session().EditingFrame(), -1);
 
     // ShiftFrames opens a gap of duplicates and moves the editing index with it.
     AddFrames(3);
@@ -178,22 +178,22 @@ TEST_F(FrameListTest, OnionSkinsFollowTheFigure) {
     Doc.Frames[4]->SetNumFigures(0);
     LinkAllFrames(Document());
     Form->FrameList->SelectFrame(6, false);
-    const TOnions Onions = FindOnions(Document(), Form->Session.EditFrame(), 6, 3, false);
+    const TOnions Onions = FindOnions(Document(), Form->Session().EditFrame(), 6, 3, false);
     EXPECT_EQ(Onions.Prev[0], 0);  // frame 5, by ID
     EXPECT_EQ(Onions.Prev[1], -1); // frame 4: gone
     EXPECT_EQ(Onions.Prev[2], 0);  // frame 3, searched by ID again
     // Ahead, only while a stored frame is edited.
     Form->FrameList->SelectFrame(1, false);
-    const TOnions Ahead = FindOnions(Document(), Form->Session.EditFrame(), 1, 3, true);
+    const TOnions Ahead = FindOnions(Document(), Form->Session().EditFrame(), 1, 3, true);
     EXPECT_EQ(Ahead.Prev[0], 0);
     EXPECT_EQ(Ahead.Prev[1], -1);
     EXPECT_EQ(Ahead.Next[0], 0);
     EXPECT_EQ(Ahead.Next[2], -1);
-    EXPECT_EQ(FindOnions(Document(), Form->Session.EditFrame(), -1, 3, true).Next[0], -1);
-    Form->Session.EditFrame().SelectAll();
-    Form->Session.AddFigure(1, {10, 10}, false, 1);
-    Form->Session.EditFrame().SelectAll();
-    EXPECT_EQ(FindOnions(Document(), Form->Session.EditFrame(), 1, 3, true).Prev[0],
+    EXPECT_EQ(FindOnions(Document(), Form->Session().EditFrame(), -1, 3, true).Next[0], -1);
+    Form->Session().EditFrame().SelectAll();
+    Form->Session().AddFigure(1, {10, 10}, false, 1);
+    Form->Session().EditFrame().SelectAll();
+    EXPECT_EQ(FindOnions(Document(), Form->Session().EditFrame(), 1, 3, true).Prev[0],
               -1); // two selected: none
 }
 
@@ -201,13 +201,13 @@ TEST_F(FrameListTest, SaveAndOpenThroughTheWindow) {
     QTemporaryDir Dir;
     const QString Path = Dir.filePath("walk.mvx");
     Asked->Answers.clear();
-    Form->SaveAs1Click(); // no frames yet
+    Form->Files->SaveAs(); // no frames yet
     EXPECT_EQ(Asked->Told, QStringList{"You must create at least one frame before saving an animation"});
     AddFrames(4);
     Asked->Files = {Dir.filePath("walk")};
-    Form->SaveAs1Click();
+    Form->Files->SaveAs();
     ASSERT_TRUE(QFile::exists(Path));
-    EXPECT_TRUE(Form->Session.Saved());
+    EXPECT_TRUE(Form->Session().Saved());
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("walk - Movra Animator"));
     EXPECT_EQ(Settings().RecentFiles.value(0), Path);
 
@@ -217,27 +217,27 @@ TEST_F(FrameListTest, SaveAndOpenThroughTheWindow) {
     ASSERT_TRUE(File.open(QIODevice::WriteOnly));
     File.write("not an animation");
     File.close();
-    Form->LoadProject(Broken);
+    Form->Files->LoadProject(Broken);
     EXPECT_EQ(Document().NumFrames(), 4);
     EXPECT_FALSE(Asked->Told.isEmpty());
 
     // New, then open the saved file from the recent animations: the same frames come back.
     const auto Recent = [this] { return Form->findChild<QMenu*>(QStringLiteral("RecentMenu"))->actions(); };
-    Form->NewProject();
+    Form->Files->NewProject();
     EXPECT_EQ(Document().NumFrames(), 0);
     ASSERT_EQ(Recent().size(), 1);
     Recent()[0]->trigger();
     ASSERT_EQ(Document().NumFrames(), 4);
     EXPECT_EQ(StoredX(3), 324);
-    EXPECT_EQ(Form->Session.EditingFrame(), -1);
+    EXPECT_EQ(Form->Session().EditingFrame(), -1);
     EXPECT_EQ(Form->Timeline->SlotFrame(3), 3);
-    EXPECT_TRUE(Form->Session.Saved());
+    EXPECT_TRUE(Form->Session().Saved());
     // Saving again keeps the first save as the backup.
-    Form->Session.EditFrame().Figures[0].Move({1, 0});
+    Form->Session().EditFrame().Figures[0].Move({1, 0});
     Form->NextFrameButtonClick();
-    Form->Save1Click();
+    Form->Files->Save();
     EXPECT_TRUE(QFile::exists(Path + ".bak"));
-    EXPECT_TRUE(Form->Session.Saved());
+    EXPECT_TRUE(Form->Session().Saved());
 
     // A recent animation that is gone says so and leaves the menu.
     QFile::remove(Path);
@@ -256,24 +256,24 @@ TEST_F(FrameListTest, LoadingFigureTypeFiles) {
     const QString Path = Dir.filePath("stick.stk");
     SaveFigureTypeFile(Path, Type);
     Asked->Files = {Path, Dir.filePath("missing.stk"), Dir.filePath("picture.png")};
-    Form->LoadFigure1Click();
+    Form->Files->LoadFigure();
     ASSERT_EQ(NumFigureTypes(), 3);
     EXPECT_EQ(FigureTypes().Name(2), QStringLiteral("stick"));
-    ASSERT_EQ(Form->Session.EditFrame().NumFigures(), 2);
-    EXPECT_EQ(Form->Session.EditFrame().Figures[1].FigType(), 2);
+    ASSERT_EQ(Form->Session().EditFrame().NumFigures(), 2);
+    EXPECT_EQ(Form->Session().EditFrame().Figures[1].FigType(), 2);
     EXPECT_EQ(Asked->Told, QStringList{"That file does not exist"});
     // The same name again adds a figure of the type already there, without reading the file.
     Asked->Told.clear();
-    Form->LoadFigureTypeFiles({Path}, {100, 100});
+    Form->Files->LoadFigureTypeFiles({Path}, {100, 100});
     EXPECT_EQ(NumFigureTypes(), 3);
-    EXPECT_EQ(Form->Session.EditFrame().NumFigures(), 3);
+    EXPECT_EQ(Form->Session().EditFrame().NumFigures(), 3);
     EXPECT_EQ(Asked->Told, QStringList{"A figure you tried to load already exists"});
 }
 
 TEST_F(FrameListTest, HiddenFileCommands) {
     QTemporaryDir Dir;
     const auto Visible = [this] {
-        return std::all_of(Form->HiddenActions.begin(), Form->HiddenActions.end(),
+        return std::all_of(Form->HiddenActions().begin(), Form->HiddenActions().end(),
                            [](QAction* A) { return A->isVisible(); });
     };
     EXPECT_FALSE(Visible());
@@ -285,39 +285,39 @@ TEST_F(FrameListTest, HiddenFileCommands) {
 
     // Save Selected writes the frames chosen, and leaves the project as it was.
     AddFrames(4);
-    EXPECT_FALSE(Form->SaveSelectedAction->isEnabled());
+    EXPECT_FALSE(Form->Action("file.savesel")->isEnabled());
     Form->FrameList->SelectFrame(1, false);
     KeyState().KeyPressed(Qt::Key_Control);
     Form->FrameList->SelectFrame(3, true);
     KeyState().Reset();
-    EXPECT_TRUE(Form->SaveSelectedAction->isEnabled());
-    const bool WasSaved = Form->Session.Saved();
+    EXPECT_TRUE(Form->Action("file.savesel")->isEnabled());
+    const bool WasSaved = Form->Session().Saved();
     Asked->Files = {Dir.filePath("part")};
-    Form->SaveSelected1Click();
+    Form->Files->SaveSelected();
     const TAnimationLoad Part = LoadAnimationFile(Dir.filePath("part.mvx"));
     ASSERT_TRUE(Part.Animation.has_value());
     ASSERT_EQ(Part.Animation->Frames.size(), 2u);
     EXPECT_EQ(Part.Animation->Frames[1].Figures[0].Origin.X, 324);
-    EXPECT_EQ(Form->Session.Saved(), WasSaved);
-    EXPECT_TRUE(Form->Session.MvxPath().isEmpty());
+    EXPECT_EQ(Form->Session().Saved(), WasSaved);
+    EXPECT_TRUE(Form->Session().MvxPath().isEmpty());
 
     // With "Save As V4 MVX" ticked, saves write the earlier edition's version.
-    Form->SaveV4Action->setChecked(true);
+    Form->Action("file.savev4")->setChecked(true);
     Asked->Files = {Dir.filePath("old.mvx")};
-    Form->SaveAs1Click();
+    Form->Files->SaveAs();
     EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx")).Animation->Version, 4);
 
     // Batch load and save brings each file up to the current version in place: the
     // tick is for Save As only, and so is it for Save.
     Asked->Files = {Dir.filePath("old.mvx")};
-    Form->BatchLoadSave1Click();
+    Form->Files->BatchLoadSave();
     EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx")).Animation->Version, 5);
     EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx.bak")).Animation->Version, 4);
-    Form->Session.EditFrame().Figures[0].Move({1, 0});
+    Form->Session().EditFrame().Figures[0].Move({1, 0});
     Form->NextFrameButtonClick();
-    Form->Save1Click();
+    Form->Files->Save();
     EXPECT_EQ(LoadAnimationFile(Dir.filePath("old.mvx")).Animation->Version, 5);
-    Form->SaveV4Action->setChecked(false);
+    Form->Action("file.savev4")->setChecked(false);
 
     // Batch load and save of figure types rewrites them in the current version.
     TFigureType Type;
@@ -325,7 +325,7 @@ TEST_F(FrameListTest, HiddenFileCommands) {
     const QString Stk = Dir.filePath("stick.stk");
     SaveFigureTypeFile(Stk, Type, 121);
     Asked->Files = {Stk};
-    Form->BatchLoadSaveStkClick();
+    Form->Files->BatchLoadSaveStk();
     TFigureType Read;
     int Version = 0;
     ASSERT_TRUE(LoadFigureTypeFile(Stk, Read, &Version).Ok());
@@ -334,9 +334,9 @@ TEST_F(FrameListTest, HiddenFileCommands) {
     // "Delete figures outside area" empties the frames whose figure left the area.
     Document().Frames[0]->Figures[0].Move({-5000, 0});
     const auto Command = [this](const QString& AText) {
-        const auto Found = std::find_if(Form->HiddenActions.begin(), Form->HiddenActions.end(),
+        const auto Found = std::find_if(Form->HiddenActions().begin(), Form->HiddenActions().end(),
                                         [&](QAction* A) { return A->text() == AText; });
-        return Found == Form->HiddenActions.end() ? nullptr : *Found;
+        return Found == Form->HiddenActions().end() ? nullptr : *Found;
     };
     QAction* Outside = Command(QStringLiteral("Delete figures outside area"));
     ASSERT_NE(Outside, nullptr);
@@ -352,13 +352,13 @@ TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {
     const QString Other = Dir.filePath("other.mvx");
     AddFrames(1);
     Asked->Files = {Other};
-    Form->SaveAs1Click();
-    Form->NewProject();
+    Form->Files->SaveAs();
+    Form->Files->NewProject();
     AddFrames(2);
-    ASSERT_FALSE(Form->Session.Saved());
+    ASSERT_FALSE(Form->Session().Saved());
     const std::pair<const char*, std::function<void()>> Commands[] = {
-        {"New", [&] { Form->NewProject(); }},
-        {"Open", [&] { Form->LoadProject(Other); }},
+        {"New", [&] { Form->Files->NewProject(); }},
+        {"Open", [&] { Form->Files->LoadProject(Other); }},
         {"Recent",
          [&] {
              for (QAction* Action : Form->findChildren<QAction*>())
@@ -382,14 +382,14 @@ TEST_F(FrameListTest, TheSaveQuestionCanStopNewOpenAndClose) {
                       QStringList{"Would you like to save the changes to \"Untitled\" first?"});
             EXPECT_EQ(Asked->Offered[0], TQuestion::SaveDiscardCancel);
             EXPECT_EQ(Document().NumFrames(), 2);
-            EXPECT_FALSE(Form->Session.Saved());
+            EXPECT_FALSE(Form->Session().Saved());
             EXPECT_TRUE(Form->isVisible());
         }
     // Don't Save lets it go.
     Asked->Answers = {TAnswer::No};
-    Form->LoadProject(Other);
+    Form->Files->LoadProject(Other);
     EXPECT_EQ(Document().NumFrames(), 1);
-    EXPECT_TRUE(Form->Session.Saved());
+    EXPECT_TRUE(Form->Session().Saved());
 }
 
 // The scroll area reaches a camera far outside the page, on the frame selected
@@ -406,12 +406,12 @@ TEST_F(FrameListTest, TheScrollAreaFollowsTheFramesCamera) {
 
     // Opened, the file's last frame is what the canvas starts from.
     QTemporaryDir Dir;
-    Form->Session.EditFrame().Camera.Pos = {5000, 0}; // frame 2, stored as it is saved
+    Form->Session().EditFrame().Camera.Pos = {5000, 0}; // frame 2, stored as it is saved
     Asked->Files = {Dir.filePath("far")};
-    Form->SaveAs1Click();
-    Form->NewProject();
+    Form->Files->SaveAs();
+    Form->Files->NewProject();
     EXPECT_EQ(Form->EditImage->View().CanvasDim(), Plain);
-    Form->LoadProject(Dir.filePath("far.mvx"));
+    Form->Files->LoadProject(Dir.filePath("far.mvx"));
     EXPECT_EQ(Form->EditImage->View().CanvasDim(), Far);
 }
 

@@ -21,7 +21,7 @@ protected:
 
 TEST_F(LetterKeysTest, EachKeyByItsEffect) {
     AddFrames(3);
-    TEditSession& Session = Form->Session;
+    TEditSession& Session = Form->Session();
     const struct {
         const char* Name;
         int Key;
@@ -34,8 +34,8 @@ TEST_F(LetterKeysTest, EachKeyByItsEffect) {
         {"period", Qt::Key_Period, ".", [&] { return Session.EditingFrame() == 2; }},
         // After the last stored frame comes the new frame.
         {"period again", Qt::Key_Period, ".", [&] { return Session.EditingFrame() == -1; }},
-        {"P plays", Qt::Key_P, "p", [&] { return Form->Playing(); }},
-        {"S stops", Qt::Key_S, "s", [&] { return !Form->Playing(); }},
+        {"P plays", Qt::Key_P, "p", [&] { return Form->Playback->Playing(); }},
+        {"S stops", Qt::Key_S, "s", [&] { return !Form->Playback->Playing(); }},
         {"A adds a frame", Qt::Key_A, "a", [&] { return Document().NumFrames() == 4; }},
         {"F adds a figure", Qt::Key_F, "f", [&] { return Session.EditFrame().NumFigures() == 2; }},
         {"3 zooms to the selection", Qt::Key_3, "3", [&] { return Form->EditImage->View().Scale() > 1.5f; }},
@@ -80,7 +80,7 @@ TEST_F(LetterKeysTest, MenuShortcutsAsTheTableHasThem) {
         EXPECT_NE(ByKey(Key), nullptr) << Key.toString().toStdString();
 
     // Shift+Ctrl+A: every figure of the selected figure's type.
-    TEditSession& Session = Form->Session;
+    TEditSession& Session = Form->Session();
     Session.AddFigure(1, {500, 150}, false, 1);
     Session.EditFrame().SelectFigure(0, true);
     KeyState().KeyPressed(Qt::Key_Shift);
@@ -98,10 +98,10 @@ TEST_F(LetterKeysTest, MenuShortcutsAsTheTableHasThem) {
 
 TEST_F(LetterKeysTest, FrameKeysGoRoundUnderALoopedPreview) {
     AddFrames(3);
-    TEditSession& Session = Form->Session;
+    TEditSession& Session = Form->Session();
     Form->FrameList->SelectFrame(2, false);
     KeyState().KeyPressed(Qt::Key_Control);
-    Form->PlayButtonClick();
+    Form->PlaybackPanel->PlayButton->click();
     KeyState().KeyReleased(Qt::Key_Control);
     ASSERT_TRUE(Form->Playback->Previewing());
     // Looped, the last stored frame is followed by the first, and the new frame is left out.
@@ -119,10 +119,10 @@ TEST_F(LetterKeysTest, FrameKeysGoRoundUnderALoopedPreview) {
     EXPECT_EQ(Session.EditingFrame(), -1);
 
     // Under a normal playback a frame key stops it and picks the frame.
-    Form->StopButtonClick();
-    Form->PlayButtonClick();
-    ASSERT_TRUE(Form->Playing());
+    Form->PlaybackPanel->StopButton->click();
+    Form->PlaybackPanel->PlayButton->click();
+    ASSERT_TRUE(Form->Playback->Playing());
     Key(Qt::Key_Comma, ",");
-    EXPECT_FALSE(Form->Playing());
+    EXPECT_FALSE(Form->Playback->Playing());
     EXPECT_EQ(Session.EditingFrame(), 2);
 }

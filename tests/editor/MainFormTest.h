@@ -6,8 +6,15 @@
 #include "ScriptedAsker.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "editor/mainwindow/BuilderLink.h"
+#include "editor/mainwindow/EditCommands.h"
+#include "editor/mainwindow/ExportCommands.h"
+#include "editor/mainwindow/FileCommands.h"
 #include "editor/mainwindow/MainStatusBar.h"
 #include "editor/mainwindow/MainUnit.h"
+#include "editor/mainwindow/SceneryCommands.h"
+#include "editor/mainwindow/SegmentInputLink.h"
+#include "editor/mainwindow/WindowSettings.h"
 #include "editor/playback/PlaybackController.h"
 #include "editor/playback/PlaybackPanel.h"
 #include "editor/timeline/FrameListController.h"
@@ -23,6 +30,7 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <cmath>
 #include <memory>
@@ -36,7 +44,7 @@ protected:
         WriteWholeFile(QDir(Settings().AppDataDir).filePath(QStringLiteral("Movra.ini")),
                        "[Movra.Settings]\n");
         Form = std::make_unique<TMainForm>();
-        UseProject(Form->Session.Project());
+        UseProject(Form->Session().Project());
         Form->resize(1000, 700);
         Form->show();
         QCoreApplication::processEvents();
@@ -49,14 +57,14 @@ protected:
     // Stores ACount frames, the figure moved one pixel further right in each.
     void AddFrames(int ACount) {
         for (int I = 0; I < ACount; ++I) {
-            Form->Session.EditFrame().Figures[0].Move({1, 0});
+            Form->Session().EditFrame().Figures[0].Move({1, 0});
             Form->NextFrameButtonClick();
         }
     }
     float StoredX(int AFrame) const {
         return Document().Frames.at(AFrame)->Figures[0].FigVertices[0].Point.X;
     }
-    float EditX() const { return Form->Session.EditFrame().Figures[0].FigVertices[0].Point.X; }
+    float EditX() const { return Form->Session().EditFrame().Figures[0].FigVertices[0].Point.X; }
     // Triggers the main window's menu item with the caption APhrase.
     void MainMenu(TPhraseType APhrase) {
         for (QAction* Action : Form->menuBar()->findChildren<QAction*>())
@@ -79,7 +87,7 @@ protected:
         Surface = Form->EditImage->Surface();
         QEvent Enter(QEvent::Enter);
         QCoreApplication::sendEvent(Surface, &Enter);
-        Form->Session.EditFrame().SelectFigure(0, true);
+        Form->Session().EditFrame().SelectFigure(0, true);
         Form->EditImage->ZoomToScale(1);
         Form->Canvas->Redraw();
     }

@@ -42,7 +42,7 @@ protected:
         const TPointF P = Form->EditImage->View().PageToImage(APage);
         return QPoint(int(std::floor(P.X)), int(std::floor(P.Y)));
     }
-    TFigure& Figure(int AIndex) { return Form->Session.EditFrame().Figures[AIndex]; }
+    TFigure& Figure(int AIndex) { return Form->Session().EditFrame().Figures[AIndex]; }
 
     // Presses at one page point, moves through the others with a drag tick each, and releases.
     void Drag(std::initializer_list<TPointF> APath, Qt::MouseButton AButton = Qt::LeftButton,
@@ -69,20 +69,20 @@ TEST_F(MainWindowTest, StartsWithOneSelectedStickFigureInTheMiddle) {
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Untitled - Movra Animator"));
     // Load Figure Type opens on the examples.
     EXPECT_TRUE(QFileInfo::exists(QDir(Settings().StkDir).filePath(QStringLiteral("StickFigure.stk"))));
-    ASSERT_EQ(Form->Session.EditFrame().NumFigures(), 1);
+    ASSERT_EQ(Form->Session().EditFrame().NumFigures(), 1);
     EXPECT_EQ(Figure(0).FigVertices[0].Point, (TPointF{320, 180}));
     EXPECT_EQ(Figure(0).ID, 0);
-    EXPECT_EQ(Form->Session.EditFrame().EditSelected, TArrayOfWord{0});
+    EXPECT_EQ(Form->Session().EditFrame().EditSelected, TArrayOfWord{0});
     EXPECT_EQ(Form->Status->FigureStatus->text(),
               QStringLiteral("Figure: Default,  id 0,  z-order 1,  x 320, y 180"));
     EXPECT_EQ(Form->Status->FrameStatus->text(), QStringLiteral("Background: White Back"));
     EXPECT_EQ(Form->Status->ZoomLabel->text(), QStringLiteral("100%"));
     EXPECT_EQ(Form->FramePanel->FrameLabel->text(), QStringLiteral("Frame 1"));
-    Form->AddFigureButtonClick();
+    Form->Scenery->AddFigure();
     EXPECT_EQ(Figure(1).ID, 1);
-    EXPECT_EQ(Form->UndoAction->text(), QStringLiteral("Undo Add Figure"));
-    EXPECT_TRUE(Form->UndoAction->isEnabled());
-    Form->Session.SetSaved(false);
+    EXPECT_EQ(Form->Action("edit.undo")->text(), QStringLiteral("Undo Add Figure"));
+    EXPECT_TRUE(Form->Action("edit.undo")->isEnabled());
+    Form->Session().SetSaved(false);
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("*Untitled - Movra Animator"));
 }
 
@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, DraggingAHandleTurnsTheSegmentAndWhatHangsBelow) {
     EXPECT_NEAR(Figure(0).FigSegments[4].Angle, Pi / 2, 0.03);
     EXPECT_NEAR(Figure(0).GetRelativeAngle(6), Forearm, 1e-9);
     EXPECT_TRUE(PointNear(Figure(0).FigVertices[5].Point, Shoulder.X, Shoulder.Y + 38, 0.6));
-    EXPECT_EQ(Form->UndoAction->text(), QStringLiteral("Undo Move"));
+    EXPECT_EQ(Form->Action("edit.undo")->text(), QStringLiteral("Undo Move"));
     EXPECT_FALSE(Form->Canvas->Interaction->Dragging());
     EXPECT_EQ(Form->Canvas->Interaction->LastDragged().Handle, 4);
 }
@@ -112,35 +112,35 @@ TEST_F(MainWindowTest, CtrlLocksTheAxisForTheWholeDrag) {
 }
 
 TEST_F(MainWindowTest, RubberBandSelectsAndDeselects) {
-    Form->Session.AddFigure(1, {150, 180}, false, 1);
-    Form->Session.AddFigure(1, {500, 180}, false, 1);
-    Form->Session.EditFrame().SelectFigure(2, true);
+    Form->Session().AddFigure(1, {150, 180}, false, 1);
+    Form->Session().AddFigure(1, {500, 180}, false, 1);
+    Form->Session().EditFrame().SelectFigure(2, true);
     // From empty canvas above the first two figures' hips, over them, then back.
     Drag({{100, 60}, {350, 250}, {200, 250}, {120, 70}});
-    EXPECT_EQ(Form->Session.EditFrame().EditSelected, TArrayOfWord{2});
+    EXPECT_EQ(Form->Session().EditFrame().EditSelected, TArrayOfWord{2});
     QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, At({100, 60}));
     QTest::mouseMove(Surface(), At({350, 250}));
     Form->Canvas->Interaction->SelectBoxTick();
-    EXPECT_EQ(Form->Session.EditFrame().NumSelected(), 3);
+    EXPECT_EQ(Form->Session().EditFrame().NumSelected(), 3);
     EXPECT_TRUE(Form->Canvas->Interaction->SelectBoxShown());
     QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, At({350, 250}));
     EXPECT_FALSE(Form->Canvas->Interaction->SelectBoxShown());
 }
 
 TEST_F(MainWindowTest, ClicksSelectAndDoubleClicksSelectTheGroup) {
-    Form->Session.AddFigure(1, {150, 180}, false, 1);
-    Form->Session.EditFrame().StartAttaching(1);
-    ASSERT_TRUE(Form->Session.EditFrame().AttachFigure(1, 0, 7, false));
-    Form->Session.EditFrame().SelectFigure(0, true);
+    Form->Session().AddFigure(1, {150, 180}, false, 1);
+    Form->Session().EditFrame().StartAttaching(1);
+    ASSERT_TRUE(Form->Session().EditFrame().AttachFigure(1, 0, 7, false));
+    Form->Session().EditFrame().SelectFigure(0, true);
     const TPointF Head = Figure(0).FigVertices[3].Point + TPointF{0, 12};
     QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
-    EXPECT_EQ(Form->Session.EditFrame().EditSelected, TArrayOfWord{0});
+    EXPECT_EQ(Form->Session().EditFrame().EditSelected, TArrayOfWord{0});
     QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
-    EXPECT_EQ(Form->Session.EditFrame().EditSelected, (TArrayOfWord{0, 1}));
+    EXPECT_EQ(Form->Session().EditFrame().EditSelected, (TArrayOfWord{0, 1}));
     // Once the double-click window has closed, a click selects the figure alone again.
     Form->Canvas->Interaction->DoubleClickTimeout();
     QTest::mouseClick(Surface(), Qt::LeftButton, Qt::NoModifier, At(Head));
-    EXPECT_EQ(Form->Session.EditFrame().EditSelected, TArrayOfWord{0});
+    EXPECT_EQ(Form->Session().EditFrame().EditSelected, TArrayOfWord{0});
 }
 
 TEST_F(MainWindowTest, UndoAndRedoThroughTheMenu) {
@@ -149,59 +149,61 @@ TEST_F(MainWindowTest, UndoAndRedoThroughTheMenu) {
         Drag({Figure(0).FigVertices[0].Point, Figure(0).FigVertices[0].Point + TPointF{2, 0}});
     EXPECT_NEAR(Figure(0).FigVertices[0].Point.X, Hip.X + 50, 1);
     int Undone = 0;
-    while (Form->UndoAction->isEnabled()) {
-        Form->UndoAction->trigger();
+    while (Form->Action("edit.undo")->isEnabled()) {
+        Form->Action("edit.undo")->trigger();
         ++Undone;
     }
     EXPECT_EQ(Undone, 19);
-    EXPECT_TRUE(Form->RedoAction->isEnabled());
-    Form->RedoAction->trigger();
+    EXPECT_TRUE(Form->Action("edit.redo")->isEnabled());
+    Form->Action("edit.redo")->trigger();
     Drag({Figure(0).FigVertices[0].Point, Figure(0).FigVertices[0].Point + TPointF{0, 5}});
-    EXPECT_FALSE(Form->RedoAction->isEnabled());
-    EXPECT_EQ(Form->RedoAction->text(), QStringLiteral("Redo"));
+    EXPECT_FALSE(Form->Action("edit.redo")->isEnabled());
+    EXPECT_EQ(Form->Action("edit.redo")->text(), QStringLiteral("Redo"));
 }
 
 TEST_F(MainWindowTest, DeletingUnusedTypesIsTakenBackFromTheEditMenu) {
     auto Spare = std::make_unique<TFigureType>();
     CreateStickmanType(*Spare);
-    Form->Session.RegisterFigureType(std::move(Spare), QStringLiteral("Spare"));
+    Form->Session().RegisterFigureType(std::move(Spare), QStringLiteral("Spare"));
     AddFrames(1);
     MainMenu(TPhraseType::MDelUnused);
     ASSERT_EQ(NumFigureTypes(), 2);
-    EXPECT_EQ(Form->UndoAction->text(), Phrase(TPhraseType::Undo) + ' ' + Phrase(TPhraseType::MDelUnused));
-    Form->UndoAction->trigger();
+    EXPECT_EQ(Form->Action("edit.undo")->text(),
+              Phrase(TPhraseType::Undo) + ' ' + Phrase(TPhraseType::MDelUnused));
+    Form->Action("edit.undo")->trigger();
     ASSERT_EQ(NumFigureTypes(), 3);
     EXPECT_EQ(FigureTypes().Name(2), QStringLiteral("Spare"));
-    EXPECT_EQ(Form->UndoAction->text(), Phrase(TPhraseType::Undo) + ' ' + Phrase(TPhraseType::MAddFrameCap));
-    Form->RedoAction->trigger();
+    EXPECT_EQ(Form->Action("edit.undo")->text(),
+              Phrase(TPhraseType::Undo) + ' ' + Phrase(TPhraseType::MAddFrameCap));
+    Form->Action("edit.redo")->trigger();
     EXPECT_EQ(NumFigureTypes(), 2);
 }
 
 TEST_F(MainWindowTest, ThreeScaleChangesOfOneFigureAreOneStep) {
     for (const float Scale : {1.0f, 1.2f, 1.5f}) {
         Figure(0).SetScale(Scale);
-        Form->Session.AssignUndo(TPhraseType::MUndoScale);
+        Form->Session().AssignUndo(TPhraseType::MUndoScale);
     }
-    EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 1);
-    EXPECT_EQ(Form->UndoAction->text(), QStringLiteral("Undo Scale"));
+    EXPECT_EQ(Form->Session().UndoRing().UndoableSteps(), 1);
+    EXPECT_EQ(Form->Action("edit.undo")->text(), QStringLiteral("Undo Scale"));
 }
 
 TEST_F(MainWindowTest, StatusFollowsTheDocument) {
-    Form->Session.EditFrame().Camera.Pos = {10, -20};
-    Form->Session.EditFrame().Camera.Angle = Pi / 4;
-    Form->Session.EditFrame().Camera.Scale = 1.5f;
+    Form->Session().EditFrame().Camera.Pos = {10, -20};
+    Form->Session().EditFrame().Camera.Angle = Pi / 4;
+    Form->Session().EditFrame().Camera.Scale = 1.5f;
     Form->Status->ShowFrame();
     EXPECT_EQ(Form->Status->FrameStatus->text(),
               QStringLiteral("Background: White Back       Camera: x 330, y 160, angle 45, scale 1.5"));
     auto Type = std::make_unique<TFigureType>();
     Type->AddSegment(0, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
     FigureTypes().Add(std::move(Type), QStringLiteral("Thirteen char"));
-    Form->Session.AddFigure(2, {100.25f, 50}, false, 1);
+    Form->Session().AddFigure(2, {100.25f, 50}, false, 1);
     EXPECT_EQ(Form->Status->FigureStatus->text(),
               QStringLiteral("Figure: Thirteen c..,  id 1,  z-order 2,  x 100.3, y 50"));
     Form->Status->ShowSegment(0);
     EXPECT_EQ(Form->Status->SegmentStatus->text(), QStringLiteral("Segment: Angle 0,  Bend 0,  Length 10"));
-    Form->Session.EditFrame().SelectAll();
+    Form->Session().EditFrame().SelectAll();
     Form->Status->ShowFigure();
     EXPECT_EQ(Form->Status->FigureStatus->text(), QStringLiteral("Figure: 2 selected"));
 }
@@ -216,14 +218,15 @@ TEST_F(MainWindowTest, ZoomFromTheViewMenuAndKeys) {
     EXPECT_EQ(Form->Status->ZoomLabel->text(), QStringLiteral("13%"));
     // The handle under the mouse is still found at the new zoom.
     const TPointF Foot = Figure(0).FigVertices[12].Point;
-    EXPECT_EQ(Form->Session.EditFrame()
+    EXPECT_EQ(Form->Session()
+                  .EditFrame()
                   .HandleAtPosition(Foot, Form->EditImage->View().Scale(), Form->Canvas->Renderer.Options)
                   .Handle,
               11);
 }
 
 TEST_F(MainWindowTest, NewProjectAsksBeforeDroppingFigures) {
-    Form->Session.AddFigure(1, {100, 100}, false, 1);
+    Form->Session().AddFigure(1, {100, 100}, false, 1);
     QAction* New = nullptr;
     for (QAction* Action : Form->menuBar()->actions().first()->menu()->actions())
         if (Action->text() == QStringLiteral("New"))
@@ -232,11 +235,11 @@ TEST_F(MainWindowTest, NewProjectAsksBeforeDroppingFigures) {
     Asked->Answers = {TAnswer::No};
     New->trigger();
     EXPECT_EQ(Asked->Questions, QStringList{"Are you sure you want to lose changes to the current frame?"});
-    EXPECT_EQ(Form->Session.EditFrame().NumFigures(), 2);
+    EXPECT_EQ(Form->Session().EditFrame().NumFigures(), 2);
     Asked->Answers = {TAnswer::Yes};
     New->trigger();
-    EXPECT_EQ(Form->Session.EditFrame().NumFigures(), 1);
-    EXPECT_EQ(Form->Session.UndoRing().UndoableSteps(), 0);
+    EXPECT_EQ(Form->Session().EditFrame().NumFigures(), 1);
+    EXPECT_EQ(Form->Session().UndoRing().UndoableSteps(), 0);
 }
 
 TEST_F(MainWindowTest, SanitiseSpinBoxCleansTypedText) {
@@ -277,20 +280,20 @@ TEST_F(MainWindowTest, KeysReachTheEditorWhereverTheFocusWas) {
     EXPECT_EQ(Document().Frames[0]->FrameTween(), 4);
     EXPECT_TRUE(Canvas->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_P);
-    EXPECT_TRUE(Form->Playing());
+    EXPECT_TRUE(Form->Playback->Playing());
 }
 
 // Ctrl+Z after Add Frame takes the frame away; Ctrl+Shift+Z, like Ctrl+Y, brings it back.
 TEST_F(MainWindowTest, AddFrameIsUndoneFromTheKeyboard) {
     AddFrames(2);
-    EXPECT_EQ(Form->UndoAction->text(), QStringLiteral("Undo Add Frame"));
+    EXPECT_EQ(Form->Action("edit.undo")->text(), QStringLiteral("Undo Add Frame"));
     QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Document().NumFrames(), 1);
     EXPECT_EQ(Form->Timeline->SlotFrame(1), -1);
     QTest::keyClick(Form.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Document().NumFrames(), 2);
     EXPECT_EQ(StoredX(1), StoredX(0) + 1);
-    EXPECT_EQ(Form->RedoAction->text(), QStringLiteral("Redo"));
+    EXPECT_EQ(Form->Action("edit.redo")->text(), QStringLiteral("Redo"));
 }
 
 // What a new user noticed first: the window's size, the Quit key and a rate label that does not move the
@@ -322,7 +325,7 @@ TEST_F(MainWindowTest, DarkThemeFromTheOptions) {
     EXPECT_FALSE(IsDarkTheme());
     TOptionValues Values = TOptionValues::Current(Document());
     Values.Dark = true;
-    Form->ApplyOptions(Values);
+    Form->WindowSettings->ApplyOptions(Values);
     EXPECT_TRUE(Settings().DarkMode);
     EXPECT_TRUE(IsDarkTheme());
     EXPECT_EQ(Settings().OutsideColor, 0xFF3E3E3Eu);
@@ -330,7 +333,7 @@ TEST_F(MainWindowTest, DarkThemeFromTheOptions) {
     const QImage Shown = Form->EditImage->Surface()->grab().toImage();
     EXPECT_EQ(Shown.pixel(2, 2), 0xFF3E3E3Eu);
     Values.Dark = false;
-    Form->ApplyOptions(Values);
+    Form->WindowSettings->ApplyOptions(Values);
     EXPECT_FALSE(IsDarkTheme());
     EXPECT_EQ(Settings().OutsideColor, 0xFFF0F0F0u);
 }
@@ -353,8 +356,8 @@ TEST_F(MainWindowTest, HelpMenuOpensTheDocumentsThatCameWithTheProgram) {
     EXPECT_TRUE(Opened[0].endsWith(QLatin1String("/guide/index.html")));
     EXPECT_TRUE(Opened[1].endsWith(QLatin1String("/README.md")));
     // The builder and the text window open their own pages of the guide.
-    Form->Builder->ShowHelp();
-    Form->TextForm->ShowHelp();
+    Form->Builder->Builder->ShowHelp();
+    Form->Builder->TextForm->ShowHelp();
     ASSERT_EQ(Opened.size(), 4);
     EXPECT_TRUE(Opened[2].endsWith(QLatin1String("/guide/figure-builder.html")));
     EXPECT_TRUE(Opened[3].endsWith(QLatin1String("/guide/getting-started.html")));
@@ -433,20 +436,20 @@ TEST_F(MainWindowTest, AboutWindowTellsTheVersionsAndOpensItsLinks) {
 // Onion skins follow the one selected figure: the Options window says so, and
 // while they are on but none can show, the status bar says how to see them.
 TEST_F(MainWindowTest, OnionSkinsSayWhatTheyFollow) {
-    EXPECT_EQ(Form->Options->OnionFollowsLabel->text(), Phrase(TPhraseType::MOnionFollows));
+    EXPECT_EQ(Form->WindowSettings->Options->OnionFollowsLabel->text(), Phrase(TPhraseType::MOnionFollows));
     QLabel* Hint = Form->Status->OnionStatus;
     EXPECT_TRUE(Hint->text().isEmpty());
     TOptionValues Values = TOptionValues::Current(Document());
     Values.NumOnion = 2;
-    Form->ApplyOptions(Values);
+    Form->WindowSettings->ApplyOptions(Values);
     // The new project's figure is selected: its skins can show.
     EXPECT_TRUE(Hint->text().isEmpty());
     // Two figures selected: whose skins would show is not clear.
-    Form->Session.AddFigure(1, {150, 180}, false, 1);
+    Form->Session().AddFigure(1, {150, 180}, false, 1);
     QTest::keyClick(Form.get(), Qt::Key_A, Qt::ControlModifier);
-    ASSERT_EQ(Form->Session.EditFrame().NumSelected(), 2);
+    ASSERT_EQ(Form->Session().EditFrame().NumSelected(), 2);
     EXPECT_EQ(Hint->text(), Phrase(TPhraseType::MOnionSelectOne));
     Values.NumOnion = 0;
-    Form->ApplyOptions(Values);
+    Form->WindowSettings->ApplyOptions(Values);
     EXPECT_TRUE(Hint->text().isEmpty());
 }

@@ -58,7 +58,7 @@ protected:
             AUse(*Dialog);
         });
         Form = std::make_unique<TMainForm>();
-        UseProject(Form->Session.Project());
+        UseProject(Form->Session().Project());
         Form->resize(1000, 700);
         Form->show();
         for (int I = 0; I < 10 && !Shown; ++I)
@@ -85,12 +85,12 @@ TEST_F(RecoveryWindowTest, RecoverOpensTheWorkUnsavedUnderItsPath) {
     EXPECT_TRUE(Text.startsWith("walk.mvx\n/home/ann/Animations/walk.mvx\n")) << Text.toStdString();
     EXPECT_TRUE(Text.endsWith("3 frames")) << Text.toStdString();
     EXPECT_EQ(Document().NumFrames(), 3);
-    EXPECT_EQ(Form->Session.MvxPath(), "/home/ann/Animations/walk.mvx");
-    EXPECT_FALSE(Form->Session.Saved());
+    EXPECT_EQ(Form->Session().MvxPath(), "/home/ann/Animations/walk.mvx");
+    EXPECT_FALSE(Form->Session().Saved());
     EXPECT_TRUE(Form->windowTitle().startsWith("*walk")) << Form->windowTitle().toStdString();
     // The copy is the project's own now, until it is saved or let go.
     EXPECT_EQ(Copies().size(), 1);
-    EXPECT_EQ(Form->Autosave->CurrentFile("mvx"), QDir(Folder).filePath(Copies()[0]));
+    EXPECT_EQ(Form->Files->Autosave->CurrentFile("mvx"), QDir(Folder).filePath(Copies()[0]));
     Asked->Answers = {TAnswer::No};
     Form->close();
     EXPECT_TRUE(Copies().isEmpty()) << "Don't Save on closing lets the copy go";
@@ -125,19 +125,19 @@ TEST_F(RecoveryWindowTest, DamagedCopiesCanOnlyBeDiscardedAndLaterKeepsTheRest) 
 // Dropping an animation on the canvas opens it once the save question allows.
 TEST_F(RecoveryWindowTest, DroppingAnAnimationAsksToSaveFirst) {
     Form = std::make_unique<TMainForm>();
-    UseProject(Form->Session.Project());
+    UseProject(Form->Session().Project());
     Form->show();
     QCoreApplication::processEvents();
     for (int I = 0; I < 2; ++I) {
-        Form->Session.EditFrame().Figures[0].Move({10, 0});
+        Form->Session().EditFrame().Figures[0].Move({10, 0});
         Form->NextFrameButtonClick();
     }
     const QString Path = QDir(TestHome()).filePath("two.mvx");
     Asked->Files = {Path};
-    Form->Session.SaveAs();
+    Form->Session().SaveAs();
     Form->NextFrameButtonClick();
     ASSERT_EQ(Document().NumFrames(), 3);
-    ASSERT_FALSE(Form->Session.Saved());
+    ASSERT_FALSE(Form->Session().Saved());
     const auto Drop = [&] {
         QMimeData Data;
         Data.setUrls({QUrl::fromLocalFile(Path)});
@@ -155,7 +155,7 @@ TEST_F(RecoveryWindowTest, DroppingAnAnimationAsksToSaveFirst) {
     Asked->Answers = {TAnswer::No};
     Drop();
     EXPECT_EQ(Document().NumFrames(), 2);
-    EXPECT_TRUE(Form->Session.Saved());
+    EXPECT_TRUE(Form->Session().Saved());
 }
 
 // A recovery folder that cannot be made: one message at start, then no more.
@@ -163,15 +163,15 @@ TEST_F(RecoveryWindowTest, AFolderThatCannotBeWrittenIsToldOnceAtStart) {
     QDir(Folder).removeRecursively();
     WriteWholeFile(Folder, "a file where the folder should be");
     Form = std::make_unique<TMainForm>();
-    UseProject(Form->Session.Project());
+    UseProject(Form->Session().Project());
     Form->show();
     QCoreApplication::processEvents();
     ASSERT_EQ(Asked->Told.size(), 1);
     EXPECT_TRUE(Asked->Told[0].startsWith("Autosave is off")) << Asked->Told[0].toStdString();
-    Form->Session.EditFrame().Figures[0].Move({10, 0});
+    Form->Session().EditFrame().Figures[0].Move({10, 0});
     Form->NextFrameButtonClick();
-    Form->Autosave->Tick();
-    Form->Autosave->WaitForWrite();
+    Form->Files->Autosave->Tick();
+    Form->Files->Autosave->WaitForWrite();
     EXPECT_EQ(Asked->Told.size(), 1);
-    EXPECT_EQ(Form->Autosave->WritesDone(), 0);
+    EXPECT_EQ(Form->Files->Autosave->WritesDone(), 0);
 }

@@ -216,16 +216,16 @@ TEST_F(SegmentInputFormTest, ResultsAndTheRelativeAngle) {
 namespace {
 class SegmentInputWindowTest : public TCanvasHoverTest {
 protected:
-    TFigure& Figure() { return Form->Session.EditFrame().Figures[0]; }
+    TFigure& Figure() { return Form->Session().EditFrame().Figures[0]; }
     TPointF EndOf(uint16_t ASeg) {
         return Figure().FigVertices[Figure().Type().Segments[ASeg].EndPoint].Point;
     }
     // Runs AInside in the dialog once it shows; false when it never did.
     bool WithDialog(std::function<void(TSegmentInputForm&)> AInside, std::function<void()> AOpen) {
         bool Shown = false;
-        QTimer::singleShot(0, Form->SegmentInput, [&] {
+        QTimer::singleShot(0, Form->SegmentInput->SegmentInput, [&] {
             Shown = Form->SegmentInput->isVisible();
-            AInside(*Form->SegmentInput);
+            AInside(*Form->SegmentInput->SegmentInput);
         });
         AOpen();
         QCoreApplication::processEvents();
@@ -233,9 +233,9 @@ protected:
     }
     QString MenuCaption() {
         for (QMenu* Menu : Form->menuBar()->findChildren<QMenu*>())
-            if (Menu->actions().contains(Form->InputSegmentAction))
+            if (Menu->actions().contains(Form->Action("edit.inputsegment")))
                 emit Menu->aboutToShow();
-        return Form->InputSegmentAction->text();
+        return Form->Action("edit.inputsegment")->text();
     }
 };
 } // namespace
@@ -255,11 +255,12 @@ TEST_F(SegmentInputWindowTest, KeyIOverAHandleEditsThatSegment) {
         [&] { QTest::keyClick(Surface, Qt::Key_I); }));
     EXPECT_NEAR(Figure().FigSegments[4].Angle, Pi / 2, 1e-9);
     EXPECT_NE(EndOf(6), Hand);
-    EXPECT_EQ(Form->Session.UndoCaption(), Phrase(TPhraseType::Undo) + ' ' + Phrase(TPhraseType::BUndoMove));
+    EXPECT_EQ(Form->Session().UndoCaption(),
+              Phrase(TPhraseType::Undo) + ' ' + Phrase(TPhraseType::BUndoMove));
     EXPECT_EQ(MenuCaption(), QStringLiteral("Input Segment Values\tI"));
-    ASSERT_TRUE(Form->Session.Undo());
+    ASSERT_TRUE(Form->Session().Undo());
     EXPECT_EQ(EndOf(6), Hand);
-    EXPECT_FALSE(Form->Session.CanUndo());
+    EXPECT_FALSE(Form->Session().CanUndo());
 
     // Cancelled: the frame is as it was, and no step is added.
     ASSERT_TRUE(WithDialog(
@@ -271,7 +272,7 @@ TEST_F(SegmentInputWindowTest, KeyIOverAHandleEditsThatSegment) {
         [&] { QTest::keyClick(Surface, Qt::Key_I); }));
     EXPECT_EQ(EndOf(6), Hand);
     EXPECT_FLOAT_EQ(Figure().FigSegments[4].Length, 38);
-    EXPECT_FALSE(Form->Session.CanUndo());
+    EXPECT_FALSE(Form->Session().CanUndo());
 }
 
 TEST_F(SegmentInputWindowTest, TheMenuItemTakesTheLastCameraDrag) {
@@ -284,7 +285,7 @@ TEST_F(SegmentInputWindowTest, TheMenuItemTakesTheLastCameraDrag) {
             ADialog.BendBox->setValue(2);
             ADialog.accept();
         },
-        [&] { Form->InputSegmentAction->trigger(); }));
-    EXPECT_FLOAT_EQ(Form->Session.EditFrame().Camera.Scale, 2);
-    EXPECT_TRUE(Form->Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
+        [&] { Form->Action("edit.inputsegment")->trigger(); }));
+    EXPECT_FLOAT_EQ(Form->Session().EditFrame().Camera.Scale, 2);
+    EXPECT_TRUE(Form->Session().UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
 }

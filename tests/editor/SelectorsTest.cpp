@@ -93,19 +93,19 @@ TEST(ImageSelectorTest, PicturesAreMadeOnlyForTheRowsOnScreen) {
 
 TEST_F(SelectorsTest, AddFigureOpensTheSelectorWhoseClicksAddAndWhoseRenameRenames) {
     LoadSprites({"cat", "dog"});
-    const int Figures = Form->Session.EditFrame().NumFigures();
+    const int Figures = Form->Session().EditFrame().NumFigures();
     Form->AddFigureButton->click();
-    TFigureSelectorForm& Selector = *Form->FigureSelector;
+    TFigureSelectorForm& Selector = *Form->Scenery->FigureSelector;
     ASSERT_TRUE(Selector.isVisible());
     ASSERT_EQ(Selector.ImageSelector->Count(), NumFigureTypes() - 1);
     EXPECT_EQ(Selector.ImageSelector->GetName(2), "dog");
     ClickEntry(Selector, 2);
-    ASSERT_EQ(Form->Session.EditFrame().NumFigures(), Figures + 1);
-    EXPECT_EQ(FigureTypes().Name(Form->Session.EditFrame().Figures.back().FigType()), "dog");
+    ASSERT_EQ(Form->Session().EditFrame().NumFigures(), Figures + 1);
+    EXPECT_EQ(FigureTypes().Name(Form->Session().EditFrame().Figures.back().FigType()), "dog");
     // A quick second click on the same entry only closes the window.
     ClickEntry(Selector, 2);
     EXPECT_FALSE(Selector.isVisible());
-    EXPECT_EQ(Form->Session.EditFrame().NumFigures(), Figures + 1);
+    EXPECT_EQ(Form->Session().EditFrame().NumFigures(), Figures + 1);
 
     Form->AddFigureButton->click();
     Selector.DoubleClickTimeout();
@@ -133,19 +133,19 @@ TEST_F(SelectorsTest, AddFigureOpensTheSelectorWhoseClicksAddAndWhoseRenameRenam
 TEST_F(SelectorsTest, TheBackgroundButtonNeedsABackgroundAndItsSelectorSetsIt) {
     QTest::keyClick(Form.get(), Qt::Key_B);
     EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::MBackNoneMsg)});
-    EXPECT_FALSE(Form->BackgroundSelector->isVisible());
+    EXPECT_FALSE(Form->Scenery->BackgroundSelector->isVisible());
     QImage Picture(64, 36, QImage::Format_ARGB32);
     Picture.fill(Qt::green);
     ASSERT_TRUE(Picture.save(Dir.filePath("field.png")));
     Asked->Files.push_back(Dir.filePath("field.png"));
     MainMenu(TPhraseType::MFBack);
     ASSERT_EQ(NumBackgrounds(), 2);
-    EXPECT_EQ(Form->Session.EditFrame().Background(), 1);
+    EXPECT_EQ(Form->Session().EditFrame().Background(), 1);
     Form->BackgroundButton->click();
-    TBackgroundSelectorForm& Selector = *Form->BackgroundSelector;
+    TBackgroundSelectorForm& Selector = *Form->Scenery->BackgroundSelector;
     ASSERT_TRUE(Selector.isVisible());
     ClickEntry(Selector, 0);
-    EXPECT_EQ(Form->Session.EditFrame().Background(), 0);
+    EXPECT_EQ(Form->Session().EditFrame().Background(), 0);
 }
 
 TEST(BackgroundColorFormTest, SwitchingKindsCarriesTheColoursOverAndGripsStoreTheGradient) {
@@ -207,8 +207,8 @@ TEST(TrackBarLabelTest, TheValueShowsThenFadesAndKeysStepTheBar) {
 TEST_F(SelectorsTest, SetBackgroundColourAddsANamedBackgroundOnce) {
     const auto AddSky = [this] {
         QTimer::singleShot(0, Form.get(), [this] {
-            Form->BackgroundColorForm->SetColor1(0xFF87CEEB);
-            Form->BackgroundColorForm->accept();
+            Form->Scenery->BackgroundColorForm->SetColor1(0xFF87CEEB);
+            Form->Scenery->BackgroundColorForm->accept();
         });
         MainMenu(TPhraseType::MFBackColor);
     };
@@ -216,7 +216,7 @@ TEST_F(SelectorsTest, SetBackgroundColourAddsANamedBackgroundOnce) {
     AddSky();
     ASSERT_EQ(NumBackgrounds(), 2);
     EXPECT_EQ(Backgrounds().Name(1), "Sky");
-    EXPECT_EQ(Form->Session.EditFrame().Background(), 1);
+    EXPECT_EQ(Form->Session().EditFrame().Background(), 1);
     // The same colour again is the same background, and no name is asked.
     AddSky();
     EXPECT_EQ(NumBackgrounds(), 2);
@@ -258,11 +258,11 @@ TEST_F(NameFormTest, OkGivesTheNameAndCancelGivesNothing) {
 TEST_F(SelectorsTest, TheFigureListDrawsFiguresOnThePageColourInTheDarkTheme) {
     TOptionValues Values = TOptionValues::Current(Document());
     Values.Dark = true;
-    Form->ApplyOptions(Values);
+    Form->WindowSettings->ApplyOptions(Values);
     // With a second type the button opens the list; the stick figure is first.
     LoadSprites({"cat"});
     Form->AddFigureButton->click();
-    TImageSelector* Grid = Form->FigureSelector->ImageSelector;
+    TImageSelector* Grid = Form->Scenery->FigureSelector->ImageSelector;
     ASSERT_EQ(Grid->Count(), 2);
     const QImage Shown = Grid->viewport()->grab().toImage();
     const QRect Cell(Grid->Region(0).topLeft(), QSize(TImageSelector::CellSize, TImageSelector::CellSize));

@@ -72,7 +72,7 @@ TEST_F(FirstRunTest, TheFirstRunAsksForALanguageAndKeepsIt) {
     ASSERT_FALSE(QFileInfo::exists(SettingsFile()));
     Asked->Choices = {1}; // English, then Deutsch
     Form = std::make_unique<TMainForm>();
-    UseProject(Form->Session.Project());
+    UseProject(Form->Session().Project());
     Form->show();
     ASSERT_EQ(Asked->Questions, QStringList{"Language"});
     // The list offers first the language the system speaks.
@@ -100,12 +100,12 @@ TEST_F(FirstRunTest, TheFirstRunAsksForALanguageAndKeepsIt) {
     Settings().Reset();
     Asked->Questions.clear();
     Form = std::make_unique<TMainForm>();
-    UseProject(Form->Session.Project());
+    UseProject(Form->Session().Project());
     Form->show();
     EXPECT_TRUE(Asked->Questions.isEmpty());
     EXPECT_EQ(MultiLang().Lang, QStringLiteral("Deutsch"));
     // Back in English, Qt speaks English again.
-    ASSERT_TRUE(Form->SetLanguage("English"));
+    ASSERT_TRUE(Form->WindowSettings->SetLanguage("English"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QStringLiteral("Save"));
 }
 
@@ -149,7 +149,7 @@ TEST_F(FirstRunTest, DamagedSettingsFilesStillStartWithDefaults) {
         QDir().mkpath(Settings().AppDataDir);
         WriteWholeFile(SettingsFile(), Case.Text);
         Form = std::make_unique<TMainForm>();
-        UseProject(Form->Session.Project());
+        UseProject(Form->Session().Project());
         Form->show();
         EXPECT_EQ(Document().AnimWidth, 640);
         EXPECT_EQ(Document().FrameRate, 13);
@@ -162,7 +162,7 @@ TEST_F(FirstRunTest, DamagedSettingsFilesStillStartWithDefaults) {
 
 TEST_F(SettingsWindowTest, EveryCaptionFollowsTheLanguageAndComesBack) {
     const TSnapshot English = Texts(*Form);
-    ASSERT_TRUE(Form->SetLanguage("Deutsch"));
+    ASSERT_TRUE(Form->WindowSettings->SetLanguage("Deutsch"));
     const QStringList German = MultiLang().Phrases;
     const TSnapshot Translated = Texts(*Form);
     // A text that is a phrase (with what follows a tab or a bracket) must have changed
@@ -198,9 +198,9 @@ TEST_F(SettingsWindowTest, EveryCaptionFollowsTheLanguageAndComesBack) {
                 << Widget->property("text").toString().toStdString() << " is cut";
         }
     }
-    ASSERT_TRUE(Form->SetLanguage("English"));
+    ASSERT_TRUE(Form->WindowSettings->SetLanguage("English"));
     EXPECT_EQ(Texts(*Form), English);
-    EXPECT_FALSE(Form->SetLanguage("English")) << "already in use";
+    EXPECT_FALSE(Form->WindowSettings->SetLanguage("English")) << "already in use";
 }
 
 TEST_F(SettingsWindowTest, ClosingWritesTheSettingsEvenWhenTheCloseIsCalledOff) {
@@ -224,7 +224,7 @@ TEST_F(SettingsWindowTest, ClosingWritesTheSettingsEvenWhenTheCloseIsCalledOff) 
     Form.reset();
     Settings().Reset();
     Form = std::make_unique<TMainForm>();
-    UseProject(Form->Session.Project());
+    UseProject(Form->Session().Project());
     Form->show();
     QStringList Recent;
     for (QMenu* Menu : Form->findChildren<QMenu*>())
@@ -247,10 +247,10 @@ TEST_F(SettingsWindowTest, OptionsOkAppliesEachSetting) {
     Values.Autosize = false;
     Values.BlackOutline = false;
     Values.Dark = true;
-    Form->ApplyOptions(Values);
+    Form->WindowSettings->ApplyOptions(Values);
     EXPECT_EQ(TOptionValues::Current(Document()), Values);
     EXPECT_EQ(Settings().BuilderColor, 0x999998u);
-    EXPECT_FALSE(Form->ShowHandlesAction->isChecked());
+    EXPECT_FALSE(Form->Action("view.handles")->isChecked());
     const TIniText Written = TIniText::FromFile(SettingsFile());
     EXPECT_EQ(Written.Value("Movra.Settings", "DimX"), QStringLiteral("1024"));
     EXPECT_EQ(Written.Value("Movra.Settings", "FrameRate"), QStringLiteral("24"));
@@ -264,7 +264,7 @@ TEST_F(SettingsWindowTest, NoToTheSizeWarningDropsEverything) {
     Values.Width = 800;
     Values.NumOnion = 4;
     Asked->Answers = {TAnswer::No};
-    Form->ApplyOptions(Values);
+    Form->WindowSettings->ApplyOptions(Values);
     ASSERT_EQ(Asked->Questions.size(), 1);
     EXPECT_EQ(Asked->Questions[0], Phrase(TPhraseType::OChangeDimAll));
     EXPECT_EQ(TOptionValues::Current(Document()), Before);
@@ -281,7 +281,7 @@ TEST_F(SettingsWindowTest, TheOptionsWindowFromTheMenu) {
     EXPECT_EQ(Options->text(), QStringLiteral("Options"));
     const uint16_t Types = NumFigureTypes();
     const TOptionValues Before = TOptionValues::Current(Document());
-    TOptionsForm* Dialog = Form->Options;
+    TOptionsForm* Dialog = Form->WindowSettings->Options;
 
     // Restore Defaults, then Cancel: nothing changes. Meanwhile the demo runs
     // with a figure type of its own, which never enters the project.

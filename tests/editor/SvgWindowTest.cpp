@@ -41,8 +41,8 @@ TEST_F(SvgWindowTest, ImportSvgAddsAFigureOfTheDrawing) {
     File.close();
     Asked->Files = {Path};
     Trigger(QStringLiteral("Import SVG (beta)"));
-    ASSERT_EQ(Form->Session.EditFrame().NumFigures(), 2);
-    const uint16_t Type = Form->Session.EditFrame().Figures.back().FigType();
+    ASSERT_EQ(Form->Session().EditFrame().NumFigures(), 2);
+    const uint16_t Type = Form->Session().EditFrame().Figures.back().FigType();
     EXPECT_EQ(FigureTypes().Name(Type), QStringLiteral("kite"));
     EXPECT_EQ(FigureTypes()[Type].NumPolygons(), 1);
 
@@ -53,14 +53,14 @@ TEST_F(SvgWindowTest, ImportSvgAddsAFigureOfTheDrawing) {
     File.close();
     Asked->Files = {Path};
     Trigger(QStringLiteral("Import SVG (beta)"));
-    EXPECT_EQ(Form->Session.EditFrame().NumFigures(), 2);
+    EXPECT_EQ(Form->Session().EditFrame().NumFigures(), 2);
     EXPECT_EQ(Asked->Told, QStringList{"Could not read path colour"});
 }
 
 TEST_F(SvgWindowTest, TheFrameOnTheCanvasWithAndWithoutHandlesAndWithOnionSkins) {
     AddFrames(3);
     Settings().NumOnion = 2;
-    Form->Session.EditFrame().SelectFigure(0, true);
+    Form->Session().EditFrame().SelectFigure(0, true);
     Asked->Files = {Dir.filePath("handles")};
     Trigger(QStringLiteral("SVG handles"));
     const QString WithHandles = Read(Dir.filePath("handles.svg"));

@@ -21,7 +21,7 @@ class TextFormTest : public TMainFormTest {
 protected:
     void SetUp() override {
         TMainFormTest::SetUp();
-        Form->TextForm->AskColor = [this](QColor AInitial) -> std::optional<QColor> {
+        Form->Builder->TextForm->AskColor = [this](QColor AInitial) -> std::optional<QColor> {
             ++ColoursAsked;
             if (Colours.empty())
                 return std::nullopt;
@@ -33,9 +33,9 @@ protected:
     // Runs the main window's command; AInDialog acts while the dialog is open.
     void WithTextDialog(TPhraseType AMenu, const std::function<void(TTextForm&)>& AInDialog) {
         QTimer::singleShot(0, Form.get(), [this, AInDialog] {
-            AInDialog(*Form->TextForm);
-            if (Form->TextForm->isVisible())
-                Form->TextForm->reject();
+            AInDialog(*Form->Builder->TextForm);
+            if (Form->Builder->TextForm->isVisible())
+                Form->Builder->TextForm->reject();
         });
         MainMenu(AMenu);
     }
@@ -46,23 +46,23 @@ protected:
 } // namespace
 
 TEST_F(TextFormTest, CreateTextObjectAddsAFigureAtThePreviewsSize) {
-    const int Figures = Form->Session.EditFrame().NumFigures();
+    const int Figures = Form->Session().EditFrame().NumFigures();
     float Scale = 0;
     WithTextDialog(TPhraseType::MFCreateText, [&](TTextForm& ADialog) {
         ADialog.mText->setPlainText("Hi");
         Scale = ADialog.PreviewScaleNow();
         ADialog.Add();
     });
-    ASSERT_EQ(Form->Session.EditFrame().NumFigures(), Figures + 1);
-    const TFigure& Added = Form->Session.EditFrame().Figures.back();
+    ASSERT_EQ(Form->Session().EditFrame().NumFigures(), Figures + 1);
+    const TFigure& Added = Form->Session().EditFrame().Figures.back();
     EXPECT_EQ(FigureTypes().Name(Added.FigType()), "Hi");
     EXPECT_GT(Scale, 1);
     EXPECT_FLOAT_EQ(Added.Scale(), Scale);
-    EXPECT_FALSE(Form->TextForm->isVisible());
+    EXPECT_FALSE(Form->Builder->TextForm->isVisible());
 }
 
 TEST_F(TextFormTest, ThePreviewIsDrawnOnlyWhenWhatItShowsChanged) {
-    TTextForm& Dialog = *Form->TextForm;
+    TTextForm& Dialog = *Form->Builder->TextForm;
     Dialog.mText->setPlainText("Preview");
     EXPECT_FALSE(Dialog.DrawPreview());
     Dialog.cbBold->setChecked(true);
@@ -77,7 +77,7 @@ TEST_F(TextFormTest, ThePreviewIsDrawnOnlyWhenWhatItShowsChanged) {
 }
 
 TEST_F(TextFormTest, AGradientToTheFillColourAsksForItsColourAtOnce) {
-    TTextForm& Dialog = *Form->TextForm;
+    TTextForm& Dialog = *Form->Builder->TextForm;
     Dialog.mText->setPlainText("Grad");
     Colours = {QColor()};
     Dialog.GradCheckBox->setChecked(true);
@@ -104,7 +104,7 @@ TEST_F(TextFormTest, OpenTakesOnlyTextTypesAndAMissingFontFallsBack) {
     Text.CreatePaths();
     TextToFigType(Text, {}, 10, Sign);
     SaveFigureTypeFile(Dir.filePath("sign.stk"), Sign);
-    TTextForm& Dialog = *Form->TextForm;
+    TTextForm& Dialog = *Form->Builder->TextForm;
     Asked->Files = {Dir.filePath("stick.stk"), Dir.filePath("sign.stk")};
     Dialog.Open();
     EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::TFigLoad)});
@@ -120,13 +120,13 @@ TEST_F(TextFormTest, EOnATextFigureOpensItsTextAndModifyRewritesTheType) {
     TMovraText Text;
     Text.Layout.Text = "Old";
     Text.CreatePaths();
-    ASSERT_TRUE(Form->Session.AddTextObject(Text, {}, {200, 100}, 1));
-    TFigures& Frame = Form->Session.EditFrame();
+    ASSERT_TRUE(Form->Session().AddTextObject(Text, {}, {200, 100}, 1));
+    TFigures& Frame = Form->Session().EditFrame();
     const uint16_t Type = Frame.Figures.back().FigType();
     Frame.SelectFigure(Frame.NumFigures() - 1, true);
     QString Opened;
     QTimer::singleShot(0, Form.get(), [&] {
-        TTextForm& Dialog = *Form->TextForm;
+        TTextForm& Dialog = *Form->Builder->TextForm;
         Opened = Dialog.mText->toPlainText();
         EXPECT_EQ(Dialog.FigTypeEdit(), Type);
         Dialog.mText->setPlainText("Newer");
@@ -136,5 +136,5 @@ TEST_F(TextFormTest, EOnATextFigureOpensItsTextAndModifyRewritesTheType) {
     QTest::keyClick(Form.get(), Qt::Key_E);
     EXPECT_EQ(Opened, "Old");
     EXPECT_EQ(FigureTypes()[Type].Text[0].Layout.Text, "Newer");
-    EXPECT_FALSE(Form->TextForm->isVisible());
+    EXPECT_FALSE(Form->Builder->TextForm->isVisible());
 }

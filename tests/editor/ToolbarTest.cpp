@@ -84,10 +84,10 @@ TEST_F(ToolbarTest, ShowsHidesAndMovesAndKeepsItsPlace) {
 
     // Playback hides the bar and its button, and brings them back.
     AddFrames(2);
-    Form->PlayButtonClick();
+    Form->PlaybackPanel->PlayButton->click();
     EXPECT_FALSE(BarWidget->isVisible());
     EXPECT_FALSE(Bar().ShowToolbarButton()->isVisible());
-    Form->StopButtonClick();
+    Form->PlaybackPanel->StopButton->click();
     EXPECT_TRUE(BarWidget->isVisible());
     EXPECT_TRUE(Bar().ShowToolbarButton()->isVisible());
 }

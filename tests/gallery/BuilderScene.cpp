@@ -7,6 +7,9 @@
 #include "Scenes.h"
 #include "builder/FigureBuilder.h"
 #include "editor/builder/FigureBuilderForm.h"
+#include "editor/mainwindow/BuilderLink.h"
+#include "editor/mainwindow/ExportCommands.h"
+#include "editor/mainwindow/FileCommands.h"
 #include "editor/mainwindow/MainUnit.h"
 
 #include <QApplication>
@@ -17,12 +20,12 @@ int main(int argc, char** argv) {
     TMainForm Form;
     ShowWindow(Form, 900, 600);
     OpenBuilderScene(Form);
-    TFigureBuilderForm& Window = *Form.Builder;
+    TFigureBuilderForm& Window = *Form.Builder->Builder;
     if (argc > 2 && QByteArray(argv[2]) == "input")
         QTimer::singleShot(300, &Window, [&Window] { Window.InputSegmentValues(); });
     const double Seconds = argc > 1 ? std::atof(argv[1]) : 3;
     QTimer::singleShot(int(Seconds * 1000), &App, [&Form] {
-        Form.Session.SetSaved(true);
+        Form.Session().SetSaved(true);
         Form.Builder->Builder().FigChanged = false;
         QApplication::quit();
     });

@@ -9,6 +9,9 @@
 #include "editor/canvas/ZoomImageUnit.h"
 #include "editor/dialogs/RecoveryForm.h"
 #include "editor/dialogs/VideoForm.h"
+#include "editor/mainwindow/BuilderLink.h"
+#include "editor/mainwindow/ExportCommands.h"
+#include "editor/mainwindow/FileCommands.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "model/app/Settings.h"
 #include "session/Autosave.h"
@@ -76,20 +79,20 @@ int main(int argc, char** argv) {
     bool Ok = Shoot(Form, Folder, "main-window.png");
     // The selected figure with its last two poses behind it.
     const TZoomView& View = Form.EditImage->View();
-    const TRectF Around = Form.Session.EditFrame().Figures[0].ExtentF();
+    const TRectF Around = Form.Session().EditFrame().Figures[0].ExtentF();
     const TPointF From = View.PageToImage({Around.Left - 60, Around.Top - 20});
     const TPointF To = View.PageToImage({Around.Right + 20, Around.Bottom + 20});
     Ok = Shoot(*Form.EditImage->Surface(), Folder, "onion-skins.png",
                QRect(QPoint(int(From.X), int(From.Y)), QPoint(int(To.X), int(To.Y)))) &&
          Ok;
 
-    Form.VideoOptions->Reset(TExportFormat::efVideo);
-    Form.VideoOptions->show();
-    Ok = Shoot(*Form.VideoOptions, Folder, "export.png") && Ok;
-    Form.VideoOptions->hide();
+    Form.Exports->VideoOptions->Reset(TExportFormat::efVideo);
+    Form.Exports->VideoOptions->show();
+    Ok = Shoot(*Form.Exports->VideoOptions, Folder, "export.png") && Ok;
+    Form.Exports->VideoOptions->hide();
 
     const QString Recovery = RecoveryFolder(Settings().AppDataDir);
-    LeaveRecoveryCopy(Form.Session, Recovery, QStringLiteral("/home/sam/Animations/walk.mvx"));
+    LeaveRecoveryCopy(Form.Session(), Recovery, QStringLiteral("/home/sam/Animations/walk.mvx"));
     std::vector<TRecoveryOffer> Offers = ClaimOrphanedRecoveries(Recovery);
     TRecoveryForm Dialog(Offers, &Form);
     Dialog.show();
@@ -97,9 +100,9 @@ int main(int argc, char** argv) {
     Dialog.hide();
 
     OpenBuilderScene(Form);
-    Ok = Shoot(*Form.Builder, Folder, "figure-builder.png") && Ok;
+    Ok = Shoot(*Form.Builder->Builder, Folder, "figure-builder.png") && Ok;
     // Nothing here is worth keeping: no question about saving on the way out.
-    Form.Session.SetSaved(true);
+    Form.Session().SetSaved(true);
     Form.Builder->Builder().FigChanged = false;
     return Ok ? 0 : 1;
 }

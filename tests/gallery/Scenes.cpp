@@ -5,6 +5,9 @@
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "editor/dialogs/AskerUnit.h"
+#include "editor/mainwindow/BuilderLink.h"
+#include "editor/mainwindow/ExportCommands.h"
+#include "editor/mainwindow/FileCommands.h"
 #include "editor/mainwindow/MainUnit.h"
 #include "model/objects/SpriteUnit.h"
 
@@ -51,10 +54,10 @@ void ShowWindow(TMainForm& AForm, int AWidth, int AHeight) {
 }
 
 void PoseWalk(TMainForm& AForm) {
-    AForm.Session.AddFigure(1, {200, 200}, false, 0.8f);
+    AForm.Session().AddFigure(1, {200, 200}, false, 0.8f);
     for (int Step = 0; Step < 12; ++Step) {
-        for (uint16_t F = 0; F < AForm.Session.EditFrame().NumFigures(); ++F) {
-            TFigure& Figure = AForm.Session.EditFrame().Figures[F];
+        for (uint16_t F = 0; F < AForm.Session().EditFrame().NumFigures(); ++F) {
+            TFigure& Figure = AForm.Session().EditFrame().Figures[F];
             const double Swing = 0.5 * std::sin(Step * 0.9 + F);
             Figure.FigSegments[8].Angle = 1.96 + Swing;
             Figure.FigSegments[9].Angle = 1.18 - Swing;
@@ -67,13 +70,13 @@ void PoseWalk(TMainForm& AForm) {
         }
         AForm.NextFrameButtonClick();
     }
-    AForm.Session.EditFrame().SelectFigure(0, true);
+    AForm.Session().EditFrame().SelectFigure(0, true);
     AForm.Canvas->DrawFigures();
 }
 
 void OpenBuilderScene(TMainForm& AForm) {
-    AForm.CreateFigureType1Click();
-    TFigureBuilderForm& Window = *AForm.Builder;
+    AForm.Builder->CreateFigureType();
+    TFigureBuilderForm& Window = *AForm.Builder->Builder;
     Window.resize(760, 560);
     QCoreApplication::processEvents();
     TFigureBuilder& B = Window.Builder();

@@ -21,15 +21,15 @@ int main(int argc, char** argv) {
     ShowWindow(Form, 1100, 720);
     PoseWalk(Form);
     if (argc > 2 && QByteArray(argv[2]) == "play") {
-        for (int F = 0; F < Form.Session.Project().Doc.NumFrames(); ++F)
-            Form.Session.SetFrameTween(F, 4, false);
+        for (int F = 0; F < Form.Session().Project().Doc.NumFrames(); ++F)
+            Form.Session().SetFrameTween(F, 4, false);
         Form.PlaybackPanel->RepeatCheckBox->setChecked(true);
-        Form.PlayButtonClick();
+        Form.PlaybackPanel->PlayButton->click();
     }
     const double Seconds = argc > 1 ? std::atof(argv[1]) : 3;
     // Nothing here is worth keeping: no question about saving on the way out.
     QTimer::singleShot(int(Seconds * 1000), &App, [&Form] {
-        Form.Session.SetSaved(true);
+        Form.Session().SetSaved(true);
         QApplication::quit();
     });
     return App.exec();

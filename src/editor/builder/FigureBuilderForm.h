@@ -19,7 +19,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolButton;
-struct TActionTable;
+class TActionTable;
 class TEditSession;
 class TSegmentInputForm;
 class TSpriteForm;

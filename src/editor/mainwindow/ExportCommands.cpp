@@ -1,47 +1,72 @@
-// The main window's export commands: File > Export Animation and the hidden
-// Export Test.
-
-#include "editor/mainwindow/MainUnit.h"
+#include "editor/mainwindow/ExportCommands.h"
 
 #include "editor/dialogs/ImageExport.h"
 #include "editor/dialogs/ImageOptionsForm.h"
 #include "editor/dialogs/ProgressForm.h"
 #include "editor/dialogs/VideoExportRun.h"
 #include "editor/dialogs/VideoForm.h"
+#include "editor/mainwindow/ActionTable.h"
 #include "files/AnimationFile.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
+#include "session/EditSession.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QMenuBar>
 
-bool TMainForm::ReadyToExport() {
+TExportCommands::TExportCommands(const TMainParts& AParts) : QObject(&AParts.Window), FParts(AParts) {
+    ImageOptions = new TImageOptionsForm(FParts.Session.Project(), &FParts.Window);
+    VideoOptions = new TVideoForm(FParts.Session.Project(), &FParts.Window);
+    Progress = new TProgressForm(FParts.Session, &FParts.Window);
+    Progress->OpenUrl = [this](const QUrl& AUrl) { return FParts.OpenUrl(AUrl); };
+    VideoRun = new TVideoExportRun(FParts.Session.Project(), *Progress, this);
+    connect(VideoRun, &TVideoExportRun::Started, this, [this] { EnableMenu(false); });
+    connect(VideoRun, &TVideoExportRun::Ended, this, [this] { EnableMenu(true); });
+}
+
+void TExportCommands::Contribute(TActionTable& ATable) {
+    using P = TPhraseType;
+    ATable.Contribute(QStringLiteral("export.gif"),
+                      {P::MFAnimatedGif, {}, [this] { ExportVideo(TExportFormat::efGif); }});
+    ATable.Contribute(QStringLiteral("export.apng"),
+                      {P::MFAnimatedPng, {}, [this] { ExportVideo(TExportFormat::efPng); }});
+    ATable.Contribute(QStringLiteral("export.video"),
+                      {P::MFAVIVideo, {}, [this] { ExportVideo(TExportFormat::efVideo); }});
+    ATable.Contribute(QStringLiteral("export.images"), {P::MFImages, {}, [this] { ExportImages(); }});
+    ATable.Contribute(QStringLiteral("export.test"),
+                      {QStringLiteral("Export Test"), {}, [this] { ExportTest(); }, afHidden});
+}
+
+void TExportCommands::Attach(const TActionTable& ATable) {
+    FMenu = ATable.Menu(QStringLiteral("ExportMenu"));
+}
+
+bool TExportCommands::ReadyToExport() {
     if (Progress->InProgress() || VideoRun->Running())
         return false;
     // The last export's result, which stays on top, would hide the next one's windows.
     Progress->hide();
-    if (Session.Project().Doc.NumFrames() == 0) {
+    if (FParts.Session.Project().Doc.NumFrames() == 0) {
         Asker().Inform(Phrase(TPhraseType::MNoFrames));
         return false;
     }
-    EndDragAndStop();
+    FParts.EndDragAndStop();
     return true;
 }
 
 // The save dialog starts beside the animation, with its name, when it has one.
-QString TMainForm::AskExportPath(const QString& AFilter, const QString& AExtension) {
-    const QFileInfo Animation(Session.MvxPath());
-    const QString Start = Session.MvxPath().isEmpty()
-                              ? Settings().MvxDir
-                              : Animation.dir().filePath(Animation.completeBaseName() + AExtension);
+QString TExportCommands::AskExportPath(const QString& AFilter, const QString& AExtension) {
+    const QString Mvx = FParts.Session.MvxPath();
+    const QFileInfo Animation(Mvx);
+    const QString Start = Mvx.isEmpty() ? Settings().MvxDir
+                                        : Animation.dir().filePath(Animation.completeBaseName() + AExtension);
     return Asker().SaveFileName(Start, AFilter);
 }
 
-void TMainForm::ExportImagesClick() {
+void TExportCommands::ExportImages() {
     if (!ReadyToExport())
         return;
     const QString Chosen =
@@ -53,12 +78,12 @@ void TMainForm::ExportImagesClick() {
     ImageOptions->TakeFileName(Chosen);
     if (ImageOptions->exec() != QDialog::Accepted)
         return;
-    EnableControlsExport(false);
-    ExportImagesWithProgress(Session.Project(), *ImageOptions, *Progress, WithExtension(Chosen, {}));
-    EnableControlsExport(true);
+    EnableMenu(false);
+    ExportImagesWithProgress(FParts.Session.Project(), *ImageOptions, *Progress, WithExtension(Chosen, {}));
+    EnableMenu(true);
 }
 
-void TMainForm::ExportVideoClick(TExportFormat AFormat) {
+void TExportCommands::ExportVideo(TExportFormat AFormat) {
     if (!ReadyToExport())
         return;
     // The encoders are part of the system: say which is missing before any dialog.
@@ -95,7 +120,7 @@ void TMainForm::ExportVideoClick(TExportFormat AFormat) {
     VideoRun->Start(Job);
 }
 
-void TMainForm::ExportTestClick() {
+void TExportCommands::ExportTest() {
     if (!ReadyToExport())
         return;
     const QString Chosen = AskExportPath(Phrase(TPhraseType::MFAVIVideo), {});
@@ -105,8 +130,8 @@ void TMainForm::ExportTestClick() {
     VideoRun->StartTest(RemoveExtention(Chosen), VideoOptions->Job(Chosen));
 }
 
-void TMainForm::EnableControlsExport(bool AEnable) {
+void TExportCommands::EnableMenu(bool AEnable) {
     // The export draws from a copy: editing goes on, one export at a time.
-    if (auto* Export = menuBar()->findChild<QMenu*>(QStringLiteral("ExportMenu")))
-        Export->setEnabled(AEnable);
+    if (FMenu)
+        FMenu->setEnabled(AEnable);
 }

@@ -1,30 +1,23 @@
-// The main window's memory: the settings file read at the first activation and
-// written at closing, the window's place, and the language of every caption.
-
-#include "editor/mainwindow/MainUnit.h"
-
-#include "editor/builder/FigureBuilderForm.h"
-#include "editor/selectors/SelectorForm.h"
+#include "editor/mainwindow/WindowSettings.h"
 
 #include "editor/canvas/EditCanvas.h"
-#include "editor/canvas/ToolbarFrame.h"
 #include "editor/dialogs/OptionsForm.h"
+#include "editor/mainwindow/ActionTable.h"
 #include "editor/mainwindow/HelpFiles.h"
 #include "editor/mainwindow/MainStatusBar.h"
+#include "editor/mainwindow/Themes.h"
 #include "editor/panel/TrackBarLabel.h"
 #include "editor/playback/PlaybackController.h"
 #include "editor/playback/PlaybackPanel.h"
-#include "editor/timeline/TimelineUnit.h"
 #include "files/SettingsFile.h"
 #include "model/app/Asker.h"
 #include "model/app/Captions.h"
 #include "model/app/MultiLanguage.h"
 #include "model/core/ErrorLog.h"
 #include "model/objects/BackgroundRegistry.h"
+#include "session/EditSession.h"
 
-#include <QAction>
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
@@ -34,14 +27,12 @@
 #include <stdexcept>
 
 namespace {
-const QString PlacementName = QStringLiteral("MainForm");
-const QString BuilderPlacementName = QStringLiteral("FigureBuilder");
 
 // A window goes where it was, on a screen that is still there; AShow shows a
 // maximised one at once.
-void RestorePlacement(QWidget& AWindow, const TIniText& AIni, const QString& AName, bool AShow) {
+void RestorePlacement(QWidget& AWindow, const TIniText& AIni, bool AShow) {
     const TWindowPlacement Placement =
-        ReadPlacement(AIni, AName, {AWindow.geometry(), AWindow.isMaximized()});
+        ReadPlacement(AIni, AWindow.objectName(), {AWindow.geometry(), AWindow.isMaximized()});
     QList<QRect> Screens;
     for (const QScreen* Screen : QGuiApplication::screens())
         Screens << Screen->availableGeometry();
@@ -54,39 +45,55 @@ void RestorePlacement(QWidget& AWindow, const TIniText& AIni, const QString& ANa
         AWindow.showMaximized();
 }
 
-void KeepPlacement(TIniText& AIni, const QWidget& AWindow, const QString& AName) {
+void KeepPlacement(TIniText& AIni, const QWidget& AWindow) {
     const bool Maximised = AWindow.isMaximized();
-    WritePlacement(AIni, AName, {Maximised ? AWindow.normalGeometry() : AWindow.geometry(), Maximised});
+    WritePlacement(AIni, AWindow.objectName(),
+                   {Maximised ? AWindow.normalGeometry() : AWindow.geometry(), Maximised});
 }
 
 } // namespace
 
-void TMainForm::LoadSettings() {
+TWindowSettings::TWindowSettings(const TMainParts& AParts, TPlaybackPanel& APlaybackPanel,
+                                 std::vector<QWidget*> AWindows)
+    : QObject(&AParts.Window), FParts(AParts), FPlaybackPanel(APlaybackPanel), FWindows(std::move(AWindows)) {
+    Options = new TOptionsForm(&FParts.Window);
+    connect(Options, &TOptionsForm::HelpRequested, this,
+            [this] { FParts.OpenHelpFile(QStringLiteral("guide/getting-started.html#options")); });
+}
+
+void TWindowSettings::Contribute(TActionTable& ATable) {
+    ATable.Contribute(
+        QStringLiteral("edit.options"),
+        {TPhraseType::MOptions, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O), [this] { ShowOptions(); }});
+}
+
+void TWindowSettings::Load() {
     TSettings& S = Settings();
     const QString Path = SettingsFilePath(S);
     const bool FirstRun = !QFileInfo::exists(Path);
     QString Problem;
     const TIniText Ini = TIniText::FromFile(Path, &Problem);
     if (!Problem.isEmpty())
-        LogError(std::runtime_error(Problem.toStdString()), "TMainForm.LoadSettings");
+        LogError(std::runtime_error(Problem.toStdString()), "TWindowSettings.Load");
     // The desktop's own palette tells whether the user likes it dark.
     S.DarkMode = QGuiApplication::palette().window().color().lightness() < 128;
     ReadSettings(Ini, S);
 
-    RestorePlacement(*this, Ini, PlacementName, true);
-    // Until it has a place of its own, the builder opens over the middle of the main window.
-    Builder->move(geometry().center() - Builder->rect().center());
-    RestorePlacement(*Builder, Ini, BuilderPlacementName, false);
-    for (QWidget* Selector : Selectors()) {
-        Selector->move(geometry().center() - Selector->rect().center());
-        RestorePlacement(*Selector, Ini, Selector->objectName(), false);
+    QWidget& Main = *FWindows.front();
+    RestorePlacement(Main, Ini, true);
+    for (QWidget* Other : FWindows) {
+        if (Other == &Main)
+            continue;
+        // Until it has a place of its own, a window opens over the middle of the main window.
+        Other->move(Main.geometry().center() - Other->rect().center());
+        RestorePlacement(*Other, Ini, false);
     }
 
     FindLanguages();
     // A language whose file is gone gives way to English, and that is kept.
     if (!MultiLang().GetLangs().contains(S.Language)) {
         S.Language = QStringLiteral("English");
-        SaveSettings();
+        Save();
     } else {
         SetLanguage(S.Language);
     }
@@ -97,21 +104,16 @@ void TMainForm::LoadSettings() {
             if (Chosen >= 0)
                 SetLanguage(Langs[Chosen]);
         }
-        SaveSettings();
+        Save();
     }
-
-    ShowHandlesAction->setChecked(S.ShowHandles);
-    ShowCameraAction->setChecked(S.ShowCamera);
-    FitZoomAction->setChecked(S.PlayFitZoom);
-    PlaybackPanel->RepeatCheckBox->setChecked(S.LoopPlay);
-    Timeline->UpdateBevelColor();
-    UpdateRecentMenu();
+    FPlaybackPanel.RepeatCheckBox->setChecked(S.LoopPlay);
+    emit SettingsChanged();
 }
 
-void TMainForm::SaveSettings() {
+void TWindowSettings::Save() {
     // The animation's size, rate and easing are what the next new one starts with.
     TSettings& S = Settings();
-    const TDocument& Doc = Session.Project().Doc;
+    const TDocument& Doc = FParts.Session.Project().Doc;
     S.DimX = Doc.AnimWidth;
     S.DimY = Doc.AnimHeight;
     S.FrameRate = Doc.FrameRate;
@@ -120,17 +122,14 @@ void TMainForm::SaveSettings() {
     // The sections of windows not open in this run stay as they were.
     TIniText Ini = TIniText::FromFile(Path);
     WriteSettings(S, Ini);
-    KeepPlacement(Ini, *this, PlacementName);
-    // The builder's place is kept once it has been on the screen.
-    if (Builder->testAttribute(Qt::WA_WState_Created))
-        KeepPlacement(Ini, *Builder, BuilderPlacementName);
-    for (const QWidget* Selector : Selectors())
-        if (Selector->testAttribute(Qt::WA_WState_Created))
-            KeepPlacement(Ini, *Selector, Selector->objectName());
+    // A window's place is kept once it has been on the screen.
+    for (const QWidget* Window : FWindows)
+        if (Window == FWindows.front() || Window->testAttribute(Qt::WA_WState_Created))
+            KeepPlacement(Ini, *Window);
     SaveIniFile(Ini, Path);
 }
 
-bool TMainForm::SetLanguage(const QString& ALang) {
+bool TWindowSettings::SetLanguage(const QString& ALang) {
     if (!MultiLang().SetLang(ALang))
         return false;
     Settings().Language = ALang;
@@ -138,62 +137,59 @@ bool TMainForm::SetLanguage(const QString& ALang) {
     return true;
 }
 
-void TMainForm::LanguageChanged() {
-    UpdateTitle();
-    EditingFrameChanged();
-    ShowEditingFrameNumber();
-    UpdateUndoMenu();
-    Status->ShowFrame();
-    Status->ShowFigure();
-    Timeline->Draw();
-    PlaybackPanel->SyncRate(Session.Project().Doc.FrameRate);
+void TWindowSettings::ApplyTheme() {
+    UpdateTheme(Settings().DarkMode);
+    FParts.Canvas.Redraw();
 }
 
-void TMainForm::Options1Click() {
-    EndDragAndStop();
-    Options->Fill(TOptionValues::Current(Session.Project().Doc), MultiLang().GetLangs());
+void TWindowSettings::ShowOptions() {
+    FParts.EndDragAndStop();
+    Options->Fill(TOptionValues::Current(FParts.Session.Project().Doc), MultiLang().GetLangs());
     if (Options->exec() == QDialog::Accepted)
         ApplyOptions(Options->Values());
 }
 
-void TMainForm::ApplyOptions(const TOptionValues& AValues) {
-    const TOptionValues Old = TOptionValues::Current(Session.Project().Doc);
+bool TWindowSettings::ConfirmNewSize() const {
+    const TDocument& Doc = FParts.Session.Project().Doc;
+    if (Doc.NumFrames() == 0)
+        return true;
+    // A picture background is laid out for the old size.
+    const TBackgroundRegistry& Backs = FParts.Session.Project().Backgrounds;
+    const bool Pictures = std::any_of(Doc.Frames.begin(), Doc.Frames.end(), [&Backs](const auto& AFrame) {
+        const uint16_t Back = AFrame->Background();
+        return Back < Backs.Count() && Backs[Back].Format() != TImageFormat::ifSolid;
+    });
+    QString Question = Phrase(TPhraseType::OChangeDimAll);
+    if (Backs.Count() > 1 && Pictures)
+        Question = Phrase(TPhraseType::OBackAlignLost) + ' ' + Question;
+    return Confirm(Question, TTone::Warning);
+}
+
+void TWindowSettings::ApplyOptions(const TOptionValues& AValues) {
+    TDocument& Doc = FParts.Session.Project().Doc;
+    const TOptionValues Old = TOptionValues::Current(Doc);
     if (AValues == Old)
         return;
-    TDocument& Doc = Session.Project().Doc;
     TSettings& S = Settings();
     if (AValues.Width != Old.Width || AValues.Height != Old.Height) {
-        if (Doc.NumFrames() > 0) {
-            // A picture background is laid out for the old size.
-            const TBackgroundRegistry& Backs = Session.Project().Backgrounds;
-            const bool Pictures =
-                std::any_of(Doc.Frames.begin(), Doc.Frames.end(), [&Backs](const auto& AFrame) {
-                    const uint16_t Back = AFrame->Background();
-                    return Back < Backs.Count() && Backs[Back].Format() != TImageFormat::ifSolid;
-                });
-            QString Question = Phrase(TPhraseType::OChangeDimAll);
-            if (Backs.Count() > 1 && Pictures)
-                Question = Phrase(TPhraseType::OBackAlignLost) + ' ' + Question;
-            // No keeps everything as it was, the other choices too.
-            if (!Confirm(Question, TTone::Warning))
-                return;
-        }
-        Playback->Stop();
-        SetAnimationDimensions(AValues.Width, AValues.Height);
+        // No keeps everything as it was, the other choices too.
+        if (!ConfirmNewSize())
+            return;
+        FParts.Playback.Stop();
+        emit SizeChosen(AValues.Width, AValues.Height);
     }
     if (AValues.Speed != Old.Speed)
-        PlaybackPanel->RateScrollBar->setValue(AValues.Speed);
+        FPlaybackPanel.RateScrollBar->setValue(AValues.Speed);
     if (AValues.AutoEasing != Old.AutoEasing) {
         Doc.TweenLinear = !AValues.AutoEasing;
         if (Doc.NumFrames() > 0)
-            Session.SetSaved(false);
+            FParts.Session.SetSaved(false);
     }
     S.NumOnion = uint8_t(AValues.NumOnion);
     S.OnionAhead = AValues.ShowAhead;
     if (AValues.Language != Old.Language)
         SetLanguage(AValues.Language);
     S.ShowHandles = AValues.ShowHandles;
-    ShowHandlesAction->setChecked(S.ShowHandles);
     S.ShrinkHandlesClose = AValues.Autosize;
     S.OutlineHandles = AValues.BlackOutline;
     S.Autosave = AValues.Autosave;
@@ -207,8 +203,9 @@ void TMainForm::ApplyOptions(const TOptionValues& AValues) {
             S.BuilderColor = 0xFFFFFE;
         ApplyTheme();
     }
-    SaveSettings();
-    Status->ShowFigure();
-    if (!Playing())
-        Canvas->Redraw();
+    Save();
+    emit SettingsChanged();
+    FParts.Status.ShowFigure();
+    if (!FParts.Playing())
+        FParts.Canvas.Redraw();
 }
