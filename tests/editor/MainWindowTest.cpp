@@ -33,6 +33,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
+#include <set>
+
 namespace {
 class MainWindowTest : public TMainFormTest {
 protected:
@@ -319,6 +322,30 @@ TEST_F(MainWindowTest, FirstImpressions) {
     Rate->setValue(6);
     QCoreApplication::processEvents();
     EXPECT_EQ(Form->PlaybackPanel->PlayButton->width(), PlayWidth);
+}
+
+// The commands come from several controllers: no key may start two of them,
+// and the menus hold them in the order users know.
+TEST_F(MainWindowTest, EveryKeyStartsOneCommand) {
+    // The window's own: its menus and the keys without a menu item.
+    std::set<const QAction*> Commands;
+    for (const QAction* Action : Form->actions())
+        Commands.insert(Action);
+    for (const QMenu* Menu : Form->menuBar()->findChildren<QMenu*>())
+        for (const QAction* Action : Menu->actions())
+            Commands.insert(Action);
+    std::map<QString, QString> Owner;
+    for (const QAction* Action : Commands)
+        for (const QKeySequence& Key : Action->shortcuts()) {
+            const auto [Found, Fresh] = Owner.emplace(Key.toString(), Action->text());
+            EXPECT_TRUE(Fresh) << Key.toString().toStdString() << " starts both "
+                               << Found->second.toStdString() << " and " << Action->text().toStdString();
+        }
+    const QList<QAction*> Edit = Form->menuBar()->actions().at(1)->menu()->actions();
+    ASSERT_GE(Edit.size(), 2);
+    EXPECT_EQ(Edit.at(0), Form->Action("edit.undo"));
+    EXPECT_EQ(Edit.at(1), Form->Action("edit.redo"));
+    EXPECT_EQ(Form->Action("no.such.command"), nullptr);
 }
 
 TEST_F(MainWindowTest, DarkThemeFromTheOptions) {

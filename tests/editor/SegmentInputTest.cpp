@@ -224,7 +224,7 @@ protected:
     bool WithDialog(std::function<void(TSegmentInputForm&)> AInside, std::function<void()> AOpen) {
         bool Shown = false;
         QTimer::singleShot(0, Form->SegmentInput->SegmentInput, [&] {
-            Shown = Form->SegmentInput->isVisible();
+            Shown = Form->SegmentInput->SegmentInput->isVisible();
             AInside(*Form->SegmentInput->SegmentInput);
         });
         AOpen();

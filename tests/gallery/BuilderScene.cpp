@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     const double Seconds = argc > 1 ? std::atof(argv[1]) : 3;
     QTimer::singleShot(int(Seconds * 1000), &App, [&Form] {
         Form.Session().SetSaved(true);
-        Form.Builder->Builder().FigChanged = false;
+        Form.Builder->Builder->Builder().FigChanged = false;
         QApplication::quit();
     });
     return App.exec();

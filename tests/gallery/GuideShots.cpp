@@ -103,6 +103,6 @@ int main(int argc, char** argv) {
     Ok = Shoot(*Form.Builder->Builder, Folder, "figure-builder.png") && Ok;
     // Nothing here is worth keeping: no question about saving on the way out.
     Form.Session().SetSaved(true);
-    Form.Builder->Builder().FigChanged = false;
+    Form.Builder->Builder->Builder().FigChanged = false;
     return Ok ? 0 : 1;
 }
