@@ -25,7 +25,7 @@ constexpr int Frames = 1000;
 constexpr int Figures = 20;
 
 void BuildProject(TEditSession& ASession) {
-    ASession.NewProject();
+    ASession.Files().NewProject();
     TDocument& Doc = BenchProject().Doc;
     Doc.SetNumFrames(Frames);
     for (int F = 0; F < Frames; ++F)
@@ -39,7 +39,7 @@ void BuildProject(TEditSession& ASession) {
                 AFigure.FigSegments[8].Angle = 1.9 + 0.3 * std::sin(F * 0.13 + I);
             });
     LinkAllFrames(BenchProject().Doc);
-    ASession.SetEditFrame(Frames / 2);
+    ASession.Frames().SetEditFrame(Frames / 2);
 }
 
 double Ms(const QElapsedTimer& ATimer) {

@@ -79,7 +79,7 @@ struct TEditorScene {
         Image.resize(1280 + TZoomImage::BarThickness, 720 + TZoomImage::BarThickness);
         Image.show();
         QCoreApplication::processEvents();
-        Session.NewProject();
+        Session.Files().NewProject();
         TFigures& Frame = Session.EditFrame();
         Frame.SetNumFigures(0);
         FillCrowd(Frame, AScale);

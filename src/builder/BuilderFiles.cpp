@@ -115,7 +115,8 @@ bool TFigureBuilder::Registering(QString& AName) const {
         return false;
     }
     AName = FiguresPath.isEmpty()
-                ? Asker().AskName(TNameKind::NewFigure, {}, FSession.DefaultEntryName(TNameKind::NewFigure))
+                ? Asker().AskName(TNameKind::NewFigure, {},
+                                  FSession.Registries().DefaultEntryName(TNameKind::NewFigure))
                 : QFileInfo(FiguresPath).completeBaseName();
     return !AName.trimmed().isEmpty();
 }
@@ -127,7 +128,7 @@ uint16_t TFigureBuilder::RegisterType(const QString& AName) {
     Entry->Assign(Type());
     Entry->ComputeIsSingleColor();
     Entry->Correspondence.clear();
-    return FSession.RegisterFigureType(std::move(Entry), AName);
+    return FSession.Registries().RegisterFigureType(std::move(Entry), AName);
 }
 
 bool TFigureBuilder::AddToAnimation(TPointF APos) {
@@ -138,7 +139,7 @@ bool TFigureBuilder::AddToAnimation(TPointF APos) {
     const uint16_t Index = RegisterType(Name);
     SetFigTypeEdit(Index);
     FigChanged = false;
-    FSession.AddFigure(Index, APos, false, 1);
+    FSession.Figures().AddFigure(Index, APos, false, 1);
     emit Finished();
     return true;
 }
@@ -163,7 +164,7 @@ bool TFigureBuilder::ModifyFigureType() {
     // The new type and its figures' new poses are one undo step of the animation.
     const TEditSession::TFrameStep Step(FSession, TPhraseType::BEditTypeCap);
     const uint16_t NewIndex = Target == 1 ? RegisterType(Name) : Target;
-    FSession.UpdateFramesForType({Type(), Figure(), Old, Target, NewIndex});
+    FSession.Registries().UpdateFramesForType({Type(), Figure(), Old, Target, NewIndex});
     SetFigTypeEdit(NewIndex);
     InitUndo();
     FigChanged = false;

@@ -56,35 +56,37 @@ void TLegacyMainForm::BuildFileMenu(TActionTable& ATable) {
         *AddMenu(P::MFile),
         {
             {P::MFNew, QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewProject(); }},
-            {P::MFOpen, QKeySequence(Qt::CTRL | Qt::Key_O), EditCommand([this] { Session.OpenAnimation(); })},
-            {P::MFSave, QKeySequence(Qt::CTRL | Qt::Key_S), EditCommand([this] { Session.Save(); })},
+            {P::MFOpen, QKeySequence(Qt::CTRL | Qt::Key_O),
+             EditCommand([this] { Session.Files().OpenAnimation(); })},
+            {P::MFSave, QKeySequence(Qt::CTRL | Qt::Key_S), EditCommand([this] { Session.Files().Save(); })},
             {P::MFSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-             EditCommand([this] { Session.SaveAs(); })},
+             EditCommand([this] { Session.Files().SaveAs(); })},
             {P::MFExport, QKeySequence(Qt::CTRL | Qt::Key_E), EditCommand([this] { Export->Run(); })},
             {},
             {P::MFBack, QKeySequence(Qt::CTRL | Qt::Key_B),
-             EditCommand([this] { Session.LoadBackground(); })},
+             EditCommand([this] { Session.Registries().LoadBackground(); })},
             {P::MFSprite, QKeySequence(Qt::CTRL | Qt::Key_I),
-             EditCommand([this] { Session.LoadSprites(EditImage->CentrePage()); })},
+             EditCommand([this] { Session.Registries().LoadSprites(EditImage->CentrePage()); })},
             {P::MFLoadFig, QKeySequence(Qt::CTRL | Qt::Key_F),
-             EditCommand([this] { Session.LoadFigures(EditImage->CentrePage()); })},
+             EditCommand([this] { Session.Files().LoadFigures(EditImage->CentrePage()); })},
             {P::MFCreateFig, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F),
              [this] { CreateFigureTypeClick(); }},
             // Commands for the curious, shown by Shift+Ctrl+clicking Add Frame.
             {QStringLiteral("SVG handles"),
              {},
-             EditCommand(
-                 [this] { Session.SaveSvgFrame(&Canvas->Renderer.Options, EditImage->View().Scale()); }),
+             EditCommand([this] {
+                 Session.Files().SaveSvgFrame(&Canvas->Renderer.Options, EditImage->View().Scale());
+             }),
              afHidden},
             {QStringLiteral("SVG no handles"),
              {},
-             EditCommand([this] { Session.SaveSvgFrame(nullptr, EditImage->View().Scale()); }),
+             EditCommand([this] { Session.Files().SaveSvgFrame(nullptr, EditImage->View().Scale()); }),
              afHidden},
             {P::MDelOutside,
              {},
              EditCommand([this] {
                  QApplication::setOverrideCursor(Qt::WaitCursor);
-                 Session.DeleteFiguresOutsideArea({});
+                 Session.Figures().DeleteFiguresOutsideArea({});
                  QApplication::restoreOverrideCursor();
              }),
              afHidden},
@@ -102,19 +104,21 @@ void TLegacyMainForm::BuildEditMenu(TActionTable& ATable) {
             {P::Undo, QKeySequence(Qt::CTRL | Qt::Key_Z), EditCommand([this] { Session.Undo(); })},
             {P::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y), EditCommand([this] { Session.Redo(); })},
             {},
-            {P::MSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A), [this] { Session.SelectAll(false); }},
+            {P::MSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A),
+             [this] { Session.Figures().SelectAll(false); }},
             {P::MDuplicateHint, QKeySequence(Qt::CTRL | Qt::Key_D),
-             EditCommand([this] { Session.DuplicateSelected(20 / EditImage->View().Scale()); })},
-            {P::MCopyFigures, QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Session.CopyFigures(); }},
+             EditCommand([this] { Session.Figures().DuplicateSelected(20 / EditImage->View().Scale()); })},
+            {P::MCopyFigures, QKeySequence(Qt::CTRL | Qt::Key_C),
+             [this] { Session.Clipboard().CopyFigures(); }},
             {P::MPasteFigures, QKeySequence(Qt::CTRL | Qt::Key_V),
-             EditCommand([this] { Session.PasteFigures(); }), 0, &PasteFiguresAction},
+             EditCommand([this] { Session.Clipboard().PasteFigures(); }), 0, &PasteFiguresAction},
             {},
             {P::MTLDeleteSel, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D),
-             EditCommand([this] { Session.DeleteSelectedFrames(); })},
+             EditCommand([this] { Session.Frames().DeleteSelectedFrames(); })},
             {P::MTLCopySel, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C),
-             EditCommand([this] { Session.CopyFrames(); })},
+             EditCommand([this] { Session.Clipboard().CopyFrames(); })},
             {P::MPasteFrames, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V),
-             EditCommand([this] { Session.PasteFramesAtEnd(); }), 0, &PasteFramesAction},
+             EditCommand([this] { Session.Clipboard().PasteFramesAtEnd(); }), 0, &PasteFramesAction},
             {},
             {P::MShowHandles, QKeySequence(Qt::CTRL | Qt::Key_H), nullptr, afCheckable, &ShowHandlesAction},
             {P::MOptions, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), [this] { OptionsClick(); }},
@@ -156,21 +160,23 @@ void TLegacyMainForm::BuildButtonKeys() {
     Key(Qt::Key_A, Editing([this] { AddFrameClick(); }));
     Key(Qt::Key_F, Editing([this] { AddFigureClick(); }));
     Key(Qt::Key_B, Editing([this] { BackgroundClick(); }));
-    Key(Qt::Key_Delete, Editing(EditCommand([this] { Session.DeleteSelected(); })));
+    Key(Qt::Key_Delete, Editing(EditCommand([this] { Session.Figures().DeleteSelected(); })));
     Key(Qt::Key_E, Editing([this] { EditFigureTypeClick(); }));
-    Key(Qt::Key_O, Editing(EditCommand([this] { Session.CenterSelected(std::nullopt); })));
+    Key(Qt::Key_O, Editing(EditCommand([this] { Session.Figures().CenterSelected(std::nullopt); })));
     Key(Qt::SHIFT | Qt::Key_O,
-        Editing(EditCommand([this] { Session.CenterSelected(EditImage->CentrePage()); })));
-    Key(Qt::Key_M, Editing(EditCommand([this] { Session.FlipSelected(false); })));
-    Key(Qt::CTRL | Qt::Key_M, Editing(EditCommand([this] { Session.FlipSelected(true); })));
+        Editing(EditCommand([this] { Session.Figures().CenterSelected(EditImage->CentrePage()); })));
+    Key(Qt::Key_M, Editing(EditCommand([this] { Session.Figures().FlipSelected(false); })));
+    Key(Qt::CTRL | Qt::Key_M, Editing(EditCommand([this] { Session.Figures().FlipSelected(true); })));
     Key(Qt::Key_C, Editing([this] { FigureControls->ColorButtonClick(); }));
-    Key(Qt::Key_J, Editing(EditCommand([this] { Session.ToggleJoin(); })));
-    Key(Qt::SHIFT | Qt::Key_Up, Editing(EditCommand([this] { Session.ChangeFigOrder(true, false); })));
-    Key(Qt::SHIFT | Qt::Key_Down, Editing(EditCommand([this] { Session.ChangeFigOrder(false, false); })));
+    Key(Qt::Key_J, Editing(EditCommand([this] { Session.Figures().ToggleJoin(); })));
+    Key(Qt::SHIFT | Qt::Key_Up,
+        Editing(EditCommand([this] { Session.Figures().ChangeFigOrder(true, false); })));
+    Key(Qt::SHIFT | Qt::Key_Down,
+        Editing(EditCommand([this] { Session.Figures().ChangeFigOrder(false, false); })));
     Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Up,
-        Editing(EditCommand([this] { Session.ChangeFigOrder(true, true); })));
+        Editing(EditCommand([this] { Session.Figures().ChangeFigOrder(true, true); })));
     Key(Qt::CTRL | Qt::SHIFT | Qt::Key_Down,
-        Editing(EditCommand([this] { Session.ChangeFigOrder(false, true); })));
+        Editing(EditCommand([this] { Session.Figures().ChangeFigOrder(false, true); })));
     Key(Qt::Key_P, Editing([this] { PlayClick(false); }));
     Key(Qt::CTRL | Qt::Key_P, Editing([this] { PlayClick(true); }));
     Key(Qt::Key_S, [this] { StopClick(); });

@@ -40,7 +40,7 @@ void TLegacyMainForm::LoadSettings() {
     // The program starts with a new project of the remembered size.
     Session.Project().Doc.AnimWidth = S.DimX;
     Session.Project().Doc.AnimHeight = S.DimY;
-    Session.NewProject();
+    Session.Files().NewProject();
     SetPlayInterval(Interval);
     ShowHandlesAction->setChecked(S.ShowHandles);
 }

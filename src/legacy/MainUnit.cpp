@@ -86,7 +86,7 @@ TLegacyMainForm::TLegacyMainForm(QWidget* AParent) : QMainWindow(AParent) {
     connect(Canvas, &TEditCanvas::SelectionChanged, FigureControls, &TFigureControls::SetFigureControls);
     connect(FigureControls, &TFigureControls::EditTypeRequested, this, &TLegacyMainForm::EditFigureTypeClick);
     connect(FigureControls, &TFigureControls::CenterInViewRequested, this,
-            [this] { Session.CenterSelected(EditImage->CentrePage()); });
+            [this] { Session.Figures().CenterSelected(EditImage->CentrePage()); });
     Options = new TLegacyOptionsForm(this);
     Export = new TLegacyExport(*this);
     BuildMenus();
@@ -209,18 +209,18 @@ void TLegacyMainForm::EndDragAndStop() {
 
 void TLegacyMainForm::OpenStartupFile(const QString& APath) {
     EndDragAndStop();
-    Session.OpenStartupFile(APath, EditImage->CentrePage());
+    Session.Files().OpenStartupFile(APath, EditImage->CentrePage());
 }
 
 void TLegacyMainForm::NewProject() {
     EndDragAndStop();
-    Session.NewProject();
+    Session.Files().NewProject();
 }
 
 void TLegacyMainForm::AddFrameClick() {
     Canvas->Interaction->EndDrag();
     FramePanel->CommitTweenBox();
-    if (Session.AddFrame()) {
+    if (Session.Frames().AddFrame()) {
         Canvas->Redraw();
         Timeline->GoToEnd();
     }
@@ -234,7 +234,7 @@ void TLegacyMainForm::AddFigureClick() {
         FigureSelector->activateWindow();
         return;
     }
-    Session.AddFigure(1, EditImage->CentrePage(), false, 1);
+    Session.Figures().AddFigure(1, EditImage->CentrePage(), false, 1);
 }
 
 void TLegacyMainForm::BackgroundClick() {
@@ -321,7 +321,7 @@ void TLegacyMainForm::closeEvent(QCloseEvent* AEvent) {
     }
     EndDragAndStop();
     FramePanel->CommitTweenBox();
-    if (!Session.ConfirmDiscardProject()) {
+    if (!Session.Files().ConfirmDiscardProject()) {
         AEvent->ignore();
         return;
     }

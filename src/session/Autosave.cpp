@@ -199,7 +199,8 @@ void TAutosave::Discard() {
 
 bool TAutosave::Recover(TRecoveryOffer& AOffer) {
     if (AOffer.Damaged || !AOffer.Info ||
-        !FSession.RecoverProject(AOffer.Entry.FilePath(QStringLiteral("mvx")), AOffer.Info->OriginalPath))
+        !FSession.Files().RecoverProject(AOffer.Entry.FilePath(QStringLiteral("mvx")),
+                                         AOffer.Info->OriginalPath))
         return false;
     FCopy.reset();
     WaitForWrite();

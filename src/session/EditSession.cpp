@@ -1,5 +1,5 @@
-// The session's frame list and edit frame: storing, selecting, inserting and
-// deleting frames, tween counts, and adding, deleting and selecting figures.
+// The session's shared edit state: its flags, the export lock, the frame step,
+// and the commands that reach the selected frames when the user agrees.
 
 #include "session/EditSession.h"
 
@@ -11,452 +11,129 @@
 
 #include <algorithm>
 
-namespace {
-
-bool Confirm(TPhraseType APhrase) {
-    return Confirm(Phrase(APhrase));
-}
-} // namespace
-
-TEditSession::TEditSession(TEdition AEdition, QObject* AParent) : QObject(AParent), FEdition(AEdition) {
+TEditSession::TEditSession(TEdition AEdition, QObject* AParent) : QObject(AParent), FState(AEdition) {
     InitUndo();
 }
 
 TEditSession::TExportLock::TExportLock(TEditSession& ASession) : FSession(ASession) {
-    if (FSession.FExports++ == 0)
+    if (FSession.FState.Exports++ == 0)
         emit FSession.ExportingChanged();
 }
 
 TEditSession::TExportLock::~TExportLock() {
-    if (--FSession.FExports == 0)
+    if (--FSession.FState.Exports == 0)
         emit FSession.ExportingChanged();
 }
 
 TEditSession::TFrameStep::TFrameStep(TEditSession& ASession, TPhraseType APhrase) : FSession(ASession) {
-    FSession.FFrameHistory.Begin(APhrase, FSession.CurrentEditing());
+    FSession.FState.History.Begin(APhrase, FSession.CurrentEditing());
 }
 
 TEditSession::TFrameStep::~TFrameStep() {
-    FSession.FFrameHistory.End(FSession.CurrentEditing());
+    FSession.FState.History.End(FSession.CurrentEditing());
     emit FSession.UndoChanged();
 }
 
 int TEditSession::EditingFrameNumber() const {
-    return FEditingFrame >= 0 ? FEditingFrame + 1 : FProject.Doc.NumFrames() + 1;
+    return FState.EditingFrame >= 0 ? FState.EditingFrame + 1 : FState.Project.Doc.NumFrames() + 1;
 }
 
 void TEditSession::SetSaved(bool AValue) {
-    if (AValue == FSaved)
+    if (AValue == FState.Saved)
         return;
-    FSaved = AValue;
+    FState.Saved = AValue;
     emit SavedChanged();
 }
 
 void TEditSession::SetEditingFrame(int AValue) {
-    FEditingFrame = AValue;
+    FState.EditingFrame = AValue;
     SetFrameEdited(false);
 }
 
 void TEditSession::SetFrameEdited(bool AValue) {
-    if (AValue == FFrameEditedSinceSelected)
+    if (AValue == FState.FrameEdited)
         return;
     const bool WasUnsaved = HasUnsavedWork();
-    FFrameEditedSinceSelected = AValue;
+    FState.FrameEdited = AValue;
     if (HasUnsavedWork() != WasUnsaved)
         emit SavedChanged();
 }
 
-void TEditSession::SetEditFrame(int AFrame) {
-    Guarded("TEditSession.SetEditFrame", [&] {
-        const TDocument& Doc = FProject.Doc;
-        int LastIndex = -1;
-        int32_t LastID = -1;
-        if (!FEditFrame.EditSelected.empty()) {
-            LastIndex = FEditFrame.EditSelected.back();
-            LastID = FEditFrame.Figures[LastIndex].ID;
-        }
-        SetEditingFrame(AFrame);
-        const TFigures* Source = nullptr;
-        if (AFrame == -1) {
-            FTweenBox = 0;
-            Source = Doc.Frames.empty() ? nullptr : Doc.Frames.back().get();
-        } else {
-            Source = Doc.Frames.at(AFrame).get();
-            FTweenBox = Source->FrameTween() - 1;
-        }
-        if (Source)
-            FEditFrame.Assign(*Source, true);
-        FEditFrame.FrameSelected = false;
-        // The figure selected last stays selected when the next frame has it too.
-        if (LastID >= 0) {
-            const int Found = FEditFrame.FindID(LastID, LastIndex, -1, -1);
-            if (Found >= 0)
-                FEditFrame.SelectFigure(Found, true);
-        }
-        InitUndo();
-        emit EditingFrameChanged();
-        emit EditFrameChanged();
-    });
-}
-
-bool TEditSession::AddFrame() {
-    return Guarded("TEditSession.AddFrame", false, [&] {
-        TDocument& Doc = FProject.Doc;
-        if (FEditingFrame >= 0) {
-            StoreEditedFrame(true, true);
-            return false;
-        }
-        if (Doc.NumFrames() >= MaxFrames) {
-            Asker().Inform(Phrase(TPhraseType::MNoMoreFrames));
-            return false;
-        }
-        const TFrameStep Step(*this, TPhraseType::MAddFrameCap);
-        SetSaved(false);
-        SetFrameEdited(false);
-        FFrameHistory.Change(Doc.NumFrames(), 0,
-                             [&] { AppendFrame(FProject.Doc, FEditFrame, TweenFromBox(FTweenBox)); });
-        FTweenBox = 0;
-        InitUndo();
-        emit FramesChanged();
-        emit EditingFrameChanged();
-        return true;
-    });
-}
-
-void TEditSession::StoreEditedFrame(bool GoToLastFrame, bool SetSelectedAsEdited) {
-    if (FEditingFrame < 0)
-        return;
-    Guarded("TEditSession.StoreEditedFrame", [&] {
-        TDocument& Doc = FProject.Doc;
-        const TFrameStep Step(*this, TPhraseType::MStoreFrameCap);
-        TFigures& Stored = *Doc.Frames.at(FEditingFrame);
-        const bool BackChanged = Stored.Background() != FEditFrame.Background() ||
-                                 Stored.BackgroundRatio() != FEditFrame.BackgroundRatio();
-        const auto Store = [&] {
-            const bool WasSelected = Stored.FrameSelected;
-            Stored.Assign(FEditFrame, true);
-            Stored.FrameSelected = WasSelected;
-            Stored.SetFrameTween(TweenFromBox(FTweenBox));
-            if (FEditingFrame > 0)
-                LinkFrames(*Doc.Frames[FEditingFrame - 1], Stored);
-            if (FEditingFrame + 1 < Doc.NumFrames())
-                LinkFrames(Stored, *Doc.Frames[FEditingFrame + 1]);
-        };
-        // Storing a frame as it was is no step of its own, and no change to save.
-        if (FFrameEditedSinceSelected || BackChanged || Stored.FrameTween() != TweenFromBox(FTweenBox)) {
-            FFrameHistory.Change(FEditingFrame, 1, Store);
-            SetSaved(false);
-        } else {
-            Store();
-        }
-        SetFrameEdited(false);
-        if (SetSelectedAsEdited && Doc.SelectedFrames.size() > 1 && BackChanged) {
-            bool Asked = false;
-            for (const int32_t F : Doc.SelectedFrames) {
-                TFigures& Other = *Doc.Frames[F];
-                if (F == FEditingFrame || Other.Background() == FEditFrame.Background())
-                    continue;
-                if (!Asked && !Confirm(TPhraseType::MOverwriteBack))
-                    break;
-                Asked = true;
-                SetSaved(false);
-                FFrameHistory.Change(F, 1, [&] {
-                    Other.SetBackground(FEditFrame.Background());
-                    Other.SetBackgroundRatio(FEditFrame.BackgroundRatio());
-                });
-            }
-        }
-        if (GoToLastFrame) {
-            ClearFrameSelection(FProject.Doc);
-            SetEditFrame(-1);
-        }
-        emit FramesChanged();
-        InitUndo();
-    });
-}
-
-bool TEditSession::CheckUnstoredFrame(int AFrame) {
-    if (!FFrameEditedSinceSelected || (FEditingFrame >= 0 && AFrame != FEditingFrame))
+bool TEditSession::AskApplyToSelectedFrames(TPhraseType APhrase) const {
+    if (FState.EditingFrame < 0 || FState.Project.Doc.SelectedFrames.size() < 2)
         return false;
-    if (!Confirm(TPhraseType::MUnstoredFrame))
-        return true;
-    SetFrameEdited(false);
-    return false;
+    return Confirm(Phrase(APhrase) + QStringLiteral(": ") + Phrase(TPhraseType::MOverwriteDef));
 }
 
-void TEditSession::SelectFrame(int AFrame, TFrameSelect AHow) {
-    Guarded("TEditSession.SelectFrame", [&] {
-        if (CheckUnstoredFrame(AFrame))
-            return;
-        if (AFrame != FEditingFrame)
-            StoreEditedFrame(false, true);
-        SetEditFrame(AFrame);
-        if (AFrame == -1) {
-            ClearFrameSelection(FProject.Doc);
-        } else if (AHow == TFrameSelect::Toggle) {
-            FLastFrameClicked = AFrame;
-            ToggleSelectedFrame(FProject.Doc, AFrame);
-        } else if (AHow == TFrameSelect::Range && FLastFrameClicked >= 0 &&
-                   FLastFrameClicked < FProject.Doc.NumFrames()) {
-            SelectFrameRange(FProject.Doc, FLastFrameClicked, AFrame);
-        } else {
-            ClearFrameSelection(FProject.Doc);
-            ToggleSelectedFrame(FProject.Doc, AFrame);
-            FLastFrameClicked = AFrame;
-        }
-        emit FramesChanged();
-    });
+void TEditSession::EditSelectedFigures(TPhraseType APhrase, const std::function<void(TFigures&)>& AAction) {
+    EditFrames(APhrase, APhrase, true, AAction);
 }
 
-void TEditSession::InsertFrame(int AFrame) {
-    Guarded("TEditSession.InsertFrame", [&] {
-        TDocument& Doc = FProject.Doc;
-        if (Doc.NumFrames() >= MaxFrames) {
-            Asker().Inform(Phrase(TPhraseType::MNoMoreFrames));
-            return;
-        }
-        if (CheckUnstoredFrame(-2) || AFrame < 0 || AFrame >= Doc.NumFrames())
-            return;
-        // The frames that get a copy of themselves in front: the clicked one, and
-        // every selected one when the user agrees.
-        std::vector<int32_t> At{AFrame};
-        if (AskApplyToSelectedFrames(TPhraseType::MTLInsert))
-            for (const int32_t F : Doc.SelectedFrames)
-                if (F != AFrame)
-                    At.push_back(F);
-        if (Doc.NumFrames() + int64_t(At.size()) > MaxFrames)
-            At = {AFrame};
-        std::sort(At.begin(), At.end());
-        // Where the copy made in front of AOld ends up once all are in.
-        const auto NewIndex = [&At](int32_t AOld) {
-            return AOld + int32_t(std::lower_bound(At.begin(), At.end(), AOld) - At.begin());
-        };
-        ClearFrameSelection(FProject.Doc);
-        const TFrameStep Step(*this, TPhraseType::MTLInsert);
-        FFrameHistory.Change(At.front(), At.back() - At.front() + 1, [&] {
-            // From the end, so that each place is still where it was.
-            int32_t Unused = -1;
-            for (auto F = At.rbegin(); F != At.rend(); ++F)
-                ShiftFrames(FProject.Doc, *F, 1, false, Unused);
-        });
-        if (FEditingFrame >= 0)
-            FEditingFrame =
-                FEditingFrame + int32_t(std::upper_bound(At.begin(), At.end(), FEditingFrame) - At.begin());
-        SetSaved(false);
-        SelectFrame(NewIndex(AFrame), TFrameSelect::Single);
-        for (const int32_t F : At)
-            if (F != AFrame)
-                ToggleSelectedFrame(FProject.Doc, NewIndex(F));
-        emit FramesChanged();
-    });
-}
-
-void TEditSession::DeleteFrame(int AFrame) {
-    Guarded("TEditSession.DeleteFrame", [&] {
-        TDocument& Doc = FProject.Doc;
-        if (AFrame < 0 || AFrame >= Doc.NumFrames() || !Confirm(TPhraseType::MDel1FrameCheck))
-            return;
-        const TFrameStep Step(*this, TPhraseType::MTLDelete);
-        FFrameHistory.Change(AFrame, 1, [&] { ::DeleteFrame(FProject.Doc, AFrame); });
-        const bool WasEdited = AFrame == FEditingFrame;
-        if (AFrame < FEditingFrame)
-            FEditingFrame -= 1;
-        SetSaved(Doc.NumFrames() == 0);
-        if (WasEdited)
-            SetEditFrame(-1);
-        else
-            emit EditingFrameChanged();
-        emit FramesChanged();
-    });
-}
-
-void TEditSession::DeleteSelectedFrames() {
-    Guarded("TEditSession.DeleteSelectedFrames", [&] {
-        TDocument& Doc = FProject.Doc;
-        if (Doc.SelectedFrames.empty() || !Confirm(TPhraseType::MDelFrameCheck))
-            return;
-        const TFrameStep Step(*this, TPhraseType::MTLDeleteSel);
-        const int32_t First = *std::min_element(Doc.SelectedFrames.begin(), Doc.SelectedFrames.end());
-        const int32_t Last = *std::max_element(Doc.SelectedFrames.begin(), Doc.SelectedFrames.end());
-        FFrameHistory.Change(First, Last - First + 1, [this] { ::DeleteSelectedFrames(FProject.Doc); });
-        SetSaved(Doc.NumFrames() == 0);
-        SetEditFrame(-1);
-        emit FramesChanged();
-    });
-}
-
-void TEditSession::SetFrameTween(int AFrame, int ATweenCount, bool SetSelected) {
-    Guarded("TEditSession.SetFrameTween", [&] {
-        TDocument& Doc = FProject.Doc;
-        if (AFrame < 0 || AFrame >= Doc.NumFrames())
-            return;
-        SetSaved(false);
-        const TFrameStep Step(*this, TPhraseType::MTweenNum);
-        TFigures& Frame = *Doc.Frames[AFrame];
-        const bool Changed = Frame.FrameTween() != std::min(ATweenCount, 0xFFFF);
-        if (Changed)
-            FFrameHistory.Change(AFrame, 1, [&] { Frame.SetFrameTween(ATweenCount); });
-        if (Frame.FrameSelected || AFrame == FEditingFrame) {
-            FTweenBox = Frame.FrameTween() - 1;
-            emit EditingFrameChanged();
-        }
-        if (SetSelected && Changed && Doc.SelectedFrames.size() > 1) {
-            bool Confirmed = false;
-            for (const int32_t F : Doc.SelectedFrames) {
-                TFigures& Other = *Doc.Frames[F];
-                if (Other.FrameTween() == Frame.FrameTween())
-                    continue;
-                if (!Confirmed && !Confirm(TPhraseType::MOverwriteTween))
-                    break;
-                Confirmed = true;
-                FFrameHistory.Change(F, 1, [&] { Other.SetFrameTween(Frame.FrameTween()); });
-            }
-        }
-        emit FramesChanged();
-        emit TweensChanged();
-    });
-}
-
-void TEditSession::TweenToTimeline() {
-    const TFrameStep Step(*this, TPhraseType::MTweenToAnim);
-    StoreEditedFrame(false, false);
-    int32_t Editing = FEditingFrame;
-    const std::vector<int32_t>& Selected = FProject.Doc.SelectedFrames;
-    if (Selected.empty())
-        return;
-    // The in-betweens come in after each selected key frame, inside this run.
-    const int32_t First = *std::min_element(Selected.begin(), Selected.end());
-    const int32_t Last = *std::max_element(Selected.begin(), Selected.end());
-    bool Made = false;
-    FFrameHistory.Change(First, Last - First + 1, [&] {
-        Made = TweenSelectedToFrames(FProject.Doc, FProject.Doc.TweenLinear, Editing);
-    });
-    if (!Made) {
-        if (CanTweenSelectedToFrames(FProject.Doc))
-            Asker().Inform(Phrase(TPhraseType::MNoMoreFrames));
-        return;
-    }
-    FEditingFrame = Editing;
-    if (FEditingFrame >= 0)
-        FTweenBox = FProject.Doc.Frames[FEditingFrame]->FrameTween() - 1;
-    SetSaved(false);
-    emit EditingFrameChanged();
-    emit FramesChanged();
-}
-
-void TEditSession::AddFigure(uint16_t AFigureType, TPointF APos, bool AddingMultiple, float AScale) {
-    Guarded("TEditSession.AddFigure", [&] {
-        if (FEditFrame.NumFigures() >= 0xFFFE) {
-            Asker().Inform(Phrase(TPhraseType::MNoMoreFig));
-            return;
-        }
-        const int32_t ID = FProject.Doc.NewFigureID();
-        const auto Add = [&](TFigures& AFrame) {
-            const uint16_t Index = AFrame.NumFigures();
-            AFrame.SetNumFigures(Index + 1);
-            TFigure& Figure = AFrame.Figures[Index];
-            Figure.SetFigType(FProject.FigureTypes, AFigureType);
-            Figure.SetScale(AScale);
-            Figure.Move(APos - Figure.FigVertices[0].Point);
-            Figure.ID = ID;
-        };
-        Add(FEditFrame);
-        FEditFrame.SelectFigure(FEditFrame.NumFigures() - 1, true);
-        // Figures added together are all asked about with the first, and are one undo step.
-        if (!AddingMultiple) {
-            AssignUndo(TPhraseType::MUndoAddFig);
-            FAddFigureDoMultiFrame = AskApplyToSelectedFrames(TPhraseType::MUndoAddFig);
-        } else {
-            FUndoRing.AmendUndo(FEditFrame);
-        }
-        if (FAddFigureDoMultiFrame)
-            ChangeSelectedFrames(TPhraseType::MUndoAddFig, false, nullptr, [&](TFigures& AFrame) {
-                if (AFrame.NumFigures() <= 0xFFFD)
-                    Add(AFrame);
-            });
+void TEditSession::EditFrames(TPhraseType AAsk, TPhraseType AStep, bool ACarrySelection,
+                              const std::function<void(TFigures&)>& AAction) {
+    if (!AskApplyToSelectedFrames(AAsk)) {
+        AAction(FState.EditFrame);
+        AssignUndo(AStep);
         emit EditFrameChanged();
-    });
-}
-
-void TEditSession::DuplicateSelected(float AOffset) {
-    if (!FEditFrame.DuplicateSelected(AOffset, FProject.Doc.LastFigureID))
         return;
-    AssignUndo(TPhraseType::BUndoDuplicate);
-    emit EditFrameChanged();
-}
-
-void TEditSession::DeleteSelected() {
-    if (FEditFrame.NumSelected() == 0)
-        return;
-    // Figures and the types they leave unused go, and come back, together.
-    const TFrameStep Step(*this, TPhraseType::MUndoDelete);
-    // The types of the figures going, the last selected first.
-    std::vector<uint16_t> Types;
-    for (auto Fig = FEditFrame.EditSelected.rbegin(); Fig != FEditFrame.EditSelected.rend(); ++Fig)
-        if (const uint16_t Type = FEditFrame.Figures[*Fig].FigType();
-            std::find(Types.begin(), Types.end(), Type) == Types.end())
-            Types.push_back(Type);
-    const bool Several = FEditFrame.NumSelected() > 1;
-    const auto Delete = [](TFigures& AFrame) {
-        AFrame.DeleteSelected();
-        if (AFrame.NumFigures() > 0)
-            AFrame.SelectFigure(AFrame.NumFigures() - 1, true);
-    };
-    const bool InFrames = AskApplyToSelectedFrames(TPhraseType::MUndoDelete);
-    if (InFrames)
-        ChangeSelectedFrames(TPhraseType::MUndoDelete, true, Delete, Delete);
-    else {
-        Delete(FEditFrame);
-        // Letting a type go stores the frame, and that must be kept with the step.
-        SetFrameEdited(true);
     }
-    if (!RemoveUnusedTypes(Types, Several ? TRemoval::AskEachOfSeveral : TRemoval::AskOne) && !InFrames)
-        AssignUndo(TPhraseType::MUndoDelete);
-    emit EditFrameChanged();
+    ChangeSelectedFrames(AStep, ACarrySelection, AAction, AAction);
 }
 
-void TEditSession::DeleteFiguresOutsideArea(const std::function<void(int)>& AProgress) {
-    TDocument& Doc = FProject.Doc;
-    const int32_t Count = Doc.NumFrames();
-    if (Count == 0)
-        return;
-    StoreEditedFrame(false, false);
+void TEditSession::ChangeSelectedFrames(TPhraseType AStep, bool ACarrySelection,
+                                        const std::function<void(TFigures&)>& AEditAction,
+                                        const std::function<void(TFigures&)>& AFrameAction) {
+    TDocument& Doc = FState.Project.Doc;
+    std::vector<int32_t> Frames = Doc.SelectedFrames;
+    std::sort(Frames.begin(), Frames.end());
+    std::vector<int32_t> IDs;
+    for (const uint16_t Fig : FState.EditFrame.EditSelected)
+        IDs.push_back(FState.EditFrame.Figures[Fig].ID);
+    // One frame step holds the edit frame and the stored frames, with the links
+    // to the frames around them.
+    const int32_t First = std::max(Frames.front() - 1, 0);
+    const int32_t Last = std::min(Frames.back() + 1, Doc.NumFrames() - 1);
     {
-        const TFrameStep Step(*this, TPhraseType::MUndoDelete);
-        FFrameHistory.Change(0, Count, [&] {
-            for (int32_t F = 0; F < Count; ++F) {
-                if (F % 20 == 0 && AProgress)
-                    AProgress(int(int64_t(F) * 100 / Count));
-                DeleteUnseenFigures(*Doc.Frames[F], Doc.AnimWidth, Doc.AnimHeight);
+        const TFrameStep Step(*this, AStep);
+        if (AEditAction)
+            AEditAction(FState.EditFrame);
+        FState.History.Change(First, Last - First + 1, [&] {
+            for (const int32_t F : Frames) {
+                TFigures& Frame = *Doc.Frames[F];
+                if (!ACarrySelection) {
+                    AFrameAction(Frame);
+                    continue;
+                }
+                Frame.SelectNone();
+                for (const int32_t ID : IDs)
+                    if (const int Fig = Frame.FindID(ID, 0, 0, Frame.NumFigures() - 1); Fig >= 0)
+                        Frame.SelectFigure(Fig, false);
+                if (Frame.NumSelected() > 0)
+                    AFrameAction(Frame);
+                // Each frame is left with its last figure selected alone.
+                if (Frame.NumFigures() > 0)
+                    Frame.SelectFigure(Frame.NumFigures() - 1, true);
+            }
+            for (const int32_t F : Frames) {
                 if (F > 0)
                     LinkFrames(*Doc.Frames[F - 1], *Doc.Frames[F]);
+                if (F + 1 < Doc.NumFrames() && !std::binary_search(Frames.begin(), Frames.end(), F + 1))
+                    LinkFrames(*Doc.Frames[F], *Doc.Frames[F + 1]);
             }
         });
     }
-    if (AProgress)
-        AProgress(100);
-    // A stored frame is shown as it now is; a new frame keeps its pose, less what no one sees.
-    if (FEditingFrame >= 0) {
-        SetEditFrame(FEditingFrame);
-    } else {
-        DeleteUnseenFigures(FEditFrame, Doc.AnimWidth, Doc.AnimHeight);
-        InitUndo();
-        emit EditFrameChanged();
-    }
+    // The edit frame's own undo steps would stand in front of the frame step.
+    InitUndo();
     SetSaved(false);
     emit FramesChanged();
-}
-
-void TEditSession::ResetSelectedPose() {
-    FEditFrame.ResetSelectedPose();
-    AssignUndo(TPhraseType::BUndoMove);
     emit EditFrameChanged();
 }
 
-void TEditSession::SelectAll(bool ASameType) {
-    if (ASameType)
-        FEditFrame.SelectSameType();
-    else
-        FEditFrame.SelectAll();
-    emit EditFrameChanged();
+std::unique_ptr<TFigures> TEditSession::EditFrameAsStored() const {
+    if (FState.EditingFrame < 0)
+        return nullptr;
+    auto Stored = std::make_unique<TFigures>();
+    Stored->Assign(FState.EditFrame, true);
+    Stored->SetFrameTween(TweenFromBox(FState.TweenBox));
+    return Stored;
 }

@@ -7,8 +7,8 @@
 
 TFrameHistory::TEditing TEditSession::CurrentEditing() const {
     auto Copy = std::make_shared<TFigures>();
-    Copy->Assign(FEditFrame, true);
-    return {FEditingFrame, std::move(Copy), FTweenBox};
+    Copy->Assign(FState.EditFrame, true);
+    return {FState.EditingFrame, std::move(Copy), FState.TweenBox};
 }
 
 void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing, const TRegistryEffects& AEffects) {
@@ -17,10 +17,10 @@ void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing, const T
             emit FigureTypeInserted(Type);
         else
             emit FigureTypeRemoved(Type);
-    SetEditingFrame(std::min(AEditing.Frame, FProject.Doc.NumFrames() - 1));
-    FEditFrame.Assign(*AEditing.EditFrame, true);
-    FTweenBox = AEditing.TweenBox;
-    FUndoRing.InitUndo(FEditFrame);
+    SetEditingFrame(std::min(AEditing.Frame, FState.Project.Doc.NumFrames() - 1));
+    FState.EditFrame.Assign(*AEditing.EditFrame, true);
+    FState.TweenBox = AEditing.TweenBox;
+    FState.UndoRing.InitUndo(FState.EditFrame);
     SetSaved(false);
     emit UndoChanged();
     emit EditingFrameChanged();
@@ -34,13 +34,13 @@ void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing, const T
 }
 
 void TEditSession::InitUndo() {
-    FUndoRing.InitUndo(FEditFrame);
+    FState.UndoRing.InitUndo(FState.EditFrame);
     emit UndoChanged();
 }
 
 void TEditSession::AssignUndo(TPhraseType APhrase) {
-    FUndoRing.AssignUndo(FEditFrame, APhrase);
-    FFrameHistory.DropRedo();
+    FState.UndoRing.AssignUndo(FState.EditFrame, APhrase);
+    FState.History.DropRedo();
     if (APhrase != TPhraseType::Undo)
         SetFrameEdited(true);
     emit UndoChanged();
@@ -55,28 +55,29 @@ bool TEditSession::Redo() {
 }
 
 bool TEditSession::TakeStep(bool ABack) {
-    if (ABack ? FUndoRing.Undo(FEditFrame) : FUndoRing.Redo(FEditFrame)) {
+    if (ABack ? FState.UndoRing.Undo(FState.EditFrame) : FState.UndoRing.Redo(FState.EditFrame)) {
         emit UndoChanged();
         emit EditFrameChanged();
         return true;
     }
-    if (!(ABack ? FFrameHistory.CanUndo() : FFrameHistory.CanRedo()))
+    if (!(ABack ? FState.History.CanUndo() : FState.History.CanRedo()))
         return false;
-    ClearFrameSelection(FProject.Doc);
+    ClearFrameSelection(FState.Project.Doc);
     TRegistryEffects Effects;
-    const TFrameHistory::TEditing Editing = ABack ? FFrameHistory.Undo(Effects) : FFrameHistory.Redo(Effects);
+    const TFrameHistory::TEditing Editing =
+        ABack ? FState.History.Undo(Effects) : FState.History.Redo(Effects);
     ApplyEditing(Editing, Effects);
     return true;
 }
 
 QString TEditSession::UndoCaption() const {
-    if (FUndoRing.CanUndo() || !FFrameHistory.CanUndo())
-        return FUndoRing.UndoCaption();
-    return Phrase(TPhraseType::Undo) + ' ' + Phrase(FFrameHistory.UndoPhrase());
+    if (FState.UndoRing.CanUndo() || !FState.History.CanUndo())
+        return FState.UndoRing.UndoCaption();
+    return Phrase(TPhraseType::Undo) + ' ' + Phrase(FState.History.UndoPhrase());
 }
 
 QString TEditSession::RedoCaption() const {
-    if (FUndoRing.CanRedo() || !FFrameHistory.CanRedo())
-        return FUndoRing.RedoCaption();
-    return Phrase(TPhraseType::Redo) + ' ' + Phrase(FFrameHistory.RedoPhrase());
+    if (FState.UndoRing.CanRedo() || !FState.History.CanRedo())
+        return FState.UndoRing.RedoCaption();
+    return Phrase(TPhraseType::Redo) + ' ' + Phrase(FState.History.RedoPhrase());
 }

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         TScriptedTest::SetUp();
         UseProject(Session.Project());
-        ASSERT_TRUE(Session.NewProject());
+        ASSERT_TRUE(Session.Files().NewProject());
         Session.EditFrame().SetNumFigures(0);
         // A chain of three segments, straight up from the origin.
         auto Chain = std::make_unique<TFigureType>();
@@ -30,9 +30,9 @@ protected:
         Chain->SetDrawOrder(TObjectKind::segment, -1);
         ChainType = FigureTypes().Add(std::move(Chain), "Chain");
         // Figure 0 is a chain; a stick figure hangs on its top end, another on its origin.
-        Session.AddFigure(ChainType, {300, 200}, false, 1);
-        Session.AddFigure(1, {100, 100}, false, 1);
-        Session.AddFigure(1, {500, 100}, false, 1);
+        Session.Figures().AddFigure(ChainType, {300, 200}, false, 1);
+        Session.Figures().AddFigure(1, {100, 100}, false, 1);
+        Session.Figures().AddFigure(1, {500, 100}, false, 1);
         TFigures& Frame = Session.EditFrame();
         Frame.StartAttaching(1);
         ASSERT_TRUE(Frame.AttachFigure(1, 0, 3, true));
@@ -42,7 +42,7 @@ protected:
             Frame.RotateSegments(0, 0, 0.01, false, true);
             Frame.RotateSegments(0, 1, 0.02, false, false);
             Frame.PositionAttachedFigure(0);
-            Session.AddFrame();
+            Session.Frames().AddFrame();
         }
         Builder = std::make_unique<TFigureBuilder>(Session);
     }
@@ -159,7 +159,7 @@ TEST_F(TypeCommitTest, TheStockFigureStaysAndCancelAtTheNameChangesNoFrame) {
 // Split twice, the old root ends up hanging from a new segment: its angle
 // carries over as it was, not as an angle relative to its new parent.
 TEST_F(TypeCommitTest, AFigureInTheDefaultPoseTakesTheBuildersShape) {
-    Session.AddFigure(1, {200, 250}, false, 1);
+    Session.Figures().AddFigure(1, {200, 250}, false, 1);
     ASSERT_TRUE(Builder->EditType(1));
     Builder->Select({0, TObjectKind::segment});
     Builder->Split(false);
@@ -190,13 +190,13 @@ TEST_F(TypeCommitTest, TheBuilderFollowsItsTypeWhenATypeBelowItIsRemoved) {
     const uint16_t Spare = AddType("Spare", 20);
     const uint16_t Edited = AddType("Edited", 30);
     const uint16_t Last = AddType("Last", 40);
-    Session.AddFigure(Edited, {100, 300}, false, 1);
-    Session.AddFigure(Last, {400, 300}, false, 1);
+    Session.Figures().AddFigure(Edited, {100, 300}, false, 1);
+    Session.Figures().AddFigure(Last, {400, 300}, false, 1);
     ASSERT_TRUE(Builder->EditType(Edited));
     Builder->Select({0, TObjectKind::segment});
     Builder->ChangeThickness(3, false);
 
-    Session.DeleteUnusedTypes();
+    Session.Registries().DeleteUnusedTypes();
     ASSERT_EQ(FigureTypes().Name(Spare), "Edited");
     EXPECT_EQ(Builder->FigTypeEdit(), Spare);
     // Undo puts "Spare" back below it, and redo takes it out again: the builder follows both.
@@ -220,7 +220,7 @@ TEST_F(TypeCommitTest, TheBuilderLetsGoOfItsTypeWhenThatTypeIsRemoved) {
     Type->SetDrawOrder(TObjectKind::segment, -1);
     const uint16_t Gone = FigureTypes().Add(std::move(Type), "Gone");
     ASSERT_TRUE(Builder->EditType(Gone));
-    Session.DeleteUnusedTypes();
+    Session.Registries().DeleteUnusedTypes();
     ASSERT_EQ(NumFigureTypes(), Gone);
     EXPECT_EQ(Builder->FigTypeEdit(), 0);
     EXPECT_FALSE(Builder->ModifyFigureType());

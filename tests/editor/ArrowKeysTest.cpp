@@ -65,7 +65,7 @@ TEST_F(ArrowKeysTest, KeysAwayFromTheCanvasDoNothing) {
 }
 
 TEST_F(ArrowKeysTest, CtrlLeftAndRightPickTheNeighbour) {
-    Form->Session().AddFigure(1, {500, 150}, false, 1);
+    Form->Session().Figures().AddFigure(1, {500, 150}, false, 1);
     TFigures& Frame = Form->Session().EditFrame();
     Frame.SelectFigure(0, true);
     Hold(Qt::Key_Left, 1, Qt::ControlModifier); // from the first round to the last

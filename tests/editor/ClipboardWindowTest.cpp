@@ -53,8 +53,8 @@ TEST_F(ClipboardWindowTest, CtrlCAndCtrlVCopyAndPasteTheSelectedFigures) {
 
 TEST_F(ClipboardWindowTest, FramesFromTheKeysAndTheTimelineMenu) {
     AddFrames(2);
-    Form->Session().SelectFrame(0, TFrameSelect::Single);
-    Form->Session().SelectFrame(1, TFrameSelect::Range);
+    Form->Session().Frames().SelectFrame(0, TFrameSelect::Single);
+    Form->Session().Frames().SelectFrame(1, TFrameSelect::Range);
     QTest::keyClick(Form.get(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
     QTest::keyClick(Form.get(), Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_EQ(Document().NumFrames(), 4);
@@ -74,7 +74,7 @@ TEST_F(ClipboardWindowTest, FramesFromTheKeysAndTheTimelineMenu) {
     EXPECT_EQ(StoredX(2), StoredX(3));
 
     // The frame panel's buttons: the last frame alone, copied and pasted at the end.
-    Form->Session().SelectFrame(5, TFrameSelect::Single);
+    Form->Session().Frames().SelectFrame(5, TFrameSelect::Single);
     ASSERT_TRUE(Form->FramePanel->CopySelFrameButton->isEnabled());
     Form->FramePanel->CopySelFrameButton->click();
     Form->FramePanel->PasteFrameButton->click();

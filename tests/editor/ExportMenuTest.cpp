@@ -218,7 +218,7 @@ TEST_F(ExportMenuTest, ExportTestWritesEveryFormatBesideTheChosenPath) {
 TEST_F(ExportMenuTest, EditingSavingAndPlayingGoOnWhileAVideoIsExported) {
     AddFrames(3);
     for (int F = 0; F < 3; ++F)
-        Form->Session().SetFrameTween(F, 40, false);
+        Form->Session().Frames().SetFrameTween(F, 40, false);
     const int64_t Played = TPlayer(Document().Frames).TotalFrameCount(-1);
     Asked->Files = {Dir.filePath("long.avi")};
     WithVideoOptions([](TVideoForm& AForm) {
@@ -232,13 +232,13 @@ TEST_F(ExportMenuTest, EditingSavingAndPlayingGoOnWhileAVideoIsExported) {
     // Another frame, every figure gone from it, a save and a run of playback.
     QApplication::setActiveWindow(Form.get());
     QTest::keyClick(Form.get(), Qt::Key_Space);
-    Form->Session().SelectFrame(0, TFrameSelect::Single);
+    Form->Session().Frames().SelectFrame(0, TFrameSelect::Single);
     Form->Session().EditFrame().SelectAll();
     Asked->Answers = {TAnswer::Yes};
-    Form->Session().DeleteSelected();
-    Form->Session().SetFrameTween(1, 2, false);
+    Form->Session().Figures().DeleteSelected();
+    Form->Session().Frames().SetFrameTween(1, 2, false);
     Asked->Files = {Dir.filePath("edited.mvx")};
-    Form->Session().SaveAs();
+    Form->Session().Files().SaveAs();
     EXPECT_TRUE(Form->Session().Saved());
     Form->PlaybackPanel->PlayButton->click();
     Form->Playback->Stop();
@@ -355,7 +355,7 @@ TEST_F(ExportMenuTest, TheExportStartsBesideTheAnimationAndEndsSayingWhereItWent
     ASSERT_TRUE(QDir().mkpath(Dir.filePath("scenes")));
     const QString Animation = Dir.filePath("scenes/walk.mvx");
     Asked->Files = {Animation};
-    Form->Session().SaveAs();
+    Form->Session().Files().SaveAs();
     ASSERT_EQ(Form->Session().MvxPath(), Animation);
 
     QList<QUrl> Opened;

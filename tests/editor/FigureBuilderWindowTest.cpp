@@ -141,7 +141,7 @@ TEST_F(FigureBuilderWindowTest, EOpensTheSelectedTypeAndTheCommitMovesStickFigur
 // the builder, tied to no registry entry: adding it makes a new type.
 TEST_F(FigureBuilderWindowTest, CtrlEOpensJoinedFiguresAsOneTypeInTheBuilder) {
     TFigures& Frame = Form->Session().EditFrame();
-    Form->Session().AddFigure(1, {400, 180}, false, 1);
+    Form->Session().Figures().AddFigure(1, {400, 180}, false, 1);
     Frame.StartAttaching(1);
     ASSERT_TRUE(Frame.AttachFigure(1, 0, 5, true));
     const uint16_t Types = NumFigureTypes();
@@ -159,7 +159,7 @@ TEST_F(FigureBuilderWindowTest, CtrlEOpensJoinedFiguresAsOneTypeInTheBuilder) {
 
     // A lone figure has nothing joined: the builder is not asked.
     Builder->hide();
-    Form->Session().AddFigure(1, {100, 100}, false, 1);
+    Form->Session().Figures().AddFigure(1, {100, 100}, false, 1);
     Frame.SelectFigure(Frame.NumFigures() - 1, true);
     QTest::keyClick(Form.get(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_FALSE(Builder->isVisible());

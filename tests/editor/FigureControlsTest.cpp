@@ -123,8 +123,8 @@ TEST_F(FigureControlsTest, TheColourMarkerBringsBackATypesOwnColours) {
     Type->AddSegment(1, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
     Type->Segments[1].Color = 0xFF0000;
     Type->ComputeIsSingleColor();
-    Form->Session().AddFigure(FigureTypes().Add(std::move(Type), QStringLiteral("Two")), {300, 200}, false,
-                              1);
+    Form->Session().Figures().AddFigure(FigureTypes().Add(std::move(Type), QStringLiteral("Two")), {300, 200},
+                                        false, 1);
     Key(Qt::Key_C);
     EXPECT_TRUE(Panel().ColorButton->isChecked());
     EXPECT_EQ(Swatch(), QColor(0, 0, 255).rgb());
@@ -175,7 +175,7 @@ TEST_F(FigureControlsTest, CameraCommandsFromTheViewMenu) {
 }
 
 TEST_F(FigureControlsTest, JoinStaysArmedUntilAHandleIsPressed) {
-    Form->Session().AddFigure(1, {500, 150}, false, 1);
+    Form->Session().Figures().AddFigure(1, {500, 150}, false, 1);
     Form->Session().EditFrame().SelectFigure(1, true);
     Panel().SetFigureControls();
     ASSERT_TRUE(Panel().JoinButton->isEnabled());

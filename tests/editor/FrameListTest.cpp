@@ -153,7 +153,7 @@ TEST_F(FrameListTest, InsertDeleteAndShift) {
     Form->FrameList->SelectFrame(3, true);
     KeyState().KeyReleased(Qt::Key_Shift);
     Asked->Answers = {TAnswer::Yes};
-    Form->Session().DeleteSelectedFrames();
+    Form->Session().Frames().DeleteSelectedFrames();
     EXPECT_EQ(Document().NumFrames(), 0);
     EXPECT_TRUE(Form->Session().Saved());
     EXPECT_EQ(Form->Session().EditingFrame(), -1);
@@ -191,7 +191,7 @@ TEST_F(FrameListTest, OnionSkinsFollowTheFigure) {
     EXPECT_EQ(Ahead.Next[2], -1);
     EXPECT_EQ(FindOnions(Document(), Form->Session().EditFrame(), -1, 3, true).Next[0], -1);
     Form->Session().EditFrame().SelectAll();
-    Form->Session().AddFigure(1, {10, 10}, false, 1);
+    Form->Session().Figures().AddFigure(1, {10, 10}, false, 1);
     Form->Session().EditFrame().SelectAll();
     EXPECT_EQ(FindOnions(Document(), Form->Session().EditFrame(), 1, 3, true).Prev[0],
               -1); // two selected: none

@@ -130,8 +130,8 @@ TEST_F(LegacyWindowTest, EveryMenuCommandHasItsKey) {
 // control is an interval, labelled in frames per second.
 TEST_F(LegacyWindowTest, PlaysEachFrameForItsRepeatCount) {
     AddFrames(2);
-    Form->Session.SetFrameTween(0, 4, false);
-    Form->Session.SelectFrame(0, TFrameSelect::Single);
+    Form->Session.Frames().SetFrameTween(0, 4, false);
+    Form->Session.Frames().SelectFrame(0, TFrameSelect::Single);
     EXPECT_EQ(Form->RateLabel->text(), QStringLiteral("12.5 fps"));
     EXPECT_EQ(Form->FramePanel->FrameLabel->toolTip(), QStringLiteral("min:sec.ms  00:00.400"));
     Form->RateBar->setValue(40);
@@ -176,7 +176,7 @@ TEST_F(LegacyWindowTest, PasteFollowsTheSystemClipboardInEveryWindow) {
     EXPECT_FALSE(Form->PasteFiguresAction->isEnabled());
     EXPECT_FALSE(Other.PasteFiguresAction->isEnabled());
     // The panel's Paste button stays off when the selection changes.
-    Other.Session.SelectAll(false);
+    Other.Session.Figures().SelectAll(false);
     EXPECT_FALSE(Other.FigureControls->PasteFigureButton->isEnabled());
     Other.Session.SetSaved(true);
 }
@@ -229,7 +229,7 @@ TEST_F(LegacyWindowTest, TheBuilderOffersLinesAndCirclesOnly) {
 // The window's exports: a GIF with a frame a stored frame, and images once a tick.
 TEST_F(LegacyWindowTest, ExportsHeldFrames) {
     AddFrames(2);
-    Form->Session.SetFrameTween(1, 3, false);
+    Form->Session.Frames().SetFrameTween(1, 3, false);
     QTemporaryDir Dir;
     TLegacyExportValues Values;
     Values.Resize = 20;
@@ -305,7 +305,7 @@ TEST_F(LegacyWindowTest, TheCanvasFollowsEveryCommand) {
         return QPoint(int(std::floor(P.X)), int(std::floor(P.Y)));
     };
     const std::pair<const char*, std::function<void()>> Commands[] = {
-        {"frame clicked", [&] { Form->Session.SelectFrame(0, TFrameSelect::Single); }},
+        {"frame clicked", [&] { Form->Session.Frames().SelectFrame(0, TFrameSelect::Single); }},
         {"figure added", [&] { Form->AddFigureClick(); }},
         {"Ctrl+A", [&] { QTest::keyClick(Form.get(), Qt::Key_A, Qt::ControlModifier); }},
         {"right-drag",
@@ -318,7 +318,7 @@ TEST_F(LegacyWindowTest, TheCanvasFollowsEveryCommand) {
              Form->Canvas->Interaction->DragTick();
              QTest::mouseRelease(Surface, Qt::RightButton, Qt::NoModifier, At(Elbow + TPointF{20, 25}));
          }},
-        {"another frame clicked", [&] { Form->Session.SelectFrame(2, TFrameSelect::Single); }},
+        {"another frame clicked", [&] { Form->Session.Frames().SelectFrame(2, TFrameSelect::Single); }},
     };
     for (const auto& [Name, Run] : Commands) {
         SCOPED_TRACE(Name);
@@ -337,9 +337,9 @@ TEST_F(LegacyWindowTest, TheCanvasFollowsEveryCommand) {
 
     // Clicking frames and selecting changes nothing to save.
     Form->Session.SetSaved(true);
-    Form->Session.SelectFrame(1, TFrameSelect::Single);
+    Form->Session.Frames().SelectFrame(1, TFrameSelect::Single);
     QTest::keyClick(Form.get(), Qt::Key_A, Qt::ControlModifier);
-    Form->Session.SelectFrame(0, TFrameSelect::Single);
+    Form->Session.Frames().SelectFrame(0, TFrameSelect::Single);
     EXPECT_TRUE(Form->Session.Saved());
     EXPECT_FALSE(Form->windowTitle().startsWith('*'));
 }

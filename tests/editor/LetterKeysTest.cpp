@@ -81,7 +81,7 @@ TEST_F(LetterKeysTest, MenuShortcutsAsTheTableHasThem) {
 
     // Shift+Ctrl+A: every figure of the selected figure's type.
     TEditSession& Session = Form->Session();
-    Session.AddFigure(1, {500, 150}, false, 1);
+    Session.Figures().AddFigure(1, {500, 150}, false, 1);
     Session.EditFrame().SelectFigure(0, true);
     KeyState().KeyPressed(Qt::Key_Shift);
     ByKey(Qt::CTRL | Qt::SHIFT | Qt::Key_A)->trigger();
@@ -90,7 +90,7 @@ TEST_F(LetterKeysTest, MenuShortcutsAsTheTableHasThem) {
 
     // Ctrl+Alt+D: the selected frames go, after the question.
     AddFrames(3);
-    Session.SelectFrame(0, TFrameSelect::Single);
+    Session.Frames().SelectFrame(0, TFrameSelect::Single);
     Asked->Answers = {TAnswer::Yes};
     ByKey(Qt::CTRL | Qt::ALT | Qt::Key_D)->trigger();
     EXPECT_EQ(Document().NumFrames(), 2);

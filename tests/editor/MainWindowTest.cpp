@@ -115,8 +115,8 @@ TEST_F(MainWindowTest, CtrlLocksTheAxisForTheWholeDrag) {
 }
 
 TEST_F(MainWindowTest, RubberBandSelectsAndDeselects) {
-    Form->Session().AddFigure(1, {150, 180}, false, 1);
-    Form->Session().AddFigure(1, {500, 180}, false, 1);
+    Form->Session().Figures().AddFigure(1, {150, 180}, false, 1);
+    Form->Session().Figures().AddFigure(1, {500, 180}, false, 1);
     Form->Session().EditFrame().SelectFigure(2, true);
     // From empty canvas above the first two figures' hips, over them, then back.
     Drag({{100, 60}, {350, 250}, {200, 250}, {120, 70}});
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, RubberBandSelectsAndDeselects) {
 }
 
 TEST_F(MainWindowTest, ClicksSelectAndDoubleClicksSelectTheGroup) {
-    Form->Session().AddFigure(1, {150, 180}, false, 1);
+    Form->Session().Figures().AddFigure(1, {150, 180}, false, 1);
     Form->Session().EditFrame().StartAttaching(1);
     ASSERT_TRUE(Form->Session().EditFrame().AttachFigure(1, 0, 7, false));
     Form->Session().EditFrame().SelectFigure(0, true);
@@ -167,7 +167,7 @@ TEST_F(MainWindowTest, UndoAndRedoThroughTheMenu) {
 TEST_F(MainWindowTest, DeletingUnusedTypesIsTakenBackFromTheEditMenu) {
     auto Spare = std::make_unique<TFigureType>();
     CreateStickmanType(*Spare);
-    Form->Session().RegisterFigureType(std::move(Spare), QStringLiteral("Spare"));
+    Form->Session().Registries().RegisterFigureType(std::move(Spare), QStringLiteral("Spare"));
     AddFrames(1);
     MainMenu(TPhraseType::MDelUnused);
     ASSERT_EQ(NumFigureTypes(), 2);
@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, StatusFollowsTheDocument) {
     auto Type = std::make_unique<TFigureType>();
     Type->AddSegment(0, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
     FigureTypes().Add(std::move(Type), QStringLiteral("Thirteen char"));
-    Form->Session().AddFigure(2, {100.25f, 50}, false, 1);
+    Form->Session().Figures().AddFigure(2, {100.25f, 50}, false, 1);
     EXPECT_EQ(Form->Status->FigureStatus->text(),
               QStringLiteral("Figure: Thirteen c..,  id 1,  z-order 2,  x 100.3, y 50"));
     Form->Status->ShowSegment(0);
@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, ZoomFromTheViewMenuAndKeys) {
 }
 
 TEST_F(MainWindowTest, NewProjectAsksBeforeDroppingFigures) {
-    Form->Session().AddFigure(1, {100, 100}, false, 1);
+    Form->Session().Figures().AddFigure(1, {100, 100}, false, 1);
     QAction* New = nullptr;
     for (QAction* Action : Form->menuBar()->actions().first()->menu()->actions())
         if (Action->text() == QStringLiteral("New"))
@@ -472,7 +472,7 @@ TEST_F(MainWindowTest, OnionSkinsSayWhatTheyFollow) {
     // The new project's figure is selected: its skins can show.
     EXPECT_TRUE(Hint->text().isEmpty());
     // Two figures selected: whose skins would show is not clear.
-    Form->Session().AddFigure(1, {150, 180}, false, 1);
+    Form->Session().Figures().AddFigure(1, {150, 180}, false, 1);
     QTest::keyClick(Form.get(), Qt::Key_A, Qt::ControlModifier);
     ASSERT_EQ(Form->Session().EditFrame().NumSelected(), 2);
     EXPECT_EQ(Hint->text(), Phrase(TPhraseType::MOnionSelectOne));

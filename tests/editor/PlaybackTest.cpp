@@ -37,7 +37,7 @@ class PlaybackTest : public TMainFormTest {};
 
 TEST_F(PlaybackTest, PlaybackTicksByHand) {
     AddFrames(3);
-    Form->Session().SetFrameTween(0, 3, false);
+    Form->Session().Frames().SetFrameTween(0, 3, false);
     Form->PlaybackPanel->RepeatCheckBox->setChecked(false);
     Form->PlaybackPanel->RateScrollBar->setValue(33);
     EXPECT_EQ(Form->Playback->Timer->Interval(), 30);
@@ -95,7 +95,7 @@ TEST_F(PlaybackTest, PlaybackTicksByHand) {
 
 TEST_F(PlaybackTest, InBetweensBecomeFramesFromTheMenu) {
     AddFrames(3);
-    Form->Session().SetFrameTween(0, 3, false);
+    Form->Session().Frames().SetFrameTween(0, 3, false);
     Form->FrameList->SelectFrame(0, false);
     Form->Edits->TweenToTimeline();
     const TDocument& Doc = Document();
@@ -147,7 +147,7 @@ TEST_F(PlaybackTest, PlayingLeavesTheEditFrameTheUndoAndTheSavedStateAlone) {
 
 TEST_F(PlaybackTest, DuringPlaybackOnlyPlaybackActs) {
     AddFrames(3);
-    Form->Session().SetFrameTween(0, 3, false);
+    Form->Session().Frames().SetFrameTween(0, 3, false);
     Form->PlaybackPanel->RepeatCheckBox->setChecked(true);
     Form->Session().EditFrame().SelectAll();
     Form->Session().AssignUndo(TPhraseType::BUndoMove);
@@ -164,7 +164,7 @@ TEST_F(PlaybackTest, DuringPlaybackOnlyPlaybackActs) {
     // The timeline stays usable: a new tween count starts the key frame over.
     Form->Playback->Timer->Timer();
     EXPECT_GT(Form->Playback->Player()->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
-    Form->Session().SetFrameTween(0, 4, false);
+    Form->Session().Frames().SetFrameTween(0, 4, false);
     Form->Playback->Timer->Timer();
     EXPECT_EQ(Form->Playback->Player()->Frame->Figures[0].FigVertices[0].Point.X, FirstX);
 
@@ -188,7 +188,7 @@ TEST_F(PlaybackTest, BlendedBackgroundsShowInThePlayerAndTheTimeline) {
     TDocument& Doc = Document();
     Doc.Frames[0]->SetBackground(Red);
     Doc.Frames[1]->SetBackground(Blue);
-    Form->Session().SetFrameTween(0, 2, false);
+    Form->Session().Frames().SetFrameTween(0, 2, false);
     Form->PlaybackPanel->RepeatCheckBox->setChecked(false);
 
     // The in-between half way from red to blue shows both backgrounds blended.

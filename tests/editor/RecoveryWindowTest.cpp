@@ -31,13 +31,13 @@ protected:
     // A copy left by a session that ended: AFrames frames, saved last as AOriginal.
     void LeaveCopy(int AFrames, const QString& AOriginal) {
         TEditSession Session;
-        Session.NewProject();
+        Session.Files().NewProject();
         qint64 Clock = 0;
         TAutosave Autosave(Session, Folder, [&] { return Clock; });
         for (int I = 0; I < AFrames; ++I) {
             Session.EditFrame().Figures[0].Move({10, 0});
             Session.AssignUndo(TPhraseType::BUndoMove);
-            Session.AddFrame();
+            Session.Frames().AddFrame();
         }
         Clock += TAutosave::QuietDelay;
         Autosave.Tick();
@@ -134,7 +134,7 @@ TEST_F(RecoveryWindowTest, DroppingAnAnimationAsksToSaveFirst) {
     }
     const QString Path = QDir(TestHome()).filePath("two.mvx");
     Asked->Files = {Path};
-    Form->Session().SaveAs();
+    Form->Session().Files().SaveAs();
     Form->NextFrameButtonClick();
     ASSERT_EQ(Document().NumFrames(), 3);
     ASSERT_FALSE(Form->Session().Saved());

@@ -120,7 +120,7 @@ TEST_F(TextFormTest, EOnATextFigureOpensItsTextAndModifyRewritesTheType) {
     TMovraText Text;
     Text.Layout.Text = "Old";
     Text.CreatePaths();
-    ASSERT_TRUE(Form->Session().AddTextObject(Text, {}, {200, 100}, 1));
+    ASSERT_TRUE(Form->Session().Registries().AddTextObject(Text, {}, {200, 100}, 1));
     TFigures& Frame = Form->Session().EditFrame();
     const uint16_t Type = Frame.Figures.back().FigType();
     Frame.SelectFigure(Frame.NumFigures() - 1, true);

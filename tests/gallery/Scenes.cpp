@@ -54,7 +54,7 @@ void ShowWindow(TMainForm& AForm, int AWidth, int AHeight) {
 }
 
 void PoseWalk(TMainForm& AForm) {
-    AForm.Session().AddFigure(1, {200, 200}, false, 0.8f);
+    AForm.Session().Figures().AddFigure(1, {200, 200}, false, 0.8f);
     for (int Step = 0; Step < 12; ++Step) {
         for (uint16_t F = 0; F < AForm.Session().EditFrame().NumFigures(); ++F) {
             TFigure& Figure = AForm.Session().EditFrame().Figures[F];

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     PoseWalk(Form);
     if (argc > 2 && QByteArray(argv[2]) == "play") {
         for (int F = 0; F < Form.Session().Project().Doc.NumFrames(); ++F)
-            Form.Session().SetFrameTween(F, 4, false);
+            Form.Session().Frames().SetFrameTween(F, 4, false);
         Form.PlaybackPanel->RepeatCheckBox->setChecked(true);
         Form.PlaybackPanel->PlayButton->click();
     }

@@ -24,7 +24,7 @@ void AddFrames(TEditSession& ASession, int ACount) {
     for (int I = 0; I < ACount; ++I) {
         ASession.EditFrame().Figures[0].Move({1, 0});
         ASession.AssignUndo(TPhraseType::BUndoMove);
-        ASession.AddFrame();
+        ASession.Frames().AddFrame();
     }
 }
 
@@ -42,7 +42,7 @@ protected:
         UseProject(Session.Project());
         ASSERT_TRUE(Dir.isValid());
         Folder = Dir.filePath("recovery");
-        ASSERT_TRUE(Session.NewProject());
+        ASSERT_TRUE(Session.Files().NewProject());
         Autosave = std::make_unique<TAutosave>(Session, Folder, [this] { return Clock; });
         ASSERT_TRUE(Autosave->Usable());
     }
@@ -103,7 +103,7 @@ TEST_F(AutosaveTest, CopiesAreWrittenSoonAfterAQuietSpellAndThenOnceAnInterval) 
 // yet stored back included, and it changes nothing in the session.
 TEST_F(AutosaveTest, TheCopyHoldsEveryFrameAndTheUnstoredEdit) {
     AddFrames(Session, 3);
-    Session.SetEditFrame(1);
+    Session.Frames().SetEditFrame(1);
     Session.EditFrame().Figures[0].Move({40, 0});
     Session.AssignUndo(TPhraseType::BUndoMove);
     std::vector<float> Expected = StoredXs(Document());
@@ -137,9 +137,9 @@ TEST_F(AutosaveTest, TheCopyHoldsEveryFrameAndTheUnstoredEdit) {
 TEST_F(AutosaveTest, AnUndoneTypeRemovalReachesTheCopy) {
     auto Spare = std::make_unique<TFigureType>();
     CreateStickmanType(*Spare);
-    Session.RegisterFigureType(std::move(Spare), QStringLiteral("Spare"));
+    Session.Registries().RegisterFigureType(std::move(Spare), QStringLiteral("Spare"));
     AddFrames(Session, 2);
-    Session.DeleteUnusedTypes();
+    Session.Registries().DeleteUnusedTypes();
     ASSERT_EQ(Session.Project().TypeCount(), 2);
     Session.SetSaved(true);
     Pass(TAutosave::QuietDelay);
@@ -169,13 +169,13 @@ TEST_F(AutosaveTest, SavingOrGivingUpTheWorkDeletesTheCopyAndLaterKeepsIt) {
     };
     Edit();
     Asked->Files = {Dir.filePath("walk.mvx")};
-    Session.SaveAs();
+    Session.Files().SaveAs();
     ASSERT_TRUE(Session.Saved());
     EXPECT_TRUE(FolderFiles().isEmpty()) << FolderFiles().join(' ').toStdString();
 
     Edit();
     Asked->Answers = {TAnswer::No};
-    ASSERT_TRUE(Session.NewProject());
+    ASSERT_TRUE(Session.Files().NewProject());
     EXPECT_TRUE(FolderFiles().isEmpty());
 
     Edit();
@@ -197,15 +197,15 @@ TEST_F(AutosaveTest, SavingOrGivingUpTheWorkDeletesTheCopyAndLaterKeepsIt) {
 TEST_F(AutosaveTest, TheSaveQuestionNamesTheProject) {
     AddFrames(Session, 1);
     Asked->Answers = {TAnswer::Cancel};
-    EXPECT_FALSE(Session.NewProject());
+    EXPECT_FALSE(Session.Files().NewProject());
     ASSERT_EQ(Asked->Questions.size(), 1);
     EXPECT_TRUE(Asked->Questions[0].contains("\"Untitled\"")) << Asked->Questions[0].toStdString();
     Asked->Files = {Dir.filePath("walk.mvx")};
-    Session.SaveAs();
+    Session.Files().SaveAs();
     AddFrames(Session, 1);
     Pass(TAutosave::QuietDelay);
     Asked->Answers = {TAnswer::Cancel};
-    EXPECT_FALSE(Session.NewProject());
+    EXPECT_FALSE(Session.Files().NewProject());
     EXPECT_TRUE(Asked->Questions.last().contains("\"walk.mvx\"")) << Asked->Questions.last().toStdString();
     EXPECT_EQ(Document().NumFrames(), 2);
     EXPECT_TRUE(CopyExists());
@@ -268,7 +268,7 @@ TEST(RecoveryChild, EditsUntilKilled) {
     if (Folder.isEmpty())
         GTEST_SKIP() << "run by KilledSessionIsRecoveredWithAllItsFrames";
     TEditSession Session;
-    Session.NewProject();
+    Session.Files().NewProject();
     qint64 Clock = 0;
     TAutosave Autosave(Session, Folder, [&] { return Clock; });
     AddFrames(Session, 12);

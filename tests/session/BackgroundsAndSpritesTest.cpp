@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         TScriptedTest::SetUp();
         UseProject(Session.Project());
-        ASSERT_TRUE(Session.NewProject());
+        ASSERT_TRUE(Session.Files().NewProject());
         ASSERT_TRUE(Dir.isValid());
     }
     QString Picture(const QString& AName, int AWidth, int AHeight) const {
@@ -33,7 +33,7 @@ protected:
     }
     uint16_t AddNamedSolid(TAlphaColor AColor, const QString& AName) {
         Asked->Names.push_back(AName);
-        Session.AddColorBackground(SolidBackground(AColor));
+        Session.Registries().AddColorBackground(SolidBackground(AColor));
         return Session.EditFrame().Background();
     }
 
@@ -47,37 +47,37 @@ TEST_F(BackgroundsAndSpritesTest, TheSameColourIsChosenAgainWithoutAName) {
     EXPECT_EQ(Backgrounds().Name(1), "Sky");
     ASSERT_EQ(Asked->NameKinds.size(), 1u);
     EXPECT_EQ(Asked->NameKinds[0], TNameKind::Background);
-    Session.SetBackground(0);
-    Session.AddColorBackground(SolidBackground(0xFF112233));
+    Session.Registries().SetBackground(0);
+    Session.Registries().AddColorBackground(SolidBackground(0xFF112233));
     EXPECT_EQ(Session.EditFrame().Background(), 1);
     EXPECT_EQ(NumBackgrounds(), 2);
     EXPECT_EQ(Asked->NameKinds.size(), 1u);
     // No name: nothing is added.
-    Session.AddColorBackground(SolidBackground(0xFF445566));
+    Session.Registries().AddColorBackground(SolidBackground(0xFF445566));
     EXPECT_EQ(NumBackgrounds(), 2);
 }
 
 TEST_F(BackgroundsAndSpritesTest, ABackgroundNoOtherFrameUsesGoesWhenTheUserAgrees) {
     // Frame 0 has "One" and frame 1 "Two"; a background another frame uses stays unasked.
     AddNamedSolid(0xFF000001, "One");
-    Session.AddFrame();
+    Session.Frames().AddFrame();
     AddNamedSolid(0xFF000002, "Two");
-    Session.AddFrame();
+    Session.Frames().AddFrame();
     EXPECT_TRUE(Asked->Questions.isEmpty());
     // Editing frame 1, "Two" is used nowhere else: No keeps it listed.
-    Session.SelectFrame(1, TFrameSelect::Single);
-    Session.SetBackground(1);
+    Session.Frames().SelectFrame(1, TFrameSelect::Single);
+    Session.Registries().SetBackground(1);
     ASSERT_EQ(Asked->Questions.size(), 1);
     EXPECT_EQ(Asked->Questions[0],
               Phrase(TPhraseType::MBackground) + " 'Two' " + Phrase(TPhraseType::MRemoveBack));
     EXPECT_EQ(NumBackgrounds(), 3);
     EXPECT_TRUE(Session.CanUndo());
-    Session.SetBackground(2);
-    Session.StoreEditedFrame(false, false);
+    Session.Registries().SetBackground(2);
+    Session.Frames().StoreEditedFrame(false, false);
     // Yes lets "One" go; "Two" moves down into its place in every frame.
-    Session.SelectFrame(0, TFrameSelect::Single);
+    Session.Frames().SelectFrame(0, TFrameSelect::Single);
     Asked->Answers.push_back(TAnswer::Yes);
-    Session.SetBackground(2);
+    Session.Registries().SetBackground(2);
     ASSERT_EQ(Asked->Questions.size(), 2);
     EXPECT_EQ(NumBackgrounds(), 2);
     EXPECT_EQ(Backgrounds().Name(1), "Two");
@@ -105,26 +105,26 @@ TEST_F(BackgroundsAndSpritesTest, PictureBackgroundsAreCheckedAndFoundAgainByNam
         {WriteWholeFile(Dir.filePath("bad.png"), "not a picture"), TPhraseType::MFileTypeWrong}};
     for (const TCase& Case : Cases) {
         Asked->Told.clear();
-        Session.LoadBackgroundImage(Case.Path);
+        Session.Registries().LoadBackgroundImage(Case.Path);
         EXPECT_EQ(Asked->Told, QStringList{Phrase(Case.Told)}) << Case.Path.toStdString();
         EXPECT_EQ(NumBackgrounds(), 1);
     }
     // A large picture within the limits loads.
-    Session.LoadBackgroundImage(Picture("wide.png", 8000, 4500));
+    Session.Registries().LoadBackgroundImage(Picture("wide.png", 8000, 4500));
     EXPECT_EQ(NumBackgrounds(), 2);
     EXPECT_EQ(Backgrounds()[1].Width(), 8000);
-    Session.SetBackground(0);
+    Session.Registries().SetBackground(0);
     const QString Sky = Picture("sky.jpg", 64, 36);
-    Session.LoadBackgroundImage(Sky);
+    Session.Registries().LoadBackgroundImage(Sky);
     ASSERT_EQ(NumBackgrounds(), 3);
     EXPECT_EQ(Backgrounds().Name(2), "sky.jpg");
     EXPECT_EQ(Backgrounds()[2].Format(), TImageFormat::ifJPG);
     EXPECT_FALSE(Backgrounds()[2].JPeg.isEmpty());
     // The same name again is the same picture, even when the file is gone.
-    Session.SetBackground(0);
+    Session.Registries().SetBackground(0);
     QFile::remove(Sky);
     Picture("sky.jpg", 8, 8);
-    Session.LoadBackgroundImage(Sky);
+    Session.Registries().LoadBackgroundImage(Sky);
     EXPECT_EQ(NumBackgrounds(), 3);
     EXPECT_EQ(Session.EditFrame().Background(), 2);
     EXPECT_EQ(Backgrounds()[2].Width(), 64);
@@ -136,7 +136,7 @@ TEST_F(BackgroundsAndSpritesTest, SpritesLoadAsOneAdditionAndEachFailureIsToldOn
     const QStringList Files = {Picture("cat.png", 30, 20), Picture("line.png", 1, 20),
                                Picture("dog.png", 40, 30), Picture("thin.png", 20, 1),
                                Dir.filePath("gone.png"),   Picture("cat2.png", 8, 8)};
-    Session.LoadSpriteImages(Files, {100, 100});
+    Session.Registries().LoadSpriteImages(Files, {100, 100});
     ASSERT_EQ(NumFigureTypes(), Before + 3);
     EXPECT_EQ(FigureTypes().Name(Before), "cat");
     EXPECT_EQ(Session.EditFrame().NumFigures(), Figures + 3);
@@ -153,28 +153,28 @@ TEST_F(BackgroundsAndSpritesTest, SpritesLoadAsOneAdditionAndEachFailureIsToldOn
 
     // A name that is loaded already adds a figure of that type.
     Asked->Told.clear();
-    Session.LoadSpriteImages({Files[0]}, {0, 0});
+    Session.Registries().LoadSpriteImages({Files[0]}, {0, 0});
     EXPECT_EQ(NumFigureTypes(), Before + 3);
     EXPECT_EQ(Session.EditFrame().NumFigures(), Figures + 4);
     EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::MFigExists)});
 }
 
 TEST_F(BackgroundsAndSpritesTest, RenamingRefusesATakenNameAndTheFirstEntry) {
-    const uint16_t Cat = Session.RegisterFigureType(std::make_unique<TFigureType>(), "Cat");
-    const uint16_t Cat2 = Session.RegisterFigureType(std::make_unique<TFigureType>(), "Cat");
-    const uint16_t Cat3 = Session.RegisterFigureType(std::make_unique<TFigureType>(), "Cat");
+    const uint16_t Cat = Session.Registries().RegisterFigureType(std::make_unique<TFigureType>(), "Cat");
+    const uint16_t Cat2 = Session.Registries().RegisterFigureType(std::make_unique<TFigureType>(), "Cat");
+    const uint16_t Cat3 = Session.Registries().RegisterFigureType(std::make_unique<TFigureType>(), "Cat");
     EXPECT_EQ(FigureTypes().Name(Cat2), "Cat(2)");
     EXPECT_EQ(FigureTypes().Name(Cat3), "Cat(3)");
-    EXPECT_FALSE(Session.RenameFigureType(Cat2, "Cat"));
+    EXPECT_FALSE(Session.Registries().RenameFigureType(Cat2, "Cat"));
     EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::BFigNameTaken)});
-    EXPECT_FALSE(Session.RenameFigureType(1, "Stick"));
-    EXPECT_TRUE(Session.RenameFigureType(Cat, "Dog"));
+    EXPECT_FALSE(Session.Registries().RenameFigureType(1, "Stick"));
+    EXPECT_TRUE(Session.Registries().RenameFigureType(Cat, "Dog"));
     EXPECT_EQ(FigureTypes().Name(Cat), "Dog");
     EXPECT_FALSE(Session.Saved());
 
     AddNamedSolid(0xFF000001, "One");
-    EXPECT_FALSE(Session.RenameBackground(0, "Plain"));
-    EXPECT_FALSE(Session.RenameBackground(1, Backgrounds().Name(0)));
-    EXPECT_TRUE(Session.RenameBackground(1, "Sky"));
+    EXPECT_FALSE(Session.Registries().RenameBackground(0, "Plain"));
+    EXPECT_FALSE(Session.Registries().RenameBackground(1, Backgrounds().Name(0)));
+    EXPECT_TRUE(Session.Registries().RenameBackground(1, "Sky"));
     EXPECT_EQ(Backgrounds().Name(1), "Sky");
 }

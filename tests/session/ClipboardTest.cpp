@@ -32,7 +32,7 @@ protected:
         QGuiApplication::clipboard()->clear();
         for (const TClipKind Kind : {TClipKind::Figures, TClipKind::Frames, TClipKind::Camera})
             QFile::remove(ClipboardStore::FilePath(Kind));
-        ASSERT_TRUE(Session.NewProject());
+        ASSERT_TRUE(Session.Files().NewProject());
     }
 
     // Another running copy: the same program, a project of its own.
@@ -41,7 +41,7 @@ protected:
         // A pose left in the new frame is let go, as the other copy never had it.
         const std::deque<TAnswer> Later = std::exchange(Asked->Answers, {TAnswer::Yes});
         const QStringList AskedBefore = Asked->Questions;
-        ASSERT_TRUE(Session.NewProject());
+        ASSERT_TRUE(Session.Files().NewProject());
         Asked->Answers = Later;
         Asked->Questions = AskedBefore;
         ASSERT_NE(Document().ProjectStamp, 0);
@@ -53,12 +53,12 @@ protected:
         Type->Assign(FigureTypes()[1]);
         for (TSegment& Segment : Type->Segments)
             Segment.Color = AColor;
-        return Session.RegisterFigureType(std::move(Type), AName);
+        return Session.Registries().RegisterFigureType(std::move(Type), AName);
     }
 
     // A frame whose second figure is joined to the first's vertex 2.
     void MakeJoinedPair() {
-        Session.AddFigure(1, {300, 100}, false, 1);
+        Session.Figures().AddFigure(1, {300, 100}, false, 1);
         Session.EditFrame().SelectFigure(1, true);
         Session.EditFrame().StartAttaching(1);
         ASSERT_TRUE(Session.EditFrame().AttachFigure(1, 0, 2, true));
@@ -78,13 +78,13 @@ protected:
 TEST_F(ClipboardTest, FiguresKeepTheirIdentityAndJoinsWithinTheirProject) {
     MakeJoinedPair();
     const int32_t ParentID = Session.EditFrame().Figures[0].ID, ChildID = Session.EditFrame().Figures[1].ID;
-    Session.CopyFigures();
-    Session.AddFrame();
+    Session.Clipboard().CopyFigures();
+    Session.Frames().AddFrame();
     // A new frame without those figures: they come back as they were.
     Session.EditFrame().SelectAll();
-    Session.DeleteSelected();
+    Session.Figures().DeleteSelected();
     ASSERT_EQ(Session.EditFrame().NumFigures(), 0);
-    ASSERT_TRUE(Session.PasteFigures());
+    ASSERT_TRUE(Session.Clipboard().PasteFigures());
     TFigures& Frame = Session.EditFrame();
     ASSERT_EQ(Frame.NumFigures(), 2);
     EXPECT_EQ(Frame.Figures[0].ID, ParentID);
@@ -96,7 +96,7 @@ TEST_F(ClipboardTest, FiguresKeepTheirIdentityAndJoinsWithinTheirProject) {
     EXPECT_EQ(Session.UndoCaption(), QStringLiteral("Undo ") + Phrase(TPhraseType::MUndoPaste));
 
     // A second paste into the same frame: those IDs are taken, so all are new.
-    ASSERT_TRUE(Session.PasteFigures());
+    ASSERT_TRUE(Session.Clipboard().PasteFigures());
     ASSERT_EQ(Frame.NumFigures(), 4);
     for (int Fig : {2, 3})
         EXPECT_GT(Frame.Figures[Fig].ID, ChildID);
@@ -109,8 +109,8 @@ TEST_F(ClipboardTest, FiguresKeepTheirIdentityAndJoinsWithinTheirProject) {
 TEST_F(ClipboardTest, ACopiedChildWithoutItsParentComesUnjoined) {
     MakeJoinedPair();
     Session.EditFrame().SelectFigure(1, true);
-    Session.CopyFigures();
-    ASSERT_TRUE(Session.PasteFigures());
+    Session.Clipboard().CopyFigures();
+    ASSERT_TRUE(Session.Clipboard().PasteFigures());
     const TFigure& Pasted = Session.EditFrame().Figures.back();
     EXPECT_FALSE(Pasted.Attachment.Attached);
     EXPECT_TRUE(FrameConsistent(Session.EditFrame()));
@@ -118,16 +118,16 @@ TEST_F(ClipboardTest, ACopiedChildWithoutItsParentComesUnjoined) {
 
 TEST_F(ClipboardTest, FiguresFromAnotherProjectMatchTypesTheProjectHas) {
     const uint16_t Bob = AddUserType(QStringLiteral("Bob"), 0x0000FF);
-    Session.AddFigure(Bob, {200, 200}, false, 1);
+    Session.Figures().AddFigure(Bob, {200, 200}, false, 1);
     Session.EditFrame().SelectAll();
-    Session.CopyFigures();
+    Session.Clipboard().CopyFigures();
 
     // Another project with an equal Bob and a different Jim of the same shape.
     StartAnotherProject();
     const uint16_t OtherBob = AddUserType(QStringLiteral("Bob"), 0x0000FF);
     const uint16_t Before = NumFigureTypes();
     const int32_t LastID = Document().LastFigureID;
-    ASSERT_TRUE(Session.PasteFigures());
+    ASSERT_TRUE(Session.Clipboard().PasteFigures());
     EXPECT_EQ(NumFigureTypes(), Before) << "the equal type is used, not added";
     const TFigures& Frame = Session.EditFrame();
     ASSERT_EQ(Frame.NumFigures(), 3);
@@ -138,7 +138,7 @@ TEST_F(ClipboardTest, FiguresFromAnotherProjectMatchTypesTheProjectHas) {
     // The same name with another look is another type.
     StartAnotherProject();
     AddUserType(QStringLiteral("Bob"), 0x00FF00);
-    ASSERT_TRUE(Session.PasteFigures());
+    ASSERT_TRUE(Session.Clipboard().PasteFigures());
     EXPECT_EQ(FigureTypes().Name(Session.EditFrame().Figures.back().FigType()), QStringLiteral("Bob(2)"));
 }
 
@@ -153,20 +153,20 @@ TEST_F(ClipboardTest, FramesGoIntoAFreshProjectWithTheirSizeRateBackgroundsAndTy
     Doc.AnimWidth = 800;
     Doc.AnimHeight = 450;
     Doc.FrameRate = 24;
-    Session.AddFigure(Bob, {200, 200}, false, 1);
-    Session.AddFrame();
-    Session.AddFrame();
+    Session.Figures().AddFigure(Bob, {200, 200}, false, 1);
+    Session.Frames().AddFrame();
+    Session.Frames().AddFrame();
     Doc.Frames[0]->SetBackground(SkyIndex);
     // Blending from no picture towards the sky.
     Doc.Frames[1]->SetBackground2(SkyIndex);
     Doc.Frames[1]->SetBackgroundRatio(100);
-    Session.SelectFrame(0, TFrameSelect::Single);
-    Session.SelectFrame(1, TFrameSelect::Range);
-    Session.CopyFrames();
+    Session.Frames().SelectFrame(0, TFrameSelect::Single);
+    Session.Frames().SelectFrame(1, TFrameSelect::Range);
+    Session.Clipboard().CopyFrames();
 
     StartAnotherProject();
     ASSERT_EQ(Doc.NumFrames(), 0);
-    ASSERT_TRUE(Session.PasteFrames(0));
+    ASSERT_TRUE(Session.Clipboard().PasteFrames(0));
     ASSERT_EQ(Doc.NumFrames(), 2);
     EXPECT_EQ(Doc.AnimWidth, 800);
     EXPECT_EQ(Doc.AnimHeight, 450);
@@ -185,7 +185,7 @@ TEST_F(ClipboardTest, FramesGoIntoAFreshProjectWithTheirSizeRateBackgroundsAndTy
         EXPECT_TRUE(FrameConsistent(*Frame));
 
     // Pasted again, before the first frame: nothing is added twice.
-    ASSERT_TRUE(Session.PasteFrames(0));
+    ASSERT_TRUE(Session.Clipboard().PasteFrames(0));
     EXPECT_EQ(Doc.NumFrames(), 4);
     EXPECT_EQ(NumBackgrounds(), 2);
     EXPECT_EQ(NumFigureTypes(), 3);
@@ -200,10 +200,10 @@ TEST_F(ClipboardTest, TheCameraGoesToTheEditFrame) {
     Session.EditFrame().Camera.Pos = {40, -20};
     Session.EditFrame().Camera.Scale = 1.5f;
     Session.EditFrame().Camera.Angle = 0.25f;
-    Session.CopyCamera();
-    Session.AddFrame();
+    Session.Clipboard().CopyCamera();
+    Session.Frames().AddFrame();
     Session.EditFrame().Camera.Reset();
-    ASSERT_TRUE(Session.PasteCamera());
+    ASSERT_TRUE(Session.Clipboard().PasteCamera());
     EXPECT_EQ(Session.EditFrame().Camera.Pos, (TPointF{40, -20}));
     EXPECT_FLOAT_EQ(Session.EditFrame().Camera.Scale, 1.5f);
     EXPECT_DOUBLE_EQ(Session.EditFrame().Camera.Angle, 0.25);
@@ -211,13 +211,13 @@ TEST_F(ClipboardTest, TheCameraGoesToTheEditFrame) {
 
 TEST_F(ClipboardTest, TheNewerOfTheSystemClipboardAndTheFileIsPasted) {
     Session.EditFrame().SelectAll();
-    Session.CopyFigures();
+    Session.Clipboard().CopyFigures();
     const QMimeData* Held = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(Held->hasFormat(QStringLiteral("application/x-movra-figures")));
     EXPECT_TRUE(Held->hasImage()) << "other programs get a picture";
 
     // Another running copy copied two figures since, to the system clipboard.
-    Session.AddFigure(1, {100, 100}, false, 1);
+    Session.Figures().AddFigure(1, {100, 100}, false, 1);
     Session.EditFrame().SelectAll();
     auto* Newer = new QMimeData;
     Newer->setData(QStringLiteral("application/x-movra-figures"),
@@ -226,15 +226,15 @@ TEST_F(ClipboardTest, TheNewerOfTheSystemClipboardAndTheFileIsPasted) {
                    QByteArray::number(QDateTime::currentMSecsSinceEpoch() + 60000));
     QGuiApplication::clipboard()->setMimeData(Newer);
     const int Before = Session.EditFrame().NumFigures();
-    ASSERT_TRUE(Session.PasteFigures());
+    ASSERT_TRUE(Session.Clipboard().PasteFigures());
     EXPECT_EQ(Session.EditFrame().NumFigures(), Before + 2);
 }
 
 TEST_F(ClipboardTest, DamagedOrForeignDataPastesNothing) {
     Session.EditFrame().SelectAll();
     const QByteArray Figures = FigureClipBytes(Project(), Session.EditFrame());
-    Session.AddFrame();
-    Session.SelectFrame(0, TFrameSelect::Single);
+    Session.Frames().AddFrame();
+    Session.Frames().SelectFrame(0, TFrameSelect::Single);
     const QByteArray Frames = FrameClipBytes(Project(), {0});
     ASSERT_GT(Figures.size(), 40);
     const auto Changed = [](QByteArray ABytes, int AAt, char AValue) {
@@ -267,9 +267,9 @@ TEST_F(ClipboardTest, DamagedOrForeignDataPastesNothing) {
         const int FramesBefore = Document().NumFrames();
         const uint16_t TypesBefore = NumFigureTypes();
         const TCamera CameraBefore = Session.EditFrame().Camera;
-        const bool Pasted = Case.Kind == TClipKind::Figures  ? Session.PasteFigures()
-                            : Case.Kind == TClipKind::Frames ? Session.PasteFrames(0)
-                                                             : Session.PasteCamera();
+        const bool Pasted = Case.Kind == TClipKind::Figures  ? Session.Clipboard().PasteFigures()
+                            : Case.Kind == TClipKind::Frames ? Session.Clipboard().PasteFrames(0)
+                                                             : Session.Clipboard().PasteCamera();
         EXPECT_FALSE(Pasted);
         EXPECT_EQ(Asked->Told, QStringList{Phrase(Case.Told)});
         EXPECT_EQ(Session.EditFrame().NumFigures(), FiguresBefore);
@@ -280,19 +280,19 @@ TEST_F(ClipboardTest, DamagedOrForeignDataPastesNothing) {
 }
 
 TEST_F(ClipboardTest, PastesReachTheSelectedFramesWhenTheUserAgrees) {
-    Session.AddFigure(1, {100, 100}, false, 1);
+    Session.Figures().AddFigure(1, {100, 100}, false, 1);
     Session.EditFrame().SelectFigure(1, true);
-    Session.CopyFigures();
+    Session.Clipboard().CopyFigures();
     Session.EditFrame().Camera.Pos = {25, 5};
-    Session.CopyCamera();
+    Session.Clipboard().CopyCamera();
 
     StartAnotherProject();
     for (int I = 0; I < 3; ++I)
-        Session.AddFrame();
-    Session.SelectFrame(0, TFrameSelect::Single);
-    Session.SelectFrame(2, TFrameSelect::Range);
+        Session.Frames().AddFrame();
+    Session.Frames().SelectFrame(0, TFrameSelect::Single);
+    Session.Frames().SelectFrame(2, TFrameSelect::Range);
     Asked->Answers = {TAnswer::Yes, TAnswer::Yes};
-    ASSERT_TRUE(Session.PasteFigures());
+    ASSERT_TRUE(Session.Clipboard().PasteFigures());
     EXPECT_EQ(Asked->Questions.size(), 1);
     // The same figure everywhere, so that it tweens from frame to frame.
     const int32_t ID = Session.EditFrame().Figures.back().ID;
@@ -302,7 +302,7 @@ TEST_F(ClipboardTest, PastesReachTheSelectedFramesWhenTheUserAgrees) {
         EXPECT_EQ(Frame.Figures.back().ID, ID) << F;
         EXPECT_TRUE(FrameConsistent(Frame)) << F;
     }
-    ASSERT_TRUE(Session.PasteCamera());
+    ASSERT_TRUE(Session.Clipboard().PasteCamera());
     EXPECT_EQ(Asked->Questions.size(), 2);
     for (int F = 0; F < 3; ++F)
         EXPECT_EQ(Document().Frames[F]->Camera.Pos, (TPointF{25, 5})) << F;
@@ -314,22 +314,22 @@ TEST_F(ClipboardTest, PastesReachTheSelectedFramesWhenTheUserAgrees) {
 TEST_F(LegacyClipboardTest, TheEarlierEditionRoundTripsFiguresAndFramesThroughTheSystemClipboard) {
     const uint16_t Bob = AddUserType(QStringLiteral("Bob"), 0x0000FF);
     MakeJoinedPair();
-    Session.AddFigure(Bob, {200, 200}, false, 1);
+    Session.Figures().AddFigure(Bob, {200, 200}, false, 1);
     Session.EditFrame().SelectAll();
-    Session.CopyFigures();
+    Session.Clipboard().CopyFigures();
     const QMimeData* Data = QGuiApplication::clipboard()->mimeData();
     ASSERT_TRUE(Data->hasFormat("application/x-movra4-figures"));
     EXPECT_EQ(Data->data("application/x-movra4-figures").at(0), 4) << "starts with the version byte";
     EXPECT_FALSE(QFile::exists(ClipboardStore::FilePath(TClipKind::Figures)));
-    Session.AddFrame();
-    Session.SetFrameTween(0, 3, false);
-    Session.SelectFrame(0, TFrameSelect::Single);
-    Session.CopyFrames();
+    Session.Frames().AddFrame();
+    Session.Frames().SetFrameTween(0, 3, false);
+    Session.Frames().SelectFrame(0, TFrameSelect::Single);
+    Session.Clipboard().CopyFrames();
     EXPECT_TRUE(ClipboardStore::SystemClipboardHolds(TClipKind::Frames, TEdition::Legacy));
     EXPECT_FALSE(ClipboardStore::SystemClipboardHolds(TClipKind::Figures, TEdition::Legacy));
 
     StartAnotherProject();
-    ASSERT_TRUE(Session.PasteFrames(0));
+    ASSERT_TRUE(Session.Clipboard().PasteFrames(0));
     ASSERT_EQ(Document().NumFrames(), 1);
     const TFigures& Pasted = *Document().Frames[0];
     EXPECT_EQ(Pasted.FrameTween(), 3) << "the repeat count";
@@ -342,8 +342,8 @@ TEST_F(LegacyClipboardTest, TheEarlierEditionRoundTripsFiguresAndFramesThroughTh
 TEST_F(LegacyClipboardTest, DamagedEarlierEditionBlocksPasteNothing) {
     Session.EditFrame().SelectAll();
     const QByteArray Figures = LegacyFigureClipBytes(Project(), Session.EditFrame());
-    Session.AddFrame();
-    Session.SelectFrame(0, TFrameSelect::Single);
+    Session.Frames().AddFrame();
+    Session.Frames().SelectFrame(0, TFrameSelect::Single);
     const QByteArray Frames = LegacyFrameClipBytes(Project(), {0});
     const auto Changed = [](QByteArray ABytes, int AAt, char AValue) {
         ABytes[AAt] = AValue;
@@ -379,7 +379,8 @@ TEST_F(LegacyClipboardTest, DamagedEarlierEditionBlocksPasteNothing) {
         const int FiguresBefore = Session.EditFrame().NumFigures();
         const int FramesBefore = Document().NumFrames();
         const uint16_t TypesBefore = NumFigureTypes();
-        EXPECT_FALSE(Case.Kind == TClipKind::Figures ? Session.PasteFigures() : Session.PasteFrames(0));
+        EXPECT_FALSE(Case.Kind == TClipKind::Figures ? Session.Clipboard().PasteFigures()
+                                                     : Session.Clipboard().PasteFrames(0));
         EXPECT_EQ(Asked->Told, QStringList{Phrase(Case.Told)});
         EXPECT_EQ(Session.EditFrame().NumFigures(), FiguresBefore);
         EXPECT_EQ(Document().NumFrames(), FramesBefore);

@@ -25,7 +25,7 @@ protected:
         TScriptedTest::SetUp();
         UseProject(Session.Project());
         ASSERT_TRUE(Dir.isValid());
-        ASSERT_TRUE(Session.NewProject());
+        ASSERT_TRUE(Session.Files().NewProject());
     }
 
     // Stores ACount frames, the figure moved one pixel further right in each.
@@ -33,7 +33,7 @@ protected:
         for (int I = 0; I < ACount; ++I) {
             Session.EditFrame().Figures[0].Move({1, 0});
             Session.AssignUndo(TPhraseType::BUndoMove);
-            Session.AddFrame();
+            Session.Frames().AddFrame();
         }
     }
     float StoredX(int AFrame) const {
@@ -43,7 +43,7 @@ protected:
     // Saves the project as a file of the temporary folder.
     void SaveAs(const QString& AName) {
         Asked->Files = {Dir.filePath(AName)};
-        Session.SaveAs();
+        Session.Files().SaveAs();
         ASSERT_TRUE(Session.Saved());
     }
 
@@ -59,18 +59,18 @@ TEST_F(EditSessionTest, StoringAndSelectingFrames) {
     EXPECT_EQ(Session.EditingFrameNumber(), 4);
     EXPECT_FALSE(Session.Saved());
     // Moving to another frame stores the edited one first.
-    Session.SelectFrame(1, TFrameSelect::Single);
+    Session.Frames().SelectFrame(1, TFrameSelect::Single);
     EXPECT_EQ(Session.EditingFrame(), 1);
     EXPECT_EQ(Session.EditingFrameNumber(), 2);
     EXPECT_EQ(EditX(), 322);
     EXPECT_FALSE(Session.UndoRing().CanUndo());
     Session.EditFrame().Figures[0].Move({100, 0});
     Session.AssignUndo(TPhraseType::BUndoMove);
-    Session.SelectFrame(2, TFrameSelect::Single);
+    Session.Frames().SelectFrame(2, TFrameSelect::Single);
     EXPECT_EQ(StoredX(1), 422);
     // Add Frame while editing stores it and returns to the new frame.
     Session.SetTweenBox(4);
-    EXPECT_FALSE(Session.AddFrame());
+    EXPECT_FALSE(Session.Frames().AddFrame());
     EXPECT_EQ(Document().Frames[2]->FrameTween(), 5);
     EXPECT_EQ(Session.EditingFrame(), -1);
     EXPECT_TRUE(Document().SelectedFrames.empty());
@@ -79,33 +79,33 @@ TEST_F(EditSessionTest, StoringAndSelectingFrames) {
 
 TEST_F(EditSessionTest, RangeAndToggleSelection) {
     AddFrames(10);
-    Session.SelectFrame(7, TFrameSelect::Single);
-    Session.SelectFrame(3, TFrameSelect::Range);
+    Session.Frames().SelectFrame(7, TFrameSelect::Single);
+    Session.Frames().SelectFrame(3, TFrameSelect::Range);
     EXPECT_EQ(Document().SelectedFrames, (std::vector<int32_t>{3, 4, 5, 6, 7}));
-    Session.SelectFrame(5, TFrameSelect::Toggle);
+    Session.Frames().SelectFrame(5, TFrameSelect::Toggle);
     EXPECT_EQ(Document().SelectedFrames, (std::vector<int32_t>{3, 4, 6, 7}));
     EXPECT_EQ(Session.LastFrameClicked(), 5);
-    Session.SelectFrame(-1, TFrameSelect::Single);
+    Session.Frames().SelectFrame(-1, TFrameSelect::Single);
     EXPECT_TRUE(Document().SelectedFrames.empty());
 }
 
 TEST_F(EditSessionTest, InsertingAndDeletingFramesMovesTheEditingIndex) {
     AddFrames(4);
-    Session.SelectFrame(2, TFrameSelect::Single);
-    Session.InsertFrame(0);
+    Session.Frames().SelectFrame(2, TFrameSelect::Single);
+    Session.Frames().InsertFrame(0);
     ASSERT_EQ(Document().NumFrames(), 5);
     EXPECT_EQ(StoredX(0), StoredX(1));
     EXPECT_EQ(Session.EditingFrame(), 0);
-    Session.SelectFrame(3, TFrameSelect::Single);
+    Session.Frames().SelectFrame(3, TFrameSelect::Single);
     Asked->Answers = {TAnswer::Yes};
-    Session.DeleteFrame(1);
+    Session.Frames().DeleteFrame(1);
     EXPECT_EQ(Session.EditingFrame(), 2);
     EXPECT_EQ(EditX(), 323);
     Asked->Answers = {TAnswer::No};
-    Session.DeleteFrame(0);
+    Session.Frames().DeleteFrame(0);
     EXPECT_EQ(Document().NumFrames(), 4);
     Asked->Answers = {TAnswer::Yes};
-    Session.DeleteFrame(2);
+    Session.Frames().DeleteFrame(2);
     EXPECT_EQ(Session.EditingFrame(), -1);
 }
 
@@ -114,15 +114,15 @@ TEST_F(EditSessionTest, NewAndOpenKeepTheWorkWhenTheSaveDoesNotHappen) {
     AddFrames(1);
     SaveAs("other.mvx");
     const QString Other = Dir.filePath("other.mvx");
-    Session.NewProject();
+    Session.Files().NewProject();
     AddFrames(2);
     // A folder that does not exist makes the save fail.
     QDir(Dir.path()).mkdir("gone");
     const QString Gone = Dir.filePath("gone/walk.mvx");
     const std::pair<const char*, std::function<bool()>> Commands[] = {
-        {"New", [&] { return Session.NewProject(); }},
-        {"Open", [&] { return Session.OpenProject(Other); }},
-        {"Discard", [&] { return Session.ConfirmDiscardProject(); }},
+        {"New", [&] { return Session.Files().NewProject(); }},
+        {"Open", [&] { return Session.Files().OpenProject(Other); }},
+        {"Discard", [&] { return Session.Files().ConfirmDiscardProject(); }},
     };
     const struct {
         const char* What;
@@ -147,7 +147,7 @@ TEST_F(EditSessionTest, NewAndOpenKeepTheWorkWhenTheSaveDoesNotHappen) {
             EXPECT_FALSE(Session.Saved());
         }
     Asked->Answers = {TAnswer::No};
-    EXPECT_TRUE(Session.OpenProject(Other));
+    EXPECT_TRUE(Session.Files().OpenProject(Other));
     EXPECT_EQ(Document().NumFrames(), 1);
     EXPECT_TRUE(Session.Saved());
     EXPECT_EQ(Session.MvxPath(), Other);
@@ -157,7 +157,7 @@ TEST_F(EditSessionTest, NewAndOpenKeepTheWorkWhenTheSaveDoesNotHappen) {
 TEST_F(EditSessionTest, ADamagedFileLeavesTheProjectAsItIs) {
     AddFrames(3);
     const QString Broken = WriteWholeFile(Dir.filePath("broken.mvx"), "not an animation");
-    EXPECT_FALSE(Session.OpenProject(Broken));
+    EXPECT_FALSE(Session.Files().OpenProject(Broken));
     EXPECT_EQ(Document().NumFrames(), 3);
     EXPECT_TRUE(Asked->Questions.isEmpty()); // refused before the save question
     ASSERT_EQ(Asked->Told.size(), 1);
@@ -172,7 +172,7 @@ TEST_F(EditSessionTest, TheFolderOfASuccessfulSaveIsRemembered) {
     AddFrames(1);
     const QString Start = Settings().MvxDir;
     Asked->Files = {Dir.filePath("missing/walk")};
-    Session.SaveAs();
+    Session.Files().SaveAs();
     EXPECT_EQ(Settings().MvxDir, Start);
     SaveAs("walk");
     EXPECT_EQ(Settings().MvxDir, Dir.path());
@@ -186,11 +186,11 @@ TEST_F(EditSessionTest, TheFolderOfASuccessfulSaveIsRemembered) {
 TEST_F(EditSessionTest, AMendedFileOpensUnsaved) {
     AddFrames(2);
     SaveAs("plain");
-    ASSERT_TRUE(Session.OpenProject(Dir.filePath("plain.mvx")));
+    ASSERT_TRUE(Session.Files().OpenProject(Dir.filePath("plain.mvx")));
     EXPECT_TRUE(Session.Saved());
     Document().Frames[1]->Figures[0].ID = MaxKeptFigureID + 5;
     SaveAs("large-ids");
-    ASSERT_TRUE(Session.OpenProject(Dir.filePath("large-ids.mvx")));
+    ASSERT_TRUE(Session.Files().OpenProject(Dir.filePath("large-ids.mvx")));
     EXPECT_FALSE(Session.Saved());
     EXPECT_LE(Document().LastFigureID, MaxKeptFigureID);
 }
@@ -223,10 +223,10 @@ TEST_F(EditSessionTest, FilesNamedOnTheCommandLine) {
         SCOPED_TRACE(Case.Name);
         // The figure loaded last is let go.
         Asked->Answers = {TAnswer::Yes};
-        ASSERT_TRUE(Session.NewProject());
+        ASSERT_TRUE(Session.Files().NewProject());
         Asked->Answers.clear();
         Asked->Told.clear();
-        Session.OpenStartupFile(QString::fromUtf8(Case.Name), {100, 100});
+        Session.Files().OpenStartupFile(QString::fromUtf8(Case.Name), {100, 100});
         EXPECT_EQ(Document().NumFrames(), Case.Frames);
         EXPECT_EQ(Session.EditFrame().NumFigures(), Case.Figures);
         if (Case.Told) {
@@ -246,7 +246,7 @@ TEST_F(EditSessionTest, FigureTypeFilesAddOneFigureOfEachType) {
     Type.AddSegment(0, 40, 5, 0, TSegmentKind::line, false, 0, 0, 0);
     const QString Path = Dir.filePath("stick.stk");
     SaveFigureTypeFile(Path, Type);
-    Session.LoadFigureTypeFiles({Path, Dir.filePath("missing.stk")}, {100, 100});
+    Session.Files().LoadFigureTypeFiles({Path, Dir.filePath("missing.stk")}, {100, 100});
     ASSERT_EQ(NumFigureTypes(), 3);
     EXPECT_EQ(FigureTypes().Name(2), QStringLiteral("stick"));
     ASSERT_EQ(Session.EditFrame().NumFigures(), 2);
@@ -263,7 +263,7 @@ TEST_F(EditSessionTest, AFullRegistryRefusesFigureTypeFilesAsSuch) {
     while (NumFigureTypes() < 0xFFFD)
         FigureTypes().Add(std::make_unique<TFigureType>(), "T");
     const uint16_t Figures = Session.EditFrame().NumFigures();
-    Session.LoadFigureTypeFiles({Path}, {100, 100});
+    Session.Files().LoadFigureTypeFiles({Path}, {100, 100});
     EXPECT_EQ(NumFigureTypes(), 0xFFFD);
     EXPECT_EQ(Session.EditFrame().NumFigures(), Figures);
     EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::NoMoreFigType)});
@@ -290,27 +290,27 @@ TEST_F(EditSessionTest, FrameCommandsAreUndoneAndRedoneOneAtATime) {
     for (int I = 0; I < 3; ++I) {
         Session.EditFrame().Figures[0].Move({1, 0});
         Session.AssignUndo(TPhraseType::BUndoMove);
-        Session.AddFrame();
+        Session.Frames().AddFrame();
         Did();
     }
-    Session.SelectFrame(1, TFrameSelect::Single);
+    Session.Frames().SelectFrame(1, TFrameSelect::Single);
     Session.EditFrame().Figures[0].Move({10, 0});
     Session.AssignUndo(TPhraseType::BUndoMove);
-    Session.SelectFrame(-1, TFrameSelect::Single); // stores frame 2
+    Session.Frames().SelectFrame(-1, TFrameSelect::Single); // stores frame 2
     Did();
-    Session.InsertFrame(0);
+    Session.Frames().InsertFrame(0);
     Did();
-    Session.SetFrameTween(2, 3, false);
+    Session.Frames().SetFrameTween(2, 3, false);
     Did();
     Asked->Answers = {TAnswer::Yes};
-    Session.DeleteFrame(1);
+    Session.Frames().DeleteFrame(1);
     Did();
-    Session.SelectFrame(1, TFrameSelect::Single);
-    Session.TweenToTimeline();
+    Session.Frames().SelectFrame(1, TFrameSelect::Single);
+    Session.Frames().TweenToTimeline();
     Did();
-    Session.SelectFrame(0, TFrameSelect::Single);
+    Session.Frames().SelectFrame(0, TFrameSelect::Single);
     Asked->Answers = {TAnswer::Yes};
-    Session.DeleteSelectedFrames();
+    Session.Frames().DeleteSelectedFrames();
     Did();
     EXPECT_EQ(Captions,
               (std::vector<QString>{"Undo Add Frame", "Undo Add Frame", "Undo Add Frame", "Undo Update Frame",
@@ -346,30 +346,30 @@ TEST_F(EditSessionTest, UnsavedWorkIsWhatClosingWouldLose) {
     SaveAs("walk.mvx");
     QSignalSpy Title(&Session, &TEditSession::SavedChanged);
     // Clicking stored frames changes nothing.
-    Session.SelectFrame(0, TFrameSelect::Single);
-    Session.SelectFrame(2, TFrameSelect::Single);
-    Session.SelectAll(false);
-    Session.SelectFrame(-1, TFrameSelect::Single);
+    Session.Frames().SelectFrame(0, TFrameSelect::Single);
+    Session.Frames().SelectFrame(2, TFrameSelect::Single);
+    Session.Figures().SelectAll(false);
+    Session.Frames().SelectFrame(-1, TFrameSelect::Single);
     EXPECT_TRUE(Session.Saved());
     EXPECT_FALSE(Session.HasUnsavedWork());
     EXPECT_EQ(Title.count(), 0);
-    EXPECT_TRUE(Session.ConfirmDiscardProject());
+    EXPECT_TRUE(Session.Files().ConfirmDiscardProject());
     EXPECT_TRUE(Asked->Questions.isEmpty());
 
     // A pose in a stored frame, not stored yet: the save question, and Save keeps it.
-    Session.SelectFrame(1, TFrameSelect::Single);
+    Session.Frames().SelectFrame(1, TFrameSelect::Single);
     Session.EditFrame().Figures[0].Move({50, 0});
     Session.AssignUndo(TPhraseType::BUndoMove);
     EXPECT_TRUE(Session.HasUnsavedWork());
     EXPECT_EQ(Title.count(), 1);
     Asked->Answers = {TAnswer::Yes};
-    EXPECT_TRUE(Session.ConfirmDiscardProject());
+    EXPECT_TRUE(Session.Files().ConfirmDiscardProject());
     EXPECT_EQ(Asked->Offered.back(), TQuestion::SaveDiscardCancel);
     EXPECT_FALSE(Session.HasUnsavedWork());
     EXPECT_FLOAT_EQ(StoredX(1), 372);
 
     // A pose in the new frame after the last, which no save would keep.
-    Session.SelectFrame(-1, TFrameSelect::Single);
+    Session.Frames().SelectFrame(-1, TFrameSelect::Single);
     for (const TPhraseType Edit : {TPhraseType::BUndoMove, TPhraseType::MUndoCamMove}) {
         Session.EditFrame().Figures[0].Move({5, 0});
         Session.AssignUndo(Edit);
@@ -377,12 +377,12 @@ TEST_F(EditSessionTest, UnsavedWorkIsWhatClosingWouldLose) {
     }
     Asked->Questions.clear();
     Asked->Answers = {TAnswer::No};
-    EXPECT_FALSE(Session.ConfirmDiscardProject());
+    EXPECT_FALSE(Session.Files().ConfirmDiscardProject());
     EXPECT_EQ(Asked->Questions, QStringList{Phrase(TPhraseType::MUnstoredFrame)});
     Asked->Answers = {TAnswer::Yes};
-    EXPECT_TRUE(Session.ConfirmDiscardProject());
+    EXPECT_TRUE(Session.Files().ConfirmDiscardProject());
     // Adding the frame stores the pose: only the save is left.
-    Session.AddFrame();
+    Session.Frames().AddFrame();
     EXPECT_TRUE(Session.HasUnsavedWork());
     EXPECT_FALSE(Session.Saved());
 }
@@ -395,9 +395,9 @@ TEST_F(EditSessionTest, ACopyOfTheProjectStaysAsItWasWhileTheSessionEdits) {
     AddFrames(3);
     auto Spare = std::make_unique<TFigureType>();
     CreateStickmanType(*Spare);
-    const uint16_t Extra = Session.RegisterFigureType(std::move(Spare), QStringLiteral("Spare"));
-    Session.AddFigure(Extra, {50, 50}, false, 1);
-    Session.AddFrame();
+    const uint16_t Extra = Session.Registries().RegisterFigureType(std::move(Spare), QStringLiteral("Spare"));
+    Session.Figures().AddFigure(Extra, {50, 50}, false, 1);
+    Session.Frames().AddFrame();
     const std::unique_ptr<TProject> Copy = Project().Copy();
     QSignalSpy Exporting(&Session, &TEditSession::ExportingChanged);
     {
@@ -405,10 +405,10 @@ TEST_F(EditSessionTest, ACopyOfTheProjectStaysAsItWasWhileTheSessionEdits) {
         EXPECT_TRUE(Session.Exporting());
         Asked->Answers = {TAnswer::Yes, TAnswer::Yes, TAnswer::Yes, TAnswer::Yes};
         Session.EditFrame().SelectAll();
-        Session.DeleteSelected();
-        Session.SelectFrame(0, TFrameSelect::Single);
-        Session.InsertFrame(0);
-        Session.SetFrameTween(1, 9, false);
+        Session.Figures().DeleteSelected();
+        Session.Frames().SelectFrame(0, TFrameSelect::Single);
+        Session.Frames().InsertFrame(0);
+        Session.Frames().SetFrameTween(1, 9, false);
         EXPECT_EQ(Document().NumFrames(), 5);
     }
     EXPECT_FALSE(Session.Exporting());

@@ -19,19 +19,19 @@ protected:
     void SetUp() override {
         TScriptedTest::SetUp();
         UseProject(Session.Project());
-        ASSERT_TRUE(Session.NewProject());
+        ASSERT_TRUE(Session.Files().NewProject());
         // Two figures, stored in four frames; the second is selected.
-        Session.AddFigure(1, {400, 150}, false, 1);
+        Session.Figures().AddFigure(1, {400, 150}, false, 1);
         for (int I = 0; I < 4; ++I) {
             Session.EditFrame().Figures[0].Move({1, 0});
             Session.AssignUndo(TPhraseType::BUndoMove);
-            Session.AddFrame();
+            Session.Frames().AddFrame();
         }
     }
     // Edits stored frame 1 with frames 1 to 3 selected.
     void EditWithFramesSelected() {
-        Session.SelectFrame(1, TFrameSelect::Single);
-        Session.SelectFrame(3, TFrameSelect::Range);
+        Session.Frames().SelectFrame(1, TFrameSelect::Single);
+        Session.Frames().SelectFrame(3, TFrameSelect::Range);
         ASSERT_EQ(Document().SelectedFrames.size(), 3u);
         Session.EditFrame().SelectFigure(1, true);
     }
@@ -46,13 +46,13 @@ protected:
 TEST_F(FigureCommandsTest, CenterPutsOneOriginOrTheSelectionsMiddleInTheMiddle) {
     TFigures& Frame = Session.EditFrame();
     Frame.SelectFigure(1, true);
-    Session.CenterSelected(std::nullopt);
+    Session.Figures().CenterSelected(std::nullopt);
     EXPECT_EQ(Frame.Figures[1].FigVertices[0].Point, (TPointF{320, 180}));
-    Session.CenterSelected(TPointF{100, 50});
+    Session.Figures().CenterSelected(TPointF{100, 50});
     EXPECT_EQ(Frame.Figures[1].FigVertices[0].Point, (TPointF{100, 50}));
 
     Frame.SelectAll();
-    Session.CenterSelected(std::nullopt);
+    Session.Figures().CenterSelected(std::nullopt);
     const TRectF Box = Frame.SelectedRectMinimal();
     EXPECT_NEAR((Box.Left + Box.Right) / 2, 320, 0.01);
     EXPECT_NEAR((Box.Top + Box.Bottom) / 2, 180, 0.01);
@@ -64,11 +64,11 @@ TEST_F(FigureCommandsTest, ScaleIsAbsolute) {
     TFigures& Frame = Session.EditFrame();
     Frame.SelectAll();
     for (int Repeat = 0; Repeat < 2; ++Repeat) {
-        Session.ScaleSelected(1.5f);
+        Session.Figures().ScaleSelected(1.5f);
         EXPECT_FLOAT_EQ(Frame.Figures[0].Scale(), 1.5f);
         EXPECT_FLOAT_EQ(Frame.Figures[1].Scale(), 1.5f);
     }
-    Session.ScaleSelected(0); // nothing at zero or below
+    Session.Figures().ScaleSelected(0); // nothing at zero or below
     EXPECT_FLOAT_EQ(Frame.Figures[0].Scale(), 1.5f);
 
     // One figure alone grows about its origin, and only its area is drawn again.
@@ -77,7 +77,7 @@ TEST_F(FigureCommandsTest, ScaleIsAbsolute) {
     const TRect Old = Frame.Figures[1].Extent();
     QSignalSpy Whole(&Session, &TEditSession::EditFrameChanged);
     QSignalSpy One(&Session, &TEditSession::OneFigureChanged);
-    Session.ScaleSelected(3);
+    Session.Figures().ScaleSelected(3);
     EXPECT_EQ(Frame.Figures[1].FigVertices[0].Point, Origin);
     EXPECT_EQ(Whole.count(), 0);
     ASSERT_EQ(One.count(), 1);
@@ -89,9 +89,9 @@ TEST_F(FigureCommandsTest, AppliedToTheSelectedFramesWhenAsked) {
     const int Count = int(Document().NumFrames());
     // No: the stored frames stay; Yes: the same figure flips in frames 1 to 3 only.
     Asked->Answers = {TAnswer::No, TAnswer::Yes};
-    Session.FlipSelected(false);
+    Session.Figures().FlipSelected(false);
     EXPECT_FALSE(Stored(2, 1).Flipped);
-    Session.FlipSelected(false);
+    Session.Figures().FlipSelected(false);
     ASSERT_EQ(Asked->Questions.size(), 2);
     EXPECT_TRUE(Asked->Questions[1].startsWith(Phrase(TPhraseType::MUndoFlip) + ": "));
     EXPECT_FALSE(Stored(0, 1).Flipped);
@@ -112,13 +112,13 @@ TEST_F(FigureCommandsTest, AppliedToTheSelectedFramesWhenAsked) {
     EditWithFramesSelected();
     Asked->Questions.clear();
     Asked->Answers = {TAnswer::Yes, TAnswer::Yes};
-    Session.SetSelectedTransparency(100, false);
+    Session.Figures().SetSelectedTransparency(100, false);
     EXPECT_TRUE(Asked->Questions.isEmpty());
     EXPECT_EQ(Stored(2, 1).Transparency(), 0);
-    Session.SetSelectedTransparency(128, true);
+    Session.Figures().SetSelectedTransparency(128, true);
     EXPECT_EQ(Session.EditFrame().Figures[1].Transparency(), 128);
     EXPECT_EQ(Stored(2, 1).Transparency(), 128);
-    Session.SetSelectedColor(TEditSession::TFigureColor{0x00FF0000, 128});
+    Session.Figures().SetSelectedColor(TSessionFigures::TFigureColor{0x00FF0000, 128});
     EXPECT_EQ(Stored(3, 1).Color() & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(Stored(0, 1).Color(), Session.EditFrame().Figures[0].Color());
 }
@@ -127,9 +127,9 @@ TEST_F(FigureCommandsTest, OrderChangesOnlyWhenSomethingMoves) {
     TFigures& Frame = Session.EditFrame();
     Frame.SelectFigure(1, true);
     const TArrayOfWord Before = Frame.DrawOrder;
-    Session.ChangeFigOrder(true, false); // already on top
+    Session.Figures().ChangeFigOrder(true, false); // already on top
     EXPECT_EQ(Frame.DrawOrder, Before);
-    Session.ChangeFigOrder(false, true);
+    Session.Figures().ChangeFigOrder(false, true);
     EXPECT_NE(Frame.DrawOrder, Before);
     EXPECT_TRUE(Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoLower)));
     EXPECT_TRUE(FrameConsistent(Frame));
@@ -139,16 +139,16 @@ TEST_F(FigureCommandsTest, CameraCommands) {
     // In the selected frames too: their cameras move, and then reset again.
     EditWithFramesSelected();
     Asked->Answers = {TAnswer::Yes, TAnswer::Yes};
-    Session.CenterCameraOverSelected();
+    Session.Camera().CenterCameraOverSelected();
     for (int F = 1; F <= 3; ++F)
         EXPECT_FALSE(Document().Frames[F]->Camera.IsDefault()) << "frame " << F;
     EXPECT_TRUE(Document().Frames[0]->Camera.IsDefault());
-    Session.ResetCamera();
+    Session.Camera().ResetCamera();
     for (int F = 0; F < Document().NumFrames(); ++F)
         EXPECT_TRUE(Document().Frames[F]->Camera.IsDefault()) << "frame " << F;
 
     TCamera& Camera = Session.EditFrame().Camera;
-    Session.CenterCameraOverSelected(); // No: this frame only
+    Session.Camera().CenterCameraOverSelected(); // No: this frame only
     const TRectF Box = Session.EditFrame().SelectedRectMinimal();
     EXPECT_NEAR(Camera.Pos.X, (Box.Left + Box.Right) / 2 - 320, 0.01);
     EXPECT_NEAR(Camera.Pos.Y, (Box.Top + Box.Bottom) / 2 - 180, 0.01);
@@ -156,11 +156,11 @@ TEST_F(FigureCommandsTest, CameraCommands) {
 
     // The canvas shows 1280 by 360 page units around (100, 200): the camera
     // takes the smaller scale that covers it and that middle.
-    Session.AlignCameraWithCanvas({100, 200}, {1280, 360});
+    Session.Camera().AlignCameraWithCanvas({100, 200}, {1280, 360});
     EXPECT_FLOAT_EQ(Camera.Scale, 1);
     EXPECT_EQ(Camera.Pos, (TPointF{-220, 20}));
 
-    Session.ResetCamera();
+    Session.Camera().ResetCamera();
     EXPECT_TRUE(Camera.IsDefault());
     EXPECT_TRUE(Session.UndoCaption().endsWith(Phrase(TPhraseType::MUndoCamMove)));
 
@@ -168,7 +168,7 @@ TEST_F(FigureCommandsTest, CameraCommands) {
     Session.EditFrame().SetNumFigures(0);
     Camera.Pos = {30, 40};
     Camera.Scale = 2;
-    Session.ApplyCameraToFigures();
+    Session.Camera().ApplyCameraToFigures();
     EXPECT_TRUE(Camera.IsDefault());
 }
 
@@ -188,7 +188,7 @@ TEST_F(FigureCommandsTest, DeletingTheLastFiguresOfTypesOffersToRemoveThem) {
     Stored.Figures[First + 1].ID = 901;
     TFigures& Frame = Session.EditFrame();
     for (uint16_t Type = 2; Type <= 6; ++Type)
-        Session.AddFigure(Type, {float(60 * Type), 250}, false, 1);
+        Session.Figures().AddFigure(Type, {float(60 * Type), 250}, false, 1);
     // A, B and D go: their types are used nowhere else; C is kept, and E stays.
     Frame.SelectNone();
     for (const uint16_t Type : {2, 3, 4, 5})
@@ -196,7 +196,7 @@ TEST_F(FigureCommandsTest, DeletingTheLastFiguresOfTypesOffersToRemoveThem) {
             if (Frame.Figures[F].FigType() == Type)
                 Frame.SelectFigure(F, false);
     Asked->Answers = {TAnswer::YesToAll};
-    Session.DeleteSelected();
+    Session.Figures().DeleteSelected();
     ASSERT_EQ(Asked->Offered.size(), 1u);
     EXPECT_EQ(Asked->Offered[0], TQuestion::YesNoCancelAll);
     EXPECT_TRUE(Asked->Questions[0].startsWith(Phrase(TPhraseType::MFigType) + QStringLiteral(" 'D' ")));
@@ -214,21 +214,21 @@ TEST_F(FigureCommandsTest, DeletingTheLastFiguresOfTypesOffersToRemoveThem) {
     // figure of a new type asks Yes or No, and No keeps the type.
     Asked->Offered.clear();
     Frame.SelectFigure(Frame.NumFigures() - 1, true);
-    Session.DeleteSelected();
+    Session.Figures().DeleteSelected();
     EXPECT_TRUE(Asked->Offered.empty());
     auto Type = std::make_unique<TFigureType>();
     Type->AddSegment(0, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
     const uint16_t Lone = FigureTypes().Add(std::move(Type), QStringLiteral("Lone"));
-    Session.AddFigure(Lone, {300, 300}, false, 1);
+    Session.Figures().AddFigure(Lone, {300, 300}, false, 1);
     Frame.SelectFigure(Frame.NumFigures() - 1, true);
     Asked->Answers = {TAnswer::No};
-    Session.DeleteSelected();
+    Session.Figures().DeleteSelected();
     EXPECT_EQ(Asked->Offered, std::vector<TQuestion>{TQuestion::YesNo});
     EXPECT_EQ(FigureTypes().Count(), Lone + 1);
 
     // The hidden command finds it and removes it without asking: it holds no figure.
     Asked->Offered.clear();
-    Session.DeleteUnusedTypes();
+    Session.Registries().DeleteUnusedTypes();
     EXPECT_EQ(FigureTypes().Count(), Lone);
     EXPECT_TRUE(Asked->Offered.empty());
     EXPECT_EQ(Asked->Told.back(), QStringLiteral("1 Figure Types removed"));
@@ -246,37 +246,37 @@ class MultiFrameCommandTest : public FigureCommandsTest,
                               public testing::WithParamInterface<TMultiFrameCase> {};
 
 const TMultiFrameCase MultiFrameCases[] = {
-    {"Delete", [](TEditSession& S) { S.DeleteSelected(); },
+    {"Delete", [](TEditSession& S) { S.Figures().DeleteSelected(); },
      [](const TFigures& F) { return F.NumFigures() == 1; }},
     {"AddFigure",
      [](TEditSession& S) {
-         S.AddFigure(1, {50, 60}, false, 1);
+         S.Figures().AddFigure(1, {50, 60}, false, 1);
      },
      [](const TFigures& F) {
          return F.NumFigures() == 3 && F.Figures[2].FigVertices[0].Point == TPointF{50, 60};
      }},
     {"ScaleByEnter",
      [](TEditSession& S) {
-         S.ScaleSelected(2);
-         S.ScaleSelectedFrames();
+         S.Figures().ScaleSelected(2);
+         S.Figures().ScaleSelectedFrames();
      },
      [](const TFigures& F) { return F.Figures[1].Scale() == 2; }},
     {"Join",
      [](TEditSession& S) {
-         S.ToggleJoin();
-         S.TryJoinToHandle({0, -1}, false);
+         S.Figures().ToggleJoin();
+         S.Figures().TryJoinToHandle({0, -1}, false);
      },
      [](const TFigures& F) { return F.Figures[1].Attachment.Attached; }},
     {"OriginDrag",
      [](TEditSession& S) {
          S.EditFrame().MoveSelected({30, 0}, false);
-         S.ApplyDragToSelectedFrames(true, false);
+         S.Figures().ApplyDragToSelectedFrames(true, false);
      },
      [](const TFigures& F) { return F.Figures[1].FigVertices[0].Point.X == 430; }},
     {"CameraDrag",
      [](TEditSession& S) {
          S.EditFrame().Camera.Pos = {5, 7};
-         S.ApplyDragToSelectedFrames(false, true);
+         S.Figures().ApplyDragToSelectedFrames(false, true);
      },
      [](const TFigures& F) {
          return F.Camera.Pos == TPointF{5, 7};
@@ -309,7 +309,7 @@ TEST_F(FigureCommandsTest, InsertPutsACopyInFrontOfEachSelectedFrame) {
     };
     const float Before[] = {X(0), X(1), X(2), X(3)};
     Asked->Answers = {TAnswer::Yes};
-    Session.InsertFrame(1);
+    Session.Frames().InsertFrame(1);
     ASSERT_EQ(Document().NumFrames(), 7);
     const float After[] = {Before[0], Before[1], Before[1], Before[2], Before[2], Before[3], Before[3]};
     for (int F = 0; F < 7; ++F) {
@@ -334,7 +334,7 @@ TEST_F(FigureCommandsTest, FiguresNoOneCanSeeAreDeletedFromEveryFrame) {
     Three.StartAttaching(0);
     ASSERT_TRUE(Three.AttachFigure(0, 1, 0, false));
     std::vector<int> Progress;
-    Session.DeleteFiguresOutsideArea([&Progress](int APercent) { Progress.push_back(APercent); });
+    Session.Figures().DeleteFiguresOutsideArea([&Progress](int APercent) { Progress.push_back(APercent); });
     EXPECT_EQ(Progress, (std::vector<int>{0, 100}));
     const int Left[] = {2, 2, 0, 2};
     for (int F = 0; F < 4; ++F) {

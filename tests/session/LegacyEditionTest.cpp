@@ -22,7 +22,7 @@ protected:
         TScriptedTest::SetUp();
         UseProject(Session.Project());
         ASSERT_TRUE(Dir.isValid());
-        ASSERT_TRUE(Session.NewProject());
+        ASSERT_TRUE(Session.Files().NewProject());
     }
 
     // Stores ACount frames, the figure one pixel further right in each.
@@ -30,12 +30,12 @@ protected:
         for (int I = 0; I < ACount; ++I) {
             Session.EditFrame().Figures[0].Move({1, 0});
             Session.AssignUndo(TPhraseType::BUndoMove);
-            Session.AddFrame();
+            Session.Frames().AddFrame();
         }
     }
     void SaveAs(const QString& APath) {
         Asked->Files = {APath};
-        Session.SaveAs();
+        Session.Files().SaveAs();
         ASSERT_TRUE(Session.Saved());
     }
     std::vector<int> RepeatCounts() const {
@@ -69,7 +69,7 @@ TEST_F(LegacyEditionTest, NewerAndOlderVersionsAreRefusedAndTheProjectStays) {
 
     for (const QString& Path : {V5, V1}) {
         Asked->Told.clear();
-        EXPECT_FALSE(Session.OpenProject(Path));
+        EXPECT_FALSE(Session.Files().OpenProject(Path));
         EXPECT_EQ(Document().NumFrames(), 4);
         EXPECT_FALSE(Session.Saved());
         EXPECT_TRUE(Session.MvxPath().isEmpty());
@@ -84,18 +84,18 @@ TEST_F(LegacyEditionTest, NewerAndOlderVersionsAreRefusedAndTheProjectStays) {
 // earlier edition holds it so, where the editor splits it into two frames.
 TEST_F(LegacyEditionTest, AVersion4FileFromTheEditorKeepsItsRepeatCounts) {
     AddFrames(2);
-    Session.SetFrameTween(0, 4, false);
+    Session.Frames().SetFrameTween(0, 4, false);
     Document().FrameRate = 25;
     const QString Path = Dir.filePath("v4.mvx");
     // Written as the editor's Save As V4 MVX writes it.
     WriteAnimationFile(Path, Project(), true);
-    ASSERT_TRUE(Session.OpenProject(Path));
+    ASSERT_TRUE(Session.Files().OpenProject(Path));
     EXPECT_EQ(RepeatCounts(), (std::vector<int>{4, 1}));
     EXPECT_EQ(Document().PlayInterval, 40);
 
     TEditSession Editor;
     UseProject(Editor.Project());
-    ASSERT_TRUE(Editor.OpenProject(Path));
+    ASSERT_TRUE(Editor.Files().OpenProject(Path));
     EXPECT_EQ(RepeatCounts(), (std::vector<int>{3, 1, 1}));
 }
 
@@ -106,15 +106,15 @@ TEST_F(LegacyEditionTest, SavingKeepsBackgroundsRepeatCountsAndTheInterval) {
     AddFrames(1);
     Session.EditFrame().SetBackground(1);
     AddFrames(1);
-    Session.SetFrameTween(1, 7, false);
+    Session.Frames().SetFrameTween(1, 7, false);
     Document().PlayInterval = 120;
     const QString Path = Dir.filePath("backs.mvx");
     SaveAs(Path);
     EXPECT_TRUE(Asked->Told.isEmpty()) << "nothing lost";
 
-    ASSERT_TRUE(Session.NewProject());
+    ASSERT_TRUE(Session.Files().NewProject());
     Document().PlayInterval = 80;
-    ASSERT_TRUE(Session.OpenProject(Path));
+    ASSERT_TRUE(Session.Files().OpenProject(Path));
     ASSERT_EQ(NumBackgrounds(), 3);
     EXPECT_EQ(Backgrounds().Name(1), "sky.jpg");
     EXPECT_EQ(Backgrounds()[1].Format(), TImageFormat::ifJPG);
@@ -149,7 +149,7 @@ TEST_F(LegacyEditionTest, TheLargeFileQuestionNeedsSizeAndUnseenFigures) {
         Asked->Questions.clear();
         Asked->Captions.clear();
         Asked->Answers = {TAnswer::Yes};
-        Session.OfferLargeFileOptimisation(C.Size);
+        Session.Files().OfferLargeFileOptimisation(C.Size);
         EXPECT_EQ(Asked->Questions.size(), C.Asked ? 1 : 0);
         EXPECT_EQ(Asked->Captions.value(0), C.Asked ? QStringLiteral("Large File Optimization") : QString());
         EXPECT_EQ(Doc.Frames[1]->NumFigures(), C.Asked ? 0 : C.Unseen / 2 + 1);
@@ -162,10 +162,10 @@ TEST_F(LegacyEditionTest, NoMoreThan255Backgrounds) {
     PictureBackground(Picture, "PNG", qRgb(30, 60, 200));
     while (NumBackgrounds() < 254)
         Backgrounds().Add(SolidBackground(0xFF000000u + NumBackgrounds()), QStringLiteral("b"));
-    Session.LoadBackgroundImage(Picture);
+    Session.Registries().LoadBackgroundImage(Picture);
     EXPECT_EQ(NumBackgrounds(), 255);
     EXPECT_TRUE(Asked->Told.isEmpty());
-    Session.LoadBackgroundImage(Picture);
+    Session.Registries().LoadBackgroundImage(Picture);
     EXPECT_EQ(NumBackgrounds(), 255);
     EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::MNoMoreBack)});
 }

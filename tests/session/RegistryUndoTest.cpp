@@ -19,17 +19,17 @@ protected:
     void SetUp() override {
         TScriptedTest::SetUp();
         UseProject(Session.Project());
-        ASSERT_TRUE(Session.NewProject());
+        ASSERT_TRUE(Session.Files().NewProject());
     }
     uint16_t AddBackground(TAlphaColor AColor, const QString& AName) {
         Asked->Names.push_back(AName);
-        Session.AddColorBackground(SolidBackground(AColor));
+        Session.Registries().AddColorBackground(SolidBackground(AColor));
         return Session.EditFrame().Background();
     }
     uint16_t AddType(const QString& AName) {
         auto Type = std::make_unique<TFigureType>();
         CreateStickmanType(*Type);
-        return Session.RegisterFigureType(std::move(Type), AName);
+        return Session.Registries().RegisterFigureType(std::move(Type), AName);
     }
     // The stored frames, registries included, as a file would hold them.
     QByteArray Saved() const {
@@ -55,24 +55,24 @@ TEST_F(RegistryUndoTest, ABackgroundAndATypeLetGoComeBackWithTheirFramesNumbers)
     AddBackground(0xFF0000AA, "Sky");
     const uint16_t Spare = AddType("Spare");
     const uint16_t Later = AddType("Later");
-    Session.AddFigure(Spare, {50, 50}, false, 1);
-    Session.AddFigure(Later, {80, 50}, false, 1);
-    Session.AddFrame();
+    Session.Figures().AddFigure(Spare, {50, 50}, false, 1);
+    Session.Figures().AddFigure(Later, {80, 50}, false, 1);
+    Session.Frames().AddFrame();
     Session.EditFrame().SelectFigure(1, true);
-    Session.DeleteSelected();
+    Session.Figures().DeleteSelected();
     AddBackground(0xFF00AA00, "Sea");
-    Session.AddFrame();
+    Session.Frames().AddFrame();
     EXPECT_TRUE(Asked->Questions.isEmpty());
-    Session.SelectFrame(0, TFrameSelect::Single);
+    Session.Frames().SelectFrame(0, TFrameSelect::Single);
     const QByteArray Before = Saved();
     const std::vector<uint16_t> EditBefore = EditTypes();
 
     // Frame 0 takes "Sea": "Sky" goes. Then its "Spare" figure goes, and its type with it.
     Asked->Answers = {TAnswer::Yes, TAnswer::Yes};
-    Session.SetBackground(2);
+    Session.Registries().SetBackground(2);
     ASSERT_EQ(NumBackgrounds(), 2);
     Session.EditFrame().SelectFigure(1, true);
-    Session.DeleteSelected();
+    Session.Figures().DeleteSelected();
     ASSERT_EQ(NumFigureTypes(), Later);
     EXPECT_EQ(FigureTypes().Name(Spare), "Later");
     for (const auto& Frame : Document().Frames)
@@ -105,14 +105,14 @@ TEST_F(RegistryUndoTest, DeletingUnusedTypesIsOneStepThatLaterStepsBuildOn) {
     const uint16_t First = AddType("First");
     AddType("Second");
     const uint16_t Kept = AddType("Kept");
-    Session.AddFigure(Kept, {50, 50}, false, 1);
-    Session.AddFrame();
-    Session.DeleteUnusedTypes();
+    Session.Figures().AddFigure(Kept, {50, 50}, false, 1);
+    Session.Frames().AddFrame();
+    Session.Registries().DeleteUnusedTypes();
     ASSERT_EQ(NumFigureTypes(), First + 1);
     EXPECT_EQ(Document().Frames[0]->Figures.back().FigType(), First);
     // A frame stored after the removal numbers its figures as the registry then stood.
-    Session.AddFigure(First, {90, 50}, false, 1);
-    Session.AddFrame();
+    Session.Figures().AddFigure(First, {90, 50}, false, 1);
+    Session.Frames().AddFrame();
     EXPECT_EQ(Session.UndoCaption(), Phrase(TPhraseType::Undo) + ' ' + Phrase(TPhraseType::MAddFrameCap));
     ASSERT_TRUE(Session.Undo());
     EXPECT_EQ(Session.UndoCaption(), Phrase(TPhraseType::Undo) + ' ' + Phrase(TPhraseType::MDelUnused));

@@ -16,9 +16,9 @@ protected:
     void SetUp() override {
         TScriptedTest::SetUp();
         UseProject(Session.Project());
-        ASSERT_TRUE(Session.NewProject());
-        Session.AddFigure(1, {100, 150}, false, 1);
-        Session.AddFigure(1, {500, 150}, false, 1);
+        ASSERT_TRUE(Session.Files().NewProject());
+        Session.Figures().AddFigure(1, {100, 150}, false, 1);
+        Session.Figures().AddFigure(1, {500, 150}, false, 1);
         ASSERT_EQ(Frame().NumFigures(), 3);
     }
     TFigures& Frame() { return Session.EditFrame(); }

@@ -32,12 +32,12 @@ public:
         TScriptedTest::SetUp();
         UseProject(Session.Project());
         ASSERT_TRUE(Dir.isValid());
-        ASSERT_TRUE(Session.NewProject());
+        ASSERT_TRUE(Session.Files().NewProject());
     }
     // The next case starts from a new project; the last one's pose is let go.
     void StartOver() {
         Asked->Answers = {TAnswer::Yes};
-        ASSERT_TRUE(Session.NewProject());
+        ASSERT_TRUE(Session.Files().NewProject());
         Asked->Answers.clear();
     }
 
@@ -47,7 +47,8 @@ public:
         auto Type = std::make_unique<TFigureType>();
         Type->Assign(FigureTypes()[1]);
         AChange(*Type);
-        Session.AddFigure(Session.RegisterFigureType(std::move(Type), AName), APos, false, 1);
+        Session.Figures().AddFigure(Session.Registries().RegisterFigureType(std::move(Type), AName), APos,
+                                    false, 1);
     }
 
     // The share of pixels where rsvg-convert's picture of the frame's SVG and
@@ -157,11 +158,11 @@ TEST_F(SvgExportTest, EachKindOfObjectLooksAsMovraDrawsIt) {
              ASSERT_TRUE(Text.CreatePaths());
              TTextStyle Style;
              Style.Fill = 0xFF2040C0;
-             ASSERT_TRUE(T.Session.AddTextObject(Text, Style, {60, 60}, 4));
+             ASSERT_TRUE(T.Session.Registries().AddTextObject(Text, Style, {60, 60}, 4));
          }},
         {"sprite",
          [](SvgExportTest& T) {
-             T.Session.LoadSpriteImages({T.Picture("ball.png", Qt::red, {64, 48})}, {150, 150});
+             T.Session.Registries().LoadSpriteImages({T.Picture("ball.png", Qt::red, {64, 48})}, {150, 150});
          }},
         {"solid and blended background",
          [](SvgExportTest& T) {
@@ -191,7 +192,7 @@ TEST_F(SvgExportTest, EachKindOfObjectLooksAsMovraDrawsIt) {
          }},
         {"picture background",
          [](SvgExportTest& T) {
-             T.Session.LoadBackgroundImage(T.Picture("sky.png", Qt::blue, {640, 360}));
+             T.Session.Registries().LoadBackgroundImage(T.Picture("sky.png", Qt::blue, {640, 360}));
          }},
         {"camera",
          [](SvgExportTest& T) {
@@ -212,7 +213,7 @@ TEST_F(SvgExportTest, EachKindOfObjectLooksAsMovraDrawsIt) {
 TEST_F(SvgExportTest, TheDocumentsForm) {
     TFigures& Frame = Session.EditFrame();
     Frame.SelectFigure(0, true);
-    Session.SetSelectedColor(TEditSession::TFigureColor{0x0000FF, 0});
+    Session.Figures().SetSelectedColor(TSessionFigures::TFigureColor{0x0000FF, 0});
     Frame.Figures[0].SetTransparency(255);
     // An arm bent over half a turn.
     TFigure& Stick = Frame.Figures[0];
@@ -293,7 +294,8 @@ TEST_F(SvgExportTest, AnImportedDrawingComesOutAsItWent) {
     QString Error;
     ASSERT_TRUE(ImportSvgFile(Source, *Type, Error));
     // The type's top end is the corner of what is drawn, (10, 5), 35 above its origin.
-    Session.AddFigure(Session.RegisterFigureType(std::move(Type), "drawing"), {10, 40}, false, 1);
+    Session.Figures().AddFigure(Session.Registries().RegisterFigureType(std::move(Type), "drawing"), {10, 40},
+                                false, 1);
     Session.EditFrame().DeleteFigure(0);
     const QString Rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
     ASSERT_FALSE(Rsvg.isEmpty());
@@ -328,7 +330,8 @@ TEST_F(SvgExportTest, EachWriterMatchesItsGoldenDocument) {
     const auto OneSegment = [](SvgExportTest& T, TSegmentKind AKind, double ABend) {
         auto Type = std::make_unique<TFigureType>();
         Type->AddSegment(0, 40, 6, -Pi / 2, AKind, false, 0, 0x00FF00, 0);
-        T.Session.AddFigure(T.Session.RegisterFigureType(std::move(Type), "One"), {60, 70}, false, 1);
+        T.Session.Figures().AddFigure(T.Session.Registries().RegisterFigureType(std::move(Type), "One"),
+                                      {60, 70}, false, 1);
         TFigures& Frame = T.Session.EditFrame();
         Frame.SetSegmentGeometry(uint16_t(Frame.NumFigures() - 1), 0, -Pi / 2, ABend, 40, false, false);
     };
@@ -345,18 +348,19 @@ TEST_F(SvgExportTest, EachWriterMatchesItsGoldenDocument) {
              Type->Polygons[0].VertexIdx = {0, 1, 2};
              Type->Polygons[0].SetColor(0xFF0000);
              Type->Polygons[0].SetTransparency(64);
-             T.Session.AddFigure(T.Session.RegisterFigureType(std::move(Type), "Wedge"), {20, 20}, false, 1);
+             T.Session.Figures().AddFigure(
+                 T.Session.Registries().RegisterFigureType(std::move(Type), "Wedge"), {20, 20}, false, 1);
          }},
         {"text",
          [](SvgExportTest& T) {
              TMovraText Text;
              Text.Layout.Text = QStringLiteral("Ab");
              ASSERT_TRUE(Text.CreatePaths());
-             ASSERT_TRUE(T.Session.AddTextObject(Text, TTextStyle(), {10, 40}, 1));
+             ASSERT_TRUE(T.Session.Registries().AddTextObject(Text, TTextStyle(), {10, 40}, 1));
          }},
         {"sprite",
          [](SvgExportTest& T) {
-             T.Session.LoadSpriteImages({T.Picture("dot.png", Qt::red, {8, 8})}, {30, 30});
+             T.Session.Registries().LoadSpriteImages({T.Picture("dot.png", Qt::red, {8, 8})}, {30, 30});
          }},
         {"backgrounds",
          [](SvgExportTest& T) {

@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         TScriptedTest::SetUp();
         UseProject(Session.Project());
-        ASSERT_TRUE(Session.NewProject());
+        ASSERT_TRUE(Session.Files().NewProject());
     }
     TEditSession Session;
 };
@@ -82,29 +82,29 @@ TEST_F(TextObjectTest, TheTypeCarriesTheLookAndComesBack) {
 
 TEST_F(TextObjectTest, AddingNamesTheTypeAndStopsAtAFullRegistry) {
     const int Figures = Session.EditFrame().NumFigures();
-    ASSERT_TRUE(Session.AddTextObject(MakeText("Title"), {}, {100, 50}, 3));
+    ASSERT_TRUE(Session.Registries().AddTextObject(MakeText("Title"), {}, {100, 50}, 3));
     const TFigure& Added = Session.EditFrame().Figures.back();
     EXPECT_EQ(Session.EditFrame().NumFigures(), Figures + 1);
     EXPECT_EQ(FigureTypes().Name(Added.FigType()), "Title");
     EXPECT_FLOAT_EQ(Added.Scale(), 3);
-    EXPECT_FALSE(Session.AddTextObject(MakeText(" "), {}, {100, 50}, 1));
+    EXPECT_FALSE(Session.Registries().AddTextObject(MakeText(" "), {}, {100, 50}, 1));
 
     while (NumFigureTypes() < 0xFFFE)
         FigureTypes().Add(std::make_unique<TFigureType>(), "T");
-    EXPECT_FALSE(Session.AddTextObject(MakeText("More"), {}, {0, 0}, 1));
+    EXPECT_FALSE(Session.Registries().AddTextObject(MakeText("More"), {}, {0, 0}, 1));
     EXPECT_EQ(NumFigureTypes(), 0xFFFE);
     EXPECT_EQ(Asked->Told, QStringList{Phrase(TPhraseType::NoMoreFigType)});
 }
 
 TEST_F(TextObjectTest, ModifyStretchesFiguresThatKeptTheLengthAndScalesTheOthers) {
-    ASSERT_TRUE(Session.AddTextObject(MakeText("ab"), {}, {100, 50}, 1));
+    ASSERT_TRUE(Session.Registries().AddTextObject(MakeText("ab"), {}, {100, 50}, 1));
     const uint16_t Type = Session.EditFrame().Figures.back().FigType();
     const float OldLen = FigureTypes()[Type].Segments[0].Len;
-    Session.AddFigure(Type, {200, 50}, false, 1);
+    Session.Figures().AddFigure(Type, {200, 50}, false, 1);
     Session.EditFrame().Figures.back().FigSegments[0].Length = OldLen * 2;
-    Session.AddFrame();
+    Session.Frames().AddFrame();
     Session.SetSaved(true);
-    ASSERT_TRUE(Session.ModifyTextType(Type, MakeText("abcdef"), {}));
+    ASSERT_TRUE(Session.Registries().ModifyTextType(Type, MakeText("abcdef"), {}));
     // Nothing is asked: the rewrite is one step that undo takes back.
     EXPECT_TRUE(Asked->Questions.isEmpty());
     const float NewLen = FigureTypes()[Type].Segments[0].Len;
@@ -126,5 +126,5 @@ TEST_F(TextObjectTest, ModifyStretchesFiguresThatKeptTheLengthAndScalesTheOthers
 
     // A type of two segments is not a text object the dialog may rewrite.
     FigureTypes()[Type].AddSegment(1, 10, 2, 0, TSegmentKind::line, false, 0, 0, 0);
-    EXPECT_FALSE(Session.ModifyTextType(Type, MakeText("x"), {}));
+    EXPECT_FALSE(Session.Registries().ModifyTextType(Type, MakeText("x"), {}));
 }

@@ -59,7 +59,7 @@ bool TArrowKeys::KeyDown(int AKey, Qt::KeyboardModifiers AMods) {
         return true;
     }
     if ((Mods & Qt::ShiftModifier) && (AKey == Qt::Key_Up || AKey == Qt::Key_Down)) {
-        FSession.ChangeFigOrder(AKey == Qt::Key_Up, Mods & Qt::ControlModifier);
+        FSession.Figures().ChangeFigOrder(AKey == Qt::Key_Up, Mods & Qt::ControlModifier);
         return true;
     }
     if ((Mods & Qt::ControlModifier) && (AKey == Qt::Key_Left || AKey == Qt::Key_Right))

@@ -27,12 +27,12 @@ TEditCanvas::TEditCanvas(TZoomImage& AImage, TEditSession& ASession, QObject* AP
     Host.AssignUndo = [this](TPhraseType APhrase) { FSession.AssignUndo(APhrase); };
     Host.CameraMoved = [this] { UpdateCanvasDim(true); };
     Host.ApplyDragToSelectedFrames = [this](bool AOriginMoved, bool ACameraMoved) {
-        FSession.ApplyDragToSelectedFrames(AOriginMoved, ACameraMoved);
+        FSession.Figures().ApplyDragToSelectedFrames(AOriginMoved, ACameraMoved);
     };
     Host.Playing = [this] { return FFrozen; };
     Host.TryJoinToHandle = [this](THandleRef AHandle) {
         const bool MoveOrigin = KeyState().IsKeyDown(Qt::Key_R) || (Interaction->Tools & ttEditMode);
-        return FSession.TryJoinToHandle(AHandle, MoveOrigin);
+        return FSession.Figures().TryJoinToHandle(AHandle, MoveOrigin);
     };
     Interaction = new TCanvasInteraction(FSession.EditFrame(), FSession.Project().Doc, Image.View(),
                                          Renderer.Options, std::move(Host), this);

@@ -388,7 +388,7 @@ void TTextForm::Add() {
     if (!HasOutlines(FText))
         return;
     const float Scale = PreviewScaleNow();
-    if (FSession.AddTextObject(FText, FStyle, CanvasCentre ? CanvasCentre() : TPointF{}, Scale))
+    if (FSession.Registries().AddTextObject(FText, FStyle, CanvasCentre ? CanvasCentre() : TPointF{}, Scale))
         accept();
 }
 
@@ -396,7 +396,7 @@ void TTextForm::Modify() {
     Controls2Text();
     if (!HasOutlines(FText))
         return;
-    if (FSession.ModifyTextType(FFigTypeEdit, FText, FStyle))
+    if (FSession.Registries().ModifyTextType(FFigTypeEdit, FText, FStyle))
         accept();
 }
 

@@ -36,16 +36,17 @@ void TEditCommands::Contribute(TActionTable& ATable) {
     Add("edit.redo", {P::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { Redo(); }, afEdits, &FRedo});
     Add("edit.selectall",
         {P::MSelectAll, QKeySequence(Qt::CTRL | Qt::Key_A),
-         [&Session] { Session.SelectAll(KeyState().IsShiftDown()); }, afEdits, &FSelectAll});
+         [&Session] { Session.Figures().SelectAll(KeyState().IsShiftDown()); }, afEdits, &FSelectAll});
     Add("edit.tweentotimeline", {P::MTweenToAnim, {}, [this] { TweenToTimeline(); }, 0, &FTweenToTimeline});
-    Add("edit.duplicate", {P::MDuplicateHint, QKeySequence(Qt::CTRL | Qt::Key_D), EditCommand([this] {
-                               FParts.Session.DuplicateSelected(20 / FParts.EditImage.View().Scale());
-                           }),
-                           afEdits});
+    Add("edit.duplicate",
+        {P::MDuplicateHint, QKeySequence(Qt::CTRL | Qt::Key_D), EditCommand([this] {
+             FParts.Session.Figures().DuplicateSelected(20 / FParts.EditImage.View().Scale());
+         }),
+         afEdits});
     Add("edit.delete", {P::MUndoDelete, QKeySequence(Qt::Key_Delete),
-                        EditCommand([&Session] { Session.DeleteSelected(); }), afEdits});
+                        EditCommand([&Session] { Session.Figures().DeleteSelected(); }), afEdits});
     Add("edit.resetpose", {P::MResetFigPose, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P),
-                           EditCommand([&Session] { Session.ResetSelectedPose(); }), afEdits});
+                           EditCommand([&Session] { Session.Figures().ResetSelectedPose(); }), afEdits});
     ContributeHidden(ATable);
 }
 
@@ -59,7 +60,7 @@ void TEditCommands::ContributeHidden(TActionTable& ATable) {
                        [this] {
                            FParts.EndDragAndStop();
                            QApplication::setOverrideCursor(Qt::WaitCursor);
-                           FParts.Session.DeleteFiguresOutsideArea([this](int APercent) {
+                           FParts.Session.Figures().DeleteFiguresOutsideArea([this](int APercent) {
                                FParts.Window.setWindowTitle(Phrase(P::MOptimizing).arg(APercent));
                            });
                            QApplication::restoreOverrideCursor();
@@ -68,26 +69,28 @@ void TEditCommands::ContributeHidden(TActionTable& ATable) {
                        afHidden});
     ATable.Contribute(
         QStringLiteral("edit.delunused"),
-        {P::MDelUnused, {}, EditCommand([&Session] { Session.DeleteUnusedTypes(); }), afHidden});
-    ATable.Contribute(QStringLiteral("edit.importsvg"),
-                      {QStringLiteral("Import SVG (beta)"),
-                       {},
-                       EditCommand([this] { FParts.Session.ImportSvgFigure(FParts.EditImage.CentrePage()); }),
-                       afHidden});
+        {P::MDelUnused, {}, EditCommand([&Session] { Session.Registries().DeleteUnusedTypes(); }), afHidden});
+    ATable.Contribute(
+        QStringLiteral("edit.importsvg"),
+        {QStringLiteral("Import SVG (beta)"),
+         {},
+         EditCommand([this] { FParts.Session.Registries().ImportSvgFigure(FParts.EditImage.CentrePage()); }),
+         afHidden});
     ATable.Contribute(QStringLiteral("edit.svghandles"),
                       {QStringLiteral("SVG handles"),
                        {},
                        EditCommand([this] {
-                           FParts.Session.SaveSvgFrame(&FParts.Canvas.Renderer.Options,
-                                                       FParts.EditImage.View().Scale());
+                           FParts.Session.Files().SaveSvgFrame(&FParts.Canvas.Renderer.Options,
+                                                               FParts.EditImage.View().Scale());
                        }),
                        afHidden});
-    ATable.Contribute(
-        QStringLiteral("edit.svgnohandles"),
-        {QStringLiteral("SVG no handles"),
-         {},
-         EditCommand([this] { FParts.Session.SaveSvgFrame(nullptr, FParts.EditImage.View().Scale()); }),
-         afHidden});
+    ATable.Contribute(QStringLiteral("edit.svgnohandles"),
+                      {QStringLiteral("SVG no handles"),
+                       {},
+                       EditCommand([this] {
+                           FParts.Session.Files().SaveSvgFrame(nullptr, FParts.EditImage.View().Scale());
+                       }),
+                       afHidden});
 }
 
 void TEditCommands::AddKeyCommands() {
@@ -103,11 +106,11 @@ void TEditCommands::AddKeyCommands() {
         });
         FParts.Window.addAction(Action);
     };
-    KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_D, [&Session] { Session.DeleteSelectedFrames(); });
-    KeyCommand(Qt::CTRL | Qt::Key_C, [&Session] { Session.CopyFigures(); });
-    KeyCommand(Qt::CTRL | Qt::Key_V, [&Session] { Session.PasteFigures(); });
-    KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_C, [&Session] { Session.CopyFrames(); });
-    KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_V, [&Session] { Session.PasteFramesAtEnd(); });
+    KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_D, [&Session] { Session.Frames().DeleteSelectedFrames(); });
+    KeyCommand(Qt::CTRL | Qt::Key_C, [&Session] { Session.Clipboard().CopyFigures(); });
+    KeyCommand(Qt::CTRL | Qt::Key_V, [&Session] { Session.Clipboard().PasteFigures(); });
+    KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_C, [&Session] { Session.Clipboard().CopyFrames(); });
+    KeyCommand(Qt::CTRL | Qt::ALT | Qt::Key_V, [&Session] { Session.Clipboard().PasteFramesAtEnd(); });
 }
 
 void TEditCommands::Attach(const TActionTable& ATable) {
@@ -148,5 +151,5 @@ void TEditCommands::TweenToTimeline() {
     if (FParts.Playing())
         return;
     FFramePanel.CommitTweenBox();
-    FParts.Session.TweenToTimeline();
+    FParts.Session.Frames().TweenToTimeline();
 }

@@ -70,17 +70,17 @@ bool TFileCommands::ConfirmNew() const {
 
 void TFileCommands::NewProject() {
     FParts.EndDragAndStop();
-    FParts.Session.NewProject();
+    FParts.Session.Files().NewProject();
 }
 
 void TFileCommands::LoadProject(const QString& APath) {
     FParts.EndDragAndStop();
-    FParts.Session.OpenProject(APath);
+    FParts.Session.Files().OpenProject(APath);
 }
 
 void TFileCommands::OpenAnimation() {
     FParts.EndDragAndStop();
-    FParts.Session.OpenAnimation();
+    FParts.Session.Files().OpenAnimation();
 }
 
 void TFileCommands::OpenStartupFile(const QString& APath) {
@@ -89,45 +89,45 @@ void TFileCommands::OpenStartupFile(const QString& APath) {
         FBuilder.OpenFigureFile(APath);
         return;
     }
-    FParts.Session.OpenStartupFile(APath, FParts.EditImage.CentrePage());
+    FParts.Session.Files().OpenStartupFile(APath, FParts.EditImage.CentrePage());
 }
 
 void TFileCommands::Save() {
     FParts.Canvas.Interaction->EndDrag();
     FFramePanel.CommitTweenBox();
-    FParts.Session.Save();
+    FParts.Session.Files().Save();
 }
 
 void TFileCommands::SaveAs() {
     FParts.Canvas.Interaction->EndDrag();
     FFramePanel.CommitTweenBox();
-    FParts.Session.SaveAs();
+    FParts.Session.Files().SaveAs();
 }
 
 void TFileCommands::SaveSelected() {
     FFramePanel.CommitTweenBox();
-    FParts.Session.SaveSelected();
+    FParts.Session.Files().SaveSelected();
 }
 
 void TFileCommands::BatchLoadSave() {
     FParts.EndDragAndStop();
-    FParts.Session.BatchLoadSave();
+    FParts.Session.Files().BatchLoadSave();
 }
 
 void TFileCommands::BatchLoadSaveStk() {
     const uint16_t Before = FParts.Session.Project().TypeCount();
     LoadFigure();
-    FParts.Session.SaveFigureTypes(Before);
+    FParts.Session.Files().SaveFigureTypes(Before);
 }
 
 void TFileCommands::LoadFigure() {
     FParts.EndDragAndStop();
-    FParts.Session.LoadFigures(FParts.EditImage.CentrePage());
+    FParts.Session.Files().LoadFigures(FParts.EditImage.CentrePage());
 }
 
 void TFileCommands::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {
     FParts.EndDragAndStop();
-    FParts.Session.LoadFigureTypeFiles(AFiles, APos);
+    FParts.Session.Files().LoadFigureTypeFiles(AFiles, APos);
 }
 
 void TFileCommands::UpdateRecentMenu() {
@@ -141,7 +141,7 @@ void TFileCommands::UpdateRecentMenu() {
     for (const QString& Path : Settings().RecentFiles)
         FRecentMenu->addAction(Path, this, [this, Path] {
             FParts.EndDragAndStop();
-            FParts.Session.OpenRecent(Path);
+            FParts.Session.Files().OpenRecent(Path);
         });
     FRecentMenu->setEnabled(!Settings().RecentFiles.isEmpty());
 }
@@ -170,7 +170,7 @@ void TFileCommands::OfferRecovery() {
 }
 
 bool TFileCommands::CloseProject() {
-    if (!FParts.Session.ConfirmDiscardProject())
+    if (!FParts.Session.Files().ConfirmDiscardProject())
         return false;
     // The user let the unsaved work go.
     if (Autosave)

@@ -98,7 +98,7 @@ bool TMainKeys::LetterKey(const QKeyEvent& AEvent) {
         return true;
     case Qt::Key_J:
         FParts.EndDragAndStop();
-        FParts.Session.ToggleJoin();
+        FParts.Session.Figures().ToggleJoin();
         return true;
     case Qt::Key_C:
         FParts.EndDragAndStop();
@@ -128,12 +128,12 @@ bool TMainKeys::FigureKey(int AKey, Qt::KeyboardModifiers AMods) {
         return false;
     FParts.EndDragAndStop();
     if (AKey == Qt::Key_O)
-        FParts.Session.CenterSelected(AMods & Qt::ShiftModifier ? std::optional(FParts.EditImage.CentrePage())
-                                                                : std::nullopt);
+        FParts.Session.Figures().CenterSelected(
+            AMods & Qt::ShiftModifier ? std::optional(FParts.EditImage.CentrePage()) : std::nullopt);
     else if (AKey == Qt::Key_L)
         FParts.Canvas.CopyHandleFromAdjacentFrame(AMods & Qt::ShiftModifier);
     else
-        FParts.Session.FlipSelected(AMods & Qt::ControlModifier);
+        FParts.Session.Figures().FlipSelected(AMods & Qt::ControlModifier);
     return true;
 }
 

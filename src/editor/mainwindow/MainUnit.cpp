@@ -154,11 +154,11 @@ void TMainForm::ConnectCanvas() {
         Status->ShowFigure();
         Status->ShowSegment(-1);
         // Another figure picked: join mode ends.
-        FSession.CancelJoin();
+        FSession.Figures().CancelJoin();
         FigureControls->SetFigureControls();
     });
     connect(FigureControls, &TFigureControls::CenterInViewRequested, this,
-            [this] { FSession.CenterSelected(EditImage->CentrePage()); });
+            [this] { FSession.Figures().CenterSelected(EditImage->CentrePage()); });
     connect(Canvas, &TEditCanvas::FigureChanged, Status, &TMainStatusBar::ShowFigure);
     connect(Canvas, &TEditCanvas::FrameStatusChanged, Status, &TMainStatusBar::ShowFrame);
     connect(Canvas, &TEditCanvas::SegmentChanged, Status, &TMainStatusBar::ShowSegment);
@@ -209,7 +209,7 @@ void TMainForm::showEvent(QShowEvent* AEvent) {
         Doc.AnimHeight = Settings().DimY;
         Doc.FrameRate = Settings().FrameRate;
         Doc.TweenLinear = Settings().TweenLinear;
-        FSession.NewProject();
+        FSession.Files().NewProject();
         WindowSettings->ApplyTheme();
         Toolbar->SetShown(Settings().ShowToolbarM);
         Toolbar->SetAlign(Settings().AlignToolbarM);
@@ -290,7 +290,7 @@ void TMainForm::EditingFrameChanged() {
 void TMainForm::NextFrameButtonClick() {
     Canvas->Interaction->EndDrag();
     FramePanel->CommitTweenBox();
-    if (FSession.AddFrame()) {
+    if (FSession.Frames().AddFrame()) {
         Canvas->Redraw();
         Timeline->GoToEnd();
     }

@@ -29,7 +29,7 @@ void TSceneryCommands::Contribute(TActionTable& ATable) {
     ATable.Contribute(QStringLiteral("file.background"),
                       {P::MFBack, QKeySequence(Qt::CTRL | Qt::Key_B), [this] {
                            FParts.EndDragAndStop();
-                           FParts.Session.LoadBackground();
+                           FParts.Session.Registries().LoadBackground();
                        }});
     ATable.Contribute(
         QStringLiteral("file.backcolor"),
@@ -37,7 +37,7 @@ void TSceneryCommands::Contribute(TActionTable& ATable) {
     ATable.Contribute(QStringLiteral("file.sprite"),
                       {P::MFSprite, QKeySequence(Qt::CTRL | Qt::Key_I), [this] {
                            FParts.EndDragAndStop();
-                           FParts.Session.LoadSprites(FParts.EditImage.CentrePage());
+                           FParts.Session.Registries().LoadSprites(FParts.EditImage.CentrePage());
                        }});
 }
 
@@ -52,7 +52,7 @@ void TSceneryCommands::AddFigure() {
         ShowOnTop(*FigureSelector);
         return;
     }
-    FParts.Session.AddFigure(1, FParts.EditImage.CentrePage(), false, 1);
+    FParts.Session.Figures().AddFigure(1, FParts.EditImage.CentrePage(), false, 1);
 }
 
 void TSceneryCommands::ChooseBackground() {
@@ -75,5 +75,6 @@ void TSceneryCommands::BackgroundColour() {
     BackgroundColorForm->Setup(Session.Project().Backgrounds[Session.EditFrame().Background()], Doc.AnimWidth,
                                Doc.AnimHeight);
     if (BackgroundColorForm->exec() == QDialog::Accepted)
-        Session.AddColorBackground(BackgroundColorForm->Background(Doc.AnimWidth, Doc.AnimHeight));
+        Session.Registries().AddColorBackground(
+            BackgroundColorForm->Background(Doc.AnimWidth, Doc.AnimHeight));
 }

@@ -79,21 +79,22 @@ void TViewCommands::ContributeCamera(TActionTable& ATable) {
         ATable.Contribute(QString::fromLatin1(AName), std::move(AEntry));
     };
     Add("camera.reset", {P::MVResetCamera, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_K),
-                         CameraCommand([&Session] { Session.ResetCamera(); }), afEdits});
-    Add("camera.centre", {P::MVCenterCamFigs, QKeySequence(Qt::Key_F8),
-                          CameraCommand([&Session] { Session.CenterCameraOverSelected(); }), afEdits});
+                         CameraCommand([&Session] { Session.Camera().ResetCamera(); }), afEdits});
+    Add("camera.centre",
+        {P::MVCenterCamFigs, QKeySequence(Qt::Key_F8),
+         CameraCommand([&Session] { Session.Camera().CenterCameraOverSelected(); }), afEdits});
     Add("camera.apply", {P::MVApplyCamera, QKeySequence(Qt::Key_F9),
-                         CameraCommand([&Session] { Session.ApplyCameraToFigures(); }), afEdits});
-    Add("camera.copy",
-        {P::MVCopyCamera, QKeySequence(Qt::Key_F11), [&Session] { Session.CopyCamera(); }, afEdits});
+                         CameraCommand([&Session] { Session.Camera().ApplyCameraToFigures(); }), afEdits});
+    Add("camera.copy", {P::MVCopyCamera, QKeySequence(Qt::Key_F11),
+                        [&Session] { Session.Clipboard().CopyCamera(); }, afEdits});
     Add("camera.paste", {P::MVPasteCamera, QKeySequence(Qt::Key_F12),
-                         CameraCommand([&Session] { Session.PasteCamera(); }), afEdits});
+                         CameraCommand([&Session] { Session.Clipboard().PasteCamera(); }), afEdits});
     Add("camera.align",
         {P::MVAlignCamera, QKeySequence(Qt::Key_F10), CameraCommand([this] {
              const float Scale = FParts.EditImage.View().Scale();
              const QSize View = FParts.EditImage.Surface()->size();
-             FParts.Session.AlignCameraWithCanvas(FParts.EditImage.CentrePage(),
-                                                  {View.width() / Scale, View.height() / Scale});
+             FParts.Session.Camera().AlignCameraWithCanvas(FParts.EditImage.CentrePage(),
+                                                           {View.width() / Scale, View.height() / Scale});
          }),
          afEdits});
 }

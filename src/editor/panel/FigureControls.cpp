@@ -85,37 +85,37 @@ TFigureControls::TFigureControls(TEditSession& ASession, QWidget* AParent)
     ScaleEdit->installEventFilter(this);
     Grid->addWidget(ScaleEdit, 3, 0, 1, 2);
 
-    connect(DeleteFigureButton, &QToolButton::clicked, this, [this] { FSession.DeleteSelected(); });
+    connect(DeleteFigureButton, &QToolButton::clicked, this, [this] { FSession.Figures().DeleteSelected(); });
     connect(CenterButton, &QToolButton::clicked, this, [this] {
         if (KeyState().IsShiftDown())
             emit CenterInViewRequested();
         else
-            FSession.CenterSelected(std::nullopt);
+            FSession.Figures().CenterSelected(std::nullopt);
     });
     connect(FlipButton, &QToolButton::clicked, this,
-            [this] { FSession.FlipSelected(KeyState().IsCtrlDown()); });
+            [this] { FSession.Figures().FlipSelected(KeyState().IsCtrlDown()); });
     connect(ColorButton, &QToolButton::clicked, this, &TFigureControls::ColorButtonClick);
-    connect(JoinButton, &QToolButton::clicked, this, [this] { FSession.ToggleJoin(); });
+    connect(JoinButton, &QToolButton::clicked, this, [this] { FSession.Figures().ToggleJoin(); });
     connect(EditTypeButton, &QToolButton::clicked, this, &TFigureControls::EditTypeRequested);
-    connect(CopyFigureButton, &QToolButton::clicked, this, [this] { FSession.CopyFigures(); });
-    connect(PasteFigureButton, &QToolButton::clicked, this, [this] { FSession.PasteFigures(); });
+    connect(CopyFigureButton, &QToolButton::clicked, this, [this] { FSession.Clipboard().CopyFigures(); });
+    connect(PasteFigureButton, &QToolButton::clicked, this, [this] { FSession.Clipboard().PasteFigures(); });
     connect(FrontButton, &QToolButton::clicked, this,
-            [this] { FSession.ChangeFigOrder(true, KeyState().IsCtrlDown()); });
+            [this] { FSession.Figures().ChangeFigOrder(true, KeyState().IsCtrlDown()); });
     connect(BackButton, &QToolButton::clicked, this,
-            [this] { FSession.ChangeFigOrder(false, KeyState().IsCtrlDown()); });
+            [this] { FSession.Figures().ChangeFigOrder(false, KeyState().IsCtrlDown()); });
     connect(ScaleEdit, &QDoubleSpinBox::valueChanged, this, [this](double AValue) {
         if (!FUpdating)
-            FSession.ScaleSelected(float(AValue / 100));
+            FSession.Figures().ScaleSelected(float(AValue / 100));
     });
     // Dragging the bar shows the change; letting go (or a click or key) makes it one step.
     connect(TransScrollBar, &QSlider::valueChanged, this, [this](int AValue) {
         OpacityLabel->setText(QStringLiteral("%1%").arg(OpacityPercent(AValue)));
         if (!FUpdating)
-            FSession.SetSelectedTransparency(uint8_t(AValue), !TransScrollBar->isSliderDown());
+            FSession.Figures().SetSelectedTransparency(uint8_t(AValue), !TransScrollBar->isSliderDown());
     });
     connect(TransScrollBar, &QSlider::sliderReleased, this, [this] {
         if (!FUpdating)
-            FSession.SetSelectedTransparency(uint8_t(TransScrollBar->value()), true);
+            FSession.Figures().SetSelectedTransparency(uint8_t(TransScrollBar->value()), true);
     });
     AskColor = [this](QColor AStart) { return ChooseColour(this, AStart); };
     connect(&FSession, &TEditSession::EditFrameChanged, this, &TFigureControls::SetFigureControls);
@@ -146,7 +146,7 @@ void TFigureControls::ColorButtonClick() {
     if (Frame.NumSelected() == 0)
         return;
     if (ColorMarkerShown()) {
-        FSession.SetSelectedColor(std::nullopt);
+        FSession.Figures().SetSelectedColor(std::nullopt);
         return;
     }
     const TFigure& First = Frame.Figures[Frame.EditSelected.front()];
@@ -155,8 +155,8 @@ void TFigureControls::ColorButtonClick() {
     const std::optional<QColor> Chosen = AskColor(Start);
     if (!Chosen)
         return;
-    FSession.SetSelectedColor(TEditSession::TFigureColor{TColor(SwapRedBlue(Chosen->rgb() & 0xFFFFFF)),
-                                                         uint8_t(255 - Chosen->alpha())});
+    FSession.Figures().SetSelectedColor(TSessionFigures::TFigureColor{
+        TColor(SwapRedBlue(Chosen->rgb() & 0xFFFFFF)), uint8_t(255 - Chosen->alpha())});
 }
 
 void TFigureControls::SetCanPaste(bool ACanPaste) {
@@ -177,8 +177,8 @@ void TFigureControls::SetFigureControls() {
                                                             ScaleEdit, TransScrollBar, CopyFigureButton})
         Control->setEnabled(Enabled);
     PasteFigureButton->setEnabled(!FPlaying && FCanPaste);
-    JoinButton->setEnabled(!FPlaying && FSession.CanJoin());
-    JoinButton->setChecked(FSession.JoinShown());
+    JoinButton->setEnabled(!FPlaying && FSession.Figures().CanJoin());
+    JoinButton->setChecked(FSession.Figures().JoinShown());
     if (Frame.NumSelected() == 0)
         return;
     const TFigure& First = Frame.Figures[Frame.EditSelected.front()];
@@ -213,7 +213,7 @@ bool TFigureControls::eventFilter(QObject* AWatched, QEvent* AEvent) {
         const int Key = static_cast<QKeyEvent*>(AEvent)->key();
         if (Key == Qt::Key_Return || Key == Qt::Key_Enter) {
             ScaleEdit->interpretText();
-            FSession.ScaleSelectedFrames();
+            FSession.Figures().ScaleSelectedFrames();
         }
     }
     return QGroupBox::eventFilter(AWatched, AEvent);

@@ -100,8 +100,8 @@ void TSelectorForm::MemberPressed(int AEntry) {
         ResetRenameButton();
         if (AEntry == 0)
             return;
-        const QString Name =
-            Asker().AskName(FKind, ImageSelector->GetName(AEntry), FSession.DefaultEntryName(FKind));
+        const QString Name = Asker().AskName(FKind, ImageSelector->GetName(AEntry),
+                                             FSession.Registries().DefaultEntryName(FKind));
         if (!Name.isEmpty() && RenameEntry(AEntry, Name))
             ImageSelector->Rename(AEntry, EntryName(AEntry));
         return;
@@ -143,11 +143,11 @@ QImage TFigureSelectorForm::EntryPicture(int AEntry) const {
 }
 
 void TFigureSelectorForm::Act(int AEntry) {
-    FSession.AddFigure(uint16_t(AEntry + 1), CanvasCentre ? CanvasCentre() : TPointF{}, false, 1);
+    FSession.Figures().AddFigure(uint16_t(AEntry + 1), CanvasCentre ? CanvasCentre() : TPointF{}, false, 1);
 }
 
 bool TFigureSelectorForm::RenameEntry(int AEntry, const QString& AName) {
-    return FSession.RenameFigureType(uint16_t(AEntry + 1), AName);
+    return FSession.Registries().RenameFigureType(uint16_t(AEntry + 1), AName);
 }
 
 TBackgroundSelectorForm::TBackgroundSelectorForm(TEditSession& ASession, QWidget* AParent)
@@ -173,9 +173,9 @@ QImage TBackgroundSelectorForm::EntryPicture(int AEntry) const {
 }
 
 void TBackgroundSelectorForm::Act(int AEntry) {
-    FSession.SetBackground(uint16_t(AEntry));
+    FSession.Registries().SetBackground(uint16_t(AEntry));
 }
 
 bool TBackgroundSelectorForm::RenameEntry(int AEntry, const QString& AName) {
-    return FSession.RenameBackground(uint16_t(AEntry), AName);
+    return FSession.Registries().RenameBackground(uint16_t(AEntry), AName);
 }

@@ -23,7 +23,7 @@ TFrameListController::TFrameListController(TTimeline& ATimeline, TEditSession& A
         return AFrame >= 0 && AFrame < Doc.NumFrames() ? int(Doc.Frames[AFrame]->FrameTween()) : 1;
     };
     FTimeline.OnSetValue = [this](int AFrame, int AValue, bool ASetSelected, bool) {
-        FSession.SetFrameTween(AFrame, AValue, ASetSelected);
+        FSession.Frames().SetFrameTween(AFrame, AValue, ASetSelected);
     };
     BuildPopup();
     connect(&FSession, &TEditSession::FramesChanged, this, [this] {
@@ -47,12 +47,12 @@ void TFrameListController::BuildPopup() {
     MultiAction = PopupMenu->addAction(QString(), this, &TFrameListController::MultiSelect);
     BindText(MultiAction, TPhraseType::MTLMultiSel);
     PopupMenu->addSeparator();
-    CopyAction = PopupMenu->addAction(QString(), this, [this] { FSession.CopyFrames(); });
+    CopyAction = PopupMenu->addAction(QString(), this, [this] { FSession.Clipboard().CopyFrames(); });
     BindText(CopyAction, TPhraseType::MTLCopySel);
-    PasteAction = PopupMenu->addAction(QString(), this, [this] { FSession.PasteFramesAtEnd(); });
+    PasteAction = PopupMenu->addAction(QString(), this, [this] { FSession.Clipboard().PasteFramesAtEnd(); });
     BindText(PasteAction, TPhraseType::MPasteFrames);
-    PasteInsertAction =
-        PopupMenu->addAction(QString(), this, [this] { FSession.PasteFrames(FTimeline.PopupFrame()); });
+    PasteInsertAction = PopupMenu->addAction(
+        QString(), this, [this] { FSession.Clipboard().PasteFrames(FTimeline.PopupFrame()); });
     BindText(PasteInsertAction, TPhraseType::MTLPasteInsert);
     connect(PopupMenu, &QMenu::aboutToShow, this, [this] {
         const bool Editable = !(Playing && Playing());
@@ -83,7 +83,7 @@ void TFrameListController::SelectFrame(int AFrame, bool MultiSelect) {
         How = TFrameSelect::Toggle;
     else if (MultiSelect && Keys.IsShiftDown())
         How = TFrameSelect::Range;
-    FSession.SelectFrame(AFrame, How);
+    FSession.Frames().SelectFrame(AFrame, How);
     FTimeline.PositionFrameBevels(AFrame);
 }
 
@@ -109,7 +109,8 @@ void TFrameListController::MultiSelect() {
     if (BeforeCommand)
         BeforeCommand();
     const int Frame = FTimeline.PopupFrame();
-    FSession.SelectFrame(Frame, KeyState().IsCtrlDown() ? TFrameSelect::Toggle : TFrameSelect::Range);
+    FSession.Frames().SelectFrame(Frame,
+                                  KeyState().IsCtrlDown() ? TFrameSelect::Toggle : TFrameSelect::Range);
     FTimeline.PositionFrameBevels(Frame);
 }
 
@@ -118,12 +119,12 @@ void TFrameListController::Insert() {
         return;
     if (BeforeCommand)
         BeforeCommand();
-    FSession.InsertFrame(FTimeline.PopupFrame());
+    FSession.Frames().InsertFrame(FTimeline.PopupFrame());
 }
 
 void TFrameListController::Delete() {
     if (!(Playing && Playing()))
-        FSession.DeleteFrame(FTimeline.PopupFrame());
+        FSession.Frames().DeleteFrame(FTimeline.PopupFrame());
 }
 
 void TFrameListController::DrawThumbnail(QImage& ABitmap, int AFrame) {

@@ -39,7 +39,8 @@ TFramePanel::TFramePanel(TEditSession& ASession, QWidget* AParent)
     DeleteSelFrameButton->setObjectName(QStringLiteral("DeleteSelFrameButton"));
     DeleteSelFrameButton->setFocusPolicy(Qt::NoFocus);
     DeleteSelFrameButton->setEnabled(false);
-    connect(DeleteSelFrameButton, &QPushButton::clicked, &FSession, &TEditSession::DeleteSelectedFrames);
+    connect(DeleteSelFrameButton, &QPushButton::clicked, this,
+            [this] { FSession.Frames().DeleteSelectedFrames(); });
     Column->addWidget(DeleteSelFrameButton);
     CopySelFrameButton = new QPushButton(this);
     BindText(CopySelFrameButton, TPhraseType::MTLCopySel);
@@ -49,8 +50,9 @@ TFramePanel::TFramePanel(TEditSession& ASession, QWidget* AParent)
         Button->setFocusPolicy(Qt::NoFocus);
         Column->addWidget(Button);
     }
-    connect(CopySelFrameButton, &QPushButton::clicked, &FSession, &TEditSession::CopyFrames);
-    connect(PasteFrameButton, &QPushButton::clicked, &FSession, &TEditSession::PasteFramesAtEnd);
+    connect(CopySelFrameButton, &QPushButton::clicked, this, [this] { FSession.Clipboard().CopyFrames(); });
+    connect(PasteFrameButton, &QPushButton::clicked, this,
+            [this] { FSession.Clipboard().PasteFramesAtEnd(); });
 
     connect(&FSession, &TEditSession::EditingFrameChanged, this, &TFramePanel::EditingFrameChanged);
     connect(&FSession, &TEditSession::FramesChanged, this, &TFramePanel::FramesChanged);
@@ -119,5 +121,5 @@ void TFramePanel::TweenBoxFinished() {
         return;
     const uint16_t Tween = TweenFromBox(FSession.TweenBox());
     if (Tween != FSession.Project().Doc.Frames.at(Editing)->FrameTween())
-        FSession.SetFrameTween(Editing, Tween, false);
+        FSession.Frames().SetFrameTween(Editing, Tween, false);
 }

@@ -1,6 +1,7 @@
 // SVG drawings in and out of the editing session.
 
 #include "session/EditSession.h"
+#include "session/SessionRegistries.h"
 
 #include "files/SvgImport.h"
 #include "files/SvgWriter.h"
@@ -10,8 +11,8 @@
 
 #include <QFileInfo>
 
-void TEditSession::ImportSvgFigure(TPointF APos) {
-    if (FProject.TypeCount() >= 65533 || FEditFrame.NumFigures() >= 65533)
+void TSessionRegistries::ImportSvgFigure(TPointF APos) {
+    if (FState.Project.TypeCount() >= 65533 || FState.EditFrame.NumFigures() >= 65533)
         return;
     const QString Path = Asker().OpenFileName(QString(), QStringLiteral("SVG Vector Image (*.svg)"));
     if (Path.isEmpty())
@@ -22,17 +23,18 @@ void TEditSession::ImportSvgFigure(TPointF APos) {
         Asker().Inform(Error, TTone::Warning);
         return;
     }
-    AddFigure(RegisterFigureType(std::move(Type), QFileInfo(Path).completeBaseName()), APos, false, 1);
+    FSession.Figures().AddFigure(RegisterFigureType(std::move(Type), QFileInfo(Path).completeBaseName()),
+                                 APos, false, 1);
 }
 
-void TEditSession::SaveSvgFrame(const TDrawOptions* AHandles, float AZoom) {
+void TSessionFiles::SaveSvgFrame(const TDrawOptions* AHandles, float AZoom) {
     QString Path = Asker().SaveFileName(QString(), QStringLiteral("SVG (*.svg)"));
     if (Path.isEmpty())
         return;
     if (QFileInfo(Path).suffix().isEmpty())
         Path += QStringLiteral(".svg");
     try {
-        SaveEditFrameSvg(FProject, FEditFrame, FEditingFrame, Path,
+        SaveEditFrameSvg(FState.Project, FState.EditFrame, FState.EditingFrame, Path,
                          {AHandles, AZoom, Settings().NumOnion, Settings().OnionAhead});
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);

@@ -2,6 +2,7 @@
 // more, and adding colour and picture backgrounds.
 
 #include "session/EditSession.h"
+#include "session/SessionRegistries.h"
 
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
@@ -28,68 +29,68 @@ bool IsPicture(const TImageGeneral& ABack) {
 }
 } // namespace
 
-bool TEditSession::BackgroundInUse(uint16_t ABack) const {
+bool TSessionRegistries::BackgroundInUse(uint16_t ABack) const {
     // Selected frames are about to take the edit frame's background.
-    for (const auto& Frame : FProject.Doc.Frames)
+    for (const auto& Frame : FState.Project.Doc.Frames)
         if (!Frame->FrameSelected &&
             (Frame->Background() == ABack || (Frame->BackgroundRatio() > 0 && Frame->Background2() == ABack)))
             return true;
     return false;
 }
 
-void TEditSession::SetBackground(uint16_t ABack) {
-    Guarded("TEditSession.SetBackground", [&] {
-        if (ABack >= FProject.BackgroundCount() ||
-            (FEditFrame.Background() == ABack && FEditFrame.BackgroundRatio() == 0))
+void TSessionRegistries::SetBackground(uint16_t ABack) {
+    Guarded("TSessionRegistries.SetBackground", [&] {
+        if (ABack >= FState.Project.BackgroundCount() ||
+            (FState.EditFrame.Background() == ABack && FState.EditFrame.BackgroundRatio() == 0))
             return;
         // Letting the previous background go makes this a step of the frame history.
-        const TFrameStep Step(*this, TPhraseType::MUndoBack);
-        const uint16_t Previous = FEditFrame.Background();
-        FEditFrame.SetBackground(ABack);
-        FEditFrame.SetBackgroundRatio(0);
+        const TEditSession::TFrameStep Step(FSession, TPhraseType::MUndoBack);
+        const uint16_t Previous = FState.EditFrame.Background();
+        FState.EditFrame.SetBackground(ABack);
+        FState.EditFrame.SetBackgroundRatio(0);
         // The background just chosen is never the one let go.
         const bool Removed = Previous != 0 && Previous != ABack && !BackgroundInUse(Previous) &&
                              Confirm(Phrase(TPhraseType::MBackground) + QStringLiteral(" '") +
-                                     FProject.Backgrounds.Name(Previous) + QStringLiteral("' ") +
+                                     FState.Project.Backgrounds.Name(Previous) + QStringLiteral("' ") +
                                      Phrase(TPhraseType::MRemoveBack));
         if (!Removed) {
-            AssignUndo(TPhraseType::MUndoBack);
-            emit EditFrameChanged();
+            FSession.AssignUndo(TPhraseType::MUndoBack);
+            emit FSession.EditFrameChanged();
             return;
         }
-        FFrameHistory.Do(std::make_unique<TBackgroundRemoval>(Previous));
-        FEditFrame.SetBackground(BackgroundAfterRemoval(FEditFrame.Background(), Previous));
-        FEditFrame.SetBackground2(BackgroundAfterRemoval(FEditFrame.Background2(), Previous));
-        SetFrameEdited(true);
-        StoreEditedFrame(false, true);
-        InitUndo();
-        emit BackgroundsChanged();
-        emit EditFrameChanged();
-        emit FramesChanged();
+        FState.History.Do(std::make_unique<TBackgroundRemoval>(Previous));
+        FState.EditFrame.SetBackground(BackgroundAfterRemoval(FState.EditFrame.Background(), Previous));
+        FState.EditFrame.SetBackground2(BackgroundAfterRemoval(FState.EditFrame.Background2(), Previous));
+        FSession.SetFrameEdited(true);
+        FSession.Frames().StoreEditedFrame(false, true);
+        FSession.InitUndo();
+        emit FSession.BackgroundsChanged();
+        emit FSession.EditFrameChanged();
+        emit FSession.FramesChanged();
     });
 }
 
-bool TEditSession::RenameBackground(uint16_t ABack, const QString& AName) {
+bool TSessionRegistries::RenameBackground(uint16_t ABack, const QString& AName) {
     const QString Name = AName.trimmed();
-    if (ABack == 0 || ABack >= FProject.BackgroundCount() || Name.isEmpty() ||
-        Name == FProject.Backgrounds.Name(ABack))
+    if (ABack == 0 || ABack >= FState.Project.BackgroundCount() || Name.isEmpty() ||
+        Name == FState.Project.Backgrounds.Name(ABack))
         return false;
-    if (FProject.Backgrounds.IndexOfName(Name, 0) >= 0) {
+    if (FState.Project.Backgrounds.IndexOfName(Name, 0) >= 0) {
         Asker().Inform(Phrase(TPhraseType::BaNameTaken));
         return false;
     }
-    FProject.Backgrounds.SetName(ABack, Name);
-    SetSaved(false);
-    emit BackgroundsChanged();
+    FState.Project.Backgrounds.SetName(ABack, Name);
+    FSession.SetSaved(false);
+    emit FSession.BackgroundsChanged();
     return true;
 }
 
-void TEditSession::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
-    Guarded("TEditSession.AddColorBackground", [&] {
-        if (RegistryFull(FProject, FEdition))
+void TSessionRegistries::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
+    Guarded("TSessionRegistries.AddColorBackground", [&] {
+        if (RegistryFull(FState.Project, FState.Edition))
             return;
-        for (uint16_t I = 0; I < FProject.BackgroundCount(); ++I)
-            if (FProject.Backgrounds[I].IsEqual(*ABack)) {
+        for (uint16_t I = 0; I < FState.Project.BackgroundCount(); ++I)
+            if (FState.Project.Backgrounds[I].IsEqual(*ABack)) {
                 SetBackground(I);
                 return;
             }
@@ -98,14 +99,14 @@ void TEditSession::AddColorBackground(std::unique_ptr<TImageGeneral> ABack) {
         if (Name.isEmpty())
             return;
         const uint16_t Index =
-            FProject.Backgrounds.Add(std::move(ABack), FProject.Backgrounds.FreeName(Name, 0));
-        emit BackgroundsChanged();
+            FState.Project.Backgrounds.Add(std::move(ABack), FState.Project.Backgrounds.FreeName(Name, 0));
+        emit FSession.BackgroundsChanged();
         SetBackground(Index);
     });
 }
 
-void TEditSession::LoadBackground() {
-    if (RegistryFull(FProject, FEdition))
+void TSessionRegistries::LoadBackground() {
+    if (RegistryFull(FState.Project, FState.Edition))
         return;
     const QString Path = Asker().OpenFileName(
         Settings().BackDir,
@@ -118,9 +119,9 @@ void TEditSession::LoadBackground() {
     LoadBackgroundImage(Path);
 }
 
-void TEditSession::LoadBackgroundImage(const QString& APath) {
-    Guarded("TEditSession.LoadBackgroundImage", [&] {
-        if (RegistryFull(FProject, FEdition))
+void TSessionRegistries::LoadBackgroundImage(const QString& APath) {
+    Guarded("TSessionRegistries.LoadBackgroundImage", [&] {
+        if (RegistryFull(FState.Project, FState.Edition))
             return;
         if (!QFileInfo(APath).isFile()) {
             Asker().Inform(Phrase(TPhraseType::MFileNotExist));
@@ -128,8 +129,8 @@ void TEditSession::LoadBackgroundImage(const QString& APath) {
         }
         const QString Name = QFileInfo(APath).fileName();
         // A picture of that name is taken to be loaded already.
-        for (uint16_t I = 0; I < FProject.BackgroundCount(); ++I)
-            if (IsPicture(FProject.Backgrounds[I]) && FProject.Backgrounds.Name(I) == Name) {
+        for (uint16_t I = 0; I < FState.Project.BackgroundCount(); ++I)
+            if (IsPicture(FState.Project.Backgrounds[I]) && FState.Project.Backgrounds.Name(I) == Name) {
                 SetBackground(I);
                 return;
             }
@@ -148,8 +149,8 @@ void TEditSession::LoadBackgroundImage(const QString& APath) {
             return;
         }
         const uint16_t Index =
-            FProject.Backgrounds.Add(std::move(Back), FProject.Backgrounds.FreeName(Name, 0));
-        emit BackgroundsChanged();
+            FState.Project.Backgrounds.Add(std::move(Back), FState.Project.Backgrounds.FreeName(Name, 0));
+        emit FSession.BackgroundsChanged();
         SetBackground(Index);
     });
 }

@@ -2,15 +2,16 @@
 // more, each with the later types renumbered in every frame, as one undo step.
 
 #include "session/EditSession.h"
+#include "session/SessionRegistries.h"
 
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
 #include "model/figure/FigureTypeRegistry.h"
 
-void TEditSession::DeleteUnusedTypes() {
+void TSessionRegistries::DeleteUnusedTypes() {
     // A type no figure holds has nothing to lose: they all go without a question.
     std::vector<uint16_t> Unused;
-    for (uint16_t Type = FProject.TypeCount(); Type-- > 2;)
+    for (uint16_t Type = FState.Project.TypeCount(); Type-- > 2;)
         if (!TypeInUse(Type))
             Unused.push_back(Type);
     if (!Unused.empty())
@@ -18,20 +19,20 @@ void TEditSession::DeleteUnusedTypes() {
     Asker().Inform(QString::number(Unused.size()) + QStringLiteral(" ") + Phrase(TPhraseType::MTypesRemoved));
 }
 
-bool TEditSession::TypeInUse(uint16_t AType) const {
+bool TSessionRegistries::TypeInUse(uint16_t AType) const {
     if (AType <= 1)
         return true;
-    if (FEditFrame.HoldsType(AType))
+    if (FState.EditFrame.HoldsType(AType))
         return true;
-    const TDocument& Doc = FProject.Doc;
+    const TDocument& Doc = FState.Project.Doc;
     for (int32_t F = 0; F < Doc.NumFrames(); ++F)
-        if (F != FEditingFrame && Doc.Frames[F]->HoldsType(AType))
+        if (F != FState.EditingFrame && Doc.Frames[F]->HoldsType(AType))
             return true;
     return false;
 }
 
-bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow) {
-    const TFrameStep Step(*this, TPhraseType::MDelUnused);
+bool TSessionRegistries::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow) {
+    const TEditSession::TFrameStep Step(FSession, TPhraseType::MDelUnused);
     bool YesToAll = AHow == TRemoval::All;
     bool Removed = false;
     for (std::size_t I = 0; I < ATypes.size(); ++I) {
@@ -41,7 +42,7 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow
         TAnswer Answer = TAnswer::Yes;
         if (!YesToAll)
             Answer = Asker().Ask(
-                Phrase(TPhraseType::MFigType) + QStringLiteral(" '") + FProject.FigureTypes.Name(Type) +
+                Phrase(TPhraseType::MFigType) + QStringLiteral(" '") + FState.Project.FigureTypes.Name(Type) +
                     QStringLiteral("' ") + Phrase(TPhraseType::MRemoveFigType),
                 AHow == TRemoval::AskEachOfSeveral ? TQuestion::YesNoCancelAll : TQuestion::YesNo);
         if (Answer == TAnswer::NoToAll || Answer == TAnswer::Cancel)
@@ -52,21 +53,21 @@ bool TEditSession::RemoveUnusedTypes(std::vector<uint16_t> ATypes, TRemoval AHow
         // The edited frame's stored copy takes the edit frame first, so that no
         // stored frame holds a type that goes.
         if (!Removed)
-            StoreEditedFrame(false, false);
+            FSession.Frames().StoreEditedFrame(false, false);
         // The types after it move down one place, in every frame and in the list still to ask about.
-        FFrameHistory.Do(TTypePresence::Removal(Type));
-        MoveTypesFrom(FEditFrame, uint16_t(Type + 1), -1);
+        FState.History.Do(TTypePresence::Removal(Type));
+        MoveTypesFrom(FState.EditFrame, uint16_t(Type + 1), -1);
         for (uint16_t& Later : ATypes)
             if (Later > Type)
                 --Later;
         Removed = true;
-        emit FigureTypeRemoved(Type);
+        emit FSession.FigureTypeRemoved(Type);
     }
     if (!Removed)
         return false;
-    InitUndo();
-    SetSaved(false);
-    emit FigureTypesChanged();
-    emit FramesChanged();
+    FSession.InitUndo();
+    FSession.SetSaved(false);
+    emit FSession.FigureTypesChanged();
+    emit FSession.FramesChanged();
     return true;
 }

@@ -1,5 +1,6 @@
 // Copy and paste of figures, frames and the camera.
 
+#include "session/SessionClipboard.h"
 #include "session/EditSession.h"
 
 #include "animation/FrameDraw.h"
@@ -76,64 +77,66 @@ auto ReadClip(TClipKind AKind, TEdition AEdition, F&& ARead) -> std::optional<de
 }
 } // namespace
 
-void TEditSession::CopyFigures() {
-    const QByteArray Bytes = ClipFormat(FEdition).FigureBytes(FProject, FEditFrame);
+void TSessionClipboard::CopyFigures() {
+    const QByteArray Bytes = ClipFormat(FState.Edition).FigureBytes(FState.Project, FState.EditFrame);
     if (!Bytes.isEmpty())
-        Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(FEditFrame), FEdition);
+        Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(FState.EditFrame), FState.Edition);
 }
 
-bool TEditSession::PasteFigures() {
-    const TClipFormat& Format = ClipFormat(FEdition);
-    std::optional<TFigureClip> Clip = ReadClip(TClipKind::Figures, FEdition, Format.ReadFigures);
+bool TSessionClipboard::PasteFigures() {
+    const TClipFormat& Format = ClipFormat(FState.Edition);
+    std::optional<TFigureClip> Clip = ReadClip(TClipKind::Figures, FState.Edition, Format.ReadFigures);
     if (!Clip)
         return false;
-    if (FEditFrame.NumFigures() + Clip->Figures.size() >= 0xFFFE) {
+    if (FState.EditFrame.NumFigures() + Clip->Figures.size() >= 0xFFFE) {
         Asker().Inform(Phrase(TPhraseType::MNoMoreFig));
         return false;
     }
-    const bool FromSelf = Clip->Stamp == FProject.Doc.ProjectStamp;
+    const bool FromSelf = Clip->Stamp == FState.Project.Doc.ProjectStamp;
     const std::optional<TPasteMap> Types =
-        MergeFigureTypes(FProject, Clip->FigureTypes, Clip->FigureTypeNames);
+        MergeFigureTypes(FState.Project, Clip->FigureTypes, Clip->FigureTypeNames);
     if (!Types) {
         Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
         return false;
     }
     if (Types->AnyAdded())
-        emit FigureTypesChanged();
+        emit FSession.FigureTypesChanged();
     // The other frames get the figures as pasted here, so that they tween with them.
     std::optional<TFigureClip> Again;
     std::optional<TPasteMap> AgainTypes;
-    EditFrames(TPhraseType::MUndoPaste, TPhraseType::MUndoPaste, false, [&](TFigures& AFrame) {
-        if (&AFrame == &FEditFrame) {
-            PasteFigureClip(FProject, AFrame, *Clip, *Types, FromSelf);
+    FSession.EditFrames(TPhraseType::MUndoPaste, TPhraseType::MUndoPaste, false, [&](TFigures& AFrame) {
+        if (&AFrame == &FState.EditFrame) {
+            PasteFigureClip(FState.Project, AFrame, *Clip, *Types, FromSelf);
             // Figures from elsewhere are copied again, as this project's own.
-            const QByteArray Bytes = Format.FigureBytes(FProject, FEditFrame);
+            const QByteArray Bytes = Format.FigureBytes(FState.Project, FState.EditFrame);
             if (!FromSelf)
-                Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(FEditFrame), FEdition);
+                Put(TClipKind::Figures, Bytes, SelectedFiguresPicture(FState.EditFrame), FState.Edition);
             Again = Format.ReadFigures(Bytes);
-            AgainTypes = MergeFigureTypes(FProject, Again->FigureTypes, Again->FigureTypeNames);
+            AgainTypes = MergeFigureTypes(FState.Project, Again->FigureTypes, Again->FigureTypeNames);
             return;
         }
         if (Again && AgainTypes && AFrame.NumFigures() + Again->Figures.size() < 0xFFFE)
-            PasteFigureClip(FProject, AFrame, *Again, *AgainTypes, true);
+            PasteFigureClip(FState.Project, AFrame, *Again, *AgainTypes, true);
     });
     return true;
 }
 
-void TEditSession::CopyFrames() {
-    if (FProject.Doc.SelectedFrames.empty())
+void TSessionClipboard::CopyFrames() {
+    if (FState.Project.Doc.SelectedFrames.empty())
         return;
-    StoreEditedFrame(false, false);
-    const std::vector<int32_t>& Frames = FProject.Doc.SelectedFrames;
-    Put(TClipKind::Frames, ClipFormat(FEdition).FrameBytes(FProject, Frames),
-        FramePicture(FProject, *FProject.Doc.Frames.at(std::size_t(Frames.front()))), FEdition);
+    FSession.Frames().StoreEditedFrame(false, false);
+    const std::vector<int32_t>& Frames = FState.Project.Doc.SelectedFrames;
+    Put(TClipKind::Frames, ClipFormat(FState.Edition).FrameBytes(FState.Project, Frames),
+        FramePicture(FState.Project, *FState.Project.Doc.Frames.at(std::size_t(Frames.front()))),
+        FState.Edition);
 }
 
-bool TEditSession::PasteFrames(int32_t AFramePos) {
-    std::optional<TFrameClip> Clip = ReadClip(TClipKind::Frames, FEdition, ClipFormat(FEdition).ReadFrames);
+bool TSessionClipboard::PasteFrames(int32_t AFramePos) {
+    std::optional<TFrameClip> Clip =
+        ReadClip(TClipKind::Frames, FState.Edition, ClipFormat(FState.Edition).ReadFrames);
     if (!Clip)
         return false;
-    TDocument& Doc = FProject.Doc;
+    TDocument& Doc = FState.Project.Doc;
     TLoadedAnimation& Pasted = Clip->Animation;
     const auto Count = int32_t(Pasted.Frames.size());
     if (Count == 0)
@@ -144,20 +147,20 @@ bool TEditSession::PasteFrames(int32_t AFramePos) {
     }
     const bool WasEmpty = Doc.NumFrames() == 0;
     const bool SizeDiffers = Pasted.AnimWidth != Doc.AnimWidth || Pasted.AnimHeight != Doc.AnimHeight;
-    const bool AdoptSize = SizeDiffers && WasEmpty && FProject.BackgroundCount() <= 1;
+    const bool AdoptSize = SizeDiffers && WasEmpty && FState.Project.BackgroundCount() <= 1;
     if (SizeDiffers && !AdoptSize)
         for (const auto& Back : Pasted.Backgrounds)
             Back->SetSize(Doc.AnimWidth, Doc.AnimHeight);
     const std::optional<TPasteMap> Backs =
-        MergeBackgrounds(FProject, Pasted.Backgrounds, Pasted.BackgroundNames);
+        MergeBackgrounds(FState.Project, Pasted.Backgrounds, Pasted.BackgroundNames);
     if (!Backs) {
         Asker().Inform(Phrase(TPhraseType::MNoMoreBack));
         return false;
     }
     const std::optional<TPasteMap> Types =
-        MergeFigureTypes(FProject, Pasted.FigureTypes, Pasted.FigureTypeNames);
+        MergeFigureTypes(FState.Project, Pasted.FigureTypes, Pasted.FigureTypeNames);
     if (!Types) {
-        RemoveAddedBackgrounds(FProject, *Backs);
+        RemoveAddedBackgrounds(FState.Project, *Backs);
         Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
         return false;
     }
@@ -170,38 +173,38 @@ bool TEditSession::PasteFrames(int32_t AFramePos) {
     if (WasEmpty && Pasted.PlayInterval > 0)
         Doc.PlayInterval = Pasted.PlayInterval;
     if (Backs->AnyAdded())
-        emit BackgroundsChanged();
+        emit FSession.BackgroundsChanged();
     if (Types->AnyAdded())
-        emit FigureTypesChanged();
+        emit FSession.FigureTypesChanged();
     AFramePos = std::clamp(AFramePos, 0, Doc.NumFrames());
     {
-        const TFrameStep Step(*this, TPhraseType::MPasteFrames);
-        FFrameHistory.Change(AFramePos, 0, [&] {
-            PasteFrameClip(FProject, *Clip, *Types, *Backs, AFramePos, Clip->Stamp == Doc.ProjectStamp,
-                           FEditingFrame);
+        const TEditSession::TFrameStep Step(FSession, TPhraseType::MPasteFrames);
+        FState.History.Change(AFramePos, 0, [&] {
+            PasteFrameClip(FState.Project, *Clip, *Types, *Backs, AFramePos, Clip->Stamp == Doc.ProjectStamp,
+                           FState.EditingFrame);
         });
     }
-    SetSaved(false);
+    FSession.SetSaved(false);
     if (WasEmpty)
-        emit ProjectReplaced();
-    emit EditingFrameChanged();
-    emit FramesChanged();
+        emit FSession.ProjectReplaced();
+    emit FSession.EditingFrameChanged();
+    emit FSession.FramesChanged();
     return true;
 }
 
-bool TEditSession::PasteFramesAtEnd() {
-    return !CheckUnstoredFrame(-2) && PasteFrames(FProject.Doc.NumFrames());
+bool TSessionClipboard::PasteFramesAtEnd() {
+    return !FSession.Frames().CheckUnstoredFrame(-2) && PasteFrames(FState.Project.Doc.NumFrames());
 }
 
-void TEditSession::CopyCamera() {
-    Put(TClipKind::Camera, CameraClipBytes(FEditFrame.Camera), {}, FEdition);
+void TSessionClipboard::CopyCamera() {
+    Put(TClipKind::Camera, CameraClipBytes(FState.EditFrame.Camera), {}, FState.Edition);
 }
 
-bool TEditSession::PasteCamera() {
-    const std::optional<TCamera> Camera = ReadClip(TClipKind::Camera, FEdition, ReadCameraClip);
+bool TSessionClipboard::PasteCamera() {
+    const std::optional<TCamera> Camera = ReadClip(TClipKind::Camera, FState.Edition, ReadCameraClip);
     if (!Camera)
         return false;
-    EditFrames(TPhraseType::MVPasteCamera, TPhraseType::MUndoCamMove, false,
-               [&](TFigures& AFrame) { AFrame.Camera = *Camera; });
+    FSession.EditFrames(TPhraseType::MVPasteCamera, TPhraseType::MUndoCamMove, false,
+                        [&](TFigures& AFrame) { AFrame.Camera = *Camera; });
     return true;
 }

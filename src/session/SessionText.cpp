@@ -2,6 +2,7 @@
 // rewriting a text type in place.
 
 #include "session/EditSession.h"
+#include "session/SessionRegistries.h"
 
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
@@ -15,52 +16,52 @@ namespace {
 constexpr uint16_t MaxFigureTypes = 0xFFFE;
 } // namespace
 
-bool TEditSession::AddTextObject(const TMovraText& AText, const TTextStyle& AStyle, TPointF APos,
-                                 float AScale) {
-    return Guarded("TEditSession.AddTextObject", false, [&] {
+bool TSessionRegistries::AddTextObject(const TMovraText& AText, const TTextStyle& AStyle, TPointF APos,
+                                       float AScale) {
+    return Guarded("TSessionRegistries.AddTextObject", false, [&] {
         if (!HasOutlines(AText))
             return false;
-        if (FProject.TypeCount() >= MaxFigureTypes) {
+        if (FState.Project.TypeCount() >= MaxFigureTypes) {
             Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
             return false;
         }
         auto Type = std::make_unique<TFigureType>();
         TextToFigType(AText, AStyle, float(Settings().HandleMaxSize), *Type);
         const uint16_t Index = RegisterFigureType(std::move(Type), TextTypeName(AText.Layout.Text));
-        AddFigure(Index, APos, false, AScale);
+        FSession.Figures().AddFigure(Index, APos, false, AScale);
         return true;
     });
 }
 
-bool TEditSession::ModifyTextType(uint16_t AType, const TMovraText& AText, const TTextStyle& AStyle) {
-    return Guarded("TEditSession.ModifyTextType", false, [&] {
-        if (!HasOutlines(AText) || AType < 2 || AType >= FProject.TypeCount() ||
-            !IsTextType(FProject.FigureTypes[AType]))
+bool TSessionRegistries::ModifyTextType(uint16_t AType, const TMovraText& AText, const TTextStyle& AStyle) {
+    return Guarded("TSessionRegistries.ModifyTextType", false, [&] {
+        if (!HasOutlines(AText) || AType < 2 || AType >= FState.Project.TypeCount() ||
+            !IsTextType(FState.Project.FigureTypes[AType]))
             return false;
-        const TFrameStep Step(*this, TPhraseType::TModifyCap);
-        TFigureType& Type = FProject.FigureTypes[AType];
+        const TEditSession::TFrameStep Step(FSession, TPhraseType::TModifyCap);
+        TFigureType& Type = FState.Project.FigureTypes[AType];
         const TRectF OldExtent = Type.Text[0].Extent();
         const float OldLen = Type.Segments.empty() ? 0 : Type.Segments[0].Len;
         TFigureType Rewritten;
         TextToFigType(AText, AStyle, float(Settings().HandleMaxSize), Rewritten);
-        FFrameHistory.Do(std::make_unique<TTypeRewrite>(AType, Rewritten));
+        FState.History.Do(std::make_unique<TTypeRewrite>(AType, Rewritten));
         const TRectF NewExtent = Type.Text[0].Extent();
         if (NewExtent.Left != OldExtent.Left || NewExtent.Top != OldExtent.Top ||
             NewExtent.Right != OldExtent.Right || NewExtent.Bottom != OldExtent.Bottom) {
             const float NewLen = Type.Segments.at(0).Len;
-            TDocument& Doc = FProject.Doc;
+            TDocument& Doc = FState.Project.Doc;
             for (int32_t F = 0; F < Doc.NumFrames(); ++F)
                 if (Doc.Frames[F]->HoldsType(AType))
-                    FFrameHistory.Change(F, 1,
-                                         [&] { RescaleTextFigures(*Doc.Frames[F], AType, OldLen, NewLen); });
-            RescaleTextFigures(FEditFrame, AType, OldLen, NewLen);
+                    FState.History.Change(F, 1,
+                                          [&] { RescaleTextFigures(*Doc.Frames[F], AType, OldLen, NewLen); });
+            RescaleTextFigures(FState.EditFrame, AType, OldLen, NewLen);
         }
-        InitUndo();
-        if (FProject.Doc.NumFrames() > 0)
-            SetSaved(false);
-        emit FigureTypesChanged();
-        emit FramesChanged();
-        emit EditFrameChanged();
+        FSession.InitUndo();
+        if (FState.Project.Doc.NumFrames() > 0)
+            FSession.SetSaved(false);
+        emit FSession.FigureTypesChanged();
+        emit FSession.FramesChanged();
+        emit FSession.EditFrameChanged();
         return true;
     });
 }

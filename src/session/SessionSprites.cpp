@@ -2,6 +2,7 @@
 // the picture figures of Load Sprite Image.
 
 #include "session/EditSession.h"
+#include "session/SessionRegistries.h"
 
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
@@ -32,32 +33,32 @@ std::unique_ptr<TFigureType> SpriteType(const QImage& APicture) {
 }
 } // namespace
 
-uint16_t TEditSession::RegisterFigureType(std::unique_ptr<TFigureType> AType, const QString& AName) {
-    const uint16_t Index =
-        FProject.FigureTypes.Add(std::move(AType), FProject.FigureTypes.FreeName(AName.trimmed(), 1));
+uint16_t TSessionRegistries::RegisterFigureType(std::unique_ptr<TFigureType> AType, const QString& AName) {
+    const uint16_t Index = FState.Project.FigureTypes.Add(
+        std::move(AType), FState.Project.FigureTypes.FreeName(AName.trimmed(), 1));
     // Within a step (a builder commit) undo takes the type out again.
-    FFrameHistory.Record(TTypePresence::Addition(Index));
-    emit FigureTypesChanged();
+    FState.History.Record(TTypePresence::Addition(Index));
+    emit FSession.FigureTypesChanged();
     return Index;
 }
 
-bool TEditSession::RenameFigureType(uint16_t AType, const QString& AName) {
+bool TSessionRegistries::RenameFigureType(uint16_t AType, const QString& AName) {
     const QString Name = AName.trimmed();
-    if (AType <= 1 || AType >= FProject.TypeCount() || Name.isEmpty() ||
-        Name == FProject.FigureTypes.Name(AType))
+    if (AType <= 1 || AType >= FState.Project.TypeCount() || Name.isEmpty() ||
+        Name == FState.Project.FigureTypes.Name(AType))
         return false;
-    if (FProject.FigureTypes.IndexOfName(Name, 1) >= 0) {
+    if (FState.Project.FigureTypes.IndexOfName(Name, 1) >= 0) {
         Asker().Inform(Phrase(TPhraseType::BFigNameTaken));
         return false;
     }
-    FProject.FigureTypes.SetName(AType, Name);
-    SetSaved(false);
-    emit FigureTypesChanged();
-    emit EditFrameChanged();
+    FState.Project.FigureTypes.SetName(AType, Name);
+    FSession.SetSaved(false);
+    emit FSession.FigureTypesChanged();
+    emit FSession.EditFrameChanged();
     return true;
 }
 
-void TEditSession::LoadSprites(TPointF APos) {
+void TSessionRegistries::LoadSprites(TPointF APos) {
     const QStringList Files = Asker().OpenFileNames(
         Settings().SpriteDir,
         Phrase(TPhraseType::MPictureFiles) +
@@ -68,12 +69,12 @@ void TEditSession::LoadSprites(TPointF APos) {
     LoadSpriteImages(Files, APos);
 }
 
-void TEditSession::LoadSpriteImages(const QStringList& AFiles, TPointF APos) {
-    Guarded("TEditSession.LoadSpriteImages", [&] {
+void TSessionRegistries::LoadSpriteImages(const QStringList& AFiles, TPointF APos) {
+    Guarded("TSessionRegistries.LoadSpriteImages", [&] {
         bool Missing = false, Unreadable = false, Existing = false, WrongSize = false, Added = false;
-        const int Room = std::max(MaxSpriteTypes - int(FProject.TypeCount()), 0);
+        const int Room = std::max(MaxSpriteTypes - int(FState.Project.TypeCount()), 0);
         const auto Add = [&](uint16_t AType) {
-            AddFigure(AType, APos, Added, 1);
+            FSession.Figures().AddFigure(AType, APos, Added, 1);
             Added = true;
         };
         for (const QString& Path : AFiles.mid(0, Room)) {
@@ -82,7 +83,7 @@ void TEditSession::LoadSpriteImages(const QStringList& AFiles, TPointF APos) {
                 Missing = true;
                 continue;
             }
-            if (const int Index = FProject.FigureTypes.IndexOfName(Name, 1); Index >= 1) {
+            if (const int Index = FState.Project.FigureTypes.IndexOfName(Name, 1); Index >= 1) {
                 Existing = true;
                 Add(uint16_t(Index));
                 continue;

@@ -1,6 +1,7 @@
 // The session's project commands: new, open, save, the save question, the
 // recent animations and figure type files.
 
+#include "session/SessionFiles.h"
 #include "session/EditSession.h"
 
 #include "animation/CameraUnit.h"
@@ -18,23 +19,23 @@
 #include <QDir>
 #include <QFileInfo>
 
-bool TEditSession::ConfirmDiscardProject() {
-    if (FEditingFrame < 0 && FFrameEditedSinceSelected && !Confirm(Phrase(TPhraseType::MUnstoredFrame)))
+bool TSessionFiles::ConfirmDiscardProject() {
+    if (FState.EditingFrame < 0 && FState.FrameEdited && !Confirm(Phrase(TPhraseType::MUnstoredFrame)))
         return false;
     return OfferSave();
 }
 
-bool TEditSession::OfferSave() {
-    if (!HasWorkToRecover())
+bool TSessionFiles::OfferSave() {
+    if (!FSession.HasWorkToRecover())
         return true;
     const QString Name =
-        FMvxPath.isEmpty() ? Phrase(TPhraseType::MFileUntitled) : QFileInfo(FMvxPath).fileName();
+        FState.MvxPath.isEmpty() ? Phrase(TPhraseType::MFileUntitled) : QFileInfo(FState.MvxPath).fileName();
     switch (Asker().Ask(Phrase(TPhraseType::MSaveNamed).arg(Name), TQuestion::SaveDiscardCancel,
                         TTone::Warning)) {
     case TAnswer::Yes:
         Save();
         // A save that did not happen (no frames, dialog cancelled, failure) keeps the project.
-        return FSaved;
+        return FState.Saved;
     case TAnswer::No:
         return true;
     default:
@@ -42,52 +43,52 @@ bool TEditSession::OfferSave() {
     }
 }
 
-void TEditSession::DestroyProject() {
-    TDocument& Doc = FProject.Doc;
+void TSessionFiles::DestroyProject() {
+    TDocument& Doc = FState.Project.Doc;
     const int32_t Width = Doc.AnimWidth, Height = Doc.AnimHeight, Rate = Doc.FrameRate,
                   Interval = Doc.PlayInterval;
-    FProject.Reset();
+    FState.Project.Reset();
     Doc.AnimWidth = Width;
     Doc.AnimHeight = Height;
     Doc.FrameRate = Rate;
     Doc.PlayInterval = Interval;
-    SetEditingFrame(-1);
-    FLastFrameClicked = -1;
-    FEditFrame.SetNumFigures(0);
-    FEditFrame.SetBackground(0);
-    FEditFrame.SetBackgroundRatio(0);
-    FEditFrame.Camera.Reset();
-    FFrameHistory.Clear();
+    FSession.SetEditingFrame(-1);
+    FState.LastFrameClicked = -1;
+    FState.EditFrame.SetNumFigures(0);
+    FState.EditFrame.SetBackground(0);
+    FState.EditFrame.SetBackgroundRatio(0);
+    FState.EditFrame.Camera.Reset();
+    FState.History.Clear();
 }
 
-bool TEditSession::NewProject() {
-    return Guarded("TEditSession.NewProject", false, [&] {
+bool TSessionFiles::NewProject() {
+    return Guarded("TSessionFiles.NewProject", false, [&] {
         if (!ConfirmDiscardProject())
             return false;
         DestroyProject();
         // A new project starts with one stick figure in the middle.
-        FEditFrame.SetNumFigures(1);
-        TFigure& Figure = FEditFrame.Figures[0];
-        Figure.SetFigType(FProject.FigureTypes, 1);
-        Figure.Move(
-            {float(unsigned(FProject.Doc.AnimWidth) / 2), float(unsigned(FProject.Doc.AnimHeight) / 2)});
-        Figure.ID = FProject.Doc.LastFigureID;
-        FEditFrame.SetSelectedRect();
-        FTweenBox = 0;
-        FMvxPath.clear();
-        FSaved = true;
-        InitUndo();
-        emit ProjectReplaced();
-        emit SavedChanged();
-        emit EditingFrameChanged();
-        emit FramesChanged();
-        emit EditFrameChanged();
+        FState.EditFrame.SetNumFigures(1);
+        TFigure& Figure = FState.EditFrame.Figures[0];
+        Figure.SetFigType(FState.Project.FigureTypes, 1);
+        Figure.Move({float(unsigned(FState.Project.Doc.AnimWidth) / 2),
+                     float(unsigned(FState.Project.Doc.AnimHeight) / 2)});
+        Figure.ID = FState.Project.Doc.LastFigureID;
+        FState.EditFrame.SetSelectedRect();
+        FState.TweenBox = 0;
+        FState.MvxPath.clear();
+        FState.Saved = true;
+        FSession.InitUndo();
+        emit FSession.ProjectReplaced();
+        emit FSession.SavedChanged();
+        emit FSession.EditingFrameChanged();
+        emit FSession.FramesChanged();
+        emit FSession.EditFrameChanged();
         return true;
     });
 }
 
-bool TEditSession::ReplaceProject(const QString& APath) {
-    TAnimationLoad Load = LoadAnimationFile(APath, DefaultInflateLimit, FEdition);
+bool TSessionFiles::ReplaceProject(const QString& APath) {
+    TAnimationLoad Load = LoadAnimationFile(APath, DefaultInflateLimit, FState.Edition);
     if (!Load.Animation) {
         Asker().Inform(Load.Status.TextFor(QDir::toNativeSeparators(APath)), TTone::Warning);
         return false;
@@ -97,59 +98,50 @@ bool TEditSession::ReplaceProject(const QString& APath) {
     if (!ConfirmDiscardProject())
         return false;
     DestroyProject();
-    ApplyLoadedAnimation(FProject, std::move(*Load.Animation));
+    ApplyLoadedAnimation(FState.Project, std::move(*Load.Animation));
     // What was mended is not in the file yet.
     for (const QString& Repair : Repairs)
         qWarning().noquote() << "Mended on opening" << APath << "-" << Repair;
-    FSaved = Repairs.isEmpty();
+    FState.Saved = Repairs.isEmpty();
     return true;
 }
 
-bool TEditSession::OpenProject(const QString& APath) {
-    return Guarded("TEditSession.OpenProject", false, [&] {
+bool TSessionFiles::OpenProject(const QString& APath) {
+    return Guarded("TSessionFiles.OpenProject", false, [&] {
         if (!ReplaceProject(APath))
             return false;
-        FMvxPath = APath;
+        FState.MvxPath = APath;
         AddRecentFile(APath);
-        emit ProjectReplaced();
-        emit SavedChanged();
-        SetEditFrame(-1);
-        emit FramesChanged();
-        if (FEdition == TEdition::Legacy)
+        emit FSession.ProjectReplaced();
+        emit FSession.SavedChanged();
+        FSession.Frames().SetEditFrame(-1);
+        emit FSession.FramesChanged();
+        if (FState.Edition == TEdition::Legacy)
             OfferLargeFileOptimisation(QFileInfo(APath).size());
         return true;
     });
 }
 
-bool TEditSession::RecoverProject(const QString& ACopy, const QString& AOriginalPath) {
-    return Guarded("TEditSession.RecoverProject", false, [&] {
+bool TSessionFiles::RecoverProject(const QString& ACopy, const QString& AOriginalPath) {
+    return Guarded("TSessionFiles.RecoverProject", false, [&] {
         if (!ReplaceProject(ACopy))
             return false;
-        FMvxPath = AOriginalPath;
-        FSaved = false;
-        emit ProjectReplaced();
-        emit SavedChanged();
-        SetEditFrame(-1);
-        emit FramesChanged();
+        FState.MvxPath = AOriginalPath;
+        FState.Saved = false;
+        emit FSession.ProjectReplaced();
+        emit FSession.SavedChanged();
+        FSession.Frames().SetEditFrame(-1);
+        emit FSession.FramesChanged();
         return true;
     });
 }
 
-std::unique_ptr<TFigures> TEditSession::EditFrameAsStored() const {
-    if (FEditingFrame < 0)
-        return nullptr;
-    auto Stored = std::make_unique<TFigures>();
-    Stored->Assign(FEditFrame, true);
-    Stored->SetFrameTween(TweenFromBox(FTweenBox));
-    return Stored;
-}
-
-void TEditSession::OfferLargeFileOptimisation(qint64 AFileSize) {
+void TSessionFiles::OfferLargeFileOptimisation(qint64 AFileSize) {
     constexpr qint64 LargeFile = 5000000;
     constexpr int64_t ManyUnseen = 41;
     if (AFileSize <= LargeFile)
         return;
-    const TDocument& Doc = FProject.Doc;
+    const TDocument& Doc = FState.Project.Doc;
     int64_t Unseen = 0;
     for (const auto& Frame : Doc.Frames) {
         for (const TFigure& Figure : Frame->Figures)
@@ -159,25 +151,25 @@ void TEditSession::OfferLargeFileOptimisation(qint64 AFileSize) {
     }
     if (Unseen >= ManyUnseen && Asker().Ask(Phrase(TPhraseType::MLargeMvx), TQuestion::YesNo, TTone::Question,
                                             Phrase(TPhraseType::MLargeMvxCap)) == TAnswer::Yes)
-        DeleteFiguresOutsideArea({});
+        FSession.Figures().DeleteFiguresOutsideArea({});
 }
 
-bool TEditSession::WriteAnimation(const QString& APath, bool AsV4) {
-    StoreEditedFrame(false, false);
+bool TSessionFiles::WriteAnimation(const QString& APath, bool AsV4) {
+    FSession.Frames().StoreEditedFrame(false, false);
     try {
-        if (WriteAnimationFile(APath, FProject, AsV4, DefaultInflateLimit, FEdition))
+        if (WriteAnimationFile(APath, FState.Project, AsV4, DefaultInflateLimit, FState.Edition))
             Asker().Inform(Phrase(TPhraseType::MV4Lost));
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
         return false;
     }
-    FMvxPath = APath;
-    FSaved = true;
-    emit SavedChanged();
+    FState.MvxPath = APath;
+    FState.Saved = true;
+    emit FSession.SavedChanged();
     return true;
 }
 
-QString TEditSession::AskSavePath() {
+QString TSessionFiles::AskSavePath() {
     const QString Chosen = Asker().SaveFileName(Settings().MvxDir, MvxFileFilter());
     if (Chosen.isEmpty())
         return {};
@@ -187,33 +179,33 @@ QString TEditSession::AskSavePath() {
     return Path;
 }
 
-void TEditSession::RememberFolder(const QString& APath) {
+void TSessionFiles::RememberFolder(const QString& APath) {
     const QString Folder = QFileInfo(APath).absolutePath();
     if (IsOrdinaryFolder(Folder))
         Settings().MvxDir = Folder;
 }
 
-void TEditSession::Save() {
-    const QString Base = RemoveExtention(FMvxPath);
+void TSessionFiles::Save() {
+    const QString Base = RemoveExtention(FState.MvxPath);
     if (!Base.isEmpty() && QFileInfo::exists(Base + QStringLiteral(".mvx")))
         WriteAnimation(Base + QStringLiteral(".mvx"));
     else
         SaveAs();
 }
 
-void TEditSession::SaveAs() {
-    if (FProject.Doc.NumFrames() == 0) {
+void TSessionFiles::SaveAs() {
+    if (FState.Project.Doc.NumFrames() == 0) {
         Asker().Inform(Phrase(TPhraseType::MNoFrames));
         return;
     }
     const QString Path = AskSavePath();
-    if (Path.isEmpty() || !WriteAnimation(Path, FSaveAsV4))
+    if (Path.isEmpty() || !WriteAnimation(Path, FState.SaveAsV4))
         return;
     AddRecentFile(Path);
     RememberFolder(Path);
 }
 
-bool TEditSession::OpenAnimation() {
+bool TSessionFiles::OpenAnimation() {
     const QString Chosen =
         Asker().OpenFileName(Settings().MvxDir, MvxFileFilter() + QStringLiteral(";;Backup (*.mvx.bak)"));
     if (Chosen.isEmpty())
@@ -232,7 +224,7 @@ bool TEditSession::OpenAnimation() {
     return true;
 }
 
-void TEditSession::OpenStartupFile(const QString& APath, TPointF APos) {
+void TSessionFiles::OpenStartupFile(const QString& APath, TPointF APos) {
     const QString Path = QFileInfo(APath).absoluteFilePath();
     const QString Suffix = QFileInfo(Path).suffix().toLower();
     if (Suffix == QLatin1String("mvx"))
@@ -243,32 +235,32 @@ void TEditSession::OpenStartupFile(const QString& APath, TPointF APos) {
         Asker().Inform(Phrase(TPhraseType::MNotMvxOrStk), TTone::Warning);
 }
 
-bool TEditSession::OpenRecent(const QString& APath) {
+bool TSessionFiles::OpenRecent(const QString& APath) {
     if (QFileInfo::exists(APath) && APath.toLower().endsWith(QLatin1String(".mvx")))
         return OpenProject(APath);
     Asker().Inform(Phrase(TPhraseType::MFileNotExist));
     Settings().RecentFiles.removeAll(APath);
-    emit RecentFilesChanged();
+    emit FSession.RecentFilesChanged();
     return false;
 }
 
-void TEditSession::SaveSelected() {
-    if (FProject.Doc.SelectedFrames.empty())
+void TSessionFiles::SaveSelected() {
+    if (FState.Project.Doc.SelectedFrames.empty())
         return;
     const QString Path = AskSavePath();
     if (Path.isEmpty())
         return;
     // Part of the animation went to that file: the project is neither saved nor bound to it.
-    StoreEditedFrame(false, false);
+    FSession.Frames().StoreEditedFrame(false, false);
     try {
-        WriteSelectedFramesFile(Path, FProject, FProject.Doc.SelectedFrames);
+        WriteSelectedFramesFile(Path, FState.Project, FState.Project.Doc.SelectedFrames);
         RememberFolder(Path);
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
     }
 }
 
-void TEditSession::BatchLoadSave() {
+void TSessionFiles::BatchLoadSave() {
     for (const QString& Path : Asker().OpenFileNames(Settings().MvxDir, MvxFileFilter())) {
         // Only a file that opened is written back, in the current version.
         if (OpenProject(Path) && !WriteAnimation(Path))
@@ -276,7 +268,7 @@ void TEditSession::BatchLoadSave() {
     }
 }
 
-bool TEditSession::AddRecentFile(const QString& APath) {
+bool TSessionFiles::AddRecentFile(const QString& APath) {
     if (!APath.toLower().endsWith(QLatin1String(".mvx")))
         return false;
     QStringList& Recent = Settings().RecentFiles;
@@ -284,12 +276,12 @@ bool TEditSession::AddRecentFile(const QString& APath) {
     Recent.prepend(APath);
     while (Recent.size() > TSettings::MaxRecentFiles)
         Recent.removeLast();
-    emit RecentFilesChanged();
+    emit FSession.RecentFilesChanged();
     return true;
 }
 
-void TEditSession::LoadFigures(TPointF APos) {
-    if (FProject.TypeCount() >= 0xFFFE) {
+void TSessionFiles::LoadFigures(TPointF APos) {
+    if (FState.Project.TypeCount() >= 0xFFFE) {
         Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
         return;
     }
@@ -301,10 +293,10 @@ void TEditSession::LoadFigures(TPointF APos) {
     LoadFigureTypeFiles(Files, APos);
 }
 
-void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {
-    Guarded("TEditSession.LoadFigureTypeFiles", [&] {
+void TSessionFiles::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) {
+    Guarded("TSessionFiles.LoadFigureTypeFiles", [&] {
         bool AnyStk = false, Missing = false, Existing = false, Added = false;
-        const int Room = std::max(0xFFFD - int(FProject.TypeCount()), 0);
+        const int Room = std::max(0xFFFD - int(FState.Project.TypeCount()), 0);
         // Files beyond the registry's room are refused as such, not as files of another kind.
         if (AFiles.size() > Room)
             Asker().Inform(Phrase(TPhraseType::NoMoreFigType));
@@ -319,7 +311,7 @@ void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) 
                 continue;
             AnyStk = true;
             const QString Name = QFileInfo(Path).completeBaseName();
-            int Index = FProject.FigureTypes.IndexOfName(Name, 1);
+            int Index = FState.Project.FigureTypes.IndexOfName(Name, 1);
             if (Index >= 1) {
                 Existing = true;
             } else {
@@ -329,9 +321,9 @@ void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) 
                     Asker().Inform(Loaded.Text(), TTone::Warning);
                     continue;
                 }
-                Index = RegisterFigureType(std::move(Type), Name);
+                Index = FSession.Registries().RegisterFigureType(std::move(Type), Name);
             }
-            AddFigure(uint16_t(Index), APos, Added, 1);
+            FSession.Figures().AddFigure(uint16_t(Index), APos, Added, 1);
             Added = true;
         }
         if (!AnyStk)
@@ -343,43 +335,15 @@ void TEditSession::LoadFigureTypeFiles(const QStringList& AFiles, TPointF APos) 
     });
 }
 
-void TEditSession::SaveFigureTypes(uint16_t AFirst) {
-    for (uint16_t I = AFirst; I < FProject.TypeCount(); ++I) {
+void TSessionFiles::SaveFigureTypes(uint16_t AFirst) {
+    for (uint16_t I = AFirst; I < FState.Project.TypeCount(); ++I) {
         const QString Path =
-            QDir(Settings().StkDir).filePath(FProject.FigureTypes.Name(I) + QStringLiteral(".stk"));
+            QDir(Settings().StkDir).filePath(FState.Project.FigureTypes.Name(I) + QStringLiteral(".stk"));
         try {
-            SaveFigureTypeFile(Path, FProject.FigureTypes[I]);
+            SaveFigureTypeFile(Path, FState.Project.FigureTypes[I]);
         } catch (const std::exception& E) {
             Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
             return;
         }
     }
-}
-
-void TEditSession::UpdateFramesForType(const TTypeChange& AChange) {
-    const TFrameStep Step(*this, TPhraseType::BEditTypeCap);
-    TTypeCommit Commit(AChange);
-    TDocument& Doc = FProject.Doc;
-    bool FrameChanged = false;
-    for (int32_t F = 0; F < Doc.NumFrames(); ++F)
-        if (Doc.Frames[F]->HoldsType(AChange.OldIndex)) {
-            FFrameHistory.Change(F, 1, [&] { Commit.UpdateFrame(*Doc.Frames[F]); });
-            FrameChanged = true;
-        }
-    Commit.UpdateFrame(FEditFrame);
-    if (AChange.NewIndex == AChange.OldIndex) {
-        FFrameHistory.Do(std::make_unique<TTypeRewrite>(AChange.NewIndex, AChange.New));
-        FProject.FigureTypes[AChange.NewIndex].Correspondence.clear();
-    }
-    InitUndo();
-    if (FrameChanged)
-        SetSaved(false);
-    emit FigureTypesChanged();
-    emit FramesChanged();
-    emit EditFrameChanged();
-}
-
-QString TEditSession::DefaultEntryName(TNameKind AKind) const {
-    return AKind == TNameKind::Background ? Phrase(TPhraseType::MBackName).arg(FProject.BackgroundCount())
-                                          : Phrase(TPhraseType::MFigName).arg(FProject.TypeCount());
 }
