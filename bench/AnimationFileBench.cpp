@@ -1,6 +1,7 @@
 // Saving and opening a document of 10,000 frames of 20 stick figures, some with
-// varied lengths and bends, against zlib alone deflating the same payload at
-// level 9 and inflating the same file; and the peak resident memory of
+// varied lengths and bends: Movra's deflate of the payload against zlib's own
+// level 9 on it (time and size), Movra's inflate of the file against
+// libdeflate's own, the whole save and open; and the peak resident memory of
 // movra --convert on that file against the inflated payload, above the program's
 // baseline (movra --version).
 
@@ -15,7 +16,10 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
+#include <zlib.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include <spawn.h>
@@ -104,18 +108,36 @@ void BM_SaveAnimation(benchmark::State& AState) {
         WriteAnimationFile(F.Path, BenchProject());
 }
 
+// The baseline: zlib itself at level 9, in one call.
 void BM_ZlibDeflatePayload(benchmark::State& AState) {
     Fixture();
+    const QByteArray Data = Payload();
+    std::vector<Bytef> Out(compressBound(uLong(Data.size())));
+    uLongf Size = 0;
+    for (auto _ : AState) {
+        Size = uLongf(Out.size());
+        compress2(Out.data(), &Size, reinterpret_cast<const Bytef*>(Data.constData()), uLong(Data.size()), 9);
+        benchmark::DoNotOptimize(Size);
+    }
+    AState.counters["payload_MB"] = double(Data.size()) / (1 << 20);
+    AState.counters["packed_bytes"] = double(Size);
+}
+
+// What a save does with the payload.
+void BM_DeflatePayload(benchmark::State& AState) {
+    Fixture();
     QByteArray Data = Payload();
+    qsizetype Size = 0;
     for (auto _ : AState) {
         QBuffer In(&Data);
         In.open(QIODevice::ReadOnly);
         QBuffer Out;
         Out.open(QIODevice::WriteOnly);
         CompressStream(In, Out, 9);
-        benchmark::DoNotOptimize(Out.data().size());
+        Size = Out.data().size();
+        benchmark::DoNotOptimize(Size);
     }
-    AState.counters["payload_MB"] = double(Data.size()) / (1 << 20);
+    AState.counters["packed_bytes"] = double(Size);
 }
 
 void BM_OpenAnimation(benchmark::State& AState) {
@@ -126,21 +148,56 @@ void BM_OpenAnimation(benchmark::State& AState) {
     }
 }
 
-void BM_ZlibInflateFile(benchmark::State& AState) {
-    TFixture& F = Fixture();
-    QFile File(F.Path);
+QByteArray PackedFile() {
+    QFile File(Fixture().Path);
     File.open(QIODevice::ReadOnly);
-    QByteArray Packed = File.readAll();
+    return File.readAll();
+}
+
+// The baseline: libdeflate itself, told the inflated size.
+void BM_LibdeflateInflateFile(benchmark::State& AState) {
+    const QByteArray Packed = PackedFile();
+    std::vector<char> Out(Payload().size());
+    libdeflate_decompressor* Decompressor = libdeflate_alloc_decompressor();
+    for (auto _ : AState) {
+        std::size_t Made = 0;
+        libdeflate_zlib_decompress(Decompressor, Packed.constData(), std::size_t(Packed.size()), Out.data(),
+                                   Out.size(), &Made);
+        benchmark::DoNotOptimize(Made);
+    }
+    libdeflate_free_decompressor(Decompressor);
+    AState.counters["file_MB"] = double(Packed.size()) / (1 << 20);
+}
+
+// libdeflate again, into a new buffer of the known size each time, as a reader
+// that is told the size would: the page faults of fresh memory are in it.
+void BM_LibdeflateInflateFileFreshBuffer(benchmark::State& AState) {
+    const QByteArray Packed = PackedFile();
+    const std::size_t Size = std::size_t(Payload().size());
+    libdeflate_decompressor* Decompressor = libdeflate_alloc_decompressor();
+    for (auto _ : AState) {
+        const std::unique_ptr<char[]> Out(new char[Size]);
+        std::size_t Made = 0;
+        libdeflate_zlib_decompress(Decompressor, Packed.constData(), std::size_t(Packed.size()), Out.get(),
+                                   Size, &Made);
+        benchmark::DoNotOptimize(Made);
+    }
+    libdeflate_free_decompressor(Decompressor);
+}
+
+// What an open does with the file.
+void BM_InflateFile(benchmark::State& AState) {
+    QByteArray Packed = PackedFile();
     for (auto _ : AState) {
         QBuffer In(&Packed);
         In.open(QIODevice::ReadOnly);
-        QBuffer Out;
-        Out.open(QIODevice::WriteOnly);
-        DecompressStream(In, Out);
-        benchmark::DoNotOptimize(Out.data().size());
+        TPayloadBuffer Out;
+        if (!InflateWhole(In, Out))
+            AState.SkipWithError("not inflated whole");
+        benchmark::DoNotOptimize(Out.Size());
     }
-    AState.counters["file_MB"] = double(Packed.size()) / (1 << 20);
 }
+
 // Runs a program and answers its peak resident size in MB. The child starts as
 // a copy of this process, which counts towards its peak: measure before this
 // process grows.
@@ -183,8 +240,11 @@ void BM_ConvertPeakMemory(benchmark::State& AState) {
 
 BENCHMARK(BM_ConvertPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ZlibDeflatePayload)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeflatePayload)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveAnimation)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ZlibInflateFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LibdeflateInflateFile)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LibdeflateInflateFileFreshBuffer)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_InflateFile)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OpenAnimation)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The benchmarks' usual entry point, plus a mode that only writes the animation

@@ -11,7 +11,7 @@ MOVRA_BUILD="${MOVRA_BUILD:-$MOVRA_ROOT/build}"
 movra_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
-    zlib1g-dev
+    zlib1g-dev libdeflate-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavfilter-dev
     libgtest-dev libbenchmark-dev clang-format
     fonts-dejavu-core

@@ -97,7 +97,7 @@ bool NeedsCompactIDs(const TLoadedAnimation& A) {
 }
 
 // Writes a payload to APath safely, deflated as it is written, so a long
-// animation is never held twice in memory.
+// animation's payload is never held whole in memory.
 // A payload larger than ALimit is refused before the file is replaced: Movra
 // could not open it again.
 void WriteCompressedFile(const QString& APath, const std::function<void(TStreamWriter&)>& AWrite,
@@ -184,26 +184,33 @@ TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit, TE
         Result.Status = TFileResult::Failure(TFileError::WrongType, Phrase(TPhraseType::MNotAnimation));
         return Result;
     }
-    // The payload is inflated into a temporary file of its own, never into memory.
+    // A payload of moderate size is inflated in memory; a larger one into a
+    // temporary file of its own, read through a mapping whose pages come and go
+    // as the system needs.
+    TPayloadBuffer Whole;
     QTemporaryFile Payload(QDir(QDir::tempPath()).filePath(QStringLiteral("movra_XXXXXX.tmp")));
-    if (!Payload.open()) {
-        Result.Status = TFileResult::Failure(TFileError::CannotOpen, Payload.errorString());
-        return Result;
-    }
-    QString Reason;
-    if (const TInflateError Error = DecompressStream(File, Payload, AInflateLimit, &Reason);
-        Error != TInflateError::None) {
-        Result.Status = InflateFailure(Error, Reason);
-        return Result;
+    const char* Data = nullptr;
+    qint64 Size = 0;
+    if (InflateWhole(File, Whole, AInflateLimit)) {
+        Data = Whole.Data();
+        Size = qint64(Whole.Size());
+    } else {
+        if (!Payload.open()) {
+            Result.Status = TFileResult::Failure(TFileError::CannotOpen, Payload.errorString());
+            return Result;
+        }
+        QString Reason;
+        if (const TInflateError Error = DecompressStream(File, Payload, AInflateLimit, &Reason);
+            Error != TInflateError::None) {
+            Result.Status = InflateFailure(Error, Reason);
+            return Result;
+        }
+        Size = Payload.size();
+        Data = Size > 0 ? reinterpret_cast<const char*>(Payload.map(0, Size)) : nullptr;
+        Payload.seek(0);
     }
     try {
-        // The inflated payload is read through a mapping of its file: the pages come and go as the system
-        // needs.
-        const qint64 Size = Payload.size();
-        const uchar* Mapped = Size > 0 ? Payload.map(0, Size) : nullptr;
-        Payload.seek(0);
-        TStreamReader Reader =
-            Mapped ? TStreamReader(reinterpret_cast<const char*>(Mapped), Size) : TStreamReader(Payload);
+        TStreamReader Reader = Data ? TStreamReader(Data, Size) : TStreamReader(Payload);
         const int Version = Size > 0 ? Reader.ReadUInt8() : 0;
         if (AEdition == TEdition::Legacy && (Version < 2 || Version > 4)) {
             Result.Status = TFileResult::Failure(TFileError::WrongVersion, Phrase(TPhraseType::MvxWrongVer),

@@ -4,8 +4,11 @@
 #include "model/core/ErrorLog.h"
 
 #include <QBuffer>
+#include <QDirIterator>
+#include <QFile>
 #include <QRandomGenerator>
 
+#include <optional>
 #include <zlib.h>
 
 namespace {
@@ -27,8 +30,84 @@ QByteArray Mixed(int ASize) {
     return Data;
 }
 
+// zlib itself, not the code under test: the stream at AOffset of AData inflated.
+std::optional<QByteArray> ZlibInflate(const QByteArray& AData, int AOffset = 0) {
+    z_stream Z{};
+    if (inflateInit(&Z) != Z_OK)
+        return std::nullopt;
+    Z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AData.constData() + AOffset));
+    Z.avail_in = uInt(AData.size() - AOffset);
+    QByteArray Out;
+    char Block[1 << 16];
+    int Result = Z_OK;
+    while (Result == Z_OK) {
+        Z.next_out = reinterpret_cast<Bytef*>(Block);
+        Z.avail_out = sizeof Block;
+        Result = inflate(&Z, Z_NO_FLUSH);
+        Out.append(Block, qsizetype(sizeof Block - Z.avail_out));
+    }
+    inflateEnd(&Z);
+    return Result == Z_STREAM_END ? std::optional(Out) : std::nullopt;
+}
+
+QByteArray DeflatedAt(const QByteArray& ABytes, int ALevel) {
+    QByteArray Source = ABytes;
+    QBuffer In(&Source);
+    In.open(QIODevice::ReadOnly);
+    QBuffer Out;
+    Out.open(QIODevice::WriteOnly);
+    CompressStream(In, Out, ALevel);
+    return Out.data();
+}
+
 class CompressionTest : public TModelTest {};
 } // namespace
+
+// Every stored animation and figure type, its payload deflated again as a save
+// does, inflates with zlib itself to the very payload, and is at most 1 % larger
+// than zlib's own level 9.
+TEST_F(CompressionTest, EveryStoredFileDeflatedAgainInflatesWithZlibToItsPayload) {
+    int Files = 0;
+    for (const char* Folder : {"/data/figures", "/fuzz/corpus", "/tests"}) {
+        QDirIterator It(QStringLiteral(MOVRA_SOURCE_DIR) + QLatin1String(Folder), {"*.mvx", "*.stk"},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (It.hasNext()) {
+            const QString Path = It.next();
+            SCOPED_TRACE(Path.toStdString());
+            QFile File(Path);
+            ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+            const QByteArray Stored = File.readAll();
+            // An animation is one zlib stream; a figure type has a letter before it, or none at all when old.
+            std::optional<QByteArray> Payload = ZlibInflate(Stored);
+            if (!Payload && Stored.size() > 1)
+                Payload = ZlibInflate(Stored, 1);
+            if (!Payload)
+                continue;
+            ++Files;
+            const QByteArray Packed = DeflatedAt(*Payload, 9);
+            EXPECT_EQ(ZlibInflate(Packed), Payload);
+            uLongf ZlibSize = compressBound(uLong(Payload->size()));
+            QByteArray Zlib(qsizetype(ZlibSize), Qt::Uninitialized);
+            ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(Zlib.data()), &ZlibSize,
+                                reinterpret_cast<const Bytef*>(Payload->constData()), uLong(Payload->size()),
+                                9),
+                      Z_OK);
+            EXPECT_LE(Packed.size(), ZlibSize * 1.01 + 16);
+        }
+    }
+    EXPECT_GE(Files, 10);
+}
+
+// Past the size deflated whole, the rest goes through zlib's stream: one stream
+// all the same, which inflates whole.
+TEST_F(CompressionTest, APayloadTooLongToDeflateWholeRoundTrips) {
+    const QByteArray Data = Mixed(65 * 1024 * 1024 + 3);
+    const QByteArray Packed = DeflatedAt(Data, 1);
+    QByteArray Unpacked;
+    ASSERT_TRUE(Inflate(Packed, Unpacked));
+    EXPECT_TRUE(Unpacked == Data);
+    EXPECT_TRUE(ZlibInflate(Packed) == Data);
+}
 
 TEST_F(CompressionTest, RoundTripAcrossSeveralBlocks) {
     const QByteArray Data = Mixed(3 * 1024 * 1024 + 17);

@@ -1,15 +1,41 @@
 #include "model/core/Compression.h"
 
+#include <QBuffer>
+#include <QFileDevice>
 #include <QIODevice>
 
 #include <algorithm>
+#include <libdeflate.h>
 #include <stdexcept>
 #include <vector>
 #include <zlib.h>
 
+#include <sys/mman.h>
+
 namespace {
 constexpr int DeflateBlock = 1 << 20;
 constexpr int InflateBlock = 1 << 16;
+// Up to this much is deflated whole by libdeflate, several times faster than
+// zlib's stream; a longer payload goes on through zlib, so memory stays bounded.
+constexpr int64_t WholeDeflateLimit = int64_t(64) << 20;
+// A compressed stream up to this size is inflated whole in memory, into a buffer
+// of at most WholeInflateLimit; anything larger, or anything libdeflate refuses,
+// goes through zlib's stream, which also tells how the data is damaged.
+constexpr int64_t WholeInflateSource = int64_t(32) << 20;
+constexpr int64_t WholeInflateLimit = int64_t(256) << 20;
+
+// libdeflate's levels are not zlib's: its 7 writes within 1 % of zlib's 9 in a
+// fifth of the time, and its 6 smaller than zlib's 6, faster.
+int LibdeflateLevel(int AZlibLevel) {
+    return AZlibLevel < 0 ? 6 : std::min(AZlibLevel, 7);
+}
+
+struct TCompressorFree {
+    void operator()(libdeflate_compressor* AC) const { libdeflate_free_compressor(AC); }
+};
+struct TDecompressorFree {
+    void operator()(libdeflate_decompressor* AD) const { libdeflate_free_decompressor(AD); }
+};
 
 class EZlibError : public std::runtime_error {
 public:
@@ -76,10 +102,14 @@ void Inflate(QIODevice& ASource, QIODevice& ADest, int64_t ALimit) {
 } // namespace
 
 struct TDeflateDevice::TState {
-    explicit TState(int ALevel) : Z(TZStream::TMode::Deflate, ALevel) { In.reserve(DeflateBlock); }
-    TZStream Z;
+    explicit TState(int ALevel) : Level(ALevel) {}
+    int Level;
+    // What was written while it may still be deflated whole.
+    std::vector<char> Whole;
+    // Once the payload outgrew the whole buffer: zlib's stream, a block at a time.
+    std::unique_ptr<TZStream> Z;
     std::vector<char> In;
-    std::vector<char> Out = std::vector<char>(DeflateBlock);
+    std::vector<char> Out;
     bool Failed = false;
     int64_t Total = 0;
     int64_t Limit = 0;
@@ -94,7 +124,7 @@ TDeflateDevice::TDeflateDevice(QIODevice& ADest, int ALevel, int64_t ALimit)
 TDeflateDevice::~TDeflateDevice() = default;
 
 void TDeflateDevice::Deflate(int AFlush) {
-    z_stream& S = FState->Z.Stream;
+    z_stream& S = FState->Z->Stream;
     S.next_in = reinterpret_cast<Bytef*>(FState->In.data());
     S.avail_in = uInt(FState->In.size());
     do {
@@ -114,6 +144,13 @@ qint64 TDeflateDevice::writeData(const char* AData, qint64 ACount) {
         FState->Total += ACount;
         if (FState->Total > FState->Limit)
             throw EZlibError("More data than can be inflated again", TInflateError::TooLarge);
+        if (!FState->Z) {
+            if (FState->Total <= WholeDeflateLimit) {
+                FState->Whole.insert(FState->Whole.end(), AData, AData + ACount);
+                return ACount;
+            }
+            StartStream();
+        }
         for (qint64 Done = 0; Done < ACount;) {
             const qint64 Take = std::min<qint64>(ACount - Done, DeflateBlock - qint64(FState->In.size()));
             FState->In.insert(FState->In.end(), AData + Done, AData + Done + Take);
@@ -133,10 +170,33 @@ bool TDeflateDevice::OverLimit() const {
     return FState->Total > FState->Limit;
 }
 
+void TDeflateDevice::StartStream() {
+    FState->Z = std::make_unique<TZStream>(TZStream::TMode::Deflate, FState->Level);
+    FState->Out.resize(DeflateBlock);
+    FState->In = std::move(FState->Whole);
+    FState->Whole = {};
+    Deflate(Z_NO_FLUSH);
+    FState->In.reserve(DeflateBlock);
+}
+
 void TDeflateDevice::Finish() {
     if (FState->Failed)
         throw EZlibError(errorString().toStdString());
-    Deflate(Z_FINISH);
+    if (FState->Z) {
+        Deflate(Z_FINISH);
+        return;
+    }
+    const std::unique_ptr<libdeflate_compressor, TCompressorFree> Compressor(
+        libdeflate_alloc_compressor(LibdeflateLevel(FState->Level)));
+    if (!Compressor)
+        throw EZlibError("Compression could not start");
+    const std::vector<char>& Whole = FState->Whole;
+    std::vector<char> Packed(libdeflate_zlib_compress_bound(Compressor.get(), Whole.size()));
+    const std::size_t Size =
+        libdeflate_zlib_compress(Compressor.get(), Whole.data(), Whole.size(), Packed.data(), Packed.size());
+    if (Size == 0)
+        throw EZlibError("Compression failed");
+    WriteAll(FDest, Packed.data(), int64_t(Size));
 }
 
 void CompressStream(QIODevice& ASource, QIODevice& ADest, int ALevel) {
@@ -158,7 +218,10 @@ void CompressStream(QIODevice& ASource, QIODevice& ADest, int ALevel) {
 
 TInflateError DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit, QString* AReason) {
     try {
-        Inflate(ASource, ADest, ALimit);
+        if (TPayloadBuffer Whole; InflateWhole(ASource, Whole, ALimit))
+            WriteAll(ADest, Whole.Data(), int64_t(Whole.Size()));
+        else
+            Inflate(ASource, ADest, ALimit);
         return TInflateError::None;
     } catch (const EZlibError& E) {
         if (AReason)
@@ -169,4 +232,87 @@ TInflateError DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALi
             *AReason = QString::fromUtf8(E.what());
         return TInflateError::CannotWrite;
     }
+}
+
+TPayloadBuffer::TPayloadBuffer(std::size_t ACapacity) {
+    // Huge pages want a mapping that starts on their boundary.
+    constexpr std::size_t HugePage = std::size_t(2) << 20;
+    const std::size_t Span = (ACapacity + HugePage - 1) / HugePage * HugePage + HugePage;
+    FMapping = mmap(nullptr, Span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (FMapping == MAP_FAILED) {
+        FMapping = nullptr;
+        throw std::bad_alloc();
+    }
+    FMapped = Span;
+    const auto Start = reinterpret_cast<std::uintptr_t>(FMapping);
+    FData = reinterpret_cast<char*>((Start + HugePage - 1) / HugePage * HugePage);
+    FCapacity = ACapacity;
+    madvise(FData, Span - HugePage, MADV_HUGEPAGE);
+}
+
+TPayloadBuffer::~TPayloadBuffer() {
+    Release();
+}
+
+TPayloadBuffer::TPayloadBuffer(TPayloadBuffer&& AOther) noexcept {
+    *this = std::move(AOther);
+}
+
+TPayloadBuffer& TPayloadBuffer::operator=(TPayloadBuffer&& AOther) noexcept {
+    if (this != &AOther) {
+        Release();
+        std::swap(FData, AOther.FData);
+        std::swap(FCapacity, AOther.FCapacity);
+        std::swap(FSize, AOther.FSize);
+        std::swap(FMapping, AOther.FMapping);
+        std::swap(FMapped, AOther.FMapped);
+    }
+    return *this;
+}
+
+void TPayloadBuffer::Release() {
+    if (FMapping)
+        munmap(FMapping, FMapped);
+    FMapping = nullptr;
+    FData = nullptr;
+    FCapacity = FSize = FMapped = 0;
+}
+
+bool InflateWhole(QIODevice& ASource, TPayloadBuffer& AOut, int64_t ALimit) {
+    if (ASource.isSequential())
+        return false;
+    const qint64 Start = ASource.pos();
+    const qint64 Left = ASource.size() - Start;
+    const int64_t Most = std::min(ALimit, WholeInflateLimit);
+    if (Left <= 0 || Left > WholeInflateSource || Most <= 0)
+        return false;
+    // The compressed bytes where they already are: a buffer's own, a file's mapping.
+    QByteArray Copy;
+    const char* Packed = nullptr;
+    if (auto* Buffer = qobject_cast<QBuffer*>(&ASource))
+        Packed = Buffer->data().constData() + Start;
+    else if (auto* File = qobject_cast<QFileDevice*>(&ASource))
+        Packed = reinterpret_cast<const char*>(File->map(Start, Left));
+    if (!Packed) {
+        Copy = ASource.read(Left);
+        Packed = Copy.size() == Left ? Copy.constData() : nullptr;
+    }
+    const std::unique_ptr<libdeflate_decompressor, TDecompressorFree> Decompressor(
+        libdeflate_alloc_decompressor());
+    if (Packed && Decompressor) {
+        // zlib does not store the inflated size: room for the most allowed, of
+        // which only what is filled is ever taken from the system.
+        TPayloadBuffer Out(std::size_t(Most) + 1);
+        std::size_t Used = 0, Made = 0;
+        if (libdeflate_zlib_decompress_ex(Decompressor.get(), Packed, std::size_t(Left), Out.Data(),
+                                          Out.Capacity(), &Used, &Made) == LIBDEFLATE_SUCCESS &&
+            int64_t(Made) <= Most) {
+            ASource.seek(Start + qint64(Used));
+            Out.SetSize(Made);
+            AOut = std::move(Out);
+            return true;
+        }
+    }
+    ASource.seek(Start);
+    return false;
 }
