@@ -209,6 +209,33 @@ TEST_F(GifWriterTest, MergesIdenticalFramesWithTheirDelays) {
     }
 }
 
+// However many passes the palette takes, each frame is drawn once.
+TEST_F(GifWriterTest, EachFrameIsDrawnOnceWhateverThePasses) {
+    const std::vector<TGifFrame> Frames = Moving(6);
+    const struct {
+        TGifPalette Palette;
+        bool ColourPalette;
+    } Cases[] = {{TGifPalette::Optimal, false},
+                 {TGifPalette::Optimal, true},
+                 {TGifPalette::Windows, true},
+                 {TGifPalette::Windows, false}};
+    for (const auto& Case : Cases) {
+        TGifOptions Options;
+        Options.Palette = Case.Palette;
+        Options.ColourPalette = Case.ColourPalette;
+        std::vector<int> Drawn(Frames.size());
+        ASSERT_TRUE(WriteAnimatedGif(
+            Dir.filePath("once.gif"), int(Frames.size()),
+            [&](int AIndex) {
+                ++Drawn[size_t(AIndex)];
+                return Frames[size_t(AIndex)];
+            },
+            Options, Error))
+            << Error.toStdString();
+        EXPECT_EQ(Drawn, std::vector<int>(Frames.size(), 1));
+    }
+}
+
 TEST_F(GifWriterTest, ColourPaletteWritesOnlyTheColoursInUse) {
     QImage BlackAndWhite(16, 16, QImage::Format_RGB32);
     BlackAndWhite.fill(Qt::white);

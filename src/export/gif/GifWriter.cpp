@@ -2,6 +2,7 @@
 
 #include "export/gif/GifDither.h"
 #include "export/gif/GifEncoder.h"
+#include "export/gif/GifFrameSpool.h"
 #include "files/SafeFile.h"
 
 #include <algorithm>
@@ -59,10 +60,17 @@ private:
     const TGifFrameSource& FSource;
     const TGifOptions& FOptions;
     QSize FSize;
+    // Each frame is drawn once: kept here when another pass will want it.
+    TGifFrameSpool FSpool;
 
-    // The frame of an index, checked, with its pixels as 32-bit colours. The
-    // first one asked for sets the size.
+    // More than one pass reads the frames.
+    bool SeveralPasses() const { return FOptions.Palette == TGifPalette::Optimal || FOptions.ColourPalette; }
+
+    // The frame of an index, checked, with its pixels as 32-bit colours: drawn
+    // the first time, and from then on read back. The first one sets the size.
     TGifFrame Frame(int AIndex) {
+        if (AIndex < FSpool.Count())
+            return FSpool.Get(AIndex);
         TGifFrame Result = FSource(AIndex);
         if (Result.Picture.isNull())
             throw std::runtime_error("A frame is missing");
@@ -73,6 +81,8 @@ private:
         const QImage::Format Format = Result.Picture.format();
         if (Format != QImage::Format_RGB32 && Format != QImage::Format_ARGB32)
             Result.Picture = Result.Picture.convertToFormat(QImage::Format_RGB32);
+        if (SeveralPasses())
+            FSpool.Put(Result);
         return Result;
     }
 

@@ -17,8 +17,8 @@ struct TGifFrame {
     int Delay = 10;
 };
 
-// Gives the frame of an index, from 0. It is asked for each frame once for every
-// pass: twice with the optimal palette, once more with "Colour Palette".
+// Gives the frame of an index, from 0. It is asked for each frame once, in
+// order; the passes after the first read the frames back from a spool.
 using TGifFrameSource = std::function<TGifFrame(int AIndex)>;
 
 // Writes AFrameCount frames to APath through a temporary file beside it, which

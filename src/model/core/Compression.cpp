@@ -186,17 +186,32 @@ void TDeflateDevice::Finish() {
         Deflate(Z_FINISH);
         return;
     }
+    const QByteArray Packed = DeflateWhole(FState->Whole.data(), FState->Whole.size(), FState->Level);
+    WriteAll(FDest, Packed.constData(), Packed.size());
+}
+
+QByteArray DeflateWhole(const char* AData, std::size_t ASize, int ALevel) {
     const std::unique_ptr<libdeflate_compressor, TCompressorFree> Compressor(
-        libdeflate_alloc_compressor(LibdeflateLevel(FState->Level)));
+        libdeflate_alloc_compressor(LibdeflateLevel(ALevel)));
     if (!Compressor)
         throw EZlibError("Compression could not start");
-    const std::vector<char>& Whole = FState->Whole;
-    std::vector<char> Packed(libdeflate_zlib_compress_bound(Compressor.get(), Whole.size()));
+    QByteArray Packed(qsizetype(libdeflate_zlib_compress_bound(Compressor.get(), ASize)), Qt::Uninitialized);
     const std::size_t Size =
-        libdeflate_zlib_compress(Compressor.get(), Whole.data(), Whole.size(), Packed.data(), Packed.size());
+        libdeflate_zlib_compress(Compressor.get(), AData, ASize, Packed.data(), Packed.size());
     if (Size == 0)
         throw EZlibError("Compression failed");
-    WriteAll(FDest, Packed.data(), int64_t(Size));
+    Packed.truncate(qsizetype(Size));
+    return Packed;
+}
+
+bool InflateWholeInto(const QByteArray& APacked, char* AOut, std::size_t ASize) {
+    const std::unique_ptr<libdeflate_decompressor, TDecompressorFree> Decompressor(
+        libdeflate_alloc_decompressor());
+    std::size_t Made = 0;
+    return Decompressor &&
+           libdeflate_zlib_decompress(Decompressor.get(), APacked.constData(), std::size_t(APacked.size()),
+                                      AOut, ASize, &Made) == LIBDEFLATE_SUCCESS &&
+           Made == ASize;
 }
 
 void CompressStream(QIODevice& ASource, QIODevice& ADest, int ALevel) {

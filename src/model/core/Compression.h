@@ -47,6 +47,12 @@ private:
     std::unique_ptr<TState> FState;
 };
 
+// One buffer deflated whole, as a zlib stream, at ALevel (zlib's scale), and
+// inflated back into exactly ASize bytes at AOut; false when the data is damaged
+// or does not fill it. For data held a moment, such as frames kept between passes.
+QByteArray DeflateWhole(const char* AData, std::size_t ASize, int ALevel);
+bool InflateWholeInto(const QByteArray& APacked, char* AOut, std::size_t ASize);
+
 enum class TInflateError { None, Corrupt, EndsEarly, TooLarge, CannotWrite };
 
 // Inflates from the source's current position to its end, appending to the
