@@ -44,8 +44,14 @@ void LinkFrames(TFigures& AFrame1, TFigures& AFrame2) {
 
 void LinkAllFrames(TDocument& ADoc) {
     TFrameSequence& Frames = ADoc.Frames;
-    for (std::size_t F = 0; F + 1 < Frames.size(); ++F)
+    for (std::size_t F = 0; F + 1 < Frames.size(); ++F) {
+        // Each frame's figures lie apart from the last one's, where the hardware
+        // does not look ahead: ask for the frame after next while these two link.
+        if (F + 2 < Frames.size())
+            for (const TFigure& Figure : Frames[F + 2]->Figures)
+                __builtin_prefetch(&Figure.ID);
         LinkFrames(*Frames[F], *Frames[F + 1]);
+    }
     if (!Frames.empty()) {
         for (TFigure& Figure : Frames.front()->Figures)
             Figure.Prev = NoIndex;
