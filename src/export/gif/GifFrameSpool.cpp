@@ -31,8 +31,8 @@ TGifFrame TGifFrameSpool::Get(int AIndex) {
     QByteArray Packed;
     if (FFile.seek(Entry.Offset))
         Packed = FFile.read(Entry.Packed);
-    if (Packed.size() != Entry.Packed ||
-        !InflateWholeInto(Packed, reinterpret_cast<char*>(Picture.bits()), std::size_t(Picture.sizeInBytes())))
+    if (Packed.size() != Entry.Packed || !InflateWholeInto(Packed, reinterpret_cast<char*>(Picture.bits()),
+                                                           std::size_t(Picture.sizeInBytes())))
         throw std::runtime_error("Could not read back a kept frame");
     return {std::move(Picture), Entry.Delay};
 }
