@@ -2,12 +2,14 @@
 // options that make the file smaller, read back through Qt's GIF reader.
 
 #include "export/gif/GifWriter.h"
+#include "export/gif/GifColourMap.h"
 #include "export/gif/GifDither.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -195,6 +197,36 @@ TEST(GifPalettes, OptimalKeepsFewColoursExactlyAndFitsManyClosely) {
         EXPECT_LE(MeanError(Case.Picture, Mapped(Case.Picture, Census.OptimalPalette()), 1), Case.Limit)
             << Case.Picture.width();
     }
+}
+
+// The map answers as a search of the whole palette would, the first of equally
+// near entries, whether a colour is asked for the first time or again; white
+// as the last of 256 entries is the one answer its cache cannot hold.
+TEST(GifColourMap, AnswersAsAFullSearchWouldAskedOnceOrAgain) {
+    QRandomGenerator Random(7);
+    TGifColours Palette;
+    for (int I = 0; I < 255; ++I)
+        Palette.push_back(qRgb(Random.bounded(256), Random.bounded(256), Random.bounded(256)));
+    Palette.push_back(qRgb(255, 255, 255));
+    const auto FullSearch = [&Palette](int AR, int AG, int AB) {
+        int Best = 0, BestDistance = 1 << 30;
+        for (int I = 0; I < int(Palette.size()); ++I) {
+            const int R = qRed(Palette[I]) - AR, G = qGreen(Palette[I]) - AG, B = qBlue(Palette[I]) - AB;
+            if (R * R + G * G + B * B < BestDistance) {
+                BestDistance = R * R + G * G + B * B;
+                Best = I;
+            }
+        }
+        return Best;
+    };
+    TGifColourMap Map(Palette);
+    std::vector<QRgb> Asked{qRgb(255, 255, 255), qRgb(0, 0, 0)};
+    for (int I = 0; I < 3000; ++I)
+        Asked.push_back(qRgb(Random.bounded(256), Random.bounded(256), Random.bounded(256)));
+    for (int Round = 0; Round < 2; ++Round)
+        for (const QRgb C : Asked)
+            ASSERT_EQ(Map.Nearest(qRed(C), qGreen(C), qBlue(C)), FullSearch(qRed(C), qGreen(C), qBlue(C)))
+                << "round " << Round << " colour " << std::hex << C;
 }
 
 TEST_F(GifWriterTest, MergesIdenticalFramesWithTheirDelays) {

@@ -8,6 +8,11 @@ namespace {
 constexpr int CellBits = 5;
 constexpr int CellShift = 8 - CellBits;
 constexpr int CellSize = 1 << CellShift;
+// The answer cache: 64 K slots, found by a multiplicative hash of the colour.
+constexpr int CacheBits = 16;
+// No colour's slot looks like this but white's nearest being entry 255, which
+// is then only looked up again.
+constexpr uint32_t EmptySlot = 0xFFFFFFFF;
 
 // The squared distance from AValue to the nearest and to the farthest level of
 // [ALow, ALow + CellSize - 1].
@@ -23,7 +28,7 @@ int FarthestTo(int AValue, int ALow) {
 
 TGifColourMap::TGifColourMap(const TGifColours& APalette)
     : FPalette(APalette), FCellStart(size_t(1) << (3 * CellBits), -1),
-      FCellCount(size_t(1) << (3 * CellBits), 0) {}
+      FCellCount(size_t(1) << (3 * CellBits), 0), FCache(size_t(1) << CacheBits, EmptySlot) {}
 
 void TGifColourMap::ListCandidates(int ACell) {
     const int R = (ACell >> (2 * CellBits)) << CellShift;
@@ -43,6 +48,16 @@ void TGifColourMap::ListCandidates(int ACell) {
 }
 
 int TGifColourMap::Nearest(int AR, int AG, int AB) {
+    const uint32_t Rgb = uint32_t(AR) << 16 | uint32_t(AG) << 8 | uint32_t(AB);
+    uint32_t& Slot = FCache[(Rgb * 2654435761u) >> (32 - CacheBits)];
+    if (Slot >> 8 == Rgb && Slot != EmptySlot)
+        return int(Slot & 0xFF);
+    const int Index = Search(AR, AG, AB);
+    Slot = Rgb << 8 | uint32_t(Index);
+    return Index;
+}
+
+int TGifColourMap::Search(int AR, int AG, int AB) {
     const int Cell = (AR >> CellShift) << (2 * CellBits) | (AG >> CellShift) << CellBits | AB >> CellShift;
     if (FCellStart[Cell] < 0)
         ListCandidates(Cell);
