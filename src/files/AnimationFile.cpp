@@ -200,7 +200,8 @@ TAnimationLoad LoadAnimationFile(const QString& APath, int64_t AInflateLimit, TE
             return Result;
         }
         QString Reason;
-        if (const TInflateError Error = DecompressStream(File, Payload, AInflateLimit, &Reason);
+        if (const TInflateError Error =
+                DecompressStream(File, Payload, AInflateLimit, &Reason, TInflateWay::InBlocks);
             Error != TInflateError::None) {
             Result.Status = InflateFailure(Error, Reason);
             return Result;

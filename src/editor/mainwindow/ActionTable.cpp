@@ -47,8 +47,8 @@ void TActionTable::Build(QMenuBar& ABar, const std::vector<TMenuLayout>& ATop,
         BuildMenu(*ABar.addMenu(QString()), Layout, ASubmenus, AContext);
 }
 
-QMenu& TActionTable::BuildMenu(QMenu& AMenu, const TMenuLayout& ALayout,
-                               const std::vector<TMenuLayout>& ASubmenus, QObject* AContext) {
+void TActionTable::BuildMenu(QMenu& AMenu, const TMenuLayout& ALayout,
+                             const std::vector<TMenuLayout>& ASubmenus, QObject* AContext) {
     BindText(AMenu.menuAction(), ALayout.Caption);
     AMenu.setObjectName(ALayout.Name);
     FMenus[ALayout.Name] = &AMenu;
@@ -66,16 +66,10 @@ QMenu& TActionTable::BuildMenu(QMenu& AMenu, const TMenuLayout& ALayout,
             const auto Found = FContributed.find(Item);
             if (Found == FContributed.end())
                 throw std::logic_error("no command " + Item.toStdString());
-            QAction* Made = nullptr;
-            TActionEntry Entry = Found->second;
-            if (!Entry.Store)
-                Entry.Store = &Made;
-            QAction** Store = Entry.Store;
-            Add(AMenu, {Entry}, AContext);
-            FActions[Item] = *Store;
+            Add(AMenu, {Found->second}, AContext);
+            FActions[Item] = AMenu.actions().last();
         }
     }
-    return AMenu;
 }
 
 QAction* TActionTable::Action(const QString& AName) const {

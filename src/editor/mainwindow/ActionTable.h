@@ -71,8 +71,8 @@ public:
     QMenu* Menu(const QString& AName) const;
 
 private:
-    QMenu& BuildMenu(QMenu& AMenu, const TMenuLayout& ALayout, const std::vector<TMenuLayout>& ASubmenus,
-                     QObject* AContext);
+    void BuildMenu(QMenu& AMenu, const TMenuLayout& ALayout, const std::vector<TMenuLayout>& ASubmenus,
+                   QObject* AContext);
 
     std::map<QString, TActionEntry> FContributed;
     std::map<QString, QAction*> FActions;

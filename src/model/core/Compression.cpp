@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFileDevice>
 #include <QIODevice>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <libdeflate.h>
@@ -176,6 +177,8 @@ void TDeflateDevice::StartStream() {
     FState->In = std::move(FState->Whole);
     FState->Whole = {};
     Deflate(Z_NO_FLUSH);
+    // The whole buffer's room goes back: from here on a block at a time.
+    FState->In = {};
     FState->In.reserve(DeflateBlock);
 }
 
@@ -231,9 +234,10 @@ void CompressStream(QIODevice& ASource, QIODevice& ADest, int ALevel) {
     Deflater.Finish();
 }
 
-TInflateError DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit, QString* AReason) {
+TInflateError DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit, QString* AReason,
+                               TInflateWay AWay) {
     try {
-        if (TPayloadBuffer Whole; InflateWhole(ASource, Whole, ALimit))
+        if (TPayloadBuffer Whole; AWay == TInflateWay::WholeFirst && InflateWhole(ASource, Whole, ALimit))
             WriteAll(ADest, Whole.Data(), int64_t(Whole.Size()));
         else
             Inflate(ASource, ADest, ALimit);
@@ -304,10 +308,16 @@ bool InflateWhole(QIODevice& ASource, TPayloadBuffer& AOut, int64_t ALimit) {
     // The compressed bytes where they already are: a buffer's own, a file's mapping.
     QByteArray Copy;
     const char* Packed = nullptr;
+    auto* File = qobject_cast<QFileDevice*>(&ASource);
+    uchar* Mapped = File ? File->map(Start, Left) : nullptr;
+    const auto Unmap = qScopeGuard([File, Mapped] {
+        if (Mapped)
+            File->unmap(Mapped);
+    });
     if (auto* Buffer = qobject_cast<QBuffer*>(&ASource))
         Packed = Buffer->data().constData() + Start;
-    else if (auto* File = qobject_cast<QFileDevice*>(&ASource))
-        Packed = reinterpret_cast<const char*>(File->map(Start, Left));
+    else if (Mapped)
+        Packed = reinterpret_cast<const char*>(Mapped);
     if (!Packed) {
         Copy = ASource.read(Left);
         Packed = Copy.size() == Left ? Copy.constData() : nullptr;

@@ -59,8 +59,12 @@ enum class TInflateError { None, Corrupt, EndsEarly, TooLarge, CannotWrite };
 // destination. Answers None, or what went wrong (more than ALimit inflated bytes
 // is TooLarge) with the reason in AReason; bytes already written stay. Nothing
 // is shown.
+// WholeFirst tries InflateWhole first; InBlocks goes straight to zlib's stream,
+// for a caller that has already tried.
+enum class TInflateWay { WholeFirst, InBlocks };
+
 TInflateError DecompressStream(QIODevice& ASource, QIODevice& ADest, int64_t ALimit = DefaultInflateLimit,
-                               QString* AReason = nullptr);
+                               QString* AReason = nullptr, TInflateWay AWay = TInflateWay::WholeFirst);
 
 // Memory for an inflated payload, mapped straight from the system in huge pages
 // where it allows: pages are only taken as they are filled, and filling them
