@@ -40,8 +40,8 @@ protected:
     // Runs ASetUp inside the modal video options window, then presses Export.
     void WithVideoOptions(std::function<void(TVideoForm&)> ASetUp) {
         QTimer::singleShot(0, [this, ASetUp] {
-            ASetUp(*Form->Exports->VideoOptions);
-            Form->Exports->VideoOptions->accept();
+            ASetUp(*Form->Exports->VideoOptions());
+            Form->Exports->VideoOptions()->accept();
         });
     }
     bool WaitForExport() const {
@@ -76,8 +76,8 @@ TEST_F(ExportMenuTest, SeparateImagesFromTheMenu) {
     Asked->Files = {Dir.filePath("walk.png")};
     // The options window is modal: accept it from inside its own loop, at half height.
     QTimer::singleShot(0, [this] {
-        Form->Exports->ImageOptions->HeightEdit->setText(QStringLiteral("1,80"));
-        Form->Exports->ImageOptions->accept();
+        Form->Exports->ImageOptions()->HeightEdit->setText(QStringLiteral("1,80"));
+        Form->Exports->ImageOptions()->accept();
     });
     Images->trigger();
     EXPECT_EQ(QDir(Dir.filePath("walk")).entryList(QDir::Files, QDir::Name),
@@ -89,9 +89,9 @@ TEST_F(ExportMenuTest, SeparateImagesFromTheMenu) {
     // SVG: drawings, which the viewer smooths itself.
     Asked->Files = {Dir.filePath("drawn.svg")};
     QTimer::singleShot(0, [this] {
-        Form->Exports->ImageOptions->SvgButton->setChecked(true);
-        EXPECT_FALSE(Form->Exports->ImageOptions->SmoothComboBox->isEnabled());
-        Form->Exports->ImageOptions->accept();
+        Form->Exports->ImageOptions()->SvgButton->setChecked(true);
+        EXPECT_FALSE(Form->Exports->ImageOptions()->SmoothComboBox->isEnabled());
+        Form->Exports->ImageOptions()->accept();
     });
     Images->trigger();
     EXPECT_EQ(QDir(Dir.filePath("drawn")).entryList(QDir::Files, QDir::Name),
@@ -101,10 +101,10 @@ TEST_F(ExportMenuTest, SeparateImagesFromTheMenu) {
     Asked->Told.clear();
     Asked->Files = {Dir.filePath("big.png")};
     QTimer::singleShot(0, [this] {
-        Form->Exports->ImageOptions->HeightEdit->setText(QStringLiteral("8000"));
-        Form->Exports->ImageOptions->accept();
-        const bool StillOpen = Form->Exports->ImageOptions->isVisible();
-        Form->Exports->ImageOptions->reject();
+        Form->Exports->ImageOptions()->HeightEdit->setText(QStringLiteral("8000"));
+        Form->Exports->ImageOptions()->accept();
+        const bool StillOpen = Form->Exports->ImageOptions()->isVisible();
+        Form->Exports->ImageOptions()->reject();
         EXPECT_TRUE(StillOpen);
     });
     Images->trigger();
@@ -117,9 +117,9 @@ TEST_F(ExportMenuTest, VideoFromTheMenu) {
     Asked->Files = {Dir.filePath("walk.avi")};
     int Suggested = 0;
     // Shown for a GIF before: the video's own rows come back, with room to show.
-    Form->Exports->VideoOptions->Reset(TExportFormat::efGif);
-    QTimer::singleShot(0, Form->Exports->VideoOptions, &QDialog::reject);
-    Form->Exports->VideoOptions->exec();
+    Form->Exports->VideoOptions()->Reset(TExportFormat::efGif);
+    QTimer::singleShot(0, Form->Exports->VideoOptions(), &QDialog::reject);
+    Form->Exports->VideoOptions()->exec();
     WithVideoOptions([&](TVideoForm& AForm) {
         EXPECT_GT(AForm.CodecComboBox->height(), 10);
         EXPECT_GT(AForm.BitrateNumberBox->height(), 10);
@@ -135,7 +135,7 @@ TEST_F(ExportMenuTest, VideoFromTheMenu) {
     });
     Entry(QStringLiteral("Video"))->trigger();
     EXPECT_EQ(Suggested, 720);
-    EXPECT_EQ(Form->Exports->VideoOptions->windowTitle(), QStringLiteral("Export Video"));
+    EXPECT_EQ(Form->Exports->VideoOptions()->windowTitle(), QStringLiteral("Export Video"));
     // The window stays responsive while the frames are encoded; one export runs at a time.
     EXPECT_TRUE(Form->Exports->VideoRun->Running());
     QMenu* Exports = Form->menuBar()->findChild<QMenu*>(QStringLiteral("ExportMenu"));
@@ -203,7 +203,7 @@ TEST_F(ExportMenuTest, ExportTestWritesEveryFormatBesideTheChosenPath) {
             Test = Action;
     ASSERT_NE(Test, nullptr);
     Asked->Files = {Dir.filePath("try.mvx")};
-    Form->Exports->VideoOptions->SpinBox1->setValue(32);
+    Form->Exports->VideoOptions()->SpinBox1->setValue(32);
     Test->trigger();
     ASSERT_TRUE(WaitForExport());
     const QStringList Written = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -292,7 +292,7 @@ TEST_F(ExportMenuTest, TheHeightBoxTakesWhatIsTypedUpToItsLargest) {
         int Height = 0;
         QString Shown;
         QTimer::singleShot(0, [&] {
-            TVideoForm& Options = *Form->Exports->VideoOptions;
+            TVideoForm& Options = *Form->Exports->VideoOptions();
             Options.CodecComboBox->setCurrentIndex(int(Case.Choice));
             Options.SpinBox1->setFocus();
             Options.SpinBox1->selectAll();
@@ -330,7 +330,7 @@ TEST_F(ExportMenuTest, TheTypedNameChoosesTheFormat) {
         WithVideoOptions(
             [&](TVideoForm& AForm) { Shown = TVideoChoice(AForm.CodecComboBox->currentIndex()); });
         // Each case starts from the list's first entry.
-        Form->Exports->VideoOptions->CodecComboBox->setCurrentIndex(int(TVideoChoice::Wmv));
+        Form->Exports->VideoOptions()->CodecComboBox->setCurrentIndex(int(TVideoChoice::Wmv));
         Entry(QStringLiteral("Video"))->trigger();
         ASSERT_TRUE(WaitForExport());
         EXPECT_EQ(Shown, Case.Shown);
@@ -340,8 +340,8 @@ TEST_F(ExportMenuTest, TheTypedNameChoosesTheFormat) {
     Asked->Files = {Dir.filePath("shot.jpg")};
     bool Jpeg = false;
     QTimer::singleShot(0, [&] {
-        Jpeg = Form->Exports->ImageOptions->JpegButton->isChecked();
-        Form->Exports->ImageOptions->accept();
+        Jpeg = Form->Exports->ImageOptions()->JpegButton->isChecked();
+        Form->Exports->ImageOptions()->accept();
     });
     Entry(QStringLiteral("Separate Images"))->trigger();
     EXPECT_TRUE(Jpeg);
@@ -381,8 +381,8 @@ TEST_F(ExportMenuTest, TheExportStartsBesideTheAnimationAndEndsSayingWhereItWent
     WriteWholeFile(Dir.filePath("blocked"), "a file, not a folder");
     Asked->Files = {Dir.filePath("blocked/shot.png")};
     QTimer::singleShot(0, [this] {
-        Form->Exports->ImageOptions->CreateFolderCheckBox->setChecked(false);
-        Form->Exports->ImageOptions->accept();
+        Form->Exports->ImageOptions()->CreateFolderCheckBox->setChecked(false);
+        Form->Exports->ImageOptions()->accept();
     });
     Entry(QStringLiteral("Separate Images"))->trigger();
     EXPECT_EQ(Progress.windowTitle(), QStringLiteral("Video Export Incomplete"));
@@ -398,7 +398,7 @@ TEST_F(ExportMenuTest, HighDefinitionVideoTakesAQualityAndTheOthersABitRate) {
     Asked->Files = {Dir.filePath("walk.mp4")};
     bool QualityShown = false, RateShown = true, RateShownForWmv = false;
     QTimer::singleShot(0, [&] {
-        TVideoForm& Options = *Form->Exports->VideoOptions;
+        TVideoForm& Options = *Form->Exports->VideoOptions();
         ASSERT_EQ(TVideoChoice(Options.CodecComboBox->currentIndex()), TVideoChoice::H264);
         QualityShown = Options.QualityNumberBox->isVisibleTo(&Options);
         RateShown = Options.BitrateNumberBox->isVisibleTo(&Options);

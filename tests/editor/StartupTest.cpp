@@ -1,5 +1,6 @@
 // The programs started on a file, under a virtual X server: the window comes up
-// over the file named, or over a new project when the file fails.
+// over the file named, or over a new project when the file fails, without the
+// video libraries, which wait until something is exported.
 
 #include "TestSupport.h"
 #include "animation/Document.h"
@@ -82,4 +83,5 @@ TEST_F(StartupTest, ProgramsOpenTheFileNamed) {
                                "Figure Builder   2 objects", MOVRA_EXECUTABLE, "hat.stk",   //
                                "walk4 - Movra Animator 4", MOVRA4_EXECUTABLE, "walk4.mvx"}))
         << Output.toStdString();
+    EXPECT_FALSE(Output.contains("maps the video libraries")) << Output.toStdString();
 }

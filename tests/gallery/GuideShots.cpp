@@ -86,10 +86,10 @@ int main(int argc, char** argv) {
                QRect(QPoint(int(From.X), int(From.Y)), QPoint(int(To.X), int(To.Y)))) &&
          Ok;
 
-    Form.Exports->VideoOptions->Reset(TExportFormat::efVideo);
-    Form.Exports->VideoOptions->show();
-    Ok = Shoot(*Form.Exports->VideoOptions, Folder, "export.png") && Ok;
-    Form.Exports->VideoOptions->hide();
+    Form.Exports->VideoOptions()->Reset(TExportFormat::efVideo);
+    Form.Exports->VideoOptions()->show();
+    Ok = Shoot(*Form.Exports->VideoOptions(), Folder, "export.png") && Ok;
+    Form.Exports->VideoOptions()->hide();
 
     const QString Recovery = RecoveryFolder(Settings().AppDataDir);
     LeaveRecoveryCopy(Form.Session(), Recovery, QStringLiteral("/home/sam/Animations/walk.mvx"));

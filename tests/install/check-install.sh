@@ -154,6 +154,10 @@ for program in movra movra4; do
     done
 done
 
+# The installed program finds its video layer: an export to MP4 needs it.
+check "installed movra exports a video" "$prefix/bin/movra" --export "$source/fuzz/corpus/decompress/one-frame.mvx" \
+    "$tmp/one-frame.mp4" --quiet && [ -s "$tmp/one-frame.mp4" ] || fail "installed movra wrote no video"
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures problems with the installed files"
     exit 1

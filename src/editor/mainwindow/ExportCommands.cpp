@@ -18,13 +18,23 @@
 #include <QMenu>
 
 TExportCommands::TExportCommands(const TMainParts& AParts) : QObject(&AParts.Window), FParts(AParts) {
-    ImageOptions = new TImageOptionsForm(FParts.Session.Project(), &FParts.Window);
-    VideoOptions = new TVideoForm(FParts.Session.Project(), &FParts.Window);
     Progress = new TProgressForm(FParts.Session, &FParts.Window);
     Progress->OpenUrl = [this](const QUrl& AUrl) { return FParts.OpenUrl(AUrl); };
     VideoRun = new TVideoExportRun(FParts.Session.Project(), *Progress, this);
     connect(VideoRun, &TVideoExportRun::Started, this, [this] { EnableMenu(false); });
     connect(VideoRun, &TVideoExportRun::Ended, this, [this] { EnableMenu(true); });
+}
+
+TImageOptionsForm* TExportCommands::ImageOptions() {
+    if (!FImageOptions)
+        FImageOptions = new TImageOptionsForm(FParts.Session.Project(), &FParts.Window);
+    return FImageOptions;
+}
+
+TVideoForm* TExportCommands::VideoOptions() {
+    if (!FVideoOptions)
+        FVideoOptions = new TVideoForm(FParts.Session.Project(), &FParts.Window);
+    return FVideoOptions;
 }
 
 void TExportCommands::Contribute(TActionTable& ATable) {
@@ -74,12 +84,12 @@ void TExportCommands::ExportImages() {
     if (Chosen.isEmpty() ||
         (QFileInfo::exists(Chosen) && !Confirm(Phrase(TPhraseType::ReplaceFile), TTone::Warning)))
         return;
-    ImageOptions->Reset();
-    ImageOptions->TakeFileName(Chosen);
-    if (ImageOptions->exec() != QDialog::Accepted)
+    ImageOptions()->Reset();
+    ImageOptions()->TakeFileName(Chosen);
+    if (ImageOptions()->exec() != QDialog::Accepted)
         return;
     EnableMenu(false);
-    ExportImagesWithProgress(FParts.Session.Project(), *ImageOptions, *Progress, WithExtension(Chosen, {}));
+    ExportImagesWithProgress(FParts.Session.Project(), *ImageOptions(), *Progress, WithExtension(Chosen, {}));
     EnableMenu(true);
 }
 
@@ -101,16 +111,16 @@ void TExportCommands::ExportVideo(TExportFormat AFormat) {
     const QString Chosen = AskExportPath(Filter, FormatExtension(Probe));
     if (Chosen.isEmpty())
         return;
-    VideoOptions->Reset(AFormat);
-    VideoOptions->TakeFileName(Chosen);
-    if (VideoOptions->exec() != QDialog::Accepted)
+    VideoOptions()->Reset(AFormat);
+    VideoOptions()->TakeFileName(Chosen);
+    if (VideoOptions()->exec() != QDialog::Accepted)
         return;
     // The file takes the extension of the format chosen.
-    TVideoJob Job = VideoOptions->Job(Chosen);
+    TVideoJob Job = VideoOptions()->Job(Chosen);
     if (QFileInfo::exists(Job.Path) && !Confirm(Phrase(TPhraseType::ReplaceFile), TTone::Warning))
         return;
     if (Job.Options.Choice == TVideoChoice::WindowsAvi && AFormat == TExportFormat::efVideo &&
-        VideoOptions->CompressCheckBox->isChecked()) {
+        VideoOptions()->CompressCheckBox->isChecked()) {
         const QStringList Compressors = AviCompressors();
         const int Choice = Asker().Choose(Phrase(TPhraseType::VCompressWith), Compressors);
         if (Choice < 0)
@@ -126,8 +136,8 @@ void TExportCommands::ExportTest() {
     const QString Chosen = AskExportPath(Phrase(TPhraseType::MFAVIVideo), {});
     if (Chosen.isEmpty())
         return;
-    VideoOptions->Reset(TExportFormat::efVideo);
-    VideoRun->StartTest(RemoveExtention(Chosen), VideoOptions->Job(Chosen));
+    VideoOptions()->Reset(TExportFormat::efVideo);
+    VideoRun->StartTest(RemoveExtention(Chosen), VideoOptions()->Job(Chosen));
 }
 
 void TExportCommands::EnableMenu(bool AEnable) {

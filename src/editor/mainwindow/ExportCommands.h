@@ -30,8 +30,10 @@ public:
     // The built menu, which an export turns off.
     void Attach(const TActionTable& ATable);
 
-    TImageOptionsForm* ImageOptions;
-    TVideoForm* VideoOptions;
+    // The option windows are made when first shown: the video one asks the video
+    // layer which encoders there are, which loads it.
+    TImageOptionsForm* ImageOptions();
+    TVideoForm* VideoOptions();
     TProgressForm* Progress;
     TVideoExportRun* VideoRun;
 
@@ -43,4 +45,6 @@ private:
 
     const TMainParts& FParts;
     QMenu* FMenu = nullptr;
+    TImageOptionsForm* FImageOptions = nullptr;
+    TVideoForm* FVideoOptions = nullptr;
 };

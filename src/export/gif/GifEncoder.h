@@ -2,7 +2,8 @@
 
 // Indexed frames into an animated GIF file that loops forever, through FFmpeg's
 // GIF encoder and muxer. All frames share one palette, written once as the
-// file's colour table. Not thread-safe.
+// file's colour table. Opening loads the video layer; when it cannot be loaded,
+// Open fails and says so. Not thread-safe.
 
 #include "export/gif/GifPalettes.h"
 
@@ -12,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-struct AVFrame;
+class TLayerGifEncoder;
 
 class TGifEncoder {
 public:
@@ -29,12 +30,9 @@ public:
     // second, 1 to 65535.
     bool Write(const std::vector<uint8_t>& AIndices, int ADelay);
     bool Finish();
-    QString Error() const { return FError; }
+    QString Error() const;
 
 private:
-    struct TState;
-    std::unique_ptr<TState> F;
+    std::unique_ptr<TLayerGifEncoder> F;
     QString FError;
-    bool Fail(const QString& AWhat, int ACode);
-    bool Send(const AVFrame* AFrame);
 };

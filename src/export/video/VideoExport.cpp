@@ -1,6 +1,7 @@
 #include "export/video/VideoExport.h"
 
 #include "export/ExportDefaults.h"
+#include "export/video/VideoLayer.h"
 #include "files/SafeFile.h"
 
 #include <QFileInfo>
@@ -115,6 +116,8 @@ QString TVideoExport::Start() {
     const TVideoOptions& Options = FJob.Options;
     if (FormatOptions(Options).isEmpty())
         return QStringLiteral("Invalid file extension");
+    if (QString Unloaded; !VideoLayer(&Unloaded))
+        return Unloaded;
     if (const QString Encoder = RequiredEncoder(Options); !EncoderAvailable(Encoder))
         return QStringLiteral("The encoder \"%1\" is not available on this computer").arg(Encoder);
     // The Windows AVI writer cuts the width to whole pixels, as the image exports do.

@@ -1,12 +1,9 @@
 #include "export/video/VideoFormats.h"
 
 #include "export/ImageSeries.h"
+#include "export/video/VideoLayer.h"
 
 #include <QFileInfo>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
 
 QStringList VideoChoiceNames() {
     return {QStringLiteral("Windows Media Video (.wmv)"),
@@ -135,7 +132,8 @@ QString RequiredEncoder(const TVideoOptions& AOptions) {
 }
 
 bool EncoderAvailable(const QString& AName) {
-    return avcodec_find_encoder_by_name(AName.toUtf8().constData()) != nullptr;
+    const TVideoLayer* Layer = VideoLayer();
+    return Layer && Layer->EncoderAvailable(AName);
 }
 
 QStringList AviCompressors() {

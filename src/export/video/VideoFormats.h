@@ -50,6 +50,7 @@ std::optional<TVideoChoice> ChoiceOfExtension(const QString& ASuffix, TVideoChoi
 QString WithExtension(const QString& APath, const QString& AExtension);
 // The FFmpeg encoder the format needs, by name.
 QString RequiredEncoder(const TVideoOptions& AOptions);
+// Loads the video layer; false as well when it cannot be loaded.
 bool EncoderAvailable(const QString& AName);
 // The encoders that can compress a Windows AVI, of those present.
 QStringList AviCompressors();

@@ -1,0 +1,49 @@
+#include "export/ffmpeg/FfmpegEncoders.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/avutil.h>
+}
+
+void TAvFrameFree::operator()(AVFrame* AFrame) const {
+    av_frame_free(&AFrame);
+}
+
+QString FfmpegFailure(const QString& AWhat, int ACode) {
+    if (ACode >= 0)
+        return AWhat;
+    char Text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(ACode, Text, sizeof Text);
+    return AWhat + QStringLiteral(": ") + QString::fromUtf8(Text);
+}
+
+namespace {
+class TFfmpegLayer final : public TVideoLayer {
+public:
+    TFfmpegLayer() {
+        // The libraries' notes and statistics are not for the user; errors are reported by what failed.
+        av_log_set_level(AV_LOG_ERROR);
+    }
+    std::unique_ptr<TLayerVideoEncoder> NewVideoEncoder() const override {
+        return std::make_unique<TFfmpegVideoEncoder>();
+    }
+    std::unique_ptr<TLayerGifEncoder> NewGifEncoder() const override {
+        return std::make_unique<TFfmpegGifEncoder>();
+    }
+    QString MuxerFor(const QString& AFileName) const override {
+        const AVOutputFormat* Format = av_guess_format(nullptr, AFileName.toUtf8().constData(), nullptr);
+        return Format ? QString::fromUtf8(Format->name) : QString();
+    }
+    bool EncoderAvailable(const QString& AName) const override {
+        return avcodec_find_encoder_by_name(AName.toUtf8().constData()) != nullptr;
+    }
+    void FreeFrame(AVFrame* AFrame) const override { av_frame_free(&AFrame); }
+    QString Version() const override { return QString::fromLatin1(av_version_info()); }
+};
+} // namespace
+
+extern "C" Q_DECL_EXPORT const TVideoLayer* MovraVideoLayer(int AInterface) {
+    static const TFfmpegLayer Layer;
+    return AInterface == VideoLayerInterface ? &Layer : nullptr;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// The video layer: everything that needs the FFmpeg libraries, built as a module
+// of its own and loaded the first time an export, the export window or the About
+// box asks for it. Linked into the program, FFmpeg and every codec library it
+// brings would be mapped at every start, whether or not anything is exported.
+//
+// The program talks to the module only through the abstract classes below, so
+// that nothing in the program refers to a symbol of FFmpeg or of the module.
+
+#include "export/gif/GifPalettes.h"
+#include "export/video/EncoderOptions.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct AVFrame;
+
+// One pass of filters, encoder and muxer; TVideoEncoder describes it.
+class TLayerVideoEncoder {
+public:
+    virtual ~TLayerVideoEncoder() = default;
+    virtual bool Open(const QString& APath, const TEncoderSettings& ASettings, int AWidth, int AHeight,
+                      int ARate, const AVFrame* AExtraInput) = 0;
+    virtual bool Write(const QImage& AFrame) = 0;
+    virtual bool Finish() = 0;
+    virtual QString Error() const = 0;
+    // The caller owns the frame and frees it through TVideoLayer::FreeFrame.
+    virtual AVFrame* TakeLastFrame() = 0;
+};
+
+// Indexed frames into an animated GIF; TGifEncoder describes it.
+class TLayerGifEncoder {
+public:
+    virtual ~TLayerGifEncoder() = default;
+    virtual bool Open(const QString& APath, int AWidth, int AHeight, const TGifColours& APalette,
+                      bool ACrop) = 0;
+    virtual bool Write(const std::vector<uint8_t>& AIndices, int ADelay) = 0;
+    virtual bool Finish() = 0;
+    virtual QString Error() const = 0;
+};
+
+class TVideoLayer {
+public:
+    virtual std::unique_ptr<TLayerVideoEncoder> NewVideoEncoder() const = 0;
+    virtual std::unique_ptr<TLayerGifEncoder> NewGifEncoder() const = 0;
+    // The muxer that the ffmpeg tool would pick for a file name, by its name.
+    virtual QString MuxerFor(const QString& AFileName) const = 0;
+    virtual bool EncoderAvailable(const QString& AName) const = 0;
+    virtual void FreeFrame(AVFrame* AFrame) const = 0;
+    // The libraries' version, as the About box shows it.
+    virtual QString Version() const = 0;
+
+protected:
+    ~TVideoLayer() = default;
+};
+
+// Raised whenever the classes above change, so that a module left from another
+// build is refused rather than called through the wrong table.
+inline constexpr int VideoLayerInterface = 1;
+
+// The module's one entry point: the layer, or nullptr when AInterface is not the
+// one it was built with.
+using TVideoLayerEntry = const TVideoLayer* (*)(int AInterface);
+inline constexpr char VideoLayerEntryName[] = "MovraVideoLayer";
+
+// The layer, loaded on the first call from any thread; nullptr when it cannot be
+// loaded, with AError (when given) saying why.
+const TVideoLayer* VideoLayer(QString* AError = nullptr);
+// Whether the layer has been loaded, without loading it.
+bool VideoLayerLoaded();
