@@ -1,7 +1,8 @@
 // movra --export against the ffmpeg tool encoding the same frames, handed to it
 // as raw BGRA frames from a file, with the same encoder and settings: H.264 MP4,
-// MPEG-4 and the two-pass animated GIF. And the peak memory of movra --export for
-// 600 and for 6000 played frames.
+// MPEG-4, the two-pass animated GIF and a series of PNG files. And the peak
+// memory of movra --export for 600 and for 6000 played frames, as a video and as
+// a PNG series.
 //
 // The animation: 1280x720, 20 moving stick figures, key frames with 5 played
 // frames each. Needs /usr/bin/ffmpeg (scripts/bench.sh installs it).
@@ -11,6 +12,7 @@
 #include "export/ExportFrames.h"
 #include "files/AnimationFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -196,6 +198,58 @@ void BM_Gif(benchmark::State& AState) {
         });
 }
 
+// The bytes of the files in AFolder, which is emptied for the next run.
+double FolderMB(const std::string& AFolder) {
+    QDir Folder(QString::fromStdString(AFolder));
+    double Bytes = 0;
+    for (const QFileInfo& File : Folder.entryInfoList(QDir::Files))
+        Bytes += double(File.size());
+    Folder.removeRecursively();
+    return Bytes / 1e6;
+}
+
+void BM_PngSeries(benchmark::State& AState) {
+    const TFixture& F = Fixture();
+    const std::string Own = F.Out("movra-png"), Tool = F.Out("ffmpeg-png");
+    double OwnMB = 0, ToolMB = 0;
+    Compare(
+        AState,
+        [&] {
+            QDir().mkpath(QString::fromStdString(Own));
+            const double Seconds =
+                Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, Own + "/walk_%04d.png"}).Seconds;
+            OwnMB = FolderMB(Own);
+            return Seconds;
+        },
+        [&] {
+            QDir().mkpath(QString::fromStdString(Tool));
+            const double Seconds =
+                Run(F.RawInput() + std::vector<std::string>{"-an", Tool + "/walk_%04d.png"}).Seconds;
+            ToolMB = FolderMB(Tool);
+            return Seconds;
+        });
+    AState.counters["movra_MB"] = OwnMB;
+    AState.counters["ffmpeg_MB"] = ToolMB;
+}
+
+void BM_PngSeriesPeakMemory(benchmark::State& AState) {
+    const TFixture& F = Fixture();
+    const std::string Folder = F.Out("memory-png");
+    TRun Short, Long;
+    for (auto _ : AState) {
+        QDir().mkpath(QString::fromStdString(Folder));
+        Short = Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, Folder + "/short_%04d.png"});
+        FolderMB(Folder);
+        QDir().mkpath(QString::fromStdString(Folder));
+        Long = Run({MOVRA_EXECUTABLE, "--export", F.Mvx6000, Folder + "/long_%04d.png"});
+        FolderMB(Folder);
+        AState.SetIterationTime(Short.Seconds + Long.Seconds);
+    }
+    AState.counters["peak600_MB"] = Short.PeakMB;
+    AState.counters["peak6000_MB"] = Long.PeakMB;
+    AState.counters["ratio"] = Long.PeakMB / Short.PeakMB;
+}
+
 void BM_ExportPeakMemory(benchmark::State& AState) {
     const TFixture& F = Fixture();
     TRun Short, Long;
@@ -213,4 +267,6 @@ void BM_ExportPeakMemory(benchmark::State& AState) {
 BENCHMARK(BM_Mp4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Mpeg4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Gif)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_PngSeries)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_PngSeriesPeakMemory)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ExportPeakMemory)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);

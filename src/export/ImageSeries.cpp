@@ -1,6 +1,8 @@
 #include "export/ImageSeries.h"
 
 #include "animation/Project.h"
+#include "export/FrameWriters.h"
+#include "export/PngEncoder.h"
 #include "export/video/GifStill.h"
 #include "files/SafeFile.h"
 #include "files/SvgWriter.h"
@@ -9,7 +11,9 @@
 #include <QImageWriter>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 QString StillExtension(TStillFormat AFormat) {
     switch (AFormat) {
@@ -41,6 +45,39 @@ QString SeriesFileName(const QString& ABase, int64_t AIndex, int64_t ACount, con
     return ABase + '_' + QStringLiteral("%1").arg(AIndex, Digits, 10, QLatin1Char('0')) + AExtension;
 }
 
+namespace {
+// How each worker writes a picture in the chosen format; a PNG worker owns its encoder.
+std::function<TFrameWrite()> StillWriter(const TImageSeriesOptions& AOptions) {
+    switch (AOptions.Format) {
+    case TStillFormat::Png:
+        return [] {
+            return [Encoder = std::make_shared<TPngEncoder>()](const QImage& APicture, const QString& APath) {
+                const QByteArray File = Encoder->Encode(APicture);
+                SafeWriteFile(APath, false, [&File](QIODevice& AFile) {
+                    if (AFile.write(File) != File.size())
+                        throw std::runtime_error(AFile.errorString().toStdString());
+                });
+            };
+        };
+    case TStillFormat::Jpeg:
+        return [Quality = std::clamp(AOptions.Quality, 0, 100)] {
+            return [Quality](const QImage& APicture, const QString& APath) {
+                SafeWriteFile(APath, false, [&](QIODevice& AFile) {
+                    QImageWriter Writer(&AFile, "jpg");
+                    Writer.setQuality(Quality);
+                    if (!Writer.write(APicture.convertToFormat(QImage::Format_RGB32)))
+                        throw std::runtime_error(Writer.errorString().toStdString());
+                });
+            };
+        };
+    case TStillFormat::Gif:
+    case TStillFormat::Svg:
+        break;
+    }
+    return [] { return TFrameWrite(WriteGifStill); };
+}
+} // namespace
+
 TExportOutcome ExportImageSeries(const TProject& AProject, const TImageSeriesOptions& AOptions,
                                  const std::function<QString(int64_t, int64_t)>& ANameOf,
                                  const TExportHooks& AHooks) {
@@ -58,44 +95,57 @@ TExportOutcome ExportImageSeries(const TProject& AProject, const TImageSeriesOpt
         Outcome.Problem = Problem;
         return Outcome;
     }
-    const bool Jpeg = AOptions.Format == TStillFormat::Jpeg;
-    // JPEG has no transparency: its frames lie on white.
-    const QRgb Fill = Jpeg ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0);
     if (First > 0)
         Frames.Skip(First);
-    const bool Svg = AOptions.Format == TStillFormat::Svg;
-    QImage Image;
-    const TFigures* Frame = nullptr;
-    for (int64_t K = First; K <= Last; ++K) {
-        if (AHooks.Cancelled && AHooks.Cancelled())
-            return Outcome;
-        if (Svg ? !(Frame = Frames.NextFrame()) : !Frames.Next(Image, Fill))
-            break;
-        const QString Name = ANameOf(K, Count);
-        if (K == First && QFileInfo::exists(Name) && AHooks.ConfirmReplace && !AHooks.ConfirmReplace(Name))
-            return Outcome;
-        try {
-            // Each file appears whole or not at all, and one that was there stays until then.
-            if (Svg)
+    const auto Report = [&](int64_t AK) {
+        if (AHooks.Progress && (AK - First) % 5 == 0)
+            AHooks.Progress(int((AK - First) * 100 / (Last - First + 1)));
+    };
+    const auto Confirmed = [&](int64_t AK, const QString& AName) {
+        return AK != First || !QFileInfo::exists(AName) || !AHooks.ConfirmReplace ||
+               AHooks.ConfirmReplace(AName);
+    };
+
+    if (AOptions.Format == TStillFormat::Svg) {
+        for (int64_t K = First; K <= Last; ++K) {
+            if (AHooks.Cancelled && AHooks.Cancelled())
+                return Outcome;
+            const TFigures* Frame = Frames.NextFrame();
+            if (!Frame)
+                break;
+            const QString Name = ANameOf(K, Count);
+            if (!Confirmed(K, Name))
+                return Outcome;
+            try {
                 SaveFrameSvg(AProject, *Frame, Name,
                              double(AOptions.Height) / std::max(AProject.Doc.AnimHeight, 1));
-            else if (AOptions.Format == TStillFormat::Gif)
-                WriteGifStill(Image, Name);
-            else
-                SafeWriteFile(Name, false, [&](QIODevice& AFile) {
-                    QImageWriter Writer(&AFile, Jpeg ? "jpg" : "png");
-                    if (Jpeg)
-                        Writer.setQuality(std::clamp(AOptions.Quality, 0, 100));
-                    if (!Writer.write(Jpeg ? Image.convertToFormat(QImage::Format_RGB32) : Image))
-                        throw std::runtime_error(Writer.errorString().toStdString());
-                });
-        } catch (const std::exception& E) {
-            Outcome.Problem = Name + QStringLiteral(": ") + QString::fromUtf8(E.what());
-            return Outcome;
+            } catch (const std::exception& E) {
+                Outcome.Problem = Name + QStringLiteral(": ") + QString::fromUtf8(E.what());
+                return Outcome;
+            }
+            ++Outcome.Written;
+            Report(K);
         }
-        ++Outcome.Written;
-        if (AHooks.Progress && (K - First) % 5 == 0)
-            AHooks.Progress(int((K - First) * 100 / (Last - First + 1)));
+    } else {
+        // Frames are drawn here and encoded on every core; each file appears whole
+        // or not at all, and one that was there stays until then.
+        TFrameWriters Writers(int(std::thread::hardware_concurrency()), StillWriter(AOptions));
+        // JPEG has no transparency: its frames lie on white.
+        const QRgb Fill = AOptions.Format == TStillFormat::Jpeg ? qRgb(255, 255, 255) : qRgba(0, 0, 0, 0);
+        for (int64_t K = First; K <= Last && !Writers.Failed(); ++K) {
+            if (AHooks.Cancelled && AHooks.Cancelled())
+                break;
+            if (!Frames.Next(Writers.NextPicture(), Fill))
+                break;
+            const QString Name = ANameOf(K, Count);
+            if (!Confirmed(K, Name))
+                break;
+            Writers.Submit(K, Name);
+            Report(K);
+        }
+        Writers.Finish();
+        Outcome.Written = Writers.Written();
+        Outcome.Problem = Writers.Problem();
     }
     Outcome.Completed = Outcome.Written == Last - First + 1;
     if (Outcome.Completed && AHooks.Progress)

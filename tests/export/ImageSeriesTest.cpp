@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -95,6 +96,28 @@ TEST_F(ImageSeriesTest, EveryPlayedFrameBecomesAFile) {
     EXPECT_EQ(Gif.size(), QSize(320, 180));
     EXPECT_EQ(Gif.pixel(2, 2), qRgb(255, 255, 255));
     EXPECT_LT(qGray(Gif.pixel(150, 75)), 60);
+}
+
+TEST_F(ImageSeriesTest, FilesMatchTheirFramesWhateverThreadWroteThem) {
+    TImageSeriesOptions Options;
+    Options.Height = 120;
+    ASSERT_TRUE(ExportImageSeries(Project(), Options, Names()).Completed);
+    TExportFrames Frames(Project(), Options.Height, Options.Smoothing);
+    QImage Drawn;
+    for (int64_t K = 0; Frames.Next(Drawn, qRgba(0, 0, 0, 0)); ++K)
+        EXPECT_EQ(QImage(Names()(K, 5)).convertToFormat(QImage::Format_ARGB32),
+                  Drawn.convertToFormat(QImage::Format_ARGB32))
+            << "frame " << K;
+
+    // A file that cannot be written stops the series: the frames before it are
+    // there, and the problem names the first that failed.
+    QDir(Dir.path()).removeRecursively();
+    QDir().mkpath(Names()(2, 5));
+    const TExportOutcome Outcome = ExportImageSeries(Project(), Options, Names());
+    EXPECT_FALSE(Outcome.Completed);
+    EXPECT_TRUE(Outcome.Problem.startsWith(Names()(2, 5))) << Outcome.Problem.toStdString();
+    EXPECT_GE(Outcome.Written, 2);
+    EXPECT_TRUE(QFileInfo(Names()(0, 5)).isFile() && QFileInfo(Names()(1, 5)).isFile());
 }
 
 TEST_F(ImageSeriesTest, CancelAndRefusalsStopWithoutLosingFiles) {
