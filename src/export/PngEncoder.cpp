@@ -1,5 +1,7 @@
 #include "export/PngEncoder.h"
 
+#include "export/OpaquePixels.h"
+
 #include <libdeflate.h>
 
 #include <QtEndian>
@@ -16,7 +18,7 @@ constexpr std::array<uint8_t, 8> Signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A
 constexpr size_t ChunkLimit = size_t(1) << 20;
 
 void AppendChunk(QByteArray& AFile, const char (&AType)[5], const uint8_t* AData, size_t ASize) {
-    const int Start = int(AFile.size());
+    const qsizetype Start = AFile.size();
     AFile.resize(Start + 12 + qsizetype(ASize));
     auto* Out = reinterpret_cast<uint8_t*>(AFile.data()) + Start;
     qToBigEndian(uint32_t(ASize), Out);
@@ -25,18 +27,6 @@ void AppendChunk(QByteArray& AFile, const char (&AType)[5], const uint8_t* AData
         std::memcpy(Out + 8, AData, ASize);
     // The check covers the type and the data, not the length.
     qToBigEndian(uint32_t(libdeflate_crc32(0, Out + 4, 4 + ASize)), Out + 8 + ASize);
-}
-
-bool Opaque(const QImage& AImage) {
-    for (int Y = 0, Height = AImage.height(), Width = AImage.width(); Y < Height; ++Y) {
-        const auto* Row = reinterpret_cast<const QRgb*>(AImage.constScanLine(Y));
-        QRgb Alpha = 0xFF000000;
-        for (int X = 0; X < Width; ++X)
-            Alpha &= Row[X];
-        if (Alpha != 0xFF000000)
-            return false;
-    }
-    return true;
 }
 } // namespace
 
@@ -54,7 +44,7 @@ QByteArray TPngEncoder::Encode(const QImage& AImage) {
     const bool Native = Format == QImage::Format_RGB32 || Format == QImage::Format_ARGB32 ||
                         Format == QImage::Format_ARGB32_Premultiplied;
     const QImage Pixels = Native ? AImage : AImage.convertToFormat(QImage::Format_ARGB32);
-    const bool Rgb = !Pixels.hasAlphaChannel() || Opaque(Pixels);
+    const bool Rgb = !Pixels.hasAlphaChannel() || EveryPixelOpaque(Pixels);
     // Straight alpha as Qt makes it, so that a file reads back as Qt's own writer's did.
     const QImage Straight = Rgb ? Pixels : Pixels.convertToFormat(QImage::Format_ARGB32);
     const int Width = Pixels.width();

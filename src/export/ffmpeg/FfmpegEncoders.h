@@ -5,9 +5,16 @@
 
 #include "export/video/VideoLayer.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
+struct AVCodecContext;
+struct AVFormatContext;
 struct AVFrame;
+struct AVPacket;
+struct AVStream;
 
 struct TAvFrameFree {
     void operator()(AVFrame* AFrame) const;
@@ -16,6 +23,18 @@ using TAvFramePtr = std::unique_ptr<AVFrame, TAvFrameFree>;
 
 // What failed, with the libraries' words for ACode when it is an error code (below 0).
 QString FfmpegFailure(const QString& AWhat, int ACode);
+
+// What failed, in words, and the libraries' code for it.
+using TAvFailure = std::optional<std::pair<QString, int>>;
+// Sends AFrame to AEncoder (nullptr: the end, which flushes it) and writes every
+// packet it gives to AStream of AMuxer. AMend, when given, sees each packet first
+// and refuses it by saying why.
+TAvFailure EncodeAndWrite(AVCodecContext* AEncoder, AVPacket* APacket, AVFormatContext* AMuxer,
+                          AVStream* AStream, const AVFrame* AFrame,
+                          const std::function<QString(AVPacket*)>& AMend = {});
+// Flushes and closes the muxer's file: the libraries' error code when the file
+// could not be written, else 0.
+int CloseOutput(AVFormatContext* AMuxer);
 
 class TFfmpegVideoEncoder final : public TLayerVideoEncoder {
 public:

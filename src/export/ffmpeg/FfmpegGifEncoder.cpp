@@ -146,26 +146,16 @@ bool TFfmpegGifEncoder::Write(const std::vector<uint8_t>& AIndices, int ADelay) 
 }
 
 bool TFfmpegGifEncoder::Send(const AVFrame* AFrame) {
-    int Code = avcodec_send_frame(F->Encoder, AFrame);
-    if (Code < 0)
-        return Fail(QStringLiteral("Cannot encode a frame"), Code);
-    for (;;) {
-        Code = avcodec_receive_packet(F->Encoder, F->Packet);
-        if (Code == AVERROR(EAGAIN) || Code == AVERROR_EOF)
-            return true;
-        if (Code < 0)
-            return Fail(QStringLiteral("Cannot encode a frame"), Code);
-        if (!F->HeaderDone) {
+    const TAvFailure Failure =
+        EncodeAndWrite(F->Encoder, F->Packet, F->Muxer, F->Stream, AFrame, [this](AVPacket* APacket) {
+            if (F->HeaderDone)
+                return QString();
             F->HeaderDone = true;
-            if (F->TableSize < FullTable && !ShrinkGlobalTable(F->Packet, F->TableSize))
-                return Fail(QStringLiteral("The encoder gif wrote no colour table"), 0);
-        }
-        av_packet_rescale_ts(F->Packet, F->Encoder->time_base, F->Stream->time_base);
-        F->Packet->stream_index = F->Stream->index;
-        Code = av_interleaved_write_frame(F->Muxer, F->Packet);
-        if (Code < 0)
-            return Fail(QStringLiteral("Cannot write the file"), Code);
-    }
+            return F->TableSize < FullTable && !ShrinkGlobalTable(APacket, F->TableSize)
+                       ? QStringLiteral("The encoder gif wrote no colour table")
+                       : QString();
+        });
+    return !Failure || Fail(Failure->first, Failure->second);
 }
 
 bool TFfmpegGifEncoder::Finish() {
@@ -177,12 +167,7 @@ bool TFfmpegGifEncoder::Finish() {
     int Code = av_opt_set_int(F->Muxer->priv_data, "final_delay", F->LastDelay, 0);
     if (Code >= 0)
         Code = av_write_trailer(F->Muxer);
-    if (Code < 0)
-        return Fail(QStringLiteral("Cannot write the file"), Code);
-    avio_flush(F->Muxer->pb);
-    Code = F->Muxer->pb->error;
-    const int Closed = avio_closep(&F->Muxer->pb);
-    if (Code < 0 || Closed < 0)
-        return Fail(QStringLiteral("Cannot write the file"), Code < 0 ? Code : Closed);
-    return true;
+    if (Code >= 0)
+        Code = CloseOutput(F->Muxer);
+    return Code >= 0 || Fail(QStringLiteral("Cannot write the file"), Code);
 }

@@ -1,5 +1,7 @@
 #include "export/ffmpeg/FfmpegEncoders.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -16,6 +18,35 @@ QString FfmpegFailure(const QString& AWhat, int ACode) {
     char Text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(ACode, Text, sizeof Text);
     return AWhat + QStringLiteral(": ") + QString::fromUtf8(Text);
+}
+
+TAvFailure EncodeAndWrite(AVCodecContext* AEncoder, AVPacket* APacket, AVFormatContext* AMuxer,
+                          AVStream* AStream, const AVFrame* AFrame,
+                          const std::function<QString(AVPacket*)>& AMend) {
+    int Code = avcodec_send_frame(AEncoder, AFrame);
+    if (Code < 0)
+        return std::pair(QStringLiteral("Cannot encode a frame"), Code);
+    for (;;) {
+        Code = avcodec_receive_packet(AEncoder, APacket);
+        if (Code == AVERROR(EAGAIN) || Code == AVERROR_EOF)
+            return std::nullopt;
+        if (Code < 0)
+            return std::pair(QStringLiteral("Cannot encode a frame"), Code);
+        if (const QString Refused = AMend ? AMend(APacket) : QString(); !Refused.isEmpty())
+            return std::pair(Refused, 0);
+        av_packet_rescale_ts(APacket, AEncoder->time_base, AStream->time_base);
+        APacket->stream_index = AStream->index;
+        Code = av_interleaved_write_frame(AMuxer, APacket);
+        if (Code < 0)
+            return std::pair(QStringLiteral("Cannot write the file"), Code);
+    }
+}
+
+int CloseOutput(AVFormatContext* AMuxer) {
+    avio_flush(AMuxer->pb);
+    const int Code = AMuxer->pb->error;
+    const int Closed = avio_closep(&AMuxer->pb);
+    return Code < 0 ? Code : std::min(Closed, 0);
 }
 
 namespace {

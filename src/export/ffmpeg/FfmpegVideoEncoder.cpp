@@ -1,5 +1,7 @@
 #include "export/ffmpeg/FfmpegEncoders.h"
 
+#include "export/OpaquePixels.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavfilter/avfilter.h>
@@ -30,17 +32,8 @@ QString UnknownOption(const AVDictionary* ADict) {
 // AFrame with straight alpha. Where every pixel is opaque the bytes are the same
 // either way, and the picture is shared rather than converted.
 QImage Unpremultiplied(const QImage& AFrame) {
-    if (AFrame.format() != QImage::Format_ARGB32_Premultiplied)
+    if (AFrame.format() != QImage::Format_ARGB32_Premultiplied || !EveryPixelOpaque(AFrame))
         return AFrame.convertToFormat(QImage::Format_ARGB32);
-    const int Width = AFrame.width();
-    for (int Y = 0, Height = AFrame.height(); Y < Height; ++Y) {
-        const auto* Row = reinterpret_cast<const QRgb*>(AFrame.constScanLine(Y));
-        QRgb Alpha = 0xFF000000;
-        for (int X = 0; X < Width; ++X)
-            Alpha &= Row[X];
-        if (Alpha != 0xFF000000)
-            return AFrame.convertToFormat(QImage::Format_ARGB32);
-    }
     return AFrame;
 }
 
@@ -321,21 +314,8 @@ bool TFfmpegVideoEncoder::Drain(bool AAtEnd) {
 }
 
 bool TFfmpegVideoEncoder::Encode(AVFrame* AFrame) {
-    int Code = avcodec_send_frame(F->Encoder, AFrame);
-    if (Code < 0)
-        return Fail(QStringLiteral("Cannot encode a frame"), Code);
-    for (;;) {
-        Code = avcodec_receive_packet(F->Encoder, F->Packet);
-        if (Code == AVERROR(EAGAIN) || Code == AVERROR_EOF)
-            return true;
-        if (Code < 0)
-            return Fail(QStringLiteral("Cannot encode a frame"), Code);
-        av_packet_rescale_ts(F->Packet, F->Encoder->time_base, F->Stream->time_base);
-        F->Packet->stream_index = F->Stream->index;
-        Code = av_interleaved_write_frame(F->Muxer, F->Packet);
-        if (Code < 0)
-            return Fail(QStringLiteral("Cannot write the file"), Code);
-    }
+    const TAvFailure Failure = EncodeAndWrite(F->Encoder, F->Packet, F->Muxer, F->Stream, AFrame);
+    return !Failure || Fail(Failure->first, Failure->second);
 }
 
 bool TFfmpegVideoEncoder::Finish() {
@@ -351,13 +331,8 @@ bool TFfmpegVideoEncoder::Finish() {
     Code = av_write_trailer(F->Muxer);
     if (Code < 0)
         return Fail(QStringLiteral("Cannot write the file"), Code);
-    if (!(F->Format->flags & AVFMT_NOFILE)) {
-        avio_flush(F->Muxer->pb);
-        Code = F->Muxer->pb->error;
-        const int Closed = avio_closep(&F->Muxer->pb);
-        if (Code < 0 || Closed < 0)
-            return Fail(QStringLiteral("Cannot write the file"), Code < 0 ? Code : Closed);
-    }
+    if (!(F->Format->flags & AVFMT_NOFILE) && (Code = CloseOutput(F->Muxer)) < 0)
+        return Fail(QStringLiteral("Cannot write the file"), Code);
     return true;
 }
 
