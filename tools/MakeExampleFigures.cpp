@@ -271,8 +271,10 @@ void SpeechBalloon(TFigureType& AType) {
 QImage FlagPicture() {
     QImage Picture(160, 100, QImage::Format_ARGB32);
     Picture.fill(Qt::transparent);
+    // Hard edges: every pixel is clear or opaque. A half-clear pixel can come
+    // back from the premultiplied form one step off, differently on different
+    // processors, and the shipped file must save again as it was read.
     QPainter Painter(&Picture);
-    Painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath Cloth;
     Cloth.moveTo(0, 6);
     Cloth.cubicTo(50, -6, 100, 18, 160, 4);
