@@ -10,14 +10,20 @@
 #include <QImage>
 #include <QTransform>
 
+#include <array>
+#include <memory>
 #include <optional>
 
+class QThreadPool;
 class TProject;
 
 class TFrameRenderer {
 public:
     // Draws frames of AProject, which must outlive the renderer.
-    explicit TFrameRenderer(const TProject& AProject) : FProject(&AProject) {}
+    explicit TFrameRenderer(const TProject& AProject);
+    ~TFrameRenderer();
+    TFrameRenderer(const TFrameRenderer&) = delete;
+    TFrameRenderer& operator=(const TFrameRenderer&) = delete;
 
     TDrawOptions Options;
     // Drawn this many times larger and shrunk; below 2, straight onto the canvas.
@@ -33,10 +39,15 @@ public:
     void Render(QImage& ACanvas, const TFigures& AFrame);
 
 private:
-    void Paint(QPainter& APainter, const QTransform& ATransform, const TFigures& AFrame);
+    void RenderSuperSampled(QImage& ACanvas, const TFigures& AFrame);
+    void Paint(QPainter& APainter, const QTransform& ATransform, const TFigures& AFrame,
+               TDrawLayers& ALayers);
 
     const TProject* FProject;
-    TDrawLayers FLayers;
-    // Super-sampling surfaces, kept from frame to frame.
-    QImage FBmp, FShrinkBmp;
+    // A super-sampled frame is drawn in two bands at once, the lower one by a
+    // helper thread; each band has its own layers.
+    std::array<TDrawLayers, 2> FLayers;
+    std::unique_ptr<QThreadPool> FHelper;
+    // The enlarged canvas, kept from frame to frame.
+    QImage FBmp;
 };

@@ -61,3 +61,20 @@ TEST(Bitmaps, CheckerboardCells) {
     EXPECT_EQ(Board.pixel(15, 15), 0xFFE0E0E0u);
     EXPECT_EQ(Board.pixel(25, 25), 0xFFE0E0E0u);
 }
+
+TEST(Bitmaps, EnlargeMakesBlocksThatShrinkBackToTheSource) {
+    QImage Source = Image(5, 3);
+    for (int Y = 0; Y < 3; ++Y)
+        for (int X = 0; X < 5; ++X)
+            Source.setPixel(X, Y, qRgba(X * 50, Y * 90, X + Y, 255 - X));
+    for (const int Factor : {1, 2, 3}) {
+        QImage Large = Image(5 * Factor, 3 * Factor);
+        EnlargeBitmap(Source, Large, Factor);
+        for (int Y = 0; Y < Large.height(); ++Y)
+            for (int X = 0; X < Large.width(); ++X)
+                ASSERT_EQ(Large.pixel(X, Y), Source.pixel(X / Factor, Y / Factor)) << Factor;
+        QImage Back = Image(5, 3);
+        ResampleBitmap(Large, Back);
+        EXPECT_EQ(Back, Source) << Factor;
+    }
+}

@@ -3,8 +3,10 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <stdexcept>
+#include <thread>
 
 namespace {
 class ErrorLogTest : public TModelTest {
@@ -61,4 +63,19 @@ TEST_F(ErrorLogTest, GuardedReturnsTheFallbackAndLogsTheTag) {
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith("Index out of range in TTest.Operation"));
     EXPECT_EQ(Guarded("TTest.Operation", -1, [] { return 7; }), 7);
+}
+
+// A failure on a worker thread reaches the sink on the application's thread.
+TEST_F(ErrorLogTest, AFailureOnAWorkerIsShownOnTheApplicationsThread) {
+    QThread* ShownOn = nullptr;
+    ErrorLog().MessageSink = [&](const QString& AText) {
+        Messages << AText;
+        ShownOn = QThread::currentThread();
+    };
+    std::thread([] { LogError(std::runtime_error("Broken"), "TWorker.Run"); }).join();
+    EXPECT_TRUE(Messages.isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_TRUE(Messages[0].startsWith("Broken in TWorker.Run"));
+    EXPECT_EQ(ShownOn, QCoreApplication::instance()->thread());
 }

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -111,6 +113,23 @@ void ResampleBitmap(const QImage& ASource, QImage& ADest) {
                 for (int B = 0; B < 4; ++B)
                     Out[4 * X + B] = uint8_t(Sum[B] / Count);
             }
+        }
+    });
+}
+
+void EnlargeBitmap(const QImage& ASource, QImage& ADest, int AFactor) {
+    Guarded("EnlargeBitmap", [&] {
+        CheckFormats(ASource, ADest);
+        if (AFactor < 1 || ADest.size() != ASource.size() * AFactor)
+            throw std::invalid_argument("EnlargeBitmap needs a destination exactly that much larger");
+        const auto RowBytes = std::size_t(ADest.width()) * 4;
+        for (int Y = 0; Y < ASource.height(); ++Y) {
+            const auto* In = reinterpret_cast<const uint32_t*>(ASource.constScanLine(Y));
+            auto* First = reinterpret_cast<uint32_t*>(ADest.scanLine(Y * AFactor));
+            for (int X = 0; X < ASource.width(); ++X)
+                std::fill_n(First + std::ptrdiff_t(X) * AFactor, AFactor, In[X]);
+            for (int Copy = 1; Copy < AFactor; ++Copy)
+                std::memcpy(ADest.scanLine(Y * AFactor + Copy), First, RowBytes);
         }
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Shrinking of 32-bit bitmaps for thumbnails and super-sampled playback, and the
-// checkerboard shown behind images with transparency.
+// Shrinking and enlarging of 32-bit bitmaps for thumbnails and super-sampled
+// playback, and the checkerboard shown behind images with transparency.
 
 #include "model/core/GlobalTypes.h"
 
@@ -16,3 +16,7 @@ void ResampleBitmap(const QImage& ASource, QImage& ADest);
 
 // Halves ASource into ADest (already sized) by averaging 2-by-2 blocks, byte by byte.
 void HalveBitmap(const QImage& ASource, QImage& ADest);
+
+// Copies each pixel of ASource into an AFactor-by-AFactor block of ADest, which
+// must be exactly AFactor times as wide and as high.
+void EnlargeBitmap(const QImage& ASource, QImage& ADest, int AFactor);

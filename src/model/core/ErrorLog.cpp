@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QThread>
 
 TErrorLog& ErrorLog() {
     static TErrorLog Log;
@@ -14,11 +15,11 @@ void ShowMessage(const QString& AText) {
         Log.MessageSink(AText);
 }
 
-void LogError(const std::exception& E, const char* ATag) {
+namespace {
+void Record(const QString& Text) {
     TErrorLog& Log = ErrorLog();
     if (Log.MessagesEnabled) {
         const QDateTime Now = Log.Now();
-        const QString Text = QString::fromUtf8(E.what()) + " in " + QString::fromUtf8(ATag);
         const bool Repeated = Text == Log.LastErrorText && Log.LastErrorTime.isValid() &&
                               Log.LastErrorTime.msecsTo(Now) <= 10000;
         if (!Repeated) {
@@ -31,4 +32,18 @@ void LogError(const std::exception& E, const char* ATag) {
         }
     }
     Log.ErrorReported = true;
+}
+} // namespace
+
+void LogError(const std::exception& E, const char* ATag) {
+    const QString Text = QString::fromUtf8(E.what()) + " in " + QString::fromUtf8(ATag);
+    // The log and its message box belong to the application's thread; a failure
+    // on a worker (a band of a frame, an encoder) is recorded there.
+    QCoreApplication* App = QCoreApplication::instance();
+    if (App && QThread::currentThread() != App->thread()) {
+        QMetaObject::invokeMethod(
+            App, [Text] { Record(Text); }, Qt::QueuedConnection);
+        return;
+    }
+    Record(Text);
 }

@@ -34,6 +34,7 @@ TErrorLog& ErrorLog();
 void ShowMessage(const QString& AText);
 
 // Records a caught failure. The same text within 10 seconds is shown only once.
+// From another thread than the application's, it is recorded there later.
 void LogError(const std::exception& E, const char* ATag);
 
 // Runs an operation's body; a failure is logged under the operation's tag and the

@@ -69,6 +69,18 @@ QPainterPath SegmentArc(TPointF P1, double L, double B, double A) {
 QPointF Q(TPointF P) {
     return {P.X, P.Y};
 }
+
+// Whether a shape within ABox (in the painter's coordinates, its pen included)
+// leaves no pixel on the device. A frame drawn in bands skips the strokes of
+// other bands this way, before Qt builds their outlines.
+bool OffDevice(const QPainter& ACanvas, const QRectF& ABox) {
+    const QPaintDevice* Device = ACanvas.device();
+    if (!Device)
+        return false;
+    // Smoothed edges reach a pixel past the shape.
+    const QRectF Reach = ACanvas.worldTransform().mapRect(ABox).adjusted(-2, -2, 2, 2);
+    return !Reach.intersects(QRectF(0, 0, Device->width(), Device->height()));
+}
 } // namespace
 
 void TFigure::Draw(QPainter& ACanvas, const TDrawOptions& AOptions, uint8_t AGreyTrans) const {
@@ -171,6 +183,10 @@ void TFigure::DrawSegmentAs(const TSegment& T, uint16_t ASeg, QPainter& ACanvas,
 
         if (T.Kind == TSegmentKind::line || T.Kind == TSegmentKind::squareLine) {
             if (std::abs(F.Bend) < MinBend) {
+                const double Reach = Width / 2.0;
+                if (OffDevice(ACanvas,
+                              QRectF(Q(P1), Q(P2)).normalized().adjusted(-Reach, -Reach, Reach, Reach)))
+                    return;
                 ACanvas.setPen(Pen);
                 ACanvas.drawLine(Q(P1), Q(P2));
             } else {
@@ -186,6 +202,8 @@ void TFigure::DrawSegmentAs(const TSegment& T, uint16_t ASeg, QPainter& ACanvas,
             Diameter += Width;
         const QPointF Centre = (Q(P1) + Q(P2)) / 2;
         const QRectF Square(Centre.x() - Diameter / 2, Centre.y() - Diameter / 2, Diameter, Diameter);
+        if (OffDevice(ACanvas, Square.normalized().adjusted(-Width / 2, -Width / 2, Width / 2, Width / 2)))
+            return;
         ACanvas.setPen(Kind == TSegmentKind::circleFill ? QPen(Qt::NoPen) : Pen);
         if (Kind == TSegmentKind::circle)
             ACanvas.setBrush(QColor(255, 255, 255, qAlpha(Main)));

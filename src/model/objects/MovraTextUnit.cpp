@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -323,6 +324,11 @@ void TMovraText::Draw(QPainter& ACanvas, TPointF AAnchor, TPointF AEndPoint, dou
     Guarded("TMovraText.Draw", [&] {
         if (FExtent.Width() == 0)
             return;
+        // Frames may be drawn in bands on two threads at once. The outline cache
+        // is built on first use, and Qt's paths cache their drawing form the same
+        // way, so texts are drawn one at a time.
+        static std::mutex DrawLock;
+        const std::lock_guard Lock(DrawLock);
         const QTransform Placement = TextMatrix(AAnchor, AEndPoint, AAngle, AFigScale, IsBackwards, IsMirror);
         const QTransform Saved = ACanvas.worldTransform();
         const QColor Color = QColor::fromRgba(AColor);
