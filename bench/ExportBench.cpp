@@ -1,5 +1,6 @@
 // movra --export against the ffmpeg tool encoding the same frames, handed to it
-// as raw BGRA frames from a file, with the same encoder and settings: H.264 MP4,
+// as raw BGRA frames from a file, with the same encoder and settings: H.264 MP4
+// (with edges smoothed, and with sprites smoothed, which draws twice the size),
 // MPEG-4, the two-pass animated GIF and a series of PNG files. And the peak
 // memory of movra --export for 600 and for 6000 played frames, as a video and as
 // a PNG series.
@@ -106,20 +107,35 @@ struct TFixture {
         WriteAnimationFile(QString::fromStdString(Mvx6000), BenchProject());
         BuildDocument(120);
         WriteAnimationFile(QString::fromStdString(Mvx600), BenchProject());
-        // The raw frames as the export draws them, for the ffmpeg tool.
-        QFile File(QString::fromStdString(Raw));
+        WriteRawFrames(Raw, TSmoothing::Edges);
+    }
+    std::string Out(const char* AName) const { return Dir.filePath(AName).toStdString(); }
+    std::vector<std::string> RawInput(const std::string& AFrames) const {
+        return {Ffmpeg,     "-y", "-loglevel",          "error", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
+                "1280x720", "-r", std::to_string(Rate), "-i",    AFrames};
+    }
+    std::vector<std::string> RawInput() const { return RawInput(Raw); }
+    // The frames drawn with sprites smoothed, made the first time they are asked for.
+    const std::string& RawSprites() {
+        if (FRawSprites.empty()) {
+            FRawSprites = Dir.filePath("crowd600-sprites.bgra").toStdString();
+            WriteRawFrames(FRawSprites, TSmoothing::Sprites);
+        }
+        return FRawSprites;
+    }
+
+private:
+    // The raw frames of the 600-frame animation as the export draws them, for the ffmpeg tool.
+    static void WriteRawFrames(const std::string& APath, TSmoothing ASmoothing) {
+        QFile File(QString::fromStdString(APath));
         File.open(QIODevice::WriteOnly);
-        TExportFrames Frames(BenchProject(), Height, TSmoothing::Edges,
-                             ExportSize(BenchProject().Doc, Height, true));
+        TExportFrames Frames(BenchProject(), Height, ASmoothing, ExportSize(BenchProject().Doc, Height, true));
         QImage Frame;
         while (Frames.Next(Frame, qRgba(0, 0, 0, 0)))
             File.write(reinterpret_cast<const char*>(Frame.constBits()), Frame.sizeInBytes());
     }
-    std::string Out(const char* AName) const { return Dir.filePath(AName).toStdString(); }
-    std::vector<std::string> RawInput() const {
-        return {Ffmpeg,     "-y", "-loglevel",          "error", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
-                "1280x720", "-r", std::to_string(Rate), "-i",    Raw};
-    }
+
+    std::string FRawSprites;
 };
 
 TFixture& Fixture() {
@@ -148,20 +164,29 @@ void Compare(benchmark::State& AState, const std::function<double()>& AMovra,
     AState.counters["ratio"] = Movra / Tool;
 }
 
-void BM_Mp4(benchmark::State& AState) {
+void CompareMp4(benchmark::State& AState, const char* ASmoothing, const std::string& AFrames) {
     const TFixture& F = Fixture();
     Compare(
         AState,
         [&] {
-            return Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, F.Out("movra.mp4")}).Seconds;
+            return Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, F.Out("movra.mp4"), "--smooth", ASmoothing})
+                .Seconds;
         },
         [&] {
-            return Run(F.RawInput() + std::vector<std::string>{"-an", "-f", "mp4", "-c:v", "libx264",
-                                                               "-pix_fmt", "yuv420p", "-movflags",
-                                                               "+faststart", "-b:v", "1024k",
-                                                               F.Out("ffmpeg.mp4")})
+            return Run(F.RawInput(AFrames) + std::vector<std::string>{"-an", "-f", "mp4", "-c:v", "libx264",
+                                                                      "-pix_fmt", "yuv420p", "-movflags",
+                                                                      "+faststart", "-b:v", "1024k",
+                                                                      F.Out("ffmpeg.mp4")})
                 .Seconds;
         });
+}
+
+void BM_Mp4(benchmark::State& AState) {
+    CompareMp4(AState, "edges", Fixture().Raw);
+}
+
+void BM_Mp4SmoothSprites(benchmark::State& AState) {
+    CompareMp4(AState, "sprites", Fixture().RawSprites());
 }
 
 void BM_Mpeg4(benchmark::State& AState) {
@@ -265,6 +290,7 @@ void BM_ExportPeakMemory(benchmark::State& AState) {
 } // namespace
 
 BENCHMARK(BM_Mp4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Mp4SmoothSprites)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Mpeg4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Gif)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_PngSeries)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);

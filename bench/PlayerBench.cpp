@@ -1,6 +1,7 @@
 // One played frame of 200 stick figures at 1280x720 (an in-between computed
 // along the smooth curve, then drawn through the player), against drawing a
-// stored frame of the same figures; and the same played frame super-sampled x2.
+// stored frame of the same figures; and the same played frame super-sampled x2,
+// alone and by turns with the plain one, for their ratio on a noisy machine.
 
 #include "BenchProject.h"
 #include "StickFrames.h"
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -81,8 +83,35 @@ void BM_PlayFrame(benchmark::State& AState) {
 void BM_PlayFrameSuperSampled(benchmark::State& AState) {
     PlayFrames(AState, 2);
 }
+// Each iteration draws one played frame plain, then super-sampled; the counter
+// holds the ratio of their summed times.
+void BM_SuperSampledByTurns(benchmark::State& AState) {
+    BuildDocument();
+    TPlayer Player(BenchProject().Doc.Frames);
+    TFrameRenderer Plain(BenchProject()), Sampled(BenchProject());
+    Sampled.SuperSample = 2;
+    Player.NextFrame();
+    QImage Other(Canvas().size(), Canvas().format());
+    double PlainSeconds = 0, SampledSeconds = 0;
+    const auto Time = [](TFrameRenderer& ARenderer, QImage& ACanvas, const TFigures& AFrame) {
+        const auto Start = std::chrono::steady_clock::now();
+        ARenderer.Render(ACanvas, AFrame);
+        benchmark::DoNotOptimize(ACanvas.constBits());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    };
+    for (auto _ : AState) {
+        if (!Player.NextFrame())
+            Player.SetFrameNumber(0);
+        PlainSeconds += Time(Plain, Canvas(), *Player.Frame);
+        SampledSeconds += Time(Sampled, Other, *Player.Frame);
+    }
+    AState.counters["plain_ms"] = 1000 * PlainSeconds / double(AState.iterations());
+    AState.counters["sampled_ms"] = 1000 * SampledSeconds / double(AState.iterations());
+    AState.counters["ratio"] = SampledSeconds / PlainSeconds;
+}
 } // namespace
 
 BENCHMARK(BM_DrawStoredFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayFrameSuperSampled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SuperSampledByTurns)->Unit(benchmark::kMillisecond);
