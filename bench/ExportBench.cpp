@@ -111,7 +111,7 @@ struct TFixture {
     }
     std::string Out(const char* AName) const { return Dir.filePath(AName).toStdString(); }
     std::vector<std::string> RawInput(const std::string& AFrames) const {
-        return {Ffmpeg,     "-y", "-loglevel",          "error", "-f", "rawvideo", "-pix_fmt", "bgra", "-s",
+        return {Ffmpeg,     "-y", "-loglevel",          "error", "-f",   "rawvideo", "-pix_fmt", "bgra", "-s",
                 "1280x720", "-r", std::to_string(Rate), "-i",    AFrames};
     }
     std::vector<std::string> RawInput() const { return RawInput(Raw); }
@@ -129,7 +129,8 @@ private:
     static void WriteRawFrames(const std::string& APath, TSmoothing ASmoothing) {
         QFile File(QString::fromStdString(APath));
         File.open(QIODevice::WriteOnly);
-        TExportFrames Frames(BenchProject(), Height, ASmoothing, ExportSize(BenchProject().Doc, Height, true));
+        TExportFrames Frames(BenchProject(), Height, ASmoothing,
+                             ExportSize(BenchProject().Doc, Height, true));
         QImage Frame;
         while (Frames.Next(Frame, qRgba(0, 0, 0, 0)))
             File.write(reinterpret_cast<const char*>(Frame.constBits()), Frame.sizeInBytes());

@@ -12,7 +12,7 @@ movra_packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     zlib1g-dev libdeflate-dev
-    libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavfilter-dev
+    libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavfilter-dev libswresample-dev
     libgtest-dev libbenchmark-dev clang-format
     fonts-dejavu-core
     xvfb xauth xdotool

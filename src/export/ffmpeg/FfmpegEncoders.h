@@ -1,6 +1,6 @@
 #pragma once
 
-// The video layer's encoders, over the FFmpeg libraries. Only the module
+// The video layer's encoders and sound decoder, over the FFmpeg libraries. Only the module
 // includes this; the program reaches them through VideoLayer.h.
 
 #include "export/video/VideoLayer.h"
@@ -81,4 +81,24 @@ private:
     QString FError;
     bool Fail(const QString& AWhat, int ACode);
     bool Send(const AVFrame* AFrame);
+};
+
+class TFfmpegSoundDecoder final : public TLayerSoundDecoder {
+public:
+    TFfmpegSoundDecoder();
+    ~TFfmpegSoundDecoder() override;
+    TFfmpegSoundDecoder(const TFfmpegSoundDecoder&) = delete;
+    TFfmpegSoundDecoder& operator=(const TFfmpegSoundDecoder&) = delete;
+
+    bool Open(const QString& APath) override;
+    double StatedSeconds() const override;
+    bool Decode(std::vector<int16_t>& AOut, int64_t AMaxFrames) override;
+    QString Error() const override { return FError; }
+
+private:
+    struct TState;
+    std::unique_ptr<TState> F;
+    QString FError;
+    bool Fail(const QString& AWhat, int ACode);
+    bool Convert(const AVFrame* AFrame, std::vector<int16_t>& AOut, int64_t AMaxFrames);
 };

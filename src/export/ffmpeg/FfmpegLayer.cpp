@@ -56,6 +56,9 @@ public:
         // The libraries' notes and statistics are not for the user; errors are reported by what failed.
         av_log_set_level(AV_LOG_ERROR);
     }
+    std::unique_ptr<TLayerSoundDecoder> NewSoundDecoder() const override {
+        return std::make_unique<TFfmpegSoundDecoder>();
+    }
     std::unique_ptr<TLayerVideoEncoder> NewVideoEncoder() const override {
         return std::make_unique<TFfmpegVideoEncoder>();
     }

@@ -44,8 +44,24 @@ public:
     virtual QString Error() const = 0;
 };
 
+// The sound of a file decoded to 48 kHz stereo 16-bit samples; SoundImport.h describes it.
+class TLayerSoundDecoder {
+public:
+    virtual ~TLayerSoundDecoder() = default;
+    // Opens APath and finds its best sound stream; false with Error() when there is none.
+    virtual bool Open(const QString& APath) = 0;
+    // The length in seconds as the file states it, known before decoding; below 0 when it does not say.
+    virtual double StatedSeconds() const = 0;
+    // Decodes the whole sound into AOut, left and right interleaved. Stops with an
+    // error once AOut holds more than AMaxFrames sample frames, whatever the file
+    // stated; AOut then shows it.
+    virtual bool Decode(std::vector<int16_t>& AOut, int64_t AMaxFrames) = 0;
+    virtual QString Error() const = 0;
+};
+
 class TVideoLayer {
 public:
+    virtual std::unique_ptr<TLayerSoundDecoder> NewSoundDecoder() const = 0;
     virtual std::unique_ptr<TLayerVideoEncoder> NewVideoEncoder() const = 0;
     virtual std::unique_ptr<TLayerGifEncoder> NewGifEncoder() const = 0;
     // The muxer that the ffmpeg tool would pick for a file name, by its name.
@@ -61,7 +77,7 @@ protected:
 
 // Raised whenever the classes above change, so that a module left from another
 // build is refused rather than called through the wrong table.
-inline constexpr int VideoLayerInterface = 1;
+inline constexpr int VideoLayerInterface = 2;
 
 // The module's one entry point: the layer, or nullptr when AInterface is not the
 // one it was built with.

@@ -1,0 +1,150 @@
+// Importing sound: the samples at the right places whatever the file's rate and
+// channels, and a clear refusal for what is not a sound or lasts too long.
+
+#include "export/video/SoundImport.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <functional>
+
+namespace {
+// A 16-bit PCM WAV file of AFrames sample frames, each channel's sample from ASample.
+QByteArray Wav(int ARate, int AChannels, int64_t AFrames,
+               const std::function<int16_t(int64_t, int)>& ASample) {
+    const auto DataBytes = uint32_t(AFrames * AChannels * 2);
+    QByteArray Bytes;
+    const auto Put32 = [&](uint32_t V) { Bytes.append(reinterpret_cast<const char*>(&V), 4); };
+    const auto Put16 = [&](uint16_t V) { Bytes.append(reinterpret_cast<const char*>(&V), 2); };
+    Bytes.append("RIFF");
+    Put32(36 + DataBytes);
+    Bytes.append("WAVEfmt ");
+    Put32(16);
+    Put16(1);
+    Put16(uint16_t(AChannels));
+    Put32(uint32_t(ARate));
+    Put32(uint32_t(ARate * AChannels * 2));
+    Put16(uint16_t(AChannels * 2));
+    Put16(16);
+    Bytes.append("data");
+    Put32(DataBytes);
+    if (ASample)
+        for (int64_t F = 0; F < AFrames; ++F)
+            for (int C = 0; C < AChannels; ++C)
+                Put16(uint16_t(ASample(F, C)));
+    return Bytes;
+}
+
+// Where each click (a run of loud samples after quiet) starts, in sample frames.
+std::vector<int64_t> ClickStarts(const std::vector<int16_t>& ASamples, int AChannel) {
+    std::vector<int64_t> Starts;
+    bool Loud = false;
+    for (std::size_t F = 0; F < ASamples.size() / 2; ++F) {
+        const bool Now = std::abs(ASamples[2 * F + std::size_t(AChannel)]) > 8000;
+        if (Now && !Loud)
+            Starts.push_back(int64_t(F));
+        Loud = Now;
+    }
+    return Starts;
+}
+
+class SoundImportTest : public TModelTest {
+protected:
+    QString Write(const QString& AName, const QByteArray& ABytes) {
+        return WriteWholeFile(Dir.filePath(AName), ABytes);
+    }
+    QTemporaryDir Dir;
+};
+} // namespace
+
+TEST_F(SoundImportTest, ClicksLandWhereTheyWereWhateverTheRateAndChannels) {
+    // A 1 ms click every 0.1 s for 2 seconds; the right channel clicks 10 ms later.
+    const struct {
+        int Rate;
+        int Channels;
+        int64_t Tolerance;
+    } Cases[] = {{48000, 2, 0}, {44100, 1, 2}, {22050, 2, 3}, {96000, 2, 1}};
+    for (const auto& [Rate, Channels, Tolerance] : Cases) {
+        SCOPED_TRACE(Rate);
+        const int64_t Every = Rate / 10, Click = Rate / 1000, Late = Rate / 100;
+        const QString Path = Write(QStringLiteral("clicks%1.wav").arg(Rate),
+                                   Wav(Rate, Channels, 2 * Rate, [&](int64_t F, int C) -> int16_t {
+                                       const int64_t At = C == 1 ? F - Late : F;
+                                       return At >= 0 && At % Every < Click ? 20000 : 0;
+                                   }));
+        std::vector<int16_t> Samples;
+        QString Error;
+        ASSERT_TRUE(ImportSound(Path, Samples, Error)) << Error.toStdString();
+        EXPECT_NEAR(double(Samples.size() / 2), 2.0 * SoundRate, Tolerance + 1);
+        for (int C = 0; C < 2; ++C) {
+            const std::vector<int64_t> Starts = ClickStarts(Samples, C);
+            ASSERT_EQ(Starts.size(), 20u) << "channel " << C;
+            const int64_t Offset = Channels == 2 && C == 1 ? SoundRate / 100 : 0;
+            for (std::size_t K = 0; K < Starts.size(); ++K)
+                EXPECT_NEAR(double(Starts[K]), double(int64_t(K) * SoundRate / 10 + Offset),
+                            double(Tolerance))
+                    << "channel " << C << " click " << K;
+        }
+    }
+}
+
+TEST_F(SoundImportTest, WhatIsNotASoundOrLastsTooLongIsRefusedClearly) {
+    QImage Picture(8, 8, QImage::Format_RGB32);
+    Picture.fill(Qt::red);
+    const QString Png = Dir.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(Picture.save(Png));
+    // Eleven minutes of silence, which the header states; the file is sparse.
+    const int64_t Frames = 11 * 60 * int64_t(SoundRate);
+    const QString Long = Write(QStringLiteral("long.wav"), Wav(SoundRate, 2, Frames, {}));
+    {
+        QFile File(Long);
+        ASSERT_TRUE(File.resize(File.size() + Frames * 4));
+    }
+    const struct {
+        QString Path;
+        QString Says;
+    } Cases[] = {
+        {Write(QStringLiteral("notes.txt"), "these are not sounds\n"),
+         QStringLiteral("Cannot read the file")},
+        {Write(QStringLiteral("empty.wav"), {}), QStringLiteral("Cannot read the file")},
+        {Write(QStringLiteral("silent.wav"), Wav(SoundRate, 2, 0, {})), QStringLiteral("sound is empty")},
+        {Png, QStringLiteral("holds no sound")},
+        {Long, QStringLiteral("It lasts 11:00, and a sound track can last at most 10 minutes")},
+        {Dir.filePath(QStringLiteral("missing.mp3")), QStringLiteral("Cannot read the file")},
+        // A playlist never sends the import to the network.
+        {Write(QStringLiteral("playlist.wav"), "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n"
+                                               "http://127.0.0.1:9/clip.wav\n#EXT-X-ENDLIST\n"),
+         QStringLiteral("")},
+    };
+    for (const auto& [Path, Says] : Cases) {
+        SCOPED_TRACE(Path.toStdString());
+        std::vector<int16_t> Samples{1, 2};
+        QString Error;
+        EXPECT_FALSE(ImportSound(Path, Samples, Error));
+        EXPECT_TRUE(Samples.empty());
+        EXPECT_TRUE(Error.startsWith(
+            QStringLiteral("The sound %1 cannot be imported. ").arg(QFileInfo(Path).fileName())))
+            << Error.toStdString();
+        EXPECT_TRUE(Error.contains(Says)) << Error.toStdString();
+    }
+}
+
+TEST_F(SoundImportTest, ANameThatLooksLikeAnAddressIsStillAFile) {
+    Write(QStringLiteral("http:beat.wav"),
+          Wav(SoundRate, 2, SoundRate / 10, [](int64_t, int) { return 1000; }));
+    // As a name given on the command line would come, relative to the current folder.
+    const QString Was = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Dir.path()));
+    std::vector<int16_t> Samples;
+    QString Error;
+    const bool Imported = ImportSound(QStringLiteral("http:beat.wav"), Samples, Error);
+    QDir::setCurrent(Was);
+    ASSERT_TRUE(Imported) << Error.toStdString();
+    EXPECT_EQ(Samples.size(), std::size_t(SoundRate / 10 * 2));
+    EXPECT_EQ(Samples.front(), 1000);
+}
