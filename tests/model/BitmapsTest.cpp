@@ -13,15 +13,15 @@ QImage Image(int AWidth, int AHeight) {
 } // namespace
 
 TEST(Bitmaps, HalveAveragesEveryByteOfEachBlock) {
-    // Ten destination columns, so that both the four-at-a-time loop and the rest run.
-    QImage Source = Image(20, 4);
+    // Eleven destination columns, so that both the two-at-a-time loop and the rest run.
+    QImage Source = Image(22, 4);
     for (int Y = 0; Y < 4; ++Y)
-        for (int X = 0; X < 20; ++X)
+        for (int X = 0; X < 22; ++X)
             Source.setPixel(X, Y, qRgba(Y * 40, 200, X, X % 2 ? 128 : 255));
-    QImage Dest = Image(10, 2);
+    QImage Dest = Image(11, 2);
     HalveBitmap(Source, Dest);
     for (int Y = 0; Y < 2; ++Y)
-        for (int X = 0; X < 10; ++X) {
+        for (int X = 0; X < 11; ++X) {
             const QRgb Pixel = Dest.pixel(X, Y);
             EXPECT_EQ(qAlpha(Pixel), (255 + 128 + 255 + 128) / 4);
             EXPECT_EQ(qRed(Pixel), 80 * Y + 20);

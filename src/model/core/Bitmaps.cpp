@@ -12,6 +12,10 @@
 #include <stdexcept>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 bool IsFourByteFormat(const QImage& AImage) {
     return AImage.depth() == 32;
@@ -31,6 +35,21 @@ inline uint32_t Average4(uint32_t A, uint32_t B, uint32_t C, uint32_t D) {
         (((A >> 8) & Mask) + ((B >> 8) & Mask) + ((C >> 8) & Mask) + ((D >> 8) & Mask)) >> 2 & Mask;
     return Low | (High << 8);
 }
+
+#ifdef __SSE2__
+// Average4 for two neighbouring blocks at once: four pixels of each row in, two out.
+inline void Average2x2Pairs(const uint32_t* ARow0, const uint32_t* ARow1, uint32_t* AOut) {
+    const __m128i Zero = _mm_setzero_si128();
+    const __m128i Top = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ARow0));
+    const __m128i Bottom = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ARow1));
+    // Bytes widened to 16 bits: the first two pixels of each row, then the last two.
+    const __m128i Left = _mm_add_epi16(_mm_unpacklo_epi8(Top, Zero), _mm_unpacklo_epi8(Bottom, Zero));
+    const __m128i Right = _mm_add_epi16(_mm_unpackhi_epi8(Top, Zero), _mm_unpackhi_epi8(Bottom, Zero));
+    const __m128i Sums = _mm_add_epi16(_mm_unpacklo_epi64(Left, Right), _mm_unpackhi_epi64(Left, Right));
+    const __m128i Means = _mm_srli_epi16(Sums, 2);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(AOut), _mm_packus_epi16(Means, Means));
+}
+#endif
 } // namespace
 
 void FillCheckerboard(QImage& ABitmap, int ACellSize, TAlphaColor AColor1, TAlphaColor AColor2) {
@@ -63,12 +82,10 @@ void HalveBitmap(const QImage& ASource, QImage& ADest) {
             const auto* Row1 = reinterpret_cast<const uint32_t*>(ASource.constScanLine(2 * Y + 1));
             auto* Out = reinterpret_cast<uint32_t*>(ADest.scanLine(Y));
             int X = 0;
-            for (; X + 4 <= Width; X += 4) {
-                Out[X] = Average4(Row0[2 * X], Row0[2 * X + 1], Row1[2 * X], Row1[2 * X + 1]);
-                Out[X + 1] = Average4(Row0[2 * X + 2], Row0[2 * X + 3], Row1[2 * X + 2], Row1[2 * X + 3]);
-                Out[X + 2] = Average4(Row0[2 * X + 4], Row0[2 * X + 5], Row1[2 * X + 4], Row1[2 * X + 5]);
-                Out[X + 3] = Average4(Row0[2 * X + 6], Row0[2 * X + 7], Row1[2 * X + 6], Row1[2 * X + 7]);
-            }
+#ifdef __SSE2__
+            for (; X + 2 <= Width; X += 2)
+                Average2x2Pairs(Row0 + 2 * X, Row1 + 2 * X, Out + X);
+#endif
             for (; X < Width; ++X)
                 Out[X] = Average4(Row0[2 * X], Row0[2 * X + 1], Row1[2 * X], Row1[2 * X + 1]);
         }
