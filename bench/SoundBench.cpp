@@ -36,15 +36,15 @@ void BM_ImportMp3(benchmark::State& AState) {
           "-f lavfi -i \"sine=frequency=330:beep_factor=4:duration=180:sample_rate=44100\" "
           "-filter_complex amerge=inputs=2 -ac 2 -b:a 192k '" +
           Mp3 + "'");
-    std::vector<int16_t> Samples;
+    TSoundTrack Track;
     QString Error;
     // The first import loads the video layer; the user pays that once.
-    if (!ImportSound(QString::fromStdString(Mp3), Samples, Error))
+    if (!ImportSound(QString::fromStdString(Mp3), Track, Error))
         throw std::runtime_error(Error.toStdString());
     double Own = 0, Tool = 0;
     for (auto _ : AState) {
         const double Mine = Seconds([&] {
-            if (!ImportSound(QString::fromStdString(Mp3), Samples, Error))
+            if (!ImportSound(QString::fromStdString(Mp3), Track, Error))
                 throw std::runtime_error(Error.toStdString());
         });
         Own += Mine;
@@ -54,7 +54,7 @@ void BM_ImportMp3(benchmark::State& AState) {
     AState.counters["movra_s"] = Own / double(AState.iterations());
     AState.counters["ffmpeg_s"] = Tool / double(AState.iterations());
     AState.counters["ratio"] = Own / Tool;
-    AState.counters["frames"] = double(Samples.size() / 2);
+    AState.counters["frames"] = double(Track.SampleFrames());
 }
 } // namespace
 

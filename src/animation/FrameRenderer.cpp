@@ -87,7 +87,7 @@ void TFrameRenderer::RenderSuperSampled(QImage& ACanvas, const TFigures& AFrame)
         FHelper->start([&] { RunBand(1); });
     }
     RunBand(0);
-    if (FHelper)
+    if (Bands > 1)
         FHelper->waitForDone();
     for (const std::exception_ptr& Failure : Failures)
         if (Failure)

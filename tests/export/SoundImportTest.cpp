@@ -77,16 +77,18 @@ TEST_F(SoundImportTest, ClicksLandWhereTheyWereWhateverTheRateAndChannels) {
                                        const int64_t At = C == 1 ? F - Late : F;
                                        return At >= 0 && At % Every < Click ? 20000 : 0;
                                    }));
-        std::vector<int16_t> Samples;
+        TSoundTrack Track;
         QString Error;
-        ASSERT_TRUE(ImportSound(Path, Samples, Error)) << Error.toStdString();
-        EXPECT_NEAR(double(Samples.size() / 2), 2.0 * SoundRate, Tolerance + 1);
+        ASSERT_TRUE(ImportSound(Path, Track, Error)) << Error.toStdString();
+        EXPECT_EQ(Track.SourceName, QStringLiteral("clicks%1.wav").arg(Rate));
+        const std::vector<int16_t>& Samples = *Track.Samples;
+        EXPECT_NEAR(double(Samples.size() / 2), 2.0 * TrackRate, Tolerance + 1);
         for (int C = 0; C < 2; ++C) {
             const std::vector<int64_t> Starts = ClickStarts(Samples, C);
             ASSERT_EQ(Starts.size(), 20u) << "channel " << C;
-            const int64_t Offset = Channels == 2 && C == 1 ? SoundRate / 100 : 0;
+            const int64_t Offset = Channels == 2 && C == 1 ? TrackRate / 100 : 0;
             for (std::size_t K = 0; K < Starts.size(); ++K)
-                EXPECT_NEAR(double(Starts[K]), double(int64_t(K) * SoundRate / 10 + Offset),
+                EXPECT_NEAR(double(Starts[K]), double(int64_t(K) * TrackRate / 10 + Offset),
                             double(Tolerance))
                     << "channel " << C << " click " << K;
         }
@@ -99,8 +101,8 @@ TEST_F(SoundImportTest, WhatIsNotASoundOrLastsTooLongIsRefusedClearly) {
     const QString Png = Dir.filePath(QStringLiteral("picture.png"));
     ASSERT_TRUE(Picture.save(Png));
     // Eleven minutes of silence, which the header states; the file is sparse.
-    const int64_t Frames = 11 * 60 * int64_t(SoundRate);
-    const QString Long = Write(QStringLiteral("long.wav"), Wav(SoundRate, 2, Frames, {}));
+    const int64_t Frames = 11 * 60 * int64_t(TrackRate);
+    const QString Long = Write(QStringLiteral("long.wav"), Wav(TrackRate, 2, Frames, {}));
     {
         QFile File(Long);
         ASSERT_TRUE(File.resize(File.size() + Frames * 4));
@@ -112,7 +114,7 @@ TEST_F(SoundImportTest, WhatIsNotASoundOrLastsTooLongIsRefusedClearly) {
         {Write(QStringLiteral("notes.txt"), "these are not sounds\n"),
          QStringLiteral("Cannot read the file")},
         {Write(QStringLiteral("empty.wav"), {}), QStringLiteral("Cannot read the file")},
-        {Write(QStringLiteral("silent.wav"), Wav(SoundRate, 2, 0, {})), QStringLiteral("sound is empty")},
+        {Write(QStringLiteral("silent.wav"), Wav(TrackRate, 2, 0, {})), QStringLiteral("sound is empty")},
         {Png, QStringLiteral("holds no sound")},
         {Long, QStringLiteral("It lasts 11:00, and a sound track can last at most 10 minutes")},
         {Dir.filePath(QStringLiteral("missing.mp3")), QStringLiteral("Cannot read the file")},
@@ -123,10 +125,13 @@ TEST_F(SoundImportTest, WhatIsNotASoundOrLastsTooLongIsRefusedClearly) {
     };
     for (const auto& [Path, Says] : Cases) {
         SCOPED_TRACE(Path.toStdString());
-        std::vector<int16_t> Samples{1, 2};
+        // What the project had stays.
+        TSoundTrack Track = TSoundTrack::FromSamples({1, 2}, QStringLiteral("kept.wav"));
+        const auto* Kept = Track.Samples.get();
         QString Error;
-        EXPECT_FALSE(ImportSound(Path, Samples, Error));
-        EXPECT_TRUE(Samples.empty());
+        EXPECT_FALSE(ImportSound(Path, Track, Error));
+        EXPECT_EQ(Track.Samples.get(), Kept);
+        EXPECT_EQ(Track.SourceName, QStringLiteral("kept.wav"));
         EXPECT_TRUE(Error.startsWith(
             QStringLiteral("The sound %1 cannot be imported. ").arg(QFileInfo(Path).fileName())))
             << Error.toStdString();
@@ -136,15 +141,15 @@ TEST_F(SoundImportTest, WhatIsNotASoundOrLastsTooLongIsRefusedClearly) {
 
 TEST_F(SoundImportTest, ANameThatLooksLikeAnAddressIsStillAFile) {
     Write(QStringLiteral("http:beat.wav"),
-          Wav(SoundRate, 2, SoundRate / 10, [](int64_t, int) { return 1000; }));
+          Wav(TrackRate, 2, TrackRate / 10, [](int64_t, int) { return 1000; }));
     // As a name given on the command line would come, relative to the current folder.
     const QString Was = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(Dir.path()));
-    std::vector<int16_t> Samples;
+    TSoundTrack Track;
     QString Error;
-    const bool Imported = ImportSound(QStringLiteral("http:beat.wav"), Samples, Error);
+    const bool Imported = ImportSound(QStringLiteral("http:beat.wav"), Track, Error);
     QDir::setCurrent(Was);
     ASSERT_TRUE(Imported) << Error.toStdString();
-    EXPECT_EQ(Samples.size(), std::size_t(SoundRate / 10 * 2));
-    EXPECT_EQ(Samples.front(), 1000);
+    EXPECT_EQ(Track.SampleFrames(), TrackRate / 10);
+    EXPECT_EQ(Track.Samples->front(), 1000);
 }

@@ -36,7 +36,15 @@ TAvFailure EncodeAndWrite(AVCodecContext* AEncoder, AVPacket* APacket, AVFormatC
 // could not be written, else 0.
 int CloseOutput(AVFormatContext* AMuxer);
 
-class TFfmpegVideoEncoder final : public TLayerVideoEncoder {
+// The words of the last failure, which each layer object answers through Error().
+class TFfmpegFailures {
+protected:
+    // Keeps what failed, with the libraries' words for ACode, and answers false.
+    bool Fail(const QString& AWhat, int ACode);
+    QString FError;
+};
+
+class TFfmpegVideoEncoder final : public TLayerVideoEncoder, private TFfmpegFailures {
 public:
     TFfmpegVideoEncoder();
     ~TFfmpegVideoEncoder() override;
@@ -53,8 +61,6 @@ public:
 private:
     struct TState;
     std::unique_ptr<TState> F;
-    QString FError;
-    bool Fail(const QString& AWhat, int ACode);
     bool OpenFilters(const TEncoderSettings& ASettings, int AWidth, int AHeight, int ARate,
                      const AVFrame* AExtraInput);
     bool OpenOutput(const QString& APath, const TEncoderSettings& ASettings, int ARate);
@@ -62,7 +68,7 @@ private:
     bool Encode(AVFrame* AFrame);
 };
 
-class TFfmpegGifEncoder final : public TLayerGifEncoder {
+class TFfmpegGifEncoder final : public TLayerGifEncoder, private TFfmpegFailures {
 public:
     TFfmpegGifEncoder();
     ~TFfmpegGifEncoder() override;
@@ -78,12 +84,10 @@ public:
 private:
     struct TState;
     std::unique_ptr<TState> F;
-    QString FError;
-    bool Fail(const QString& AWhat, int ACode);
     bool Send(const AVFrame* AFrame);
 };
 
-class TFfmpegSoundDecoder final : public TLayerSoundDecoder {
+class TFfmpegSoundDecoder final : public TLayerSoundDecoder, private TFfmpegFailures {
 public:
     TFfmpegSoundDecoder();
     ~TFfmpegSoundDecoder() override;
@@ -98,7 +102,5 @@ public:
 private:
     struct TState;
     std::unique_ptr<TState> F;
-    QString FError;
-    bool Fail(const QString& AWhat, int ACode);
     bool Convert(const AVFrame* AFrame, std::vector<int16_t>& AOut, int64_t AMaxFrames);
 };

@@ -57,11 +57,6 @@ struct TFfmpegGifEncoder::TState {
 TFfmpegGifEncoder::TFfmpegGifEncoder() = default;
 TFfmpegGifEncoder::~TFfmpegGifEncoder() = default;
 
-bool TFfmpegGifEncoder::Fail(const QString& AWhat, int ACode) {
-    FError = FfmpegFailure(AWhat, ACode);
-    return false;
-}
-
 bool TFfmpegGifEncoder::Open(const QString& APath, int AWidth, int AHeight, const TGifColours& APalette,
                              bool ACrop) {
     F = std::make_unique<TState>();

@@ -20,6 +20,11 @@ QString FfmpegFailure(const QString& AWhat, int ACode) {
     return AWhat + QStringLiteral(": ") + QString::fromUtf8(Text);
 }
 
+bool TFfmpegFailures::Fail(const QString& AWhat, int ACode) {
+    FError = FfmpegFailure(AWhat, ACode);
+    return false;
+}
+
 TAvFailure EncodeAndWrite(AVCodecContext* AEncoder, AVPacket* APacket, AVFormatContext* AMuxer,
                           AVStream* AStream, const AVFrame* AFrame,
                           const std::function<QString(AVPacket*)>& AMend) {

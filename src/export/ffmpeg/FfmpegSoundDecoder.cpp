@@ -1,5 +1,7 @@
 #include "export/ffmpeg/FfmpegEncoders.h"
 
+#include "animation/SoundTrack.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -10,11 +12,6 @@ extern "C" {
 #include <QFileInfo>
 
 #include <algorithm>
-
-namespace {
-constexpr int OutRate = 48000;
-constexpr int OutChannels = 2;
-} // namespace
 
 struct TFfmpegSoundDecoder::TState {
     AVFormatContext* Input = nullptr;
@@ -34,11 +31,6 @@ struct TFfmpegSoundDecoder::TState {
 
 TFfmpegSoundDecoder::TFfmpegSoundDecoder() = default;
 TFfmpegSoundDecoder::~TFfmpegSoundDecoder() = default;
-
-bool TFfmpegSoundDecoder::Fail(const QString& AWhat, int ACode) {
-    FError = FfmpegFailure(AWhat, ACode);
-    return false;
-}
 
 bool TFfmpegSoundDecoder::Open(const QString& APath) {
     F = std::make_unique<TState>();
@@ -77,8 +69,9 @@ bool TFfmpegSoundDecoder::Open(const QString& APath) {
         av_channel_layout_copy(&Source, &F->Decoder->ch_layout);
     if (Source.nb_channels < 1 || F->Decoder->sample_rate < 1)
         return Fail(QStringLiteral("The file's sound has no channels or no rate"), 0);
+    static_assert(TrackChannels == 2, "tracks are stereo");
     AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;
-    Code = swr_alloc_set_opts2(&F->Resampler, &Stereo, AV_SAMPLE_FMT_S16, OutRate, &Source,
+    Code = swr_alloc_set_opts2(&F->Resampler, &Stereo, AV_SAMPLE_FMT_S16, TrackRate, &Source,
                                F->Decoder->sample_fmt, F->Decoder->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&Source);
     if (Code >= 0)
@@ -106,15 +99,15 @@ bool TFfmpegSoundDecoder::Convert(const AVFrame* AFrame, std::vector<int16_t>& A
     if (Room < 0)
         return Fail(QStringLiteral("Cannot convert the file's sound"), Room);
     const std::size_t Had = AOut.size();
-    AOut.resize(Had + std::size_t(Room) * OutChannels);
+    AOut.resize(Had + std::size_t(Room) * TrackChannels);
     auto* Out = reinterpret_cast<uint8_t*>(AOut.data() + Had);
     const int Made =
         swr_convert(F->Resampler, &Out, Room,
                     AFrame ? const_cast<const uint8_t**>(AFrame->extended_data) : nullptr, InSamples);
     if (Made < 0)
         return Fail(QStringLiteral("Cannot convert the file's sound"), Made);
-    AOut.resize(Had + std::size_t(Made) * OutChannels);
-    if (int64_t(AOut.size() / OutChannels) > AMaxFrames)
+    AOut.resize(Had + std::size_t(Made) * TrackChannels);
+    if (int64_t(AOut.size() / TrackChannels) > AMaxFrames)
         return Fail(QStringLiteral("The sound is longer than allowed"), 0);
     return true;
 }
@@ -124,8 +117,8 @@ bool TFfmpegSoundDecoder::Decode(std::vector<int16_t>& AOut, int64_t AMaxFrames)
         return Fail(QStringLiteral("The sound was not opened"), 0);
     AOut.clear();
     if (const double Stated = StatedSeconds(); Stated > 0)
-        AOut.reserve(std::size_t(std::min<double>(Stated * OutRate + OutRate, double(AMaxFrames))) *
-                     OutChannels);
+        AOut.reserve(std::size_t(std::min<double>(Stated * TrackRate + TrackRate, double(AMaxFrames))) *
+                     TrackChannels);
     const auto Receive = [&] {
         for (;;) {
             const int Code = avcodec_receive_frame(F->Decoder, F->Frame.get());

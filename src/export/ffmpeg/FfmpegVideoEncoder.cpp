@@ -81,11 +81,6 @@ struct TFfmpegVideoEncoder::TState {
 TFfmpegVideoEncoder::TFfmpegVideoEncoder() = default;
 TFfmpegVideoEncoder::~TFfmpegVideoEncoder() = default;
 
-bool TFfmpegVideoEncoder::Fail(const QString& AWhat, int ACode) {
-    FError = FfmpegFailure(AWhat, ACode);
-    return false;
-}
-
 bool TFfmpegVideoEncoder::Open(const QString& APath, const TEncoderSettings& ASettings, int AWidth,
                                int AHeight, int ARate, const AVFrame* AExtraInput) {
     F = std::make_unique<TState>();

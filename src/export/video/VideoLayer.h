@@ -44,7 +44,8 @@ public:
     virtual QString Error() const = 0;
 };
 
-// The sound of a file decoded to 48 kHz stereo 16-bit samples; SoundImport.h describes it.
+// The sound of a file decoded to a sound track's samples (TrackRate, TrackChannels,
+// 16-bit); SoundImport.h describes it.
 class TLayerSoundDecoder {
 public:
     virtual ~TLayerSoundDecoder() = default;
