@@ -13,6 +13,7 @@ void TProject::Reset() {
     // Its name belongs to the project, in the language of the day.
     FigureTypes.SetName(1, Phrase(TPhraseType::MDefaultType));
     Backgrounds.Reset();
+    Sound = {};
     Doc.ProjectStamp = NewProjectStamp();
 }
 
@@ -36,6 +37,7 @@ std::unique_ptr<TProject> TProject::Copy() const {
     Result->FigureTypes.CopyFrom(FigureTypes);
     Result->Backgrounds.CopyFrom(Backgrounds);
     Result->BindAll();
+    Result->Sound = Sound;
     return Result;
 }
 

@@ -7,6 +7,7 @@
 // so a project stays where it was made; Copy makes another whole.
 
 #include "animation/Document.h"
+#include "animation/SoundTrack.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/objects/BackgroundRegistry.h"
 
@@ -22,6 +23,10 @@ public:
     TDocument Doc;
     TFigureTypeRegistry FigureTypes;
     TBackgroundRegistry Backgrounds;
+    // The sound under the frames; empty when there is none. A project holds one
+    // track for now: everything that reads it takes the track, not the project,
+    // so that more can follow.
+    TSoundTrack Sound;
 
     uint16_t TypeCount() const { return FigureTypes.Count(); }
     uint16_t BackgroundCount() const { return Backgrounds.Count(); }
@@ -30,7 +35,7 @@ public:
     // the ID counter at 0 and a fresh project stamp.
     void Reset();
     // Another project holding the same: frames, types and backgrounds copied,
-    // its figures bound to its own types.
+    // its figures bound to its own types, and the same sound.
     std::unique_ptr<TProject> Copy() const;
     // Binds every figure of AFrame, or of every frame, to this project's types.
     void Bind(TFigures& AFrame) const;

@@ -40,6 +40,9 @@ struct TSoundTrack {
     std::shared_ptr<const TSoundPeaks> Peaks;
     // The file it came from, as the user named it.
     QString SourceName;
+    // Where the samples can be read again: the file imported, or the sound kept
+    // beside the saved animation. A recovery copy names it.
+    QString SourcePath;
     // The played frame at which the sound starts.
     int64_t StartFrame = 0;
     // Percent, 0 to 200.

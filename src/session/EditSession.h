@@ -14,6 +14,7 @@
 #include "session/SessionFiles.h"
 #include "session/SessionFrames.h"
 #include "session/SessionRegistries.h"
+#include "session/SessionSound.h"
 
 #include "model/app/PhraseType.h"
 
@@ -35,6 +36,8 @@ public:
     TSessionCamera& Camera() { return FCamera; }
     TSessionRegistries& Registries() { return FRegistries; }
     TSessionClipboard& Clipboard() { return FClipboard; }
+    TSessionSound& Sound() { return FSound; }
+    const TSessionSound& Sound() const { return FSound; }
 
     // The open project: its document and registries. It stays in one place for
     // the session's life; New and Open fill it anew.
@@ -165,6 +168,8 @@ signals:
     // Undo or redo put figure type AType back; the types from there moved up one place.
     void FigureTypeInserted(uint16_t AType);
     void BackgroundsChanged();
+    // The project's sound track came, went or was moved, turned or muted.
+    void SoundChanged();
 
 private:
     TFrameHistory::TEditing CurrentEditing() const;
@@ -180,4 +185,5 @@ private:
     TSessionCamera FCamera{*this, FState};
     TSessionRegistries FRegistries{*this, FState};
     TSessionClipboard FClipboard{*this, FState};
+    TSessionSound FSound{*this, FState};
 };

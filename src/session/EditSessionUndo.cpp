@@ -8,7 +8,7 @@
 TFrameHistory::TEditing TEditSession::CurrentEditing() const {
     auto Copy = std::make_shared<TFigures>();
     Copy->Assign(FState.EditFrame, true);
-    return {FState.EditingFrame, std::move(Copy), FState.TweenBox};
+    return {FState.EditingFrame, std::move(Copy), FState.TweenBox, FState.FrameEdited};
 }
 
 void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing, const TRegistryEffects& AEffects) {
@@ -18,6 +18,7 @@ void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing, const T
         else
             emit FigureTypeRemoved(Type);
     SetEditingFrame(std::min(AEditing.Frame, FState.Project.Doc.NumFrames() - 1));
+    SetFrameEdited(AEditing.FrameEdited);
     FState.EditFrame.Assign(*AEditing.EditFrame, true);
     FState.TweenBox = AEditing.TweenBox;
     FState.UndoRing.InitUndo(FState.EditFrame);
@@ -31,6 +32,8 @@ void TEditSession::ApplyEditing(const TFrameHistory::TEditing& AEditing, const T
         emit FigureTypesChanged();
     if (AEffects.Backgrounds)
         emit BackgroundsChanged();
+    if (AEffects.Sound)
+        emit SoundChanged();
 }
 
 void TEditSession::InitUndo() {

@@ -24,12 +24,14 @@ public:
     // The history of AProject, which must outlive it.
     explicit TFrameHistory(TProject& AProject) : FProject(AProject) {}
 
-    // What was being edited: which stored frame (-1 for a new one), the edit frame
-    // and the in-between box.
+    // What was being edited: which stored frame (-1 for a new one), the edit frame,
+    // the in-between box and whether the edit frame held unstored edits.
     struct TEditing {
         int Frame = -1;
         std::shared_ptr<TFigures> EditFrame;
         int TweenBox = 0;
+        // The edit frame held edits not stored, which undo must not drop.
+        bool FrameEdited = false;
     };
 
     // Opens a step; opening one inside another joins the outer one.

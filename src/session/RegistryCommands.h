@@ -19,6 +19,7 @@ struct TRegistryEffects {
     std::vector<std::pair<uint16_t, bool>> TypeMoves;
     bool Types = false;
     bool Backgrounds = false;
+    bool Sound = false;
 };
 
 // Moves every figure of AFrame whose type is AFrom or later by ABy places.

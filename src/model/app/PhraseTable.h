@@ -457,6 +457,21 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
     {TPhraseType::BLegacyFormCap, "BLegacyFormCap", "Stick Figure Builder"},
     {TPhraseType::EQualityCap, "EQualityCap", "Quality"},
     {TPhraseType::EQualityHint, "EQualityHint", "Lower is better: 18 good, 23 default, 28 small"},
+    {TPhraseType::SImport, "SImport", "Import Sound"},
+    {TPhraseType::SMove, "SMove", "Move Sound"},
+    {TPhraseType::SVolume, "SVolume", "Sound Volume"},
+    {TPhraseType::SMute, "SMute", "Mute Sound"},
+    {TPhraseType::SRemove, "SRemove", "Remove Sound"},
+    {TPhraseType::SMissing, "SMissing",
+     "The sound of this animation, %1, is missing. The animation opened without it."},
+    {TPhraseType::SNoOutput, "SNoOutput",
+     "This computer has no sound output, so the animation plays without sound."},
+    {TPhraseType::SFiles, "SFiles", "Sound files"},
+    {TPhraseType::SSound, "SSound", "Sound"},
+    {TPhraseType::SStartFrame, "SStartFrame", "Starts at frame"},
+    {TPhraseType::SUnreadable, "SUnreadable",
+     "The sound of this animation cannot be read: %1 The animation opened without it."},
+    {TPhraseType::SSaveFailed, "SSaveFailed", "The sound could not be saved beside the animation: %1"},
 }};
 
 constexpr bool PhraseTableIsOrdered() {

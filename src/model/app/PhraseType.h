@@ -422,6 +422,18 @@ enum class TPhraseType : uint16_t {
     BLegacyFormCap,
     EQualityCap,
     EQualityHint,
+    SImport,
+    SMove,
+    SVolume,
+    SMute,
+    SRemove,
+    SMissing,
+    SNoOutput,
+    SFiles,
+    SSound,
+    SStartFrame,
+    SUnreadable,
+    SSaveFailed,
 };
 
-inline constexpr int PhraseCount = 416;
+inline constexpr int PhraseCount = 428;
