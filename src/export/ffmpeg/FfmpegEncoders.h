@@ -52,7 +52,7 @@ public:
     TFfmpegVideoEncoder& operator=(const TFfmpegVideoEncoder&) = delete;
 
     bool Open(const QString& APath, const TEncoderSettings& ASettings, int AWidth, int AHeight, int ARate,
-              const AVFrame* AExtraInput) override;
+              const AVFrame* AExtraInput, const TEncoderSound* ASound) override;
     bool Write(const QImage& AFrame) override;
     bool Finish() override;
     QString Error() const override { return FError; }
@@ -63,8 +63,10 @@ private:
     std::unique_ptr<TState> F;
     bool OpenFilters(const TEncoderSettings& ASettings, int AWidth, int AHeight, int ARate,
                      const AVFrame* AExtraInput);
-    bool OpenOutput(const QString& APath, const TEncoderSettings& ASettings, int ARate);
+    bool OpenOutput(const QString& APath, const TEncoderSettings& ASettings, int ARate,
+                    const TEncoderSound* ASound);
     bool Drain(bool AAtEnd);
+    bool WriteSound(const TAvFailure& AFailure);
     bool Encode(AVFrame* AFrame);
 };
 
@@ -98,9 +100,16 @@ public:
     double StatedSeconds() const override;
     bool Decode(std::vector<int16_t>& AOut, int64_t AMaxFrames) override;
     QString Error() const override { return FError; }
+    QByteArray Tag(const char* AName) const override;
 
 private:
     struct TState;
     std::unique_ptr<TState> F;
     bool Convert(const AVFrame* AFrame, std::vector<int16_t>& AOut, int64_t AMaxFrames);
+};
+
+class TFfmpegSoundEncoder final : public TLayerSoundEncoder, private TFfmpegFailures {
+public:
+    bool Write(const QString& APath, const QString& AMuxer, const TEncoderSound& ASound) override;
+    QString Error() const override { return FError; }
 };

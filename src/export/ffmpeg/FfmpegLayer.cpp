@@ -64,6 +64,9 @@ public:
     std::unique_ptr<TLayerSoundDecoder> NewSoundDecoder() const override {
         return std::make_unique<TFfmpegSoundDecoder>();
     }
+    std::unique_ptr<TLayerSoundEncoder> NewSoundEncoder() const override {
+        return std::make_unique<TFfmpegSoundEncoder>();
+    }
     std::unique_ptr<TLayerVideoEncoder> NewVideoEncoder() const override {
         return std::make_unique<TFfmpegVideoEncoder>();
     }

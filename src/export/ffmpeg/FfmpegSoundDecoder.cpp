@@ -153,3 +153,10 @@ bool TFfmpegSoundDecoder::Decode(std::vector<int16_t>& AOut, int64_t AMaxFrames)
     avcodec_send_packet(F->Decoder, nullptr);
     return Receive() && Convert(nullptr, AOut, AMaxFrames);
 }
+
+QByteArray TFfmpegSoundDecoder::Tag(const char* AName) const {
+    if (!F || !F->Input)
+        return {};
+    const AVDictionaryEntry* Entry = av_dict_get(F->Input->metadata, AName, nullptr, 0);
+    return Entry ? QByteArray(Entry->value) : QByteArray();
+}

@@ -1,5 +1,8 @@
 #include "export/ffmpeg/FfmpegEncoders.h"
 
+#include "animation/SoundTrack.h"
+#include "export/ffmpeg/FfmpegSoundStream.h"
+
 #include "export/OpaquePixels.h"
 
 extern "C" {
@@ -11,6 +14,8 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 }
+
+#include <algorithm>
 
 namespace {
 struct TDictFree {
@@ -59,6 +64,8 @@ struct TFfmpegVideoEncoder::TState {
     AVPacket* Packet = av_packet_alloc();
     AVFrame* Filtered = av_frame_alloc();
     TAvFramePtr Last;
+    std::unique_ptr<TFfmpegSoundStream> Sound;
+    int Rate = 1;
     int Width = 0;
     int Height = 0;
     int64_t Pts = 0;
@@ -82,8 +89,10 @@ TFfmpegVideoEncoder::TFfmpegVideoEncoder() = default;
 TFfmpegVideoEncoder::~TFfmpegVideoEncoder() = default;
 
 bool TFfmpegVideoEncoder::Open(const QString& APath, const TEncoderSettings& ASettings, int AWidth,
-                               int AHeight, int ARate, const AVFrame* AExtraInput) {
+                               int AHeight, int ARate, const AVFrame* AExtraInput,
+                               const TEncoderSound* ASound) {
     F = std::make_unique<TState>();
+    F->Rate = std::max(ARate, 1);
     F->Width = AWidth;
     F->Height = AHeight;
     if (!F->Packet || !F->Filtered)
@@ -104,7 +113,7 @@ bool TFfmpegVideoEncoder::Open(const QString& APath, const TEncoderSettings& ASe
                 0);
     }
     return OpenFilters(ASettings, AWidth, AHeight, ARate, AExtraInput) &&
-           (APath.isEmpty() || OpenOutput(APath, ASettings, ARate));
+           (APath.isEmpty() || OpenOutput(APath, ASettings, ARate, ASound));
 }
 
 bool TFfmpegVideoEncoder::OpenFilters(const TEncoderSettings& ASettings, int AWidth, int AHeight, int ARate,
@@ -188,7 +197,8 @@ bool TFfmpegVideoEncoder::OpenFilters(const TEncoderSettings& ASettings, int AWi
     return true;
 }
 
-bool TFfmpegVideoEncoder::OpenOutput(const QString& APath, const TEncoderSettings& ASettings, int ARate) {
+bool TFfmpegVideoEncoder::OpenOutput(const QString& APath, const TEncoderSettings& ASettings, int ARate,
+                                     const TEncoderSound* ASound) {
     const QByteArray Path = APath.toUtf8();
     int Code = avformat_alloc_output_context2(&F->Muxer, F->Format, nullptr, Path.constData());
     if (Code < 0)
@@ -237,6 +247,11 @@ bool TFfmpegVideoEncoder::OpenOutput(const QString& APath, const TEncoderSetting
         return Fail(QStringLiteral("Cannot create output"), Code);
     F->Stream->time_base = E->time_base;
     F->Stream->avg_frame_rate = E->framerate;
+    if (ASound) {
+        F->Sound = std::make_unique<TFfmpegSoundStream>();
+        if (const TAvFailure Failure = F->Sound->Open(F->Muxer, *ASound))
+            return Fail(Failure->first, Failure->second);
+    }
     if (!(F->Format->flags & AVFMT_NOFILE)) {
         Code = avio_open(&F->Muxer->pb, Path.constData(), AVIO_FLAG_WRITE);
         if (Code < 0)
@@ -281,7 +296,14 @@ bool TFfmpegVideoEncoder::Write(const QImage& AFrame) {
     const int Code = av_buffersrc_add_frame_flags(F->Source, In.get(), 0);
     if (Code < 0)
         return Fail(QStringLiteral("Cannot filter a frame"), Code);
-    return Drain(false);
+    if (!Drain(false))
+        return false;
+    // The sound keeps pace with the frames given, so the muxer holds little of either.
+    return !F->Sound || WriteSound(F->Sound->WriteUntil(F->Pts * TrackRate / F->Rate));
+}
+
+bool TFfmpegVideoEncoder::WriteSound(const TAvFailure& AFailure) {
+    return !AFailure || Fail(AFailure->first, AFailure->second);
 }
 
 bool TFfmpegVideoEncoder::Drain(bool AAtEnd) {
@@ -323,6 +345,8 @@ bool TFfmpegVideoEncoder::Finish() {
         return false;
     if (!F->Muxer)
         return F->Last || Fail(QStringLiteral("The filters gave no frame"), 0);
+    if (F->Sound && !WriteSound(F->Sound->Finish()))
+        return false;
     Code = av_write_trailer(F->Muxer);
     if (Code < 0)
         return Fail(QStringLiteral("Cannot write the file"), Code);

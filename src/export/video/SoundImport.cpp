@@ -18,7 +18,8 @@ bool Refuse(const QString& APath, const QString& AWhy, QString& AError) {
 }
 } // namespace
 
-bool ImportSound(const QString& APath, TSoundTrack& ATrack, QString& AError) {
+bool DecodeSoundFile(const QString& APath, TSoundTrack& ATrack, QString& AError,
+                     const std::function<void(const TLayerSoundDecoder&)>& ATags) {
     QString LayerError;
     const TVideoLayer* Layer = VideoLayer(&LayerError);
     if (!Layer)
@@ -46,5 +47,12 @@ bool ImportSound(const QString& APath, TSoundTrack& ATrack, QString& AError) {
     if (Samples.empty())
         return Refuse(APath, QStringLiteral("The file's sound is empty"), AError);
     ATrack = TSoundTrack::FromSamples(std::move(Samples), QFileInfo(APath).fileName());
+    ATrack.SourcePath = QFileInfo(APath).absoluteFilePath();
+    if (ATags)
+        ATags(*Decoder);
     return true;
+}
+
+bool ImportSound(const QString& APath, TSoundTrack& ATrack, QString& AError) {
+    return DecodeSoundFile(APath, ATrack, AError, {});
 }

@@ -8,6 +8,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class TLayerSoundDecoder;
+
 // Longer sounds are refused: ten minutes already take about 110 MB.
 inline constexpr int SoundLongestSeconds = 600;
 
@@ -17,3 +21,7 @@ inline constexpr int SoundLongestSeconds = 600;
 // states such a length is refused before anything is decoded. ATrack is left as
 // it was on failure.
 bool ImportSound(const QString& APath, TSoundTrack& ATrack, QString& AError);
+
+// The same, ATags then reading what else the file keeps before it is closed.
+bool DecodeSoundFile(const QString& APath, TSoundTrack& ATrack, QString& AError,
+                     const std::function<void(const TLayerSoundDecoder&)>& ATags);

@@ -11,12 +11,12 @@ TVideoEncoder::TVideoEncoder() = default;
 TVideoEncoder::~TVideoEncoder() = default;
 
 bool TVideoEncoder::Open(const QString& APath, const TEncoderSettings& ASettings, int AWidth, int AHeight,
-                         int ARate, const AVFrame* AExtraInput) {
+                         int ARate, const AVFrame* AExtraInput, const TEncoderSound* ASound) {
     const TVideoLayer* Layer = VideoLayer(&FError);
     if (!Layer)
         return false;
     F = Layer->NewVideoEncoder();
-    return F->Open(APath, ASettings, AWidth, AHeight, ARate, AExtraInput);
+    return F->Open(APath, ASettings, AWidth, AHeight, ARate, AExtraInput, ASound);
 }
 
 bool TVideoEncoder::Write(const QImage& AFrame) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 struct AVFrame;
+struct TEncoderSound;
 class TLayerVideoEncoder;
 
 struct TFrameFree {
@@ -30,9 +31,10 @@ public:
 
     // Opens the pass. Without APath nothing is written: the filters' last frame
     // is kept instead (the palette of an animated GIF). AExtraInput, when given,
-    // is the filters' second input, shown for the whole run.
+    // is the filters' second input, shown for the whole run. ASound, when given,
+    // becomes the file's sound stream, written alongside the frames.
     bool Open(const QString& APath, const TEncoderSettings& ASettings, int AWidth, int AHeight, int ARate,
-              const AVFrame* AExtraInput = nullptr);
+              const AVFrame* AExtraInput = nullptr, const TEncoderSound* ASound = nullptr);
     bool Write(const QImage& AFrame);
     // Flushes the filters and the encoder and completes the file.
     bool Finish();

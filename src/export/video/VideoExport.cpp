@@ -1,6 +1,7 @@
 #include "export/video/VideoExport.h"
 
 #include "export/ExportDefaults.h"
+#include "export/video/ExportSound.h"
 #include "export/video/VideoLayer.h"
 #include "files/SafeFile.h"
 
@@ -171,8 +172,11 @@ QString TVideoExport::StartPass(int AIndex) {
     const int Rate = FJob.Legacy.Used
                          ? std::max(1, int(std::lround(1000.0 / std::max(FProject.Doc.PlayInterval, 1))))
                          : std::max(FProject.Doc.FrameRate, 1);
+    std::optional<TEncoderSound> Sound;
+    if (Final && FJob.Sound && !FJob.Legacy.Used)
+        Sound = ExportSound(FProject.Sound, FJob.Options, First, FFrames, Rate);
     if (!P.Encoder.Open(Final ? FFile->TemporaryPath() : QString(), Settings, FSize.Width, FSize.Height, Rate,
-                        Final ? FPalette.get() : nullptr))
+                        Final ? FPalette.get() : nullptr, Sound ? &*Sound : nullptr))
         return P.Encoder.Error();
     P.KeepPartial = Final && FJob.Options.Format == TExportFormat::efVideo;
     P.Worker = std::thread([this, &P] { P.Run(this); });

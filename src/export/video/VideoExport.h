@@ -25,6 +25,8 @@ struct TVideoJob {
     int64_t First = 0;
     int64_t Last = -1;
     TLegacyFrames Legacy;
+    // The project's sound goes with the frames where the format carries sound.
+    bool Sound = true;
 };
 
 class TReplacementFile;

@@ -11,21 +11,37 @@
 #include "export/gif/GifPalettes.h"
 #include "export/video/EncoderOptions.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct AVFrame;
+
+// A stretch of a sound track, as a file's sound stream: sample frame First of the
+// samples (TrackRate, TrackChannels, 16-bit) is heard at the file's start, and
+// Frames sample frames follow. What lies outside the samples is silence.
+struct TEncoderSound {
+    std::shared_ptr<const std::vector<int16_t>> Samples;
+    int64_t First = 0;
+    int64_t Frames = 0;
+    int Volume = 100; // percent
+    QString Codec;    // the FFmpeg encoder, by name
+    int64_t BitRate = 0;
+    // Text the file keeps with its sound (Vorbis comments in FLAC), name and value.
+    std::vector<std::pair<QByteArray, QByteArray>> Tags;
+};
 
 // One pass of filters, encoder and muxer; TVideoEncoder describes it.
 class TLayerVideoEncoder {
 public:
     virtual ~TLayerVideoEncoder() = default;
     virtual bool Open(const QString& APath, const TEncoderSettings& ASettings, int AWidth, int AHeight,
-                      int ARate, const AVFrame* AExtraInput) = 0;
+                      int ARate, const AVFrame* AExtraInput, const TEncoderSound* ASound) = 0;
     virtual bool Write(const QImage& AFrame) = 0;
     virtual bool Finish() = 0;
     virtual QString Error() const = 0;
@@ -58,11 +74,23 @@ public:
     // stated; AOut then shows it.
     virtual bool Decode(std::vector<int16_t>& AOut, int64_t AMaxFrames) = 0;
     virtual QString Error() const = 0;
+    // A text the file keeps with its sound, by name; empty when it has none.
+    virtual QByteArray Tag(const char* AName) const = 0;
+};
+
+// A file holding only sound, written whole.
+class TLayerSoundEncoder {
+public:
+    virtual ~TLayerSoundEncoder() = default;
+    // Writes ASound to APath in the muxer AMuxer; false with Error() on failure.
+    virtual bool Write(const QString& APath, const QString& AMuxer, const TEncoderSound& ASound) = 0;
+    virtual QString Error() const = 0;
 };
 
 class TVideoLayer {
 public:
     virtual std::unique_ptr<TLayerSoundDecoder> NewSoundDecoder() const = 0;
+    virtual std::unique_ptr<TLayerSoundEncoder> NewSoundEncoder() const = 0;
     virtual std::unique_ptr<TLayerVideoEncoder> NewVideoEncoder() const = 0;
     virtual std::unique_ptr<TLayerGifEncoder> NewGifEncoder() const = 0;
     // The muxer that the ffmpeg tool would pick for a file name, by its name.
@@ -78,7 +106,7 @@ protected:
 
 // Raised whenever the classes above change, so that a module left from another
 // build is refused rather than called through the wrong table.
-inline constexpr int VideoLayerInterface = 2;
+inline constexpr int VideoLayerInterface = 3;
 
 // The module's one entry point: the layer, or nullptr when AInterface is not the
 // one it was built with.
