@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -20,17 +21,54 @@ const QString Section = QStringLiteral("Recovery");
 constexpr int MaxOffers = 32;
 // Larger thumbnails are not ours.
 constexpr int MaxThumbnailSide = 1024;
+// Further from the first frame than any sound is placed.
+constexpr int64_t MaxRecoveredStart = 10'000'000;
+
+// A path or name may hold any character; its line must stay one line.
+QString Encoded(const QString& AText) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(AText, "/ "));
+}
 } // namespace
 
 TIniText RecoveryInfoText(const TRecoveryInfo& AInfo) {
     TIniText Ini;
-    // A path may hold any character; its line must stay one line.
-    Ini.SetValue(Section, QStringLiteral("Path"),
-                 QString::fromLatin1(QUrl::toPercentEncoding(AInfo.OriginalPath, "/ ")));
+    Ini.SetValue(Section, QStringLiteral("Path"), Encoded(AInfo.OriginalPath));
     Ini.SetValue(Section, QStringLiteral("Time"), AInfo.Time.toString(Qt::ISODateWithMs));
     Ini.SetValue(Section, QStringLiteral("Process"), QString::number(AInfo.ProcessId));
+    if (const auto& Sound = AInfo.Sound) {
+        Ini.SetValue(Section, QStringLiteral("SoundPath"), Encoded(Sound->Path));
+        Ini.SetValue(Section, QStringLiteral("SoundName"), Encoded(Sound->Name));
+        Ini.SetValue(Section, QStringLiteral("SoundStart"), QString::number(Sound->StartFrame));
+        Ini.SetValue(Section, QStringLiteral("SoundVolume"), QString::number(Sound->Volume));
+        Ini.SetValue(Section, QStringLiteral("SoundMuted"),
+                     Sound->Muted ? QStringLiteral("1") : QStringLiteral("0"));
+    }
     return Ini;
 }
+
+namespace {
+// The sound named by a recovery copy; nothing when it names none, or not whole.
+std::optional<TRecoverySound> ReadRecoverySound(const TIniText& AIni) {
+    const auto Path = AIni.Value(Section, QStringLiteral("SoundPath"));
+    const auto Name = AIni.Value(Section, QStringLiteral("SoundName"));
+    const auto Start = AIni.Value(Section, QStringLiteral("SoundStart"));
+    const auto Volume = AIni.Value(Section, QStringLiteral("SoundVolume"));
+    const auto Muted = AIni.Value(Section, QStringLiteral("SoundMuted"));
+    if (!Path || !Name || !Start || !Volume || !Muted)
+        return std::nullopt;
+    TRecoverySound Sound;
+    Sound.Path = QUrl::fromPercentEncoding(Path->toLatin1());
+    Sound.Name = QUrl::fromPercentEncoding(Name->toLatin1());
+    bool StartOk = false, VolumeOk = false;
+    Sound.StartFrame = Start->toLongLong(&StartOk);
+    Sound.Volume = Volume->toInt(&VolumeOk);
+    Sound.Muted = *Muted == QStringLiteral("1");
+    if (!StartOk || !VolumeOk || Sound.Volume < 0 || Sound.Volume > 200 || Sound.Path.isEmpty() ||
+        Sound.Path.contains(QChar('\0')) || std::abs(Sound.StartFrame) > MaxRecoveredStart)
+        return std::nullopt;
+    return Sound;
+}
+} // namespace
 
 std::optional<TRecoveryInfo> ReadRecoveryInfo(const TIniText& AIni) {
     const auto Path = AIni.Value(Section, QStringLiteral("Path"));
@@ -45,6 +83,7 @@ std::optional<TRecoveryInfo> ReadRecoveryInfo(const TIniText& AIni) {
     Info.ProcessId = Process->toLongLong(&Ok);
     if (!Info.Time.isValid() || !Ok || Info.ProcessId <= 0 || Info.OriginalPath.contains(QChar('\0')))
         return std::nullopt;
+    Info.Sound = ReadRecoverySound(AIni);
     return Info;
 }
 

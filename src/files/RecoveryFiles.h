@@ -3,7 +3,8 @@
 // Recovery files: while a project has unsaved changes, the editor keeps a copy
 // of it in the data folder's recovery folder. One copy is a set of files that
 // share a name: NAME.mvx (the animation, written like any save), NAME.ini (the
-// path it was saved under, when the copy was made and which process made it),
+// path it was saved under, when the copy was made, which process made it and
+// where its sound can be read again),
 // NAME.png (the last edited frame, small) and NAME.lock, held by the process
 // that writes the others. A running copy of the program never offers, nor
 // deletes, files whose lock another running copy holds.
@@ -19,11 +20,22 @@
 #include <optional>
 #include <vector>
 
+// The project's sound, as a recovery copy names it: where its samples can be
+// read again, and how it was placed.
+struct TRecoverySound {
+    QString Path;
+    QString Name;
+    int64_t StartFrame = 0;
+    int Volume = 100;
+    bool Muted = false;
+};
+
 struct TRecoveryInfo {
     // Where the project was last opened or saved; empty for one never saved.
     QString OriginalPath;
     QDateTime Time;
     qint64 ProcessId = 0;
+    std::optional<TRecoverySound> Sound;
 };
 
 TIniText RecoveryInfoText(const TRecoveryInfo& AInfo);

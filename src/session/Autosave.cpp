@@ -50,7 +50,7 @@ TAutosave::TAutosave(TEditSession& ASession, const QString& AFolder, TClock AClo
     for (const auto Signal :
          {&TEditSession::UndoChanged, &TEditSession::SavedChanged, &TEditSession::TweensChanged,
           &TEditSession::FramesChanged, &TEditSession::FigureTypesChanged, &TEditSession::BackgroundsChanged,
-          &TEditSession::ProjectReplaced})
+          &TEditSession::ProjectReplaced, &TEditSession::SoundChanged})
         connect(&FSession, Signal, this, &TAutosave::Changed);
 }
 
@@ -123,7 +123,8 @@ void TAutosave::StartCopy() {
     Snapshot.Payload.reserve(
         std::max(FLastPayloadSize + FLastPayloadSize / 8, PayloadEstimate(FSession.Project().Doc)));
     Snapshot.Thumbnail = FramePicture(FSession.Project(), FSession.EditFrame(), ThumbnailSide);
-    Snapshot.Info = {FSession.MvxPath(), QDateTime::currentDateTimeUtc(), QCoreApplication::applicationPid()};
+    Snapshot.Info = {FSession.MvxPath(), QDateTime::currentDateTimeUtc(), QCoreApplication::applicationPid(),
+                     FSession.Sound().ForRecovery()};
     FCopy->Edited = FSession.EditFrameAsStored();
     FCopy->Stream = std::make_unique<TStreamWriter>(Snapshot.Payload);
     FCopy->Writer = std::make_unique<TAnimationWriterV5>(*FCopy->Stream, FSession.Project(),
@@ -200,7 +201,7 @@ void TAutosave::Discard() {
 bool TAutosave::Recover(TRecoveryOffer& AOffer) {
     if (AOffer.Damaged || !AOffer.Info ||
         !FSession.Files().RecoverProject(AOffer.Entry.FilePath(QStringLiteral("mvx")),
-                                         AOffer.Info->OriginalPath))
+                                         AOffer.Info->OriginalPath, AOffer.Info->Sound))
         return false;
     FCopy.reset();
     WaitForWrite();

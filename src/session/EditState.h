@@ -9,6 +9,7 @@
 #include "animation/Project.h"
 #include "animation/UndoRing.h"
 #include "files/Edition.h"
+#include "files/SoundFiles.h"
 #include "session/FrameHistory.h"
 
 #include <QString>
@@ -37,4 +38,10 @@ struct TEditState {
     const TEdition Edition;
     // "Save As V4 MVX": Save As writes version 4.
     bool SaveAsV4 = false;
+    // How the sound beside a saved animation is read and written; none in the
+    // earlier edition, which keeps no sound.
+    const TSoundFiles* SoundFiles = nullptr;
+    // The track as last written beside KeptSoundPath, which a save need not write again.
+    TSoundTrack KeptSound;
+    QString KeptSoundPath;
 };

@@ -7,6 +7,7 @@
 #include "animation/CameraUnit.h"
 #include "animation/FrameListOps.h"
 #include "files/AnimationFile.h"
+#include "files/RecoveryFiles.h"
 #include "files/SafeFile.h"
 #include "files/StkFile.h"
 #include "model/app/Asker.h"
@@ -112,6 +113,7 @@ bool TSessionFiles::OpenProject(const QString& APath) {
             return false;
         FState.MvxPath = APath;
         AddRecentFile(APath);
+        FSession.Sound().ReadBeside(APath);
         emit FSession.ProjectReplaced();
         emit FSession.SavedChanged();
         FSession.Frames().SetEditFrame(-1);
@@ -122,12 +124,15 @@ bool TSessionFiles::OpenProject(const QString& APath) {
     });
 }
 
-bool TSessionFiles::RecoverProject(const QString& ACopy, const QString& AOriginalPath) {
+bool TSessionFiles::RecoverProject(const QString& ACopy, const QString& AOriginalPath,
+                                   const std::optional<TRecoverySound>& ASound) {
     return Guarded("TSessionFiles.RecoverProject", false, [&] {
         if (!ReplaceProject(ACopy))
             return false;
         FState.MvxPath = AOriginalPath;
         FState.Saved = false;
+        if (ASound)
+            FSession.Sound().Recover(*ASound);
         emit FSession.ProjectReplaced();
         emit FSession.SavedChanged();
         FSession.Frames().SetEditFrame(-1);
@@ -157,8 +162,11 @@ void TSessionFiles::OfferLargeFileOptimisation(qint64 AFileSize) {
 bool TSessionFiles::WriteAnimation(const QString& APath, bool AsV4) {
     FSession.Frames().StoreEditedFrame(false, false);
     try {
+        // The sound is written first, so that a sound that cannot be kept leaves both files as they were.
+        std::unique_ptr<TReplacementFile> Sound = FSession.Sound().PrepareKeeping(APath);
         if (WriteAnimationFile(APath, FState.Project, AsV4, DefaultInflateLimit, FState.Edition))
             Asker().Inform(Phrase(TPhraseType::MV4Lost));
+        FSession.Sound().Keep(std::move(Sound), APath);
     } catch (const std::exception& E) {
         Asker().Inform(QString::fromUtf8(E.what()), TTone::Warning);
         return false;

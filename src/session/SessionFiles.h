@@ -4,12 +4,14 @@
 // the recent animations, figure type files and the frame as SVG. New and Open
 // ask about unsaved work first and answer whether the project was replaced.
 
+#include "files/RecoveryFiles.h"
 #include "model/core/GlobalTypes.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 class TEditSession;
 struct TDrawOptions;
@@ -22,8 +24,9 @@ public:
     bool NewProject();
     bool OpenProject(const QString& APath);
     // Opens ACopy, a recovery copy, as the unsaved project it was, under
-    // AOriginalPath (empty for a project never saved).
-    bool RecoverProject(const QString& ACopy, const QString& AOriginalPath);
+    // AOriginalPath (empty for a project never saved), with the sound it names.
+    bool RecoverProject(const QString& ACopy, const QString& AOriginalPath,
+                        const std::optional<TRecoverySound>& ASound = std::nullopt);
     // Open: asks for an animation (or its backup) and opens it.
     bool OpenAnimation();
     // A file named on the command line, relative to the current folder: an

@@ -5,11 +5,18 @@
 // the frame history, so undo brings the track back as it was.
 
 #include "animation/SoundTrack.h"
+#include "files/RecoveryFiles.h"
 #include "model/app/PhraseType.h"
 
+#include <QString>
+
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 class TEditSession;
+class TReplacementFile;
+class TSoundFiles;
 struct TEditState;
 
 class TSessionSound {
@@ -28,6 +35,24 @@ public:
     void SetVolume(int APercent);
     void SetMuted(bool AMuted);
     void Remove();
+
+    // The sound files of the program; without them no sound is read or kept.
+    void UseSoundFiles(const TSoundFiles* AFiles);
+
+    // Saving to AMvxPath: the track written to a temporary file beside it, which
+    // Keep puts in place once the animation is saved. Nothing when there is no
+    // track, or it is there already. Throws std::runtime_error when it cannot be written.
+    std::unique_ptr<TReplacementFile> PrepareKeeping(const QString& AMvxPath) const;
+    // The animation was saved: the prepared file takes its place, or, with no
+    // track, a sound left beside it from before goes.
+    void Keep(std::unique_ptr<TReplacementFile> APrepared, const QString& AMvxPath);
+    // The animation at AMvxPath was opened: its sound comes with it. One that
+    // cannot be read is said, and the animation stays open without it.
+    void ReadBeside(const QString& AMvxPath);
+    // What a recovery copy notes of the track; nothing without one.
+    std::optional<TRecoverySound> ForRecovery() const;
+    // A recovered project takes its sound back; one that is gone is said.
+    void Recover(const TRecoverySound& ASound);
 
 private:
     // Makes ATrack the project's in one undo step named by APhrase; nothing when

@@ -44,7 +44,7 @@ protected:
         Autosave.WaitForWrite();
         // The session "ended" without a word: its lock goes, its files stay.
         if (!AOriginal.isEmpty()) {
-            TRecoveryInfo Info{AOriginal, QDateTime::currentDateTime(), 4000000};
+            TRecoveryInfo Info{AOriginal, QDateTime::currentDateTime(), 4000000, std::nullopt};
             WriteWholeFile(*Autosave.CurrentFile("ini"), RecoveryInfoText(Info).ToBytes());
         }
     }

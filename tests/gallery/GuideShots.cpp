@@ -45,7 +45,8 @@ void LeaveRecoveryCopy(TEditSession& ASession, const QString& AFolder, const QSt
     if (const auto Info = Copy.CurrentFile(QStringLiteral("ini")); Info) {
         QFile File(*Info);
         if (File.open(QIODevice::WriteOnly))
-            File.write(RecoveryInfoText({APath, QDateTime::currentDateTimeUtc(), 4000000}).ToBytes());
+            File.write(
+                RecoveryInfoText({APath, QDateTime::currentDateTimeUtc(), 4000000, std::nullopt}).ToBytes());
     }
 }
 } // namespace
