@@ -5,6 +5,9 @@
 #include "export/ExportDefaults.h"
 #include "export/ImageSeries.h"
 #include "export/LegacyGif.h"
+#include "export/video/ExportSound.h"
+#include "export/video/SoundFile.h"
+#include "export/video/SoundImport.h"
 #include "export/video/VideoExport.h"
 #include "files/AnimationFile.h"
 #include "files/SafeFile.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -41,7 +45,11 @@ const char* const Usage = "usage: movra --export IN.mvx OUT [options]\n"
                           "                     with H.264 in place of --crf\n"
                           "  --codec NAME       the encoder, where OUT's type has a choice (see above)\n"
                           "  --frames A-B       only the played frames A to B, counted from 0\n"
-                          "  --quiet            print nothing but errors\n";
+                          "  --sound FILE       the sound under the frames, in place of the animation's\n"
+                          "  --sound-start N    the played frame at which the sound starts\n"
+                          "  --no-sound         leave the animation's sound out\n"
+                          "  --quiet            print nothing but errors\n"
+                          "Video and AVI carry the animation's sound, kept beside it as IN.mvx.sound.flac.\n";
 
 const char* const LegacyUsage =
     "usage: movra4 --export IN.mvx OUT [options]\n"
@@ -64,6 +72,9 @@ const char* const LegacyUsage =
     "  --codec NAME       AVI: rawvideo (default) or mjpeg\n"
     "  --quiet            print nothing but errors\n";
 
+// The furthest from the first played frame that --sound-start places a sound.
+constexpr int64_t FarthestSoundStart = 10'000'000;
+
 struct TExportArguments {
     QString In;
     QString Out;
@@ -84,16 +95,21 @@ struct TExportArguments {
     std::optional<int> Quality; // H.264's constant quality
     QString Codec;
     bool Quiet = false;
+    bool NoSound = false;
+    QString SoundFile;
+    std::optional<int64_t> SoundStart;
 };
 
 // Reads the arguments after --export; what is wrong, naming the argument, or
 // empty when they can be used.
 QString ReadArguments(const QStringList& A, TExportArguments& AResult) {
     QStringList Files;
-    static const QStringList CurrentOptions{"--height",  "--smooth", "--no-loop", "--no-dither",
-                                            "--bitrate", "--frames", "--crf"};
-    static const QStringList ValueOptions{"--resize", "--super-sample", "--palette", "--dither", "--height",
-                                          "--smooth", "--bitrate",      "--codec",   "--frames", "--crf"};
+    static const QStringList CurrentOptions{"--height",      "--smooth",  "--no-loop", "--no-dither",
+                                            "--bitrate",     "--frames",  "--crf",     "--sound",
+                                            "--sound-start", "--no-sound"};
+    static const QStringList ValueOptions{"--resize", "--super-sample", "--palette", "--dither",
+                                          "--height", "--smooth",       "--bitrate", "--codec",
+                                          "--frames", "--crf",          "--sound",   "--sound-start"};
     const auto Number = [](const QString& AText, int AMin, int AMax, int& AValue) {
         bool Ok = false;
         AValue = AText.toInt(&Ok);
@@ -176,6 +192,18 @@ QString ReadArguments(const QStringList& A, TExportArguments& AResult) {
             AResult.Last = Range.captured(2).toLongLong();
             if (AResult.First > AResult.Last)
                 return Named + QStringLiteral(": the first frame is after the last");
+        } else if (Arg == QLatin1String("--no-sound")) {
+            AResult.NoSound = true;
+        } else if (Arg == QLatin1String("--sound")) {
+            if (Value.isEmpty())
+                return Arg + QStringLiteral(": a sound file was expected");
+            AResult.SoundFile = Value;
+        } else if (Arg == QLatin1String("--sound-start")) {
+            bool Ok = false;
+            AResult.SoundStart = Value.toLongLong(&Ok);
+            if (!Ok || std::abs(*AResult.SoundStart) > FarthestSoundStart)
+                return Named +
+                       QStringLiteral(": a played frame from -%1 to %1 was expected").arg(FarthestSoundStart);
         } else if (Arg.startsWith(QLatin1String("--"))) {
             return Arg + QStringLiteral(": not an option of --export");
         } else {
@@ -192,6 +220,8 @@ QString ReadArguments(const QStringList& A, TExportArguments& AResult) {
         return Files[2] + QStringLiteral(": one animation and one file to write were expected");
     if (AResult.Quality && AResult.BitRate)
         return QStringLiteral("--crf and --bitrate: the one or the other was expected");
+    if (AResult.NoSound && (!AResult.SoundFile.isEmpty() || AResult.SoundStart))
+        return QStringLiteral("--no-sound: no other sound option goes with it");
     AResult.In = Files[0];
     AResult.Out = Files[1];
     return {};
@@ -363,10 +393,34 @@ int64_t FramesToWrite(const TProject& AProject, TExportArguments& AArgs, QTextSt
     return (AArgs.Last < 0 ? Count - 1 : AArgs.Last) - AArgs.First + 1;
 }
 
+// Puts the sound the options ask for under the frames: the file of --sound, or
+// the one kept beside the animation. False, having said why, when --sound's
+// file cannot be used; a kept sound that cannot be read is only warned about.
+bool LoadSoundForExport(TProject& AProject, const TExportArguments& AArgs, QTextStream& AErr,
+                        const QString& AProgram) {
+    if (AArgs.NoSound)
+        return true;
+    QString Error;
+    if (!AArgs.SoundFile.isEmpty()) {
+        if (!ImportSound(AArgs.SoundFile, AProject.Sound, Error)) {
+            AErr << AProgram << ": --sound " << AArgs.SoundFile << ": " << Error << '\n';
+            return false;
+        }
+    } else if (const QString Kept = SoundPathBeside(AArgs.In); QFileInfo::exists(Kept)) {
+        if (!ReadSoundFile(Kept, AProject.Sound, Error))
+            AErr << AProgram << ": " << Kept << ": " << Error << " Exporting without sound.\n";
+    }
+    if (AArgs.SoundStart)
+        AProject.Sound.StartFrame = *AArgs.SoundStart;
+    return true;
+}
+
 int ExportVideo(TExportArguments& AArgs, TVideoOptions AOptions, QTextStream& AErr, TEdition AEdition,
                 const QString& AProgram, bool ATerminal) {
     TProject Project;
     if (!LoadForExport(Project, AArgs.In, AErr, AEdition, AProgram))
+        return 1;
+    if (AEdition == TEdition::Current && !LoadSoundForExport(Project, AArgs, AErr, AProgram))
         return 1;
     const bool Legacy = AEdition == TEdition::Legacy;
     const int64_t Total = Legacy ? TPlayer(Project.Doc.Frames).TotalFrameCount(-1)
@@ -381,6 +435,7 @@ int ExportVideo(TExportArguments& AArgs, TVideoOptions AOptions, QTextStream& AE
     Job.Smoothing = AArgs.Smoothing.value_or(DefaultSmoothing(Project));
     Job.First = AArgs.First;
     Job.Last = AArgs.Last;
+    Job.Sound = !AArgs.NoSound;
     if (Legacy) {
         Job.Height = std::max(1, int(std::lround(Project.Doc.AnimHeight * AArgs.Resize / 100.0)));
         Job.Legacy = {true, true, AArgs.SuperSample};
@@ -461,10 +516,14 @@ int RunExportTool(const QStringList& A, QTextStream& AOut, QTextStream& AErr, TE
             Problem = QStringLiteral("%1: movra4 writes .gif, .avi (rawvideo or mjpeg) and numbered images")
                           .arg(Args.Out);
         }
+        if (Video && !CarriesSound(*Video) && (!Args.SoundFile.isEmpty() || Args.SoundStart))
+            return UsageError(AErr, Program, QStringLiteral("--sound: .%1 carries no sound").arg(Suffix));
         if (!Video)
             return UsageError(AErr, Program, Problem);
         return ExportVideo(Args, *Video, AErr, AEdition, Program, ATerminal);
     }
+    if (!Args.SoundFile.isEmpty() || Args.SoundStart)
+        return UsageError(AErr, Program, QStringLiteral("--sound: numbered images carry no sound"));
     TImageSeriesOptions Options;
     const std::optional<TStillFormat> Still = StillFormatOfExtension(Suffix);
     if (!IsFolder && !Still) {

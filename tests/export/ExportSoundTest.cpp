@@ -8,10 +8,12 @@
 #include "export/video/SoundImport.h"
 #include "export/video/VideoExport.h"
 
+#include "ExportProcess.h"
 #include "SoundFixtures.h"
 #include "StickFrames.h"
 #include "TestSupport.h"
 #include "animation/Document.h"
+#include "files/AnimationFile.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -188,4 +190,56 @@ TEST_F(ExportSoundTest, TheSoundFileKeepsSamplesAndPlacement) {
     EXPECT_FALSE(ReadSoundFile(Text.fileName(), Kept, Error));
     EXPECT_EQ(Kept.Samples, Track.Samples);
     EXPECT_FALSE(Error.isEmpty());
+}
+
+TEST_F(ExportSoundTest, TheCommandLineTakesTheKeptSoundAnotherOrNone) {
+    Frames(24);
+    WriteAnimationFile(Dir.filePath("walk.mvx"), Project());
+    TSoundTrack Kept = Clicks(2);
+    Kept.StartFrame = 3;
+    QString Error;
+    ASSERT_TRUE(WriteSoundFile(Kept, SoundPathBeside(Dir.filePath("walk.mvx")), Error));
+    // Another sound: a click every second.
+    QFile Other(Dir.filePath("other.wav"));
+    ASSERT_TRUE(Other.open(QIODevice::WriteOnly));
+    Other.write(Wav(TrackRate, 2, 2 * TrackRate,
+                    [](int64_t F, int) -> int16_t { return F % TrackRate < 48 ? 20000 : 0; }));
+    Other.close();
+    const struct {
+        QStringList Arguments;
+        int Exit;
+        std::vector<int64_t> Clicks; // the frames heard clicking; empty: no sound
+        const char* Says;
+    } Cases[] = {
+        {{"kept.mp4"}, 0, {3, 13, 23}, ""},
+        {{"moved.webm", "--sound-start", "-2"}, 0, {8, 18}, ""},
+        {{"other.avi", "--sound", "other.wav", "--sound-start", "5"}, 0, {5, 17}, ""},
+        {{"none.mp4", "--no-sound"}, 0, {}, ""},
+        {{"x.mp4", "--no-sound", "--sound", "other.wav"}, 2, {}, "--no-sound: no other sound option"},
+        {{"x.gif", "--sound", "other.wav"}, 2, {}, "--sound: .gif carries no sound"},
+        {{"x_%04d.png", "--sound", "other.wav"}, 2, {}, "numbered images carry no sound"},
+        {{"x.mp4", "--sound", "gone.wav"}, 1, {}, "The sound gone.wav cannot be imported"},
+        {{"x.mp4", "--sound-start", "ten"}, 2, {}, "--sound-start ten: a played frame"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Arguments.join(' ').toStdString());
+        QString Said;
+        ASSERT_EQ(RunMovra(Dir.path(), QStringList{"--export", "walk.mvx", "--height", "32"} + Case.Arguments,
+                           &Said),
+                  Case.Exit)
+            << Said.toStdString();
+        EXPECT_TRUE(Said.contains(QLatin1String(Case.Says))) << Said.toStdString();
+        if (Case.Exit != 0)
+            continue;
+        TSoundTrack Back;
+        const bool Heard = ImportSound(Dir.filePath(Case.Arguments[0]), Back, Error);
+        ASSERT_EQ(Heard, !Case.Clicks.empty()) << Error.toStdString();
+        if (!Heard)
+            continue;
+        std::vector<int64_t> Frames;
+        for (const int64_t Start : ClickStarts(*Back.Samples, 0))
+            Frames.push_back((Start + PerFrame / 2) / PerFrame);
+        EXPECT_EQ(Frames, Case.Clicks);
+    }
+    EXPECT_FALSE(QFile::exists(Dir.filePath("x.mp4")));
 }
