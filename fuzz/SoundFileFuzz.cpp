@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
             std::abort();
         return 0;
     }
-    if (Track.Empty() || Track.SampleFrames() > int64_t(SoundLongestSeconds) * TrackRate || Track.Volume < 0 ||
-        Track.Volume > 200 || std::llabs(Track.StartFrame) > 10'000'000 || !Track.Peaks ||
+    if (Track.Empty() || Track.SampleFrames() > int64_t(SoundLongestSeconds) * TrackRate ||
+        Track.Volume < 0 || Track.Volume > 200 || std::llabs(Track.StartFrame) > 10'000'000 || !Track.Peaks ||
         Track.Peaks->BlockCount() * TSoundPeaks::BlockFrames < std::size_t(Track.SampleFrames()))
         std::abort();
     return 0;

@@ -10,7 +10,7 @@ MOVRA_BUILD="${MOVRA_BUILD:-$MOVRA_ROOT/build}"
 
 movra_packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n qt6-multimedia-dev
     zlib1g-dev libdeflate-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavfilter-dev libswresample-dev
     libgtest-dev libbenchmark-dev clang-format

@@ -2,6 +2,7 @@
 
 #include "model/core/ErrorLog.h"
 
+#include <algorithm>
 #include <cmath>
 
 int PlayInterval(int AFrameRate) {
@@ -65,4 +66,14 @@ int64_t TPlayer::TotalFrameCount(int AFrame) const {
     for (int F = 0; F <= Last; ++F)
         Ticks += FFrames[std::size_t(F)]->FrameTween();
     return Ticks + (FFrames.back()->FrameTween() != 0 ? 1 : 0);
+}
+
+std::vector<int64_t> PlayedFrameStarts(const TFrameSequence& AFrames) {
+    std::vector<int64_t> Starts(AFrames.size() + 1, 0);
+    for (std::size_t F = 0; F < AFrames.size(); ++F) {
+        const uint16_t Count = AFrames[F]->FrameTween();
+        // The last frame is shown once, as there is nothing to tween to.
+        Starts[F + 1] = Starts[F] + (F + 1 < AFrames.size() ? Count : std::min<int>(Count, 1));
+    }
+    return Starts;
 }

@@ -7,8 +7,15 @@
 #include "animation/Document.h"
 #include "animation/Tweener.h"
 
+#include <vector>
+
 // The play timer's interval for a frame rate: 1000 / rate ms, halves to even.
 int PlayInterval(int AFrameRate);
+
+// Where each stored frame's ticks begin when the frames play with their
+// in-betweens, and, last, how many there are in all: frame F plays ticks
+// [result[F], result[F + 1]).
+std::vector<int64_t> PlayedFrameStarts(const TFrameSequence& AFrames);
 
 // How frames follow each other: with their in-betweens, or, as the earlier
 // edition plays, each held for its count of ticks, or each shown once.

@@ -50,3 +50,20 @@ std::pair<int16_t, int16_t> TSoundTrack::PeaksDuring(int64_t AFirst, int64_t ALa
         return {0, 0};
     return Peaks->Range(SampleAt(AFirst, AFrameRate), SampleAt(ALast, AFrameRate));
 }
+
+void TSoundTrack::ColumnPeaks(int64_t AFirst, int64_t ALast, int AFrameRate, int AColumns,
+                              std::vector<std::pair<int16_t, int16_t>>& AOut) const {
+    AOut.clear();
+    if (Empty() || !Peaks || AColumns <= 0 || ALast <= AFirst)
+        return;
+    const int64_t From = SampleAt(AFirst, AFrameRate);
+    const int64_t Span = SampleAt(ALast, AFrameRate) - From;
+    const auto Scaled = [this](int16_t ASample) {
+        return int16_t(std::clamp(ASample * Volume / 100, -32768, 32767));
+    };
+    AOut.resize(std::size_t(AColumns));
+    for (int C = 0; C < AColumns; ++C) {
+        const auto [Low, High] = Peaks->Range(From + Span * C / AColumns, From + Span * (C + 1) / AColumns);
+        AOut[std::size_t(C)] = {Scaled(Low), Scaled(High)};
+    }
+}

@@ -59,4 +59,8 @@ struct TSoundTrack {
     int64_t SampleAt(int64_t APlayed, int AFrameRate) const;
     // The lowest and highest sample heard during played frames AFirst to ALast (excluded).
     std::pair<int16_t, int16_t> PeaksDuring(int64_t AFirst, int64_t ALast, int AFrameRate) const;
+    // The same for AColumns equal parts of played frames AFirst to ALast (excluded), at
+    // the track's volume: one column of a waveform each. Empty without sound.
+    void ColumnPeaks(int64_t AFirst, int64_t ALast, int AFrameRate, int AColumns,
+                     std::vector<std::pair<int16_t, int16_t>>& AOut) const;
 };

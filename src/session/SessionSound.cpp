@@ -57,6 +57,14 @@ void TSessionSound::SetMuted(bool AMuted) {
     Change(TPhraseType::SMute, std::move(Changed));
 }
 
+void TSessionSound::SetPlacement(int64_t AStartFrame, int AVolume, bool AMuted) {
+    TSoundTrack Changed = Track();
+    Changed.StartFrame = std::clamp<int64_t>(AStartFrame, -MaxStartFrame, MaxStartFrame);
+    Changed.Volume = std::clamp(AVolume, 0, 200);
+    Changed.Muted = AMuted;
+    Change(TPhraseType::SSound, std::move(Changed));
+}
+
 void TSessionSound::Remove() {
     Change(TPhraseType::SRemove, {});
 }

@@ -34,6 +34,8 @@ public:
     void SetStartFrame(int64_t AFrame);
     void SetVolume(int APercent);
     void SetMuted(bool AMuted);
+    // Start, volume and muting at once, as the sound window sets them: one step.
+    void SetPlacement(int64_t AStartFrame, int AVolume, bool AMuted);
     void Remove();
 
     // The sound files of the program; without them no sound is read or kept.

@@ -193,7 +193,8 @@ bool TEditCanvas::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AEvent->type() == QEvent::Enter || AEvent->type() == QEvent::Leave)
         FMouseOver = AEvent->type() == QEvent::Enter;
     // Files dropped on the canvas are opened just after the drop, not inside it:
-    // an animation in place of the project, figure type files into it.
+    // an animation in place of the project, figure type files into it, and any
+    // other file to whoever takes it (a sound).
     if (AEvent->type() == QEvent::DragEnter) {
         static_cast<QDragEnterEvent*>(AEvent)->acceptProposedAction();
         return true;
@@ -202,6 +203,7 @@ bool TEditCanvas::eventFilter(QObject* AWatched, QEvent* AEvent) {
         auto* Drop = static_cast<QDropEvent*>(AEvent);
         QStringList Files;
         QString Animation;
+        QString Other;
         for (const QUrl& Url : Drop->mimeData()->urls()) {
             if (!Url.isLocalFile())
                 continue;
@@ -210,9 +212,13 @@ bool TEditCanvas::eventFilter(QObject* AWatched, QEvent* AEvent) {
                 Files << Path;
             else if (Animation.isEmpty() && Path.endsWith(QLatin1String(".mvx"), Qt::CaseInsensitive))
                 Animation = Path;
+            else if (Other.isEmpty())
+                Other = Path;
         }
         if (!Animation.isEmpty())
             QTimer::singleShot(50, this, [this, Animation] { emit AnimationFileDropped(Animation); });
+        else if (Files.isEmpty() && !Other.isEmpty())
+            QTimer::singleShot(50, this, [this, Other] { emit OtherFileDropped(Other); });
         else if (!Files.isEmpty()) {
             const QPointF At = Drop->position();
             const TPointF Page = Image.View().ImageToPage({float(At.x()), float(At.y())});

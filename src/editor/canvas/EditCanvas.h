@@ -56,6 +56,8 @@ signals:
     void FigureFilesDropped(const QStringList& AFiles, TPointF APos);
     // An animation file dropped on the canvas, to open in place of the project.
     void AnimationFileDropped(const QString& APath);
+    // Another local file dropped on the canvas, with no animation or figure type file.
+    void OtherFileDropped(const QString& APath);
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;

@@ -10,6 +10,7 @@
 #include "editor/mainwindow/MainUnit.h"
 #include "editor/mainwindow/SceneryCommands.h"
 #include "editor/mainwindow/SegmentInputLink.h"
+#include "editor/mainwindow/SoundCommands.h"
 #include "editor/mainwindow/ViewCommands.h"
 #include "editor/mainwindow/WindowSettings.h"
 #include "model/app/Settings.h"
@@ -26,6 +27,7 @@ const std::vector<TMenuLayout> MainMenus = {
      QStringLiteral("FileMenu"),
      {"file.new", "file.open", "menu:RecentMenu", "file.save", "file.background", "file.backcolor",
       "file.sprite", "file.loadfig", "file.createfig", "file.createtext", "file.saveas", "menu:ExportMenu",
+      "-", "sound.import", "sound.placement", "sound.remove", "-",
       // Commands for the curious, shown by Shift+Ctrl+clicking Add Frame.
       "file.savesel", "edit.deloutside", "edit.delunused", "file.batchmvx", "file.batchstk", "export.test",
       "edit.importsvg", "edit.svghandles", "edit.svgnohandles", "file.savev4", "-", "file.exit"}},
@@ -57,6 +59,7 @@ void TMainForm::BuildMenus() {
     Edits->Contribute(Table);
     View->Contribute(Table);
     Scenery->Contribute(Table);
+    Sounds->Contribute(Table);
     Exports->Contribute(Table);
     Builder->Contribute(Table);
     SegmentInput->Contribute(Table);

@@ -14,6 +14,7 @@
 #include "editor/mainwindow/MainStatusBar.h"
 #include "editor/mainwindow/SceneryCommands.h"
 #include "editor/mainwindow/SegmentInputLink.h"
+#include "editor/mainwindow/SoundCommands.h"
 #include "editor/mainwindow/ViewCommands.h"
 #include "editor/mainwindow/WindowLayout.h"
 #include "editor/mainwindow/WindowSettings.h"
@@ -24,6 +25,7 @@
 #include "editor/timeline/FrameListController.h"
 #include "editor/timeline/FramePanel.h"
 #include "editor/timeline/TimelineUnit.h"
+#include "export/video/SoundFile.h"
 #include "model/app/Asker.h"
 #include "model/app/Captions.h"
 #include "model/app/KeyState.h"
@@ -56,6 +58,9 @@ QPushButton* CommandButton(QWidget* AParent, const QString& AName, TPhraseType A
 TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     setObjectName(QStringLiteral("MainForm"));
     OpenUrl = [](const QUrl& AUrl) { return QDesktopServices::openUrl(AUrl); };
+    // The sound beside an animation is read and written through the video layer.
+    static const TLayerSoundFiles SoundFiles;
+    FSession.Sound().UseSoundFiles(&SoundFiles);
     auto* Central = new QWidget(this);
     EditImage = new TZoomImage(Central);
     EditImage->setObjectName(QStringLiteral("EditImage"));
@@ -134,6 +139,7 @@ void TMainForm::BuildControllers() {
     Builder = new TBuilderLink(*FParts, *FigureControls);
     SegmentInput = new TSegmentInputLink(*FParts);
     Scenery = new TSceneryCommands(*FParts);
+    Sounds = new TSoundCommands(*FParts);
     Files = new TFileCommands(*FParts, *FramePanel, *Builder);
     Edits = new TEditCommands(*FParts, *FramePanel);
     View = new TViewCommands(*FParts);
@@ -164,6 +170,10 @@ void TMainForm::ConnectCanvas() {
     connect(Canvas, &TEditCanvas::SegmentChanged, Status, &TMainStatusBar::ShowSegment);
     connect(Canvas, &TEditCanvas::FigureFilesDropped, Files, &TFileCommands::LoadFigureTypeFiles);
     connect(Canvas, &TEditCanvas::AnimationFileDropped, Files, &TFileCommands::LoadProject);
+    connect(Canvas, &TEditCanvas::OtherFileDropped, Sounds, [this](const QString& APath) {
+        if (TSoundCommands::IsSoundFile(APath))
+            Sounds->ImportSound(APath);
+    });
     connect(Playback, &TPlaybackController::PlayingChanged, this,
             [this](bool APlaying) { EnableControlsPlaying(!APlaying); });
     connect(Playback, &TPlaybackController::FrameShown, FramePanel, &TFramePanel::ShowPlayedFrame);

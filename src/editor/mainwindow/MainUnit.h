@@ -33,6 +33,7 @@ class TMainStatusBar;
 class TPlaybackController;
 class TPlaybackPanel;
 class TSceneryCommands;
+class TSoundCommands;
 class TSegmentInputLink;
 class TTimeline;
 class TToolbarFrame;
@@ -85,6 +86,7 @@ public:
     TEditCommands* Edits;
     TViewCommands* View;
     TSceneryCommands* Scenery;
+    TSoundCommands* Sounds;
     TExportCommands* Exports;
     TBuilderLink* Builder;
     TSegmentInputLink* SegmentInput;

@@ -2,6 +2,7 @@
 
 #include "model/app/Captions.h"
 
+#include "animation/Player.h"
 #include "editor/timeline/TimelineUnit.h"
 #include "model/app/KeyState.h"
 #include "model/app/MultiLanguage.h"
@@ -9,6 +10,9 @@
 
 #include <QAction>
 #include <QMenu>
+
+#include <algorithm>
+#include <cmath>
 
 TFrameListController::TFrameListController(TTimeline& ATimeline, TEditSession& ASession, QObject* AParent)
     : QObject(AParent), FTimeline(ATimeline), FSession(ASession), FThumbnails(ASession.Project()) {
@@ -25,12 +29,69 @@ TFrameListController::TFrameListController(TTimeline& ATimeline, TEditSession& A
     FTimeline.OnSetValue = [this](int AFrame, int AValue, bool ASetSelected, bool) {
         FSession.Frames().SetFrameTween(AFrame, AValue, ASetSelected);
     };
+    FTimeline.OnSoundPeaks = [this](int AFrame, int AColumns,
+                                    std::vector<std::pair<int16_t, int16_t>>& AOut) {
+        SoundPeaks(AFrame, AColumns, AOut);
+    };
+    FTimeline.OnSoundDrag = [this](double ADistance, int AFrame, bool AEnd) {
+        SoundDragged(ADistance, AFrame, AEnd);
+    };
     BuildPopup();
     connect(&FSession, &TEditSession::FramesChanged, this, [this] {
+        FStartsStale = true;
         FTimeline.SetNumFrames(FSession.Project().Doc.NumFrames());
         FTimeline.Draw();
     });
+    connect(&FSession, &TEditSession::TweensChanged, this, [this] {
+        FStartsStale = true;
+        ShowSound();
+    });
+    connect(&FSession, &TEditSession::SoundChanged, this, &TFrameListController::ShowSound);
     connect(&FSession, &TEditSession::ProjectReplaced, this, &TFrameListController::ProjectReplaced);
+}
+
+const std::vector<int64_t>& TFrameListController::PlayedStarts() {
+    if (FStartsStale)
+        FPlayedStarts = PlayedFrameStarts(FSession.Project().Doc.Frames);
+    FStartsStale = false;
+    return FPlayedStarts;
+}
+
+void TFrameListController::ShowSound() {
+    const TSoundTrack& Track = FSession.Sound().Track();
+    FTimeline.ShowSound(!Track.Empty(), Track.Muted);
+}
+
+void TFrameListController::SoundPeaks(int AFrame, int AColumns,
+                                      std::vector<std::pair<int16_t, int16_t>>& AOut) {
+    const std::vector<int64_t>& Starts = PlayedStarts();
+    if (AFrame < 0 || std::size_t(AFrame) + 1 >= Starts.size()) {
+        AOut.clear();
+        return;
+    }
+    TSoundTrack Track = FSession.Sound().Track();
+    Track.StartFrame += FSoundDrag;
+    Track.ColumnPeaks(Starts[std::size_t(AFrame)], Starts[std::size_t(AFrame) + 1],
+                      FSession.Project().Doc.FrameRate, AColumns, AOut);
+}
+
+void TFrameListController::SoundDragged(double ADistance, int AFrame, bool AEnd) {
+    const std::vector<int64_t>& Starts = PlayedStarts();
+    if (AFrame < 0 || std::size_t(AFrame) + 1 >= Starts.size())
+        return;
+    const int64_t Played =
+        std::max<int64_t>(Starts[std::size_t(AFrame) + 1] - Starts[std::size_t(AFrame)], 1);
+    FSoundDrag = std::llround(ADistance * double(Played));
+    if (!AEnd) {
+        ShowSound();
+        return;
+    }
+    const int64_t Moved = FSoundDrag;
+    FSoundDrag = 0;
+    if (Moved != 0)
+        FSession.Sound().SetStartFrame(FSession.Sound().Track().StartFrame + Moved);
+    else
+        ShowSound();
 }
 
 void TFrameListController::UseEarlierEditionMenu() {
@@ -67,11 +128,13 @@ void TFrameListController::BuildPopup() {
 }
 
 void TFrameListController::ProjectReplaced() {
+    FStartsStale = true;
     const TDocument& Doc = FSession.Project().Doc;
     FTimeline.Reset();
     FTimeline.SetAspectRatio(double(Doc.AnimWidth) / std::max(Doc.AnimHeight, 1));
     FTimeline.SetNumFrames(Doc.NumFrames());
     FTimeline.GoToEnd();
+    ShowSound();
 }
 
 void TFrameListController::SelectFrame(int AFrame, bool MultiSelect) {

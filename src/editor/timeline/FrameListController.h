@@ -10,7 +10,10 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -52,8 +55,19 @@ private:
     void BuildPopup();
     void DrawThumbnail(QImage& ABitmap, int AFrame);
     void ProjectReplaced();
+    // The sound's waveform under frame AFrame, in AColumns columns.
+    void SoundPeaks(int AFrame, int AColumns, std::vector<std::pair<int16_t, int16_t>>& AOut);
+    // The waveform dragged by ADistance slots from frame AFrame's: the sound
+    // follows, and moves for good, one undo step, when the button is let go.
+    void SoundDragged(double ADistance, int AFrame, bool AEnd);
+    void ShowSound();
+    const std::vector<int64_t>& PlayedStarts();
 
     TTimeline& FTimeline;
     TEditSession& FSession;
     TFrameRenderer FThumbnails;
+    std::vector<int64_t> FPlayedStarts;
+    bool FStartsStale = true;
+    // How far a drag has moved the sound so far, in played frames.
+    int64_t FSoundDrag = 0;
 };

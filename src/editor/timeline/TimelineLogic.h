@@ -14,6 +14,8 @@ inline constexpr int SlotY = 3;
 inline constexpr int FirstSlotX = 3;
 inline constexpr int ScrollBarHeight = 16;
 inline constexpr int BarWidth = 5;
+// The sound's waveform, under the thumbnails while the project has sound.
+inline constexpr int WaveHeight = 18;
 } // namespace TimelineGeometry
 
 // Slider position (pixels up from the bar's foot) to tween count, and back.

@@ -80,7 +80,7 @@ void TTimeline::SetAspectRatio(double ARatio) {
 }
 
 void TTimeline::resizeEvent(QResizeEvent*) {
-    FScrollBar->setGeometry(1, Height - (ScrollBarHeight + 1), width() - 2, ScrollBarHeight);
+    FScrollBar->setGeometry(1, height() - (ScrollBarHeight + 1), width() - 2, ScrollBarHeight);
     ArrangeItems();
 }
 
@@ -148,7 +148,48 @@ void TTimeline::DrawItem(int ASlot) {
         Painter.drawText(QRect(0, 0, 11, 11), Qt::AlignCenter, QStringLiteral("X"));
     }
     Slot.Image = FFrameBmp.copy();
+    DrawWave(ASlot);
     ++FThumbnailsDrawn;
+}
+
+void TTimeline::DrawWave(int ASlot) {
+    TSlot& Slot = FSlots[ASlot];
+    if (FSoundShown && OnSoundPeaks && Slot.Visible)
+        OnSoundPeaks(Slot.Frame, FFrameDim.width(), Slot.Wave);
+    else
+        Slot.Wave.clear();
+}
+
+void TTimeline::ShowSound(bool AShown, bool AMuted) {
+    FSoundMuted = AMuted;
+    if (AShown != FSoundShown) {
+        FSoundShown = AShown;
+        setFixedHeight(Height + (AShown ? WaveHeight : 0));
+    }
+    for (int I = 0; I < NumSlots(); ++I)
+        DrawWave(I);
+    update();
+}
+
+QRect TTimeline::WaveRect(int ASlot) const {
+    return QRect(FSlotX.at(ASlot), SlotY + FFrameDim.height() + 3, FFrameDim.width(), WaveHeight - 4);
+}
+
+void TTimeline::PaintWave(QPainter& APainter, int ASlot) const {
+    const TSlot& Slot = FSlots[ASlot];
+    const QRect R = WaveRect(ASlot);
+    APainter.fillRect(R, palette().base());
+    const double Middle = R.y() + R.height() / 2.0;
+    const double Scale = R.height() / 65536.0;
+    APainter.setPen(FSoundMuted ? palette().color(QPalette::Disabled, QPalette::Text)
+                                : palette().color(QPalette::Highlight));
+    for (std::size_t C = 0; C < Slot.Wave.size(); ++C) {
+        const auto [Low, High] = Slot.Wave[C];
+        const int X = R.x() + int(C);
+        const int Top = int(std::floor(Middle - High * Scale));
+        const int Bottom = int(std::ceil(Middle - Low * Scale));
+        APainter.drawLine(X, Top, X, std::max(Top, Bottom - 1));
+    }
 }
 
 void TTimeline::ScrollChanged() {
@@ -166,20 +207,24 @@ void TTimeline::ScrollChanged() {
             for (int J = 0; J < N; ++J) {
                 FSlots[J].Frame += D;
                 FSlots[J].Visible = FSlots[J].Frame < FNumFrames;
-                if (J >= N - D)
+                if (J >= N - D) {
                     DrawItem(J);
-                else
+                } else {
                     FSlots[J].Image = FSlots[J + D].Image;
+                    FSlots[J].Wave = FSlots[J + D].Wave;
+                }
             }
             PositionFrameBevels(-1);
         } else if (D < 0) {
             for (int I = N - 1; I >= 0; --I) {
                 FSlots[I].Frame += D;
                 FSlots[I].Visible = FSlots[I].Frame < FNumFrames;
-                if (I < -D)
+                if (I < -D) {
                     DrawItem(I);
-                else
+                } else {
                     FSlots[I].Image = FSlots[I + D].Image;
+                    FSlots[I].Wave = FSlots[I + D].Wave;
+                }
             }
             PositionFrameBevels(-1);
         } else {
@@ -240,6 +285,8 @@ void TTimeline::paintEvent(QPaintEvent*) {
             Painter.drawRect(R.adjusted(-2, -2, 1, 1));
         }
         Painter.drawImage(R.topLeft(), Slot.Image);
+        if (FSoundShown)
+            PaintWave(Painter, I);
         if (!Slot.Bar)
             continue;
         const QRect Bar = BarRect(I);
@@ -316,6 +363,13 @@ void TTimeline::mousePressEvent(QMouseEvent* AEvent) {
             BarMove(P);
             return;
         }
+    if (FSoundShown && AEvent->button() == Qt::LeftButton && OnSoundDrag)
+        for (int I = 0; I < NumSlots(); ++I)
+            if (FSlots[I].Visible && WaveRect(I).contains(P)) {
+                FWaveDragSlot = I;
+                FWaveDragX = P.x();
+                return;
+            }
     const int Slot = SlotAt(P);
     if (Slot < 0)
         return;
@@ -331,11 +385,24 @@ void TTimeline::mousePressEvent(QMouseEvent* AEvent) {
 void TTimeline::mouseMoveEvent(QMouseEvent* AEvent) {
     if (FDragSlot >= 0)
         BarMove(AEvent->position().toPoint());
+    else if (FWaveDragSlot >= 0)
+        WaveMove(AEvent->position().toPoint().x(), false);
 }
 
-void TTimeline::mouseReleaseEvent(QMouseEvent*) {
+void TTimeline::mouseReleaseEvent(QMouseEvent* AEvent) {
     if (FDragSlot >= 0)
         EndBarDrag();
+    else if (FWaveDragSlot >= 0)
+        WaveMove(AEvent->position().toPoint().x(), true);
+}
+
+void TTimeline::WaveMove(int AX, bool AEnd) {
+    // A slot's width and the gap after it stand for the frame pressed and its in-betweens.
+    const double Distance = (AX - FWaveDragX) / (FFrameDim.width() + FSpacing);
+    const int Frame = FSlots[FWaveDragSlot].Frame;
+    if (AEnd)
+        FWaveDragSlot = -1;
+    OnSoundDrag(Distance, Frame, AEnd);
 }
 
 void TTimeline::BarMove(QPoint APos) {

@@ -9,10 +9,13 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QMenu;
+class QPainter;
 class QScrollBar;
 
 class TTimeline : public QWidget {
@@ -25,6 +28,12 @@ public:
     std::function<bool(int)> IsFrameSelected;
     std::function<int(int)> GetFrameTween;
     std::function<void(int, int, bool, bool)> OnSetValue;
+    // The waveform under frame AFrame's thumbnail: the lowest and highest sample of
+    // each of AColumns columns.
+    std::function<void(int AFrame, int AColumns, std::vector<std::pair<int16_t, int16_t>>&)> OnSoundPeaks;
+    // The waveform was dragged sideways by ADistance slots from the one showing
+    // frame AFrame; AEnd once the button is let go.
+    std::function<void(double ADistance, int AFrame, bool AEnd)> OnSoundDrag;
     QMenu* FramePopupMenu = nullptr;
 
     void SetAspectRatio(double ARatio);
@@ -36,6 +45,14 @@ public:
     void GoToEnd();
     int PopupFrame() const { return FPopupFrame; }
     void UpdateBevelColor();
+    // Shows the waveform strip (the timeline grows by its height) or hides it,
+    // and draws the visible slots' waveforms again. AMuted draws it faint.
+    void ShowSound(bool AShown, bool AMuted);
+    bool SoundShown() const { return FSoundShown; }
+    QRect WaveRect(int ASlot) const;
+    const std::vector<std::pair<int16_t, int16_t>>& SlotWave(int ASlot) const {
+        return FSlots.at(ASlot).Wave;
+    }
 
     int StartFrame() const { return FStartFrame; }
     int NumSlots() const { return int(FSlots.size()); }
@@ -69,6 +86,7 @@ protected:
 private:
     struct TSlot {
         QImage Image;
+        std::vector<std::pair<int16_t, int16_t>> Wave;
         int Frame = -1;
         bool Visible = false;
         bool Bevel = false;
@@ -78,8 +96,11 @@ private:
 
     void ArrangeItems();
     void DrawItem(int ASlot);
+    void DrawWave(int ASlot);
+    void PaintWave(QPainter& APainter, int ASlot) const;
     void SetSlider(int ASlot, int AValue);
     void BarMove(QPoint APos);
+    void WaveMove(int AX, bool AEnd);
     void EndBarDrag();
     int SlotAt(QPoint APos) const;
     int BarBottom() const;
@@ -106,4 +127,9 @@ private:
     int FLabelTag = -1;
     QString FLabelText;
     QTimer FFadeTimer;
+    bool FSoundShown = false;
+    bool FSoundMuted = false;
+    // The slot whose waveform is being dragged, and where the press was.
+    int FWaveDragSlot = -1;
+    int FWaveDragX = 0;
 };
