@@ -1,6 +1,8 @@
 #include "animation/SoundTrack.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 TSoundPeaks::TSoundPeaks(const std::vector<int16_t>& ASamples) {
     const std::size_t Frames = ASamples.size() / TrackChannels;
@@ -15,6 +17,7 @@ TSoundPeaks::TSoundPeaks(const std::vector<int16_t>& ASamples) {
         const auto [Low, High] = std::minmax_element(First, Last);
         FLow[B] = *Low;
         FHigh[B] = *High;
+        FLoudest = std::max({FLoudest, std::abs(int(*Low)), std::abs(int(*High))});
     }
 }
 
@@ -58,8 +61,9 @@ void TSoundTrack::ColumnPeaks(int64_t AFirst, int64_t ALast, int AFrameRate, int
         return;
     const int64_t From = SampleAt(AFirst, AFrameRate);
     const int64_t Span = SampleAt(ALast, AFrameRate) - From;
-    const auto Scaled = [this](int16_t ASample) {
-        return int16_t(std::clamp(ASample * Volume / 100, -32768, 32767));
+    const double Scale = 32767.0 / std::max(Peaks->Loudest(), 1) * Volume / 100;
+    const auto Scaled = [Scale](int16_t ASample) {
+        return int16_t(std::clamp(std::lround(ASample * Scale), -32768L, 32767L));
     };
     AOut.resize(std::size_t(AColumns));
     for (int C = 0; C < AColumns; ++C) {

@@ -29,10 +29,13 @@ public:
     // (excluded), to the blocks that hold them; {0, 0} where there is no sound.
     std::pair<int16_t, int16_t> Range(int64_t AFirst, int64_t ALast) const;
     std::size_t BlockCount() const { return FLow.size(); }
+    // The largest magnitude of any sample; 0 for silence.
+    int Loudest() const { return FLoudest; }
 
 private:
     std::vector<int16_t> FLow, FHigh;
     int64_t FFrames = 0;
+    int FLoudest = 0;
 };
 
 struct TSoundTrack {
@@ -59,8 +62,9 @@ struct TSoundTrack {
     int64_t SampleAt(int64_t APlayed, int AFrameRate) const;
     // The lowest and highest sample heard during played frames AFirst to ALast (excluded).
     std::pair<int16_t, int16_t> PeaksDuring(int64_t AFirst, int64_t ALast, int AFrameRate) const;
-    // The same for AColumns equal parts of played frames AFirst to ALast (excluded), at
-    // the track's volume: one column of a waveform each. Empty without sound.
+    // The same for AColumns equal parts of played frames AFirst to ALast (excluded): one
+    // column of a waveform each, at the track's volume, where the track's loudest sample
+    // fills the scale, so that a quiet recording shows its shape too. Empty without sound.
     void ColumnPeaks(int64_t AFirst, int64_t ALast, int AFrameRate, int AColumns,
                      std::vector<std::pair<int16_t, int16_t>>& AOut) const;
 };

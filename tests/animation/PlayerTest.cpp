@@ -54,6 +54,8 @@ TEST_F(PlayerTest, EachKeyFrameLastsItsTweenCount) {
     EXPECT_EQ(Player.TotalFrameCount(-1), 8);
     EXPECT_EQ(Player.TotalFrameCount(3), 6); // frames 0 to 2, and one tick for the last
     EXPECT_FALSE(Player.NextFrame());
+    // Where each frame's ticks begin, as the timeline's waveform and the sound take them.
+    EXPECT_EQ(PlayedFrameStarts(Document().Frames), (std::vector<int64_t>{0, 1, 5, 5, 7, 8}));
 
     // Playing again from the start, as a loop does.
     Player.SetFrameNumber(0);

@@ -66,3 +66,26 @@ TEST(SoundTrack, PlayedFramesSplitTheSoundWithoutGapsFromTheStartFrame) {
     EXPECT_EQ(Copy.SampleFrames(), 9 * TSoundPeaks::BlockFrames + TSoundPeaks::BlockFrames / 2);
     EXPECT_TRUE(TSoundTrack().Empty());
 }
+
+TEST(SoundTrack, WaveformColumnsAreScaledToTheLoudestSampleAndTheVolume) {
+    // 24 frames a second: three played frames are 6000 sample frames, 500 a column.
+    TSoundTrack Sound = Track();
+    std::vector<std::pair<int16_t, int16_t>> Columns;
+    Sound.ColumnPeaks(0, 3, 24, 12, Columns);
+    ASSERT_EQ(Columns.size(), 12u);
+    // The spike at 1000 is the loudest sample: its column fills the scale, the quiet ones a 300th of it.
+    EXPECT_EQ(Columns[2].second, 32767);
+    EXPECT_NEAR(Columns[0].second, 100 * 32767 / 30000, 1);
+    EXPECT_NEAR(Columns[0].first, -100 * 32767 / 30000, 1);
+    EXPECT_NEAR(Columns[8].first, -20000 * 32767 / 30000, 1); // the dip at 4000
+    Sound.Volume = 50;
+    Sound.ColumnPeaks(0, 3, 24, 12, Columns);
+    EXPECT_NEAR(Columns[2].second, 16384, 1);
+    // Before the sound starts, and without sound, there is nothing to draw.
+    Sound.StartFrame = 5;
+    Sound.ColumnPeaks(0, 3, 24, 12, Columns);
+    const std::vector<std::pair<int16_t, int16_t>> Silent(12, {0, 0});
+    EXPECT_EQ(Columns, Silent);
+    TSoundTrack{}.ColumnPeaks(0, 3, 24, 12, Columns);
+    EXPECT_TRUE(Columns.empty());
+}
