@@ -8,6 +8,7 @@
 #include "editor/dialogs/ProgressForm.h"
 #include "editor/dialogs/VideoExportRun.h"
 #include "editor/dialogs/VideoForm.h"
+#include "export/video/SoundImport.h"
 #include "files/AnimationFile.h"
 
 #include <QAction>
@@ -414,4 +415,47 @@ TEST_F(ExportMenuTest, HighDefinitionVideoTakesAQualityAndTheOthersABitRate) {
     EXPECT_TRUE(QualityShown);
     EXPECT_FALSE(RateShown);
     EXPECT_TRUE(RateShownForWmv);
+}
+
+// The "Sound" tick shows only with sound; the export keeps the sound it started
+// with, whatever happens to the project's meanwhile, and leaves it out unticked.
+TEST_F(ExportMenuTest, TheSoundTickAndTheSoundAnExportStartedWith) {
+    AddFrames(3);
+    bool Shown = true;
+    Asked->Files = {Dir.filePath("silent.avi")};
+    WithVideoOptions([&](TVideoForm& AForm) {
+        Shown = AForm.SoundCheckBox->isVisible();
+        AForm.CodecComboBox->setCurrentIndex(int(TVideoChoice::Ffv1));
+        AForm.SpinBox1->setValue(32);
+    });
+    Entry(QStringLiteral("Video"))->trigger();
+    ASSERT_TRUE(WaitForExport());
+    EXPECT_FALSE(Shown) << "no sound, no tick";
+
+    Form->Session().Sound().Place(
+        TSoundTrack::FromSamples(std::vector<int16_t>(TrackRate * 2, 9000), "hum.wav"));
+    for (const bool Ticked : {true, false}) {
+        SCOPED_TRACE(Ticked);
+        const QString Path = Dir.filePath(Ticked ? "with.avi" : "without.avi");
+        Asked->Files = {Path};
+        WithVideoOptions([&](TVideoForm& AForm) {
+            Shown = AForm.SoundCheckBox->isVisible();
+            AForm.SoundCheckBox->setChecked(Ticked);
+            AForm.CodecComboBox->setCurrentIndex(int(TVideoChoice::Ffv1));
+            AForm.SpinBox1->setValue(32);
+        });
+        Entry(QStringLiteral("Video"))->trigger();
+        EXPECT_TRUE(Shown);
+        // Taken away while the export runs: the export has its own copy.
+        Form->Session().Sound().Remove();
+        ASSERT_TRUE(WaitForExport());
+        TSoundTrack Back;
+        QString Error;
+        EXPECT_EQ(ImportSound(Path, Back, Error), Ticked) << Error.toStdString();
+        if (Ticked) {
+            EXPECT_EQ(Back.Samples->at(100), 9000);
+        }
+        Form->Session().Undo();
+        ASSERT_FALSE(Form->Session().Sound().Track().Empty());
+    }
 }

@@ -15,7 +15,7 @@ public:
     bool Start(QIODevice& ASource) override {
         const QAudioDevice Device = QMediaDevices::defaultAudioOutput();
         if (Device.isNull()) {
-            FError = QStringLiteral("there is no sound output");
+            FError.clear(); // the message says it all
             return false;
         }
         QAudioFormat Format;

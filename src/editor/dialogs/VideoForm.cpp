@@ -1,5 +1,7 @@
 #include "editor/dialogs/VideoForm.h"
 
+#include "export/video/ExportSound.h"
+
 #include "model/app/Captions.h"
 
 #include "animation/Document.h"
@@ -81,6 +83,11 @@ TVideoForm::TVideoForm(const TProject& AProject, QWidget* AParent) : QDialog(APa
     CompressCheckBox = new QCheckBox(this);
     BindText(CompressCheckBox, TPhraseType::VCompress);
     AddRow(std::nullopt, CompressCheckBox);
+    SoundCheckBox = new QCheckBox(this);
+    SoundCheckBox->setObjectName(QStringLiteral("SoundCheckBox"));
+    BindText(SoundCheckBox, TPhraseType::SSound);
+    SoundCheckBox->setChecked(true);
+    AddRow(std::nullopt, SoundCheckBox);
 
     SmoothComboBox = MakeSmoothComboBox(this);
     AddRow({}, SmoothComboBox);
@@ -160,6 +167,7 @@ void TVideoForm::UpdateControls() {
     ShowRow(QualityNumberBox, H264);
     BitrateNumberBox->setEnabled(ChoiceTakesBitRate(Options.Choice));
     ShowRow(CompressCheckBox, Avi);
+    ShowRow(SoundCheckBox, !FProject.Sound.Empty() && CarriesSound(Options));
     // The AVI writer draws its frames plainly.
     SmoothComboBox->setEnabled(!Avi);
 
@@ -203,6 +211,7 @@ TVideoJob TVideoForm::Job(const QString& APath) const {
     Result.Path = WithExtension(APath, FormatExtension(Result.Options));
     Result.Height = SpinBox1->value();
     Result.Smoothing = TSmoothing(SmoothComboBox->currentIndex());
+    Result.Sound = SoundCheckBox->isChecked();
     return Result;
 }
 

@@ -36,6 +36,8 @@ public:
     QSpinBox* BitrateNumberBox;
     QSpinBox* QualityNumberBox; // H.264's constant quality
     QCheckBox* CompressCheckBox;
+    // The project's sound goes with the video; shown when there is sound.
+    QCheckBox* SoundCheckBox;
     QComboBox* SmoothComboBox;
     QLabel* SizeLabel;
 

@@ -152,7 +152,8 @@ void TPlaybackController::StartSound(int64_t AFirst, int64_t ACount) {
     QString Error;
     if (!FSound.Start(Track, FSession.Project().Doc.FrameRate, AFirst, ACount, Error) && !FToldNoOutput) {
         FToldNoOutput = true;
-        Asker().Inform(Phrase(TPhraseType::SNoOutput) + QStringLiteral(" (") + Error + ')');
+        Asker().Inform(Phrase(TPhraseType::SNoOutput) +
+                       (Error.isEmpty() ? QString() : QStringLiteral(" (") + Error + ')'));
     }
 }
 

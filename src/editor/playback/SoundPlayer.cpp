@@ -54,7 +54,7 @@ bool TSoundPlayer::Start(const TSoundTrack& ATrack, int AFrameRate, int64_t AFir
     const int64_t Frames = ACount < 0 ? -1 : ATrack.SampleAt(AFirst + ACount, FRate) - First;
     auto Sink = FSinks ? FSinks() : nullptr;
     if (!Sink) {
-        AError = QStringLiteral("there is no sound output");
+        AError.clear();
         return false;
     }
     auto Reader = std::make_unique<TTrackReader>(ATrack, First, Frames);

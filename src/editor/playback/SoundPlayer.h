@@ -38,7 +38,8 @@ public:
     TSoundPlayer& operator=(const TSoundPlayer&) = delete;
 
     // Plays ATrack from played frame AFirst at AFrameRate, for ACount played frames
-    // or, with -1, until stopped. False, with AError, when there is no sound output.
+    // or, with -1, until stopped. False when there is no sound output, with AError
+    // saying more when there is more to say.
     bool Start(const TSoundTrack& ATrack, int AFrameRate, int64_t AFirst, int64_t ACount, QString& AError);
     void Stop();
     bool Running() const { return FSink != nullptr; }

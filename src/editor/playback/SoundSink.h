@@ -19,8 +19,8 @@
 class TSoundSink {
 public:
     virtual ~TSoundSink() = default;
-    // Starts pulling from ASource, which outlives the sink's playing; false, with
-    // Error(), when there is no sound output.
+    // Starts pulling from ASource, which outlives the sink's playing; false when
+    // there is no sound output, with Error() saying more when there is more to say.
     virtual bool Start(QIODevice& ASource) = 0;
     virtual void Stop() = 0;
     // Sample frames heard since Start.
