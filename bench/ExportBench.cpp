@@ -1,7 +1,8 @@
 // movra --export against the ffmpeg tool encoding the same frames, handed to it
 // as raw BGRA frames from a file, with the same encoder and settings: H.264 MP4
 // (with edges smoothed, and with sprites smoothed, which draws twice the size),
-// MPEG-4, the two-pass animated GIF and a series of PNG files. And the peak
+// MPEG-4, the two-pass animated GIF, H.264 with sound against without it (where
+// "ffmpeg_s" is movra --no-sound) and a series of PNG files. And the peak
 // memory of movra --export for 600 and for 6000 played frames, as a video and as
 // a PNG series.
 //
@@ -11,6 +12,7 @@
 #include "BenchProject.h"
 #include "StickFrames.h"
 #include "export/ExportFrames.h"
+#include "export/video/SoundFile.h"
 #include "files/AnimationFile.h"
 
 #include <QDir>
@@ -190,6 +192,32 @@ void BM_Mp4SmoothSprites(benchmark::State& AState) {
     CompareMp4(AState, "sprites", Fixture().RawSprites());
 }
 
+// The same H.264 export with a 25-second sound track kept beside the animation,
+// against it with --no-sound, by turns.
+void BM_Mp4WithSound(benchmark::State& AState) {
+    const TFixture& F = Fixture();
+    const QString WithSound = QString::fromStdString(F.Out("sound600.mvx"));
+    if (!QFile::exists(WithSound)) {
+        QFile::copy(QString::fromStdString(F.Mvx600), WithSound);
+        std::vector<int16_t> Samples(std::size_t(25 * TrackRate * TrackChannels));
+        for (std::size_t I = 0; I < Samples.size(); ++I)
+            Samples[I] = int16_t(8000 * std::sin(double(I / 2) * 0.0577) * (1 + std::sin(double(I) * 1e-5)));
+        QString Error;
+        if (!WriteSoundFile(TSoundTrack::FromSamples(std::move(Samples), "tune.wav"),
+                            SoundPathBeside(WithSound), Error))
+            throw std::runtime_error(Error.toStdString());
+    }
+    const std::string Mvx = WithSound.toStdString();
+    Compare(
+        AState,
+        [&] {
+            return Run({MOVRA_EXECUTABLE, "--export", Mvx, F.Out("sound.mp4")}).Seconds;
+        },
+        [&] {
+            return Run({MOVRA_EXECUTABLE, "--export", Mvx, F.Out("nosound.mp4"), "--no-sound"}).Seconds;
+        });
+}
+
 void BM_Mpeg4(benchmark::State& AState) {
     const TFixture& F = Fixture();
     Compare(
@@ -292,6 +320,7 @@ void BM_ExportPeakMemory(benchmark::State& AState) {
 
 BENCHMARK(BM_Mp4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Mp4SmoothSprites)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Mp4WithSound)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Mpeg4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Gif)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_PngSeries)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);

@@ -1,7 +1,7 @@
 // Makes the user guide's pictures from the real windows, on the offscreen
 // platform and with a home folder of its own:  movra_guide_shots FOLDER
-// Writes main-window.png, onion-skins.png, export.png, recovery.png and
-// figure-builder.png.
+// Writes main-window.png, onion-skins.png, export.png, recovery.png,
+// figure-builder.png and sound.png.
 
 #include "Scenes.h"
 #include "builder/FigureBuilder.h"
@@ -13,6 +13,7 @@
 #include "editor/mainwindow/ExportCommands.h"
 #include "editor/mainwindow/FileCommands.h"
 #include "editor/mainwindow/MainUnit.h"
+#include "editor/timeline/TimelineUnit.h"
 #include "model/app/Settings.h"
 #include "session/Autosave.h"
 
@@ -21,6 +22,7 @@
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -102,6 +104,17 @@ int main(int argc, char** argv) {
 
     OpenBuilderScene(Form);
     Ok = Shoot(*Form.Builder->Builder, Folder, "figure-builder.png") && Ok;
+    Form.Builder->Builder->hide();
+
+    // A beat under the walk: a loud click every 0.23 seconds over a rising and falling hum.
+    std::vector<int16_t> Beat(std::size_t(12 * TrackRate * TrackChannels));
+    for (std::size_t I = 0; I < Beat.size(); ++I) {
+        const double Seconds = double(I / 2) / TrackRate;
+        const double Level = std::fmod(Seconds, 0.23) < 0.05 ? 0.9 : 0.3 + 0.2 * std::sin(Seconds * 9);
+        Beat[I] = int16_t(30000 * Level * std::sin(Seconds * 2 * M_PI * 220));
+    }
+    Form.Session().Sound().Place(TSoundTrack::FromSamples(std::move(Beat), QStringLiteral("beat.wav")));
+    Ok = Shoot(*Form.Timeline, Folder, "sound.png") && Ok;
     // Nothing here is worth keeping: no question about saving on the way out.
     Form.Session().SetSaved(true);
     Form.Builder->Builder->Builder().FigChanged = false;
