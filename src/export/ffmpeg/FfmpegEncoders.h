@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+struct AVChannelLayout;
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVFrame;
@@ -106,6 +107,7 @@ private:
     struct TState;
     std::unique_ptr<TState> F;
     bool Convert(const AVFrame* AFrame, std::vector<int16_t>& AOut, int64_t AMaxFrames);
+    bool SetUpResampler(const AVChannelLayout& ALayout, int AFormat, int ARate);
 };
 
 class TFfmpegSoundEncoder final : public TLayerSoundEncoder, private TFfmpegFailures {

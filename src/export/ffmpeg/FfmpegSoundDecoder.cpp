@@ -17,12 +17,17 @@ struct TFfmpegSoundDecoder::TState {
     AVFormatContext* Input = nullptr;
     AVCodecContext* Decoder = nullptr;
     SwrContext* Resampler = nullptr;
+    // What the resampler was set up to take.
+    AVChannelLayout InLayout{};
+    int InFormat = -1;
+    int InRate = 0;
     AVPacket* Packet = av_packet_alloc();
     TAvFramePtr Frame{av_frame_alloc()};
     int Stream = -1;
 
     ~TState() {
         swr_free(&Resampler);
+        av_channel_layout_uninit(&InLayout);
         avcodec_free_context(&Decoder);
         avformat_close_input(&Input);
         av_packet_free(&Packet);
@@ -62,22 +67,33 @@ bool TFfmpegSoundDecoder::Open(const QString& APath) {
         Code = avcodec_open2(F->Decoder, Codec, nullptr);
     if (Code < 0)
         return Fail(QStringLiteral("Cannot decode the file's sound"), Code);
+    return SetUpResampler(F->Decoder->ch_layout, F->Decoder->sample_fmt, F->Decoder->sample_rate);
+}
+
+bool TFfmpegSoundDecoder::SetUpResampler(const AVChannelLayout& ALayout, int AFormat, int ARate) {
     AVChannelLayout Source{};
-    if (F->Decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&Source, F->Decoder->ch_layout.nb_channels);
-    else
-        av_channel_layout_copy(&Source, &F->Decoder->ch_layout);
-    if (Source.nb_channels < 1 || F->Decoder->sample_rate < 1)
+    if (ALayout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&Source, ALayout.nb_channels);
+    else if (av_channel_layout_copy(&Source, &ALayout) < 0)
+        return Fail(QStringLiteral("Out of memory"), 0);
+    if (Source.nb_channels < 1 || ARate < 1 || AFormat < 0) {
+        av_channel_layout_uninit(&Source);
         return Fail(QStringLiteral("The file's sound has no channels or no rate"), 0);
+    }
     static_assert(TrackChannels == 2, "tracks are stereo");
     AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;
-    Code = swr_alloc_set_opts2(&F->Resampler, &Stereo, AV_SAMPLE_FMT_S16, TrackRate, &Source,
-                               F->Decoder->sample_fmt, F->Decoder->sample_rate, 0, nullptr);
+    swr_free(&F->Resampler);
+    int Code = swr_alloc_set_opts2(&F->Resampler, &Stereo, AV_SAMPLE_FMT_S16, TrackRate, &Source,
+                                   AVSampleFormat(AFormat), ARate, 0, nullptr);
     av_channel_layout_uninit(&Source);
     if (Code >= 0)
         Code = swr_init(F->Resampler);
     if (Code < 0)
         return Fail(QStringLiteral("Cannot convert the file's sound"), Code);
+    av_channel_layout_uninit(&F->InLayout);
+    av_channel_layout_copy(&F->InLayout, &ALayout);
+    F->InFormat = AFormat;
+    F->InRate = ARate;
     return true;
 }
 
@@ -94,6 +110,14 @@ double TFfmpegSoundDecoder::StatedSeconds() const {
 
 // Resamples AFrame (nullptr: what the resampler still holds) onto the end of AOut.
 bool TFfmpegSoundDecoder::Convert(const AVFrame* AFrame, std::vector<int16_t>& AOut, int64_t AMaxFrames) {
+    // A damaged or changing stream may hand over frames unlike those before: what
+    // the resampler holds is let out, and it is set up again for the new ones.
+    if (AFrame && (AFrame->format != F->InFormat || AFrame->sample_rate != F->InRate ||
+                   av_channel_layout_compare(&AFrame->ch_layout, &F->InLayout) != 0)) {
+        if (!Convert(nullptr, AOut, AMaxFrames) ||
+            !SetUpResampler(AFrame->ch_layout, AFrame->format, AFrame->sample_rate))
+            return false;
+    }
     const int InSamples = AFrame ? AFrame->nb_samples : 0;
     const int Room = swr_get_out_samples(F->Resampler, InSamples);
     if (Room < 0)
