@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs under xvfb-run: for each TITLE PROGRAM FILE given, starts the program on
 # the file, waits for a window titled exactly TITLE, says what came up and
-# whether the program had mapped the video libraries by then, and ends the program. Exits with the number of windows that did not come up.
+# whether the program had mapped the video or sound libraries by then, and ends the program. Exits with the number of windows that did not come up.
 # Usage: WaitForWindow.sh TITLE PROGRAM FILE [TITLE PROGRAM FILE ...]
 set -u
 missing=0
@@ -22,6 +22,9 @@ while [ $# -ge 3 ]; do
     echo "$file: $found"
     if grep -qE 'libavcodec|libavformat|movra_video' "/proc/$pid/maps" 2>/dev/null; then
         echo "  maps the video libraries"
+    fi
+    if grep -qE 'libQt6Multimedia|libpulse|movra_audio' "/proc/$pid/maps" 2>/dev/null; then
+        echo "  maps the sound libraries"
     fi
     [ $found = yes ] || missing=$((missing + 1))
     for window in $(xdotool search --name '.' 2>/dev/null); do

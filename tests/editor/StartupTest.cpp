@@ -84,4 +84,5 @@ TEST_F(StartupTest, ProgramsOpenTheFileNamed) {
                                "walk4 - Movra Animator 4", MOVRA4_EXECUTABLE, "walk4.mvx"}))
         << Output.toStdString();
     EXPECT_FALSE(Output.contains("maps the video libraries")) << Output.toStdString();
+    EXPECT_FALSE(Output.contains("maps the sound libraries")) << Output.toStdString();
 }
