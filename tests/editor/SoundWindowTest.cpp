@@ -185,6 +185,15 @@ TEST_F(SoundWindowTest, ThePictureFollowsTheSoundsClockAndScrubbingPlaysAKeyFram
     Form->Playback->Timer->Timer();
     EXPECT_EQ(Form->FramePanel->FrameLabel->text(), "Frame 3");
 
+    // A tween count changed while playing: the key frame and its sound start again together.
+    const int Starts = Log.Starts;
+    Form->Session().Frames().SetFrameTween(2, 3, false);
+    EXPECT_EQ(Log.Starts, Starts + 1);
+    const int64_t Restarted = Form->Playback->ShownPlayedFrame();
+    Sink_->Pull(PerFrame());
+    Form->Playback->Timer->Timer();
+    EXPECT_EQ(Form->Playback->ShownPlayedFrame(), Restarted + 1);
+
     Form->PlaybackPanel->StopButton->click();
     EXPECT_FALSE(Form->Playback->Playing());
     EXPECT_FALSE(Log.Running);

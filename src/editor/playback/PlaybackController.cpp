@@ -9,6 +9,8 @@
 #include "model/app/Settings.h"
 #include "session/EditSession.h"
 
+#include <algorithm>
+
 TPlaybackController::TPlaybackController(TEditCanvas& ACanvas, TEditSession& ASession, QObject* AParent)
     : QObject(AParent), Timer(new TThreadedTimer(this)), FCanvas(ACanvas), FSession(ASession),
       FSound([this]() -> std::unique_ptr<TSoundSink> {
@@ -23,8 +25,16 @@ TPlaybackController::TPlaybackController(TEditCanvas& ACanvas, TEditSession& ASe
     connect(&FCanvas, &TEditCanvas::StopRequested, this, &TPlaybackController::Stop);
     // A tween count changed under the player: the key frame starts over with it.
     connect(&FSession, &TEditSession::TweensChanged, this, [this] {
-        if (FPlayer && !Previewing())
-            FPlayer->ForceTweenRestart();
+        if (!FPlayer || Previewing())
+            return;
+        FPlayer->ForceTweenRestart();
+        // The sound starts again with it, where the key frame now begins.
+        if (FSound.Running()) {
+            const std::vector<int64_t> Starts = PlayedFrameStarts(FSession.Project().Doc.Frames);
+            const auto Frame = std::min(std::size_t(std::max(FPlayer->FrameNumber(), 0)), Starts.size() - 1);
+            FShown = Starts[Frame] - 1;
+            StartSound(FShown + 1, -1);
+        }
     });
 }
 
