@@ -196,6 +196,13 @@ uint8_t OnionGreyTrans(int AK, int ANumOnion, uint8_t ATrans) {
     return uint8_t(255 - ((255 - Base) * (255 - ATrans)) / 256);
 }
 
+TAlphaColor OnionTint(TColor ATint, int AK, bool AFades) {
+    // Opacity from 70 % at the nearest down to 13 % at the farthest of nine.
+    const int Step = AFades ? std::clamp(AK, 1, TOnions::MaxOnions) - 1 : 0;
+    const int Alpha = 178 - Step * 18;
+    return (TAlphaColor(Alpha) << 24) | (ColorToAlphaColor(ATint) & 0xFFFFFFu);
+}
+
 bool FigureUnseen(const TFigure& AFigure, int AWidth, int AHeight) {
     if (!RectsIntersect(AFigure.Extent(), TRect{0, 0, AWidth, AHeight}))
         return true;

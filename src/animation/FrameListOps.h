@@ -63,3 +63,6 @@ TOnions FindOnions(const TDocument& ADoc, const TFigures& AEditFrame, int32_t AE
 // The grey transparency of the onion AK frames away out of ANumOnion, for a figure
 // of transparency ATrans.
 uint8_t OnionGreyTrans(int AK, int ANumOnion, uint8_t ATrans);
+// The colour of a tinted onion AK frames away: ATint at 70 % opacity for the
+// nearest and, when AFades, 7 % less for each frame further.
+TAlphaColor OnionTint(TColor ATint, int AK, bool AFades);

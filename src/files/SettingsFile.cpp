@@ -145,6 +145,10 @@ void ReadPreferences(const TIniText& AIni, TSettings& S) {
     S.AlignToolbarM = uint8_t(R.Integer("AlignToolbarM", Def.AlignToolbarM, 0, 2));
     S.AlignToolbarB = uint8_t(R.Integer("AlignToolbarB", Def.AlignToolbarB, 0, 2));
     S.SelectedFrameColor = R.Colour("SelectedFrameColor", Def.SelectedFrameColor);
+    S.OnionTinted = R.Boolean("OnionTinted", Def.OnionTinted);
+    S.OnionColourBefore = R.Colour("OnionColourBefore", Def.OnionColourBefore);
+    S.OnionColourAfter = R.Colour("OnionColourAfter", Def.OnionColourAfter);
+    S.OnionFades = R.Boolean("OnionFades", Def.OnionFades);
     // Without a choice of its own, the theme is what the caller found the system uses.
     S.DarkMode = R.Boolean("DarkMode", S.DarkMode);
     S.BuilderColor = R.Colour("BuilderColor", S.DarkMode ? 0x999998 : 0xFFFFFE);
@@ -239,6 +243,10 @@ void WriteSettings(const TSettings& S, TIniText& AIni) {
     Int("AlignToolbarM", S.AlignToolbarM);
     Int("AlignToolbarB", S.AlignToolbarB);
     Colour("SelectedFrameColor", S.SelectedFrameColor);
+    Int("OnionTinted", S.OnionTinted);
+    Colour("OnionColourBefore", S.OnionColourBefore);
+    Colour("OnionColourAfter", S.OnionColourAfter);
+    Int("OnionFades", S.OnionFades);
     Int("DarkMode", S.DarkMode);
     Colour("BuilderColor", S.BuilderColor);
     Int("Autosave", S.Autosave);

@@ -147,7 +147,7 @@ void TCanvasRenderer::DrawFigures(const TFigures& AEditFrame) {
     for (const uint16_t F : AEditFrame.DrawOrder) {
         if (F == OnionFigure)
             for (const TOnion& Onion : Onions)
-                Onion.Figure->Draw(Painter, Drawn, Onion.GreyTrans);
+                Onion.Figure->Draw(Painter, Drawn, Onion.GreyTrans, Onion.Tint);
         AEditFrame.Figures[F].Draw(Painter, Drawn);
     }
     AEditFrame.DrawHandles(Painter, Drawn);

@@ -41,10 +41,12 @@ public:
     void DrawGhost(const TFigures& AEditFrame, const TFigures* AGhostFrame);
 
     // Onion skins: neighbouring frames' counterparts of the one selected figure, with
-    // their grey transparency, drawn just under it. Set before drawing.
+    // their transparency and tint (0 for the figure's own colours, greyed), drawn
+    // just under it. Set before drawing.
     struct TOnion {
         const TFigure* Figure;
         uint8_t GreyTrans;
+        TAlphaColor Tint = 0;
     };
     std::vector<TOnion> Onions;
     int OnionFigure = -1;

@@ -174,18 +174,22 @@ void TEditCanvas::UpdateOnions() {
     const TOnions Found = FindOnions(FSession.Project().Doc, EditFrame, Editing, N, Settings().OnionAhead);
     const TDocument& Doc = FSession.Project().Doc;
     const int Base = Editing < 0 ? Doc.NumFrames() : Editing;
-    const auto Add = [&](int AFrame, int AIndex, int AK) {
+    const TSettings& S = Settings();
+    const auto Add = [&](int AFrame, int AIndex, int AK, TColor ATint) {
         if (AFrame < 0 || AFrame >= Doc.NumFrames() || AIndex < 0)
             return;
         const TFigure& Figure = Doc.Frames[AFrame]->Figures.at(AIndex);
-        Renderer.Onions.push_back({&Figure, OnionGreyTrans(AK, N, Figure.Transparency())});
+        if (S.OnionTinted)
+            Renderer.Onions.push_back({&Figure, 0, OnionTint(ATint, AK, S.OnionFades)});
+        else
+            Renderer.Onions.push_back({&Figure, OnionGreyTrans(AK, N, Figure.Transparency())});
     };
     // Farthest first, so that the nearest lies on top.
     for (int I = std::min(N, TOnions::MaxOnions); I >= 1; --I)
-        Add(Base - I, Found.Prev[I - 1], I);
-    if (Settings().OnionAhead && Editing >= 0)
+        Add(Base - I, Found.Prev[I - 1], I, S.OnionColourBefore);
+    if (S.OnionAhead && Editing >= 0)
         for (int J = std::min(N, TOnions::MaxOnions); J >= 1; --J)
-            Add(Editing + J, Found.Next[J - 1], J);
+            Add(Editing + J, Found.Next[J - 1], J, S.OnionColourAfter);
     Renderer.OnionFigure = EditFrame.EditSelected[0];
 }
 

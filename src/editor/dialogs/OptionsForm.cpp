@@ -1,11 +1,13 @@
 #include "editor/dialogs/OptionsForm.h"
 
 #include "animation/Document.h"
+#include "editor/dialogs/ColorForm.h"
 #include "editor/dialogs/EasingDemo.h"
 #include "editor/mainwindow/SpinBoxUtils.h"
 #include "model/app/Captions.h"
 #include "model/app/MultiLanguage.h"
 #include "model/app/Settings.h"
+#include "model/core/Common.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,8 +15,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -25,9 +29,25 @@
 
 TOptionValues TOptionValues::Current(const TDocument& Doc) {
     const TSettings& S = Settings();
-    return {Doc.AnimWidth, Doc.AnimHeight,   Doc.FrameRate,     !Doc.TweenLinear,     S.NumOnion,
-            S.OnionAhead,  MultiLang().Lang, S.ShowHandles,     S.ShrinkHandlesClose, S.OutlineHandles,
-            S.DarkMode,    S.Autosave,       S.AutosaveInterval};
+    TOptionValues Values;
+    Values.Width = Doc.AnimWidth;
+    Values.Height = Doc.AnimHeight;
+    Values.Speed = Doc.FrameRate;
+    Values.AutoEasing = !Doc.TweenLinear;
+    Values.NumOnion = S.NumOnion;
+    Values.ShowAhead = S.OnionAhead;
+    Values.OnionTinted = S.OnionTinted;
+    Values.OnionBefore = S.OnionColourBefore;
+    Values.OnionAfter = S.OnionColourAfter;
+    Values.OnionFades = S.OnionFades;
+    Values.Language = MultiLang().Lang;
+    Values.ShowHandles = S.ShowHandles;
+    Values.Autosize = S.ShrinkHandlesClose;
+    Values.BlackOutline = S.OutlineHandles;
+    Values.Dark = S.DarkMode;
+    Values.Autosave = S.Autosave;
+    Values.AutosaveInterval = S.AutosaveInterval;
+    return Values;
 }
 
 QStringList ResolutionList() {
@@ -218,11 +238,60 @@ QGroupBox* TOptionsForm::BuildOnionBox(QWidget* AParent) {
     OnionRow->addWidget(SpinEditNumOnion);
     OnionRow->addWidget(AheadCheckBox);
     OnionColumn->addLayout(OnionRow);
+    auto* ColourRow = new QHBoxLayout;
+    auto* ColoursLabel = new QLabel(OnionBox);
+    BindText(ColoursLabel, TPhraseType::OOnionColours);
+    OnionColoursBox = new QComboBox(OnionBox);
+    OnionColoursBox->setObjectName(QStringLiteral("OnionColours"));
+    OnionColoursBox->addItems({Phrase(TPhraseType::OOnionGrey), Phrase(TPhraseType::OOnionTinted)});
+    OnionBeforeButton = ColourButton(OnionBox);
+    OnionBeforeButton->setObjectName(QStringLiteral("OnionBefore"));
+    BindToolTip(OnionBeforeButton, TPhraseType::OOnionBefore);
+    OnionAfterButton = ColourButton(OnionBox);
+    OnionAfterButton->setObjectName(QStringLiteral("OnionAfter"));
+    BindToolTip(OnionAfterButton, TPhraseType::OOnionAfter);
+    ColourRow->addWidget(ColoursLabel);
+    ColourRow->addWidget(OnionColoursBox);
+    ColourRow->addWidget(OnionBeforeButton);
+    ColourRow->addWidget(OnionAfterButton);
+    ColourRow->addStretch();
+    OnionColumn->addLayout(ColourRow);
+    OnionFadeCheckBox = new QCheckBox(OnionBox);
+    BindText(OnionFadeCheckBox, TPhraseType::OOnionFade);
+    OnionColumn->addWidget(OnionFadeCheckBox);
+    connect(OnionColoursBox, &QComboBox::currentIndexChanged, this, &TOptionsForm::EnableTinting);
+    connect(OnionBeforeButton, &QToolButton::clicked, this, [this] {
+        if (const auto Chosen = ChooseColour(this, QColor::fromRgb(ColorToAlphaColor(FOnionBefore)), false))
+            ShowColour(OnionBeforeButton, FOnionBefore = SwapRedBlue(Chosen->rgb()) & 0xFFFFFF);
+    });
+    connect(OnionAfterButton, &QToolButton::clicked, this, [this] {
+        if (const auto Chosen = ChooseColour(this, QColor::fromRgb(ColorToAlphaColor(FOnionAfter)), false))
+            ShowColour(OnionAfterButton, FOnionAfter = SwapRedBlue(Chosen->rgb()) & 0xFFFFFF);
+    });
     OnionFollowsLabel = new QLabel(OnionBox);
     OnionFollowsLabel->setWordWrap(true);
     BindText(OnionFollowsLabel, TPhraseType::MOnionFollows);
     OnionColumn->addWidget(OnionFollowsLabel);
     return OnionBox;
+}
+
+void TOptionsForm::EnableTinting() {
+    const bool Tinted = OnionColoursBox->currentIndex() == 1;
+    for (QWidget* Tinting :
+         std::initializer_list<QWidget*>{OnionBeforeButton, OnionAfterButton, OnionFadeCheckBox})
+        Tinting->setEnabled(Tinted);
+}
+
+QToolButton* TOptionsForm::ColourButton(QWidget* AParent) {
+    auto* Button = new QToolButton(AParent);
+    Button->setIconSize(QSize(28, 14));
+    return Button;
+}
+
+void TOptionsForm::ShowColour(QToolButton* AButton, TColor AColour) {
+    QPixmap Swatch(AButton->iconSize());
+    Swatch.fill(QColor::fromRgb(ColorToAlphaColor(AColour)));
+    AButton->setIcon(QIcon(Swatch));
 }
 
 QDialogButtonBox* TOptionsForm::BuildButtons() {
@@ -247,6 +316,11 @@ void TOptionsForm::Fill(const TOptionValues& AValues, const QStringList& ALangua
     CheckBoxEase->setChecked(AValues.AutoEasing);
     SpinEditNumOnion->setValue(AValues.NumOnion);
     AheadCheckBox->setChecked(AValues.ShowAhead);
+    OnionColoursBox->setCurrentIndex(AValues.OnionTinted ? 1 : 0);
+    ShowColour(OnionBeforeButton, FOnionBefore = AValues.OnionBefore);
+    ShowColour(OnionAfterButton, FOnionAfter = AValues.OnionAfter);
+    OnionFadeCheckBox->setChecked(AValues.OnionFades);
+    EnableTinting();
     LangComboBox->clear();
     LangComboBox->addItems(ALanguages);
     LangComboBox->setCurrentText(AValues.Language);
@@ -271,6 +345,10 @@ TOptionValues TOptionsForm::Values() const {
     Result.AutoEasing = CheckBoxEase->isChecked();
     Result.NumOnion = SpinEditNumOnion->value();
     Result.ShowAhead = AheadCheckBox->isChecked();
+    Result.OnionTinted = OnionColoursBox->currentIndex() == 1;
+    Result.OnionBefore = FOnionBefore;
+    Result.OnionAfter = FOnionAfter;
+    Result.OnionFades = OnionFadeCheckBox->isChecked();
     Result.Language = LangComboBox->currentText();
     Result.ShowHandles = HandlesCheckBox->isChecked();
     Result.Autosize = HandlesShrinkCheckBox->isChecked();

@@ -5,6 +5,7 @@
 // whoever opens it applies what comes back from OK.
 
 #include "animation/Document.h"
+#include "model/core/GlobalTypes.h"
 
 #include <QDialog>
 #include <QString>
@@ -29,6 +30,10 @@ struct TOptionValues {
     bool AutoEasing = true;
     int NumOnion = 0;
     bool ShowAhead = false;
+    bool OnionTinted = true;
+    TColor OnionBefore = 0x0000E0;
+    TColor OnionAfter = 0x00A000;
+    bool OnionFades = true;
     QString Language = QStringLiteral("English");
     bool ShowHandles = true;
     bool Autosize = true;
@@ -71,6 +76,10 @@ public:
     QSpinBox* SpinEditNumOnion;
     QCheckBox* AheadCheckBox;
     QLabel* OnionFollowsLabel;
+    QComboBox* OnionColoursBox; // grey or tinted
+    QToolButton* OnionBeforeButton;
+    QToolButton* OnionAfterButton;
+    QCheckBox* OnionFadeCheckBox;
     QCheckBox* HandlesCheckBox;
     QCheckBox* HandlesShrinkCheckBox;
     QCheckBox* OutlineCheckBox;
@@ -94,4 +103,12 @@ private:
     QWidget* BuildPreferencesTab(QWidget* ATabs);
     QGroupBox* BuildOnionBox(QWidget* AParent);
     QDialogButtonBox* BuildButtons();
+    // A swatch button that chooses the colour it shows.
+    QToolButton* ColourButton(QWidget* AParent);
+    void ShowColour(QToolButton* AButton, TColor AColour);
+    // The colours and the fading are for tinted skins only.
+    void EnableTinting();
+
+    TColor FOnionBefore = 0;
+    TColor FOnionAfter = 0;
 };

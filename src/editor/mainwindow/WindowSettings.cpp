@@ -187,6 +187,10 @@ void TWindowSettings::ApplyOptions(const TOptionValues& AValues) {
     }
     S.NumOnion = uint8_t(AValues.NumOnion);
     S.OnionAhead = AValues.ShowAhead;
+    S.OnionTinted = AValues.OnionTinted;
+    S.OnionColourBefore = AValues.OnionBefore;
+    S.OnionColourAfter = AValues.OnionAfter;
+    S.OnionFades = AValues.OnionFades;
     if (AValues.Language != Old.Language)
         SetLanguage(AValues.Language);
     S.ShowHandles = AValues.ShowHandles;

@@ -13,6 +13,11 @@ extern "C" {
 
 #include <algorithm>
 
+namespace {
+constexpr int LowestRate = 1000;
+constexpr int HighestRate = 768000;
+} // namespace
+
 struct TFfmpegSoundDecoder::TState {
     AVFormatContext* Input = nullptr;
     AVCodecContext* Decoder = nullptr;
@@ -79,6 +84,15 @@ bool TFfmpegSoundDecoder::SetUpResampler(const AVChannelLayout& ALayout, int AFo
     if (Source.nb_channels < 1 || ARate < 1 || AFormat < 0) {
         av_channel_layout_uninit(&Source);
         return Fail(QStringLiteral("The file's sound has no channels or no rate"), 0);
+    }
+    // Rates past any recording's take the resampler seconds to set up for nothing.
+    if (ARate < LowestRate || ARate > HighestRate) {
+        av_channel_layout_uninit(&Source);
+        return Fail(QStringLiteral("The file's sound has a rate of %1 Hz, outside %2 to %3 Hz")
+                        .arg(ARate)
+                        .arg(LowestRate)
+                        .arg(HighestRate),
+                    0);
     }
     static_assert(TrackChannels == 2, "tracks are stereo");
     AVChannelLayout Stereo = AV_CHANNEL_LAYOUT_STEREO;

@@ -472,6 +472,12 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
     {TPhraseType::SUnreadable, "SUnreadable",
      "The sound of this animation cannot be read: %1 The animation opened without it."},
     {TPhraseType::SSaveFailed, "SSaveFailed", "The sound could not be saved beside the animation: %1"},
+    {TPhraseType::OOnionColours, "OOnionColours", "Onion skin colours"},
+    {TPhraseType::OOnionGrey, "OOnionGrey", "grey"},
+    {TPhraseType::OOnionTinted, "OOnionTinted", "tinted"},
+    {TPhraseType::OOnionBefore, "OOnionBefore", "Before"},
+    {TPhraseType::OOnionAfter, "OOnionAfter", "After"},
+    {TPhraseType::OOnionFade, "OOnionFade", "Fainter further away"},
 }};
 
 constexpr bool PhraseTableIsOrdered() {

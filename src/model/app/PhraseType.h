@@ -434,6 +434,12 @@ enum class TPhraseType : uint16_t {
     SStartFrame,
     SUnreadable,
     SSaveFailed,
+    OOnionColours,
+    OOnionGrey,
+    OOnionTinted,
+    OOnionBefore,
+    OOnionAfter,
+    OOnionFade,
 };
 
-inline constexpr int PhraseCount = 428;
+inline constexpr int PhraseCount = 434;

@@ -23,6 +23,12 @@ struct TSettings {
     int DimY = 360;
     uint8_t NumOnion = 0;
     bool OnionAhead = false;
+    // Onion skins tinted, those before the edit frame in one colour and those
+    // after it in another, rather than grey; and fainter with distance.
+    bool OnionTinted = true;
+    TColor OnionColourBefore = 0x0000E0; // red
+    TColor OnionColourAfter = 0x00A000;  // green
+    bool OnionFades = true;
     QString Language = QStringLiteral("English");
     bool ShowHandles = true;
     bool ShowCamera = false;

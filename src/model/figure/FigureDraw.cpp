@@ -20,9 +20,10 @@ constexpr qint64 KeptLayerPixels = 4 * 1024 * 1024;
 
 // Draws ABody opaque into an offscreen layer covering AExtent on the device, then
 // lays the layer onto the canvas at the given transparency, so that overlapping
-// parts of the body do not show through each other.
+// parts of the body do not show through each other. A nonzero ATint colours the
+// whole layer, as onion skins are.
 void DrawThroughLayer(QPainter& ACanvas, const TRectF& AExtent, uint8_t ATrans, QImage* AKept,
-                      const std::function<void(QPainter&)>& ABody) {
+                      const std::function<void(QPainter&)>& ABody, TAlphaColor ATint = 0) {
     QImage Own;
     QImage& ALayer = AKept ? *AKept : Own;
     const QTransform Matrix = ACanvas.worldTransform();
@@ -46,6 +47,12 @@ void DrawThroughLayer(QPainter& ACanvas, const TRectF& AExtent, uint8_t ATrans, 
         Layer.setRenderHints(ACanvas.renderHints());
         Layer.setWorldTransform(Matrix * QTransform::fromTranslate(-Pixels.Left, -Pixels.Top));
         ABody(Layer);
+        if (ATint != 0) {
+            // Every pixel drawn takes the tint, keeping its coverage.
+            Layer.resetTransform();
+            Layer.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            Layer.fillRect(QRect(QPoint(0, 0), Size), QColor::fromRgba(ATint));
+        }
     }
     ACanvas.save();
     ACanvas.resetTransform();
@@ -83,15 +90,17 @@ bool OffDevice(const QPainter& ACanvas, const QRectF& ABox) {
 }
 } // namespace
 
-void TFigure::Draw(QPainter& ACanvas, const TDrawOptions& AOptions, uint8_t AGreyTrans) const {
+void TFigure::Draw(QPainter& ACanvas, const TDrawOptions& AOptions, uint8_t AGreyTrans,
+                   TAlphaColor ATint) const {
     Guarded("TFigure.Draw", [&] {
         TDrawLayers* Layers = AOptions.Layers;
         const uint8_t Trans = AGreyTrans != 0 ? AGreyTrans : FTrans;
-        if (Trans == 0)
+        if (Trans == 0 && ATint == 0)
             DrawFigureBody(ACanvas, Layers);
         else if (Trans != 255)
-            DrawThroughLayer(ACanvas, FExtentF, Trans, Layers ? &Layers->Figure : nullptr,
-                             [&](QPainter& ALayer) { DrawFigureBody(ALayer, Layers); });
+            DrawThroughLayer(
+                ACanvas, FExtentF, Trans, Layers ? &Layers->Figure : nullptr,
+                [&](QPainter& ALayer) { DrawFigureBody(ALayer, Layers); }, ATint);
         if (AOptions.ShowFigBoxes) {
             const double Scale = ACanvas.worldTransform().m11();
             ACanvas.save();

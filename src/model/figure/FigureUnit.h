@@ -71,8 +71,10 @@ public:
     void GetFigureTypeAsFigure(TFigureType& AFigTypeOut) const;
     void SetFigureColor(uint32_t ACol, uint8_t ATrans, bool DoTrans, bool DoNotDefault);
 
-    // Drawing. A nonzero AGreyTrans replaces the figure's own transparency for this call.
-    void Draw(QPainter& ACanvas, const TDrawOptions& AOptions = {}, uint8_t AGreyTrans = 0) const;
+    // Drawing. A nonzero AGreyTrans replaces the figure's own transparency for this
+    // call, and a nonzero ATint draws the whole figure in that one colour (onion skins).
+    void Draw(QPainter& ACanvas, const TDrawOptions& AOptions = {}, uint8_t AGreyTrans = 0,
+              TAlphaColor ATint = 0) const;
     void DrawSegment(uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;
     // Draws segment ASeg as described by T, which may differ from the type's own
     // (the builder's highlight draws it in another colour).
