@@ -13,12 +13,14 @@
 #include "editor/canvas/CanvasRenderer.h"
 #include "editor/canvas/EditCanvas.h"
 #include "editor/canvas/ZoomImageUnit.h"
+#include "model/app/Settings.h"
 #include "session/EditSession.h"
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -104,6 +106,40 @@ void BM_ArrowKeyRepeat(benchmark::State& AState) {
     }
 }
 
+// The editor's redraw with the selected figure's nine onion skins each way, tinted
+// against grey, by turns over 200 figures: the time is the tinted one's, and
+// "ratio" compares the two.
+void BM_TintedOnionRedraw(benchmark::State& AState) {
+    TEditorScene Scene(1);
+    TFigures& Frame = Scene.Session.EditFrame();
+    // Nine frames each way of the crowd, the selected figure a little further on in each.
+    for (int F = 0; F < 19; ++F) {
+        Frame.Figures[105].Move({4, 0});
+        Scene.Session.Frames().AddFrame();
+    }
+    Scene.Session.Frames().SelectFrame(9, TFrameSelect::Single);
+    Scene.Session.EditFrame().SelectFigure(105, true);
+    Settings().NumOnion = 9;
+    Settings().OnionAhead = true;
+    double Tinted = 0, Grey = 0;
+    bool TintFirst = false;
+    for (auto _ : AState) {
+        TintFirst = !TintFirst;
+        for (const bool Tint : {TintFirst, !TintFirst}) {
+            Settings().OnionTinted = Tint;
+            const auto Start = std::chrono::steady_clock::now();
+            Scene.Canvas.DrawFigures();
+            const double Seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+            (Tint ? Tinted : Grey) += Seconds;
+            if (Tint)
+                AState.SetIterationTime(Seconds);
+        }
+    }
+    AState.counters["skins"] = double(Scene.Canvas.Renderer.Onions.size());
+    AState.counters["ratio"] = Tinted / Grey;
+}
+
 void BM_CanvasFullRedraw(benchmark::State& AState) {
     TEditorScene Scene(float(AState.range(0)) / 100);
     for (auto _ : AState)
@@ -111,6 +147,7 @@ void BM_CanvasFullRedraw(benchmark::State& AState) {
 }
 } // namespace
 
+BENCHMARK(BM_TintedOnionRedraw)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_CanvasFullRedraw)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ArrowKeyRepeat)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullRedraw)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
