@@ -6,6 +6,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
+#include <libavutil/mem.h>
 }
 
 void TAvFrameFree::operator()(AVFrame* AFrame) const {
@@ -60,6 +61,10 @@ public:
     TFfmpegLayer() {
         // The libraries' notes and statistics are not for the user; errors are reported by what failed.
         av_log_set_level(AV_LOG_ERROR);
+        // A file may state any size for a part of it, and some readers allocate what
+        // it states. No block Movra needs comes near this (an 8000-pixel-high frame
+        // takes 455 MB), so a larger one is refused rather than exhausting memory.
+        av_max_alloc(size_t(600) << 20);
     }
     std::unique_ptr<TLayerSoundDecoder> NewSoundDecoder() const override {
         return std::make_unique<TFfmpegSoundDecoder>();
