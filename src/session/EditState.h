@@ -44,4 +44,6 @@ struct TEditState {
     // The track as last written beside KeptSoundPath, which a save need not write again.
     TSoundTrack KeptSound;
     QString KeptSoundPath;
+    // A sound beside the open animation that could not be read: no save deletes it.
+    QString UnreadSoundPath;
 };

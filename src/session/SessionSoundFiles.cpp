@@ -48,8 +48,9 @@ void TSessionSound::Keep(std::unique_ptr<TReplacementFile> APrepared, const QStr
         APrepared->Commit();
         // The samples can now be read again from beside the animation.
         Track.SourcePath = QFileInfo(Path).absoluteFilePath();
-    } else if (Track.Empty() && QFile::exists(Path)) {
-        // Left, it would bring a removed sound back when the animation opens.
+    } else if (Track.Empty() && Path != FState.UnreadSoundPath && QFile::exists(Path)) {
+        // Left, it would bring a removed or replaced sound back when the animation
+        // opens. One that could not be read stays for the user to look at.
         QFile::remove(Path);
     }
     FState.KeptSound = Track;
@@ -58,11 +59,13 @@ void TSessionSound::Keep(std::unique_ptr<TReplacementFile> APrepared, const QStr
 
 void TSessionSound::ReadBeside(const QString& AMvxPath) {
     const QString Path = SoundPathBeside(AMvxPath);
+    FState.UnreadSoundPath.clear();
     if (!FState.SoundFiles || !QFile::exists(Path))
         return;
     TSoundTrack Track;
     QString Error;
     if (!FState.SoundFiles->Read(Path, Track, Error)) {
+        FState.UnreadSoundPath = Path;
         Asker().Inform(Phrase(TPhraseType::SUnreadable).arg(Error), TTone::Warning);
         return;
     }

@@ -159,6 +159,11 @@ TEST_F(SoundFilesSessionTest, ASoundThatCannotBeWrittenOrReadLosesNothing) {
     EXPECT_TRUE(Session.Sound().Track().Empty());
     ASSERT_EQ(Asked->Told.size(), 1);
     EXPECT_TRUE(Asked->Told[0].contains("not a sound")) << Asked->Told[0].toStdString();
+    // Saved again, the animation leaves the sound it could not read for the user to look at.
+    Session.Frames().AddFrame();
+    Session.Files().Save();
+    ASSERT_TRUE(Session.Saved());
+    EXPECT_TRUE(QFile::exists(Beside("walk.mvx")));
 
     // The earlier edition keeps no sound: it neither reads nor writes one.
     TEditSession Legacy(TEdition::Legacy);
