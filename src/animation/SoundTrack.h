@@ -56,6 +56,11 @@ struct TSoundTrack {
     static TSoundTrack FromSamples(std::vector<int16_t> ASamples, const QString& ASourceName);
 
     bool Empty() const { return !Samples || Samples->empty(); }
+    // The same samples, placed and named alike.
+    bool SameAs(const TSoundTrack& AOther) const {
+        return Samples == AOther.Samples && StartFrame == AOther.StartFrame && Volume == AOther.Volume &&
+               Muted == AOther.Muted && SourceName == AOther.SourceName && SourcePath == AOther.SourcePath;
+    }
     int64_t SampleFrames() const { return Samples ? int64_t(Samples->size()) / TrackChannels : 0; }
     // The sample frame heard at the start of played frame APlayed, at AFrameRate
     // frames a second; below 0 before the sound starts.

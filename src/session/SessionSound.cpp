@@ -20,11 +20,6 @@ private:
 
     TSoundTrack FOther;
 };
-
-bool SameTrack(const TSoundTrack& A, const TSoundTrack& B) {
-    return A.Samples == B.Samples && A.StartFrame == B.StartFrame && A.Volume == B.Volume &&
-           A.Muted == B.Muted && A.SourcePath == B.SourcePath;
-}
 } // namespace
 
 const TSoundTrack& TSessionSound::Track() const {
@@ -70,7 +65,7 @@ void TSessionSound::Remove() {
 }
 
 void TSessionSound::Change(TPhraseType APhrase, TSoundTrack ATrack) {
-    if (SameTrack(ATrack, FState.Project.Sound) || (ATrack.Empty() && Track().Empty()))
+    if (ATrack.SameAs(FState.Project.Sound) || (ATrack.Empty() && Track().Empty()))
         return;
     {
         const TEditSession::TFrameStep Step(FSession, APhrase);

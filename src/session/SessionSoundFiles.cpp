@@ -15,13 +15,6 @@
 
 #include <stdexcept>
 
-namespace {
-bool SamePlacement(const TSoundTrack& A, const TSoundTrack& B) {
-    return A.Samples == B.Samples && A.StartFrame == B.StartFrame && A.Volume == B.Volume &&
-           A.Muted == B.Muted && A.SourceName == B.SourceName;
-}
-} // namespace
-
 void TSessionSound::UseSoundFiles(const TSoundFiles* AFiles) {
     FState.SoundFiles = AFiles;
 }
@@ -30,7 +23,7 @@ std::unique_ptr<TReplacementFile> TSessionSound::PrepareKeeping(const QString& A
     const TSoundTrack& Track = FState.Project.Sound;
     const QString Path = SoundPathBeside(AMvxPath);
     if (!FState.SoundFiles || Track.Empty() ||
-        (Path == FState.KeptSoundPath && SamePlacement(Track, FState.KeptSound) && QFile::exists(Path)))
+        (Path == FState.KeptSoundPath && Track.SameAs(FState.KeptSound) && QFile::exists(Path)))
         return nullptr;
     auto File = std::make_unique<TReplacementFile>(Path);
     QString Error;

@@ -1,9 +1,9 @@
 #include "export/video/VideoLayer.h"
 
+#include "model/core/ProgramModule.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
-#include <QLibrary>
 
 #include <atomic>
 
@@ -27,23 +27,15 @@ QStringList ModulePlaces() {
 }
 
 TLoadResult Load() {
-    QString Problem = QStringLiteral("the module is not installed");
-    for (const QString& Place : ModulePlaces()) {
-        if (!QFileInfo::exists(Place))
-            continue;
-        // Never unloaded: the layer and what it hands out live until the program ends.
-        QLibrary Module(Place);
-        if (!Module.load()) {
-            Problem = Module.errorString();
-            continue;
-        }
-        const auto Entry = reinterpret_cast<TVideoLayerEntry>(Module.resolve(VideoLayerEntryName));
-        if (const TVideoLayer* Layer = Entry ? Entry(VideoLayerInterface) : nullptr) {
-            Loaded = true;
-            return {Layer, {}};
-        }
-        Problem = QStringLiteral("%1 is from another build").arg(Place);
+    QString Problem;
+    const auto Entry =
+        reinterpret_cast<TVideoLayerEntry>(LoadProgramModule(ModulePlaces(), VideoLayerEntryName, Problem));
+    if (const TVideoLayer* Layer = Entry ? Entry(VideoLayerInterface) : nullptr) {
+        Loaded = true;
+        return {Layer, {}};
     }
+    if (Entry)
+        Problem = QStringLiteral("the module is from another build");
     return {nullptr, QStringLiteral("The video libraries could not be loaded: %1").arg(Problem)};
 }
 } // namespace
