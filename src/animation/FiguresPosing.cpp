@@ -8,6 +8,7 @@
 #include "model/core/ErrorLog.h"
 #include "model/figure/FigureTypeRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -256,6 +257,53 @@ void TFigures::MoveVertex(uint16_t AFig, uint16_t AVertex, TPointF APos, bool Do
             for (const uint16_t Child : Figure.FigVertices[Vertex].Attach)
                 Pending.push_back({Child, 0});
         }
+    });
+}
+
+bool TFigures::ReachSegment(uint16_t AFig, uint16_t ASeg, TPointF APos) {
+    return Guarded("TFigures.ReachSegment", false, [&] {
+        TFigure& Figure = Figures.at(AFig);
+        const TFigureType& Type = Figure.Type();
+        const TSegment& Seg = Type.Segments.at(ASeg);
+        const int16_t Parent = Type.Vertices.at(Seg.Anchor).SegmentsEndPoint;
+        if (Parent < 0 || Seg.Static || Type.Segments.at(Parent).Static || Figure.Attachment.Attached ||
+            Figure.NumSegAttach > 0 || Figure.Scale() == 0)
+            return false;
+        const auto At = [&Figure](uint16_t AVertex) {
+            const TPointF P = Figure.FigVertices.at(AVertex).Point;
+            return std::pair<double, double>(P.X, P.Y);
+        };
+        const auto [Hx, Hy] = At(Type.Segments[Parent].Anchor);
+        const auto [Kx, Ky] = At(Seg.Anchor);
+        const auto [Ex, Ey] = At(Seg.EndPoint);
+        // The chords: a bent segment turns as its chord does.
+        const double A = std::hypot(Kx - Hx, Ky - Hy), B = std::hypot(Ex - Kx, Ey - Ky);
+        if (A == 0 || B == 0)
+            return false;
+        double Tx = APos.X - Hx, Ty = APos.Y - Hy;
+        double D = std::hypot(Tx, Ty);
+        if (D == 0) {
+            Tx = Ex - Hx;
+            Ty = Ey - Hy;
+            D = std::hypot(Tx, Ty);
+            if (D == 0)
+                return false;
+        }
+        const double Ux = Tx / D, Uy = Ty / D;
+        D = std::clamp(D, std::abs(A - B), A + B);
+        // The joint stays on the side of the line from start to end where it was.
+        const double Side = (Ex - Hx) * (Ky - Hy) - (Ey - Hy) * (Kx - Hx) < 0 ? -1 : 1;
+        const double Cos = std::clamp((A * A + D * D - B * B) / (2 * A * D), -1.0, 1.0);
+        const double Turn = Side * std::acos(Cos);
+        const double KneeAngle = std::atan2(Uy, Ux) + Turn;
+        RotateSegments(AFig, uint16_t(Parent), WrapAngle(KneeAngle - std::atan2(Ky - Hy, Kx - Hx)), false,
+                       true);
+        const auto [Nx, Ny] = At(Seg.Anchor);
+        const auto [Fx, Fy] = At(Seg.EndPoint);
+        const double Goal = std::atan2(Hy + Uy * D - Ny, Hx + Ux * D - Nx);
+        RotateSegments(AFig, ASeg, WrapAngle(Goal - std::atan2(Fy - Ny, Fx - Nx)), false, true);
+        RecomputeExtent(AFig);
+        return true;
     });
 }
 

@@ -114,6 +114,12 @@ public:
     void SetSegmentGeometry(uint16_t AFig, uint16_t ASeg, double AAngle, double ABend, float ALength,
                             bool Recursive, bool IsEditMode);
     void MoveVertex(uint16_t AFig, uint16_t AVertex, TPointF APos, bool DoBend);
+    // The reach drag: turns segment ASeg and the segment it hangs from so that
+    // ASeg's end lies on APos, or as near as full reach allows on the line to it.
+    // The parent's start, both lengths and the side the joint between them points
+    // to stay. False, changing nothing, where it does not apply: a segment on
+    // the origin, a static one, a figure joined to others.
+    bool ReachSegment(uint16_t AFig, uint16_t ASeg, TPointF APos);
     void ResetSelectedPose();
 
     // Moving and arranging the selection

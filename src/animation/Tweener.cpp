@@ -132,6 +132,13 @@ void TTweener::Prepare(int AFrameNum) {
         FAnyJoined = false;
         for (const TFigure& F : Key.Figures)
             FAnyJoined = FAnyJoined || F.Attachment.Attached;
+        FTweened.assign(Key.NumFigures(), OnlyFigureID < 0);
+        if (OnlyFigureID >= 0) {
+            const int Only = Key.FindID(OnlyFigureID, -1, -1, -1);
+            if (Only >= 0)
+                for (const uint16_t F : Key.JoinedTree(Key.RootOf(uint16_t(Only))))
+                    FTweened[F] = true;
+        }
         if (AFrameNum + 1 >= N || FTweenCount <= 1)
             return;
         const TFigures& Next = *FFrames[std::size_t(AFrameNum) + 1];
@@ -143,7 +150,7 @@ void TTweener::Prepare(int AFrameNum) {
         const TCounts Counts{Before ? Before->FrameTween() : 0, FTweenCount, After ? Next.FrameTween() : 0};
         for (uint16_t I = 0; I < Key.NumFigures(); ++I) {
             const TFigure& F = Key.Figures[I];
-            if (F.Next >= Next.NumFigures() || Next.Figures[F.Next].FigType() != F.FigType())
+            if (!FTweened[I] || F.Next >= Next.NumFigures() || Next.Figures[F.Next].FigType() != F.FigType())
                 continue;
             const TFigure& G = Next.Figures[F.Next];
             std::vector<double> PrevValues, NextValues;
@@ -243,7 +250,7 @@ bool TTweener::Tween(const TFigures& AFrame1, const TFigures& AFrame2, bool DoEx
         }
         if (FAnyJoined)
             for (uint16_t I = 0; I < Count; ++I)
-                if (!TweenFrame.Figures[I].Attachment.Attached)
+                if (FTweened[I] && !TweenFrame.Figures[I].Attachment.Attached)
                     TweenFrame.PositionAttachedFigure(I);
         if (!FCamera.A.empty()) {
             TCamera& Camera = TweenFrame.Camera;

@@ -315,3 +315,90 @@ TEST_F(ManipulationTest, CameraBakedIntoTheFigures) {
     EXPECT_TRUE(PointNear(Frame.Figures[1].FigVertices[3].Point, Seen.x(), Seen.y(), 1e-3));
     EXPECT_NEAR(Frame.Figures[1].Scale(), 0.5, 1e-6);
 }
+
+TEST_F(ManipulationTest, ReachPutsTheFootOnThePointerKeepingLengthsAndKneeSide) {
+    // Figure 0's leg: thigh 8 from the hip (vertex 0), shin 10 below it, 50 long each.
+    const uint16_t Thigh = 8, Shin = 10;
+    const struct {
+        double Knee;    // the shin's turn from the thigh before the drag
+        double Bend;    // the shin's bend
+        TPointF Offset; // the pointer from the hip
+        bool PastReach;
+    } Cases[] = {
+        {0.6, 0, {30, 60}, false},     {-0.6, 0, {30, 60}, false},  {0.6, 0, {-40, 20}, false},
+        {-0.9, 0, {0, 15}, false},     {0.6, 0.5, {20, 70}, false}, {0.6, 0, {150, 100}, true},
+        {-0.6, 0.5, {-90, -90}, true}, {0, 0, {10, 80}, false},
+    };
+    for (const auto& Case : Cases) {
+        FillFrame(Project(), Frame, {1});
+        TFigure& Figure = Frame.Figures[0];
+        Figure.SetRelativeAngle(Shin, Case.Knee);
+        Figure.FigSegments[Shin].Bend = Case.Bend;
+        Figure.CalcPointsFromAngles(Figure.FigVertices[0].Point);
+        const TPointF Hip = StartOf(0, Thigh);
+        const auto Cross = [&] {
+            const TPointF K = StartOf(0, Shin), E = EndOf(0, Shin);
+            return (double(E.X) - Hip.X) * (double(K.Y) - Hip.Y) -
+                   (double(E.Y) - Hip.Y) * (double(K.X) - Hip.X);
+        };
+        const double SideBefore = Cross();
+        const double Chord = std::hypot(double(EndOf(0, Shin).X) - StartOf(0, Shin).X,
+                                        double(EndOf(0, Shin).Y) - StartOf(0, Shin).Y);
+        std::vector<double> Relative;
+        for (uint16_t S = 0; S < Figure.FigSegments.size(); ++S)
+            Relative.push_back(Figure.GetRelativeAngle(S));
+        std::vector<float> Lengths;
+        for (const TFigSegment& S : Figure.FigSegments)
+            Lengths.push_back(S.Length);
+        const TPointF Head = Figure.FigVertices[4].Point, Hand = Figure.FigVertices[7].Point;
+
+        const TPointF Pointer = Hip + Case.Offset;
+        ASSERT_TRUE(Frame.ReachSegment(0, Shin, Pointer));
+        const double Reach = std::hypot(double(Case.Offset.X), double(Case.Offset.Y));
+        const double Along = Case.PastReach ? 50 + Chord : Reach;
+        const TPointF Foot = EndOf(0, Shin);
+        EXPECT_TRUE(PointNear(Foot, Hip.X + Case.Offset.X * Along / Reach,
+                              Hip.Y + Case.Offset.Y * Along / Reach, 1e-3))
+            << Case.Offset.X << ", " << Case.Offset.Y;
+        // The hip stays, the thigh and shin keep their lengths, the knee its side.
+        EXPECT_EQ(StartOf(0, Thigh).X, Hip.X);
+        EXPECT_NEAR(std::hypot(double(StartOf(0, Shin).X) - Hip.X, double(StartOf(0, Shin).Y) - Hip.Y), 50,
+                    1e-3);
+        for (uint16_t S = 0; S < Figure.FigSegments.size(); ++S) {
+            EXPECT_NEAR(Figure.FigSegments[S].Length, Lengths[S], 1e-9);
+            if (S != Thigh && S != Shin) {
+                EXPECT_NEAR(Figure.GetRelativeAngle(S), Relative[S], 1e-9) << S;
+            }
+        }
+        // Past reach the leg is straight, with no side to keep.
+        if (SideBefore != 0 && !Case.PastReach) {
+            EXPECT_GT(Cross() * SideBefore, 0) << Case.Knee;
+        }
+        EXPECT_EQ(Figure.FigVertices[4].Point, Head);
+        EXPECT_EQ(Figure.FigVertices[7].Point, Hand);
+        EXPECT_TRUE(FrameConsistent(Frame));
+    }
+}
+
+TEST_F(ManipulationTest, ReachLeavesWhatItCannotPoseToTheUsualDrag) {
+    FillFrame(Project(), Frame, {1, 2});
+    const auto Pose = [this] {
+        std::vector<TPointF> Points;
+        for (const TFigure& F : Frame.Figures)
+            for (const TFigVertex& V : F.FigVertices)
+                Points.push_back(V.Point);
+        return Points;
+    };
+    const auto Before = Pose();
+    // The thigh hangs from the origin; the head is static.
+    EXPECT_FALSE(Frame.ReachSegment(0, 8, {0, 0}));
+    EXPECT_FALSE(Frame.ReachSegment(0, 3, {0, 0}));
+    // Joined figures, parent and child alike.
+    Frame.StartAttaching(1);
+    ASSERT_TRUE(Frame.AttachFigure(1, 0, 7, false));
+    const auto Joined = Pose();
+    EXPECT_FALSE(Frame.ReachSegment(0, 10, {0, 0}));
+    EXPECT_FALSE(Frame.ReachSegment(1, 10, {0, 0}));
+    EXPECT_EQ(Pose(), Joined);
+    EXPECT_NE(Before, Joined);
+}

@@ -15,8 +15,8 @@ protected:
     TToolbarFrame& Bar() { return *Form->Toolbar; }
     // The button of a tool.
     QToolButton* ButtonOf(TTool ATool) {
-        for (int I = 0; I < ToolButtonCount; ++I)
-            if (ToolButtons[I] == ATool)
+        for (int I = 0; I < Bar().ButtonCount(); ++I)
+            if (Bar().ToolAt(I) == ATool)
                 return Bar().Button(I);
         return nullptr;
     }
@@ -38,6 +38,10 @@ TEST(Tools, PressingReleasesWhatCannotWorkAlongside) {
         {ttRotate, ttScale, true, ttRotate | ttScale},
         {ttStretch | ttBend | ttEditMode | ttIsolate, ttRotate, true, ttRotate},
         {ttSnap | ttBend, ttBend, false, ttSnap},
+        {ttStretch | ttSnap | ttPath | ttGhosts, ttReach, true, ttReach | ttSnap | ttPath | ttGhosts},
+        {ttRotate | ttScale | ttIsolate, ttReach, true, ttReach},
+        {ttReach | ttGhosts, ttBend, true, ttBend | ttGhosts},
+        {ttReach, ttPath, true, ttReach | ttPath},
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(PressTool(Case.Before, Case.Tool, Case.Pressed), Case.After)
@@ -64,7 +68,7 @@ TEST_F(ToolbarTest, ShowsHidesAndMovesAndKeepsItsPlace) {
     QWidget* BarWidget = Bar().Bar();
     Bar().SetShown(true);
     Bar().SetAlign(1);
-    EXPECT_EQ(BarWidget->x(), (Surface->width() - TToolbarFrame::BarWidth) / 2);
+    EXPECT_EQ(BarWidget->x(), (Surface->width() - BarWidget->width()) / 2);
     // Left, right, centre, left again.
     for (const int Expected : {0, 2, 1, 0}) {
         QTest::mouseClick(Bar().AlignButton(), Qt::LeftButton);

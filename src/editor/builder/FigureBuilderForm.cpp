@@ -75,7 +75,7 @@ TFigureBuilderForm::TFigureBuilderForm(TEditSession& ASession, QWidget* AParent)
     connect(Toolbar, &TToolbarFrame::AlignChanged, this,
             [](int AAlign) { Settings().AlignToolbarB = uint8_t(AAlign); });
     connect(Toolbar, &TToolbarFrame::ButtonChanged, this, [this](int AIndex, bool APressed) {
-        if (ToolButtons[AIndex] == ttEditMode && FBuilder.EditMode != APressed)
+        if (Toolbar->ToolAt(AIndex) == ttEditMode && FBuilder.EditMode != APressed)
             EditModeAction->trigger();
     });
     BindToolTip(Toolbar->Button(2), TPhraseType::BToolSnap);

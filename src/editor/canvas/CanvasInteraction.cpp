@@ -51,7 +51,10 @@ void TCanvasInteraction::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifier
             StartDrag = true;
         } else {
             FHandleDrag = FEditFrame.HandleAtPosition(P, FView.Scale(), FOptions);
-            if (FHandleDrag.Handle <= -2) {
+            if (FHandleDrag.Handle > -2 && (Tools & ttPath) && FHost.PathHandleClicked) {
+                FHost.PathHandleClicked(FHandleDrag);
+                FHandleDrag = {0, -2};
+            } else if (FHandleDrag.Handle <= -2) {
                 FSelectBoxShown = true;
                 for (TFigure& Figure : FEditFrame.Figures)
                     Figure.InSelectBox = false;
@@ -149,10 +152,16 @@ void TCanvasInteraction::DragTick() {
                 FDragFigureMoved = true;
                 FHost.FigureStatus();
             } else {
-                const bool Snap = Tools & ttSnap;
-                FEditFrame.RotateFigureSegment(Fig, uint16_t(FHandleDrag.Handle), P, FDoSnapLength && Snap,
-                                               FDoSnapBend && Snap, FView.Scale(),
-                                               GetRotateKeys(FBending, Tools), &FLatches);
+                const uint16_t Seg = uint16_t(FHandleDrag.Handle);
+                const TRotateKeys Keys = GetRotateKeys(FBending, Tools);
+                // The reach drag where it applies; a bend or a held Ctrl or Alt drags as usual.
+                const bool Reached = (Tools & ttReach) && !(Keys & (rkBend | rkCtrl | rkAlt)) &&
+                                     FEditFrame.ReachSegment(Fig, Seg, P);
+                if (!Reached) {
+                    const bool Snap = Tools & ttSnap;
+                    FEditFrame.RotateFigureSegment(Fig, Seg, P, FDoSnapLength && Snap, FDoSnapBend && Snap,
+                                                   FView.Scale(), Keys, &FLatches);
+                }
                 FHost.SegmentStatus(FHandleDrag.Handle);
             }
         } else {

@@ -34,6 +34,8 @@ struct TCanvasHost {
     std::function<bool()> Playing;
     // A handle pressed: true when joining takes the press.
     std::function<bool(THandleRef)> TryJoinToHandle;
+    // A handle clicked with the Path tool: its vertex's path is shown or cleared.
+    std::function<void(THandleRef)> PathHandleClicked;
     // A drag ended that moved figures by their origin, or the camera.
     std::function<void(bool AOriginMoved, bool ACameraMoved)> ApplyDragToSelectedFrames;
 };

@@ -3,6 +3,7 @@
 #include "animation/FrameDraw.h"
 #include "animation/Player.h"
 #include "animation/Project.h"
+#include "editor/canvas/MotionOverlay.h"
 #include "model/core/Common.h"
 #include "model/objects/BackgroundRegistry.h"
 
@@ -143,6 +144,7 @@ void TCanvasRenderer::DrawFigures(const TFigures& AEditFrame) {
     }
     Painter.drawImage(0, 0, FGhost);
     Painter.setWorldTransform(FView);
+    DrawGhosts(Painter, Ghosts);
     const TDrawOptions Drawn = Drawing();
     for (const uint16_t F : AEditFrame.DrawOrder) {
         if (F == OnionFigure)
@@ -150,6 +152,7 @@ void TCanvasRenderer::DrawFigures(const TFigures& AEditFrame) {
                 Onion.Figure->Draw(Painter, Drawn, Onion.GreyTrans, Onion.Tint);
         AEditFrame.Figures[F].Draw(Painter, Drawn);
     }
+    DrawMotionPath(Painter, Path, PathToPage * FView);
     AEditFrame.DrawHandles(Painter, Drawn);
     DrawOverlays(Painter, AEditFrame, true);
 }
@@ -181,8 +184,9 @@ bool TCanvasRenderer::RecursiveReDraw(const TFigures& AEditFrame, uint16_t AFig,
 bool TCanvasRenderer::ReDrawFigure(const TFigures& AEditFrame, uint16_t AFig, const TRect& AOldExtent) {
     const bool Joins = std::any_of(AEditFrame.Figures.begin(), AEditFrame.Figures.end(),
                                    [](const TFigure& F) { return F.NumSegAttach > 0; });
-    if (!Onions.empty() || AEditFrame.NumSelected() > 1 || FView.m11() < 1 || Joins ||
-        Options.HandleMaxRadius > ExtentHandleRadius || AFig >= AEditFrame.NumFigures()) {
+    if (!Onions.empty() || !Ghosts.empty() || !Path.empty() || AEditFrame.NumSelected() > 1 ||
+        FView.m11() < 1 || Joins || Options.HandleMaxRadius > ExtentHandleRadius ||
+        AFig >= AEditFrame.NumFigures()) {
         DrawFigures(AEditFrame);
         return false;
     }

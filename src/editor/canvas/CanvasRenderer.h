@@ -7,8 +7,10 @@
 
 #include "animation/FiguresUnit.h"
 #include "animation/FrameRenderer.h"
+#include "animation/MotionPreview.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QTransform>
 
 class TPlayer;
@@ -50,6 +52,13 @@ public:
     };
     std::vector<TOnion> Onions;
     int OnionFigure = -1;
+    // The in-betweens after the edit frame, as outlines in page coordinates,
+    // drawn under the figures.
+    std::vector<QPainterPath> Ghosts;
+    // A vertex's path through the played frames, as their cameras show it, drawn
+    // over the figures; PathToPage maps it onto the page (the edit frame's camera).
+    std::vector<TMotionPathPoint> Path;
+    QTransform PathToPage;
 
     void DrawFigures(const TFigures& AEditFrame);
     // One tick of playback: the player's next frame drawn over the canvas, which

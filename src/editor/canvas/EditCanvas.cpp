@@ -1,6 +1,7 @@
 #include "editor/canvas/EditCanvas.h"
 
 #include "animation/FrameListOps.h"
+#include "editor/canvas/MotionOverlay.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "model/app/KeyState.h"
 #include "model/app/Settings.h"
@@ -34,6 +35,7 @@ TEditCanvas::TEditCanvas(TZoomImage& AImage, TEditSession& ASession, QObject* AP
         const bool MoveOrigin = KeyState().IsKeyDown(Qt::Key_R) || (Interaction->Tools & ttEditMode);
         return FSession.Figures().TryJoinToHandle(AHandle, MoveOrigin);
     };
+    Host.PathHandleClicked = [this](THandleRef AHandle) { ToggleMotionPath(AHandle); };
     Interaction = new TCanvasInteraction(FSession.EditFrame(), FSession.Project().Doc, Image.View(),
                                          Renderer.Options, std::move(Host), this);
     ConnectImage();
@@ -43,6 +45,16 @@ TEditCanvas::TEditCanvas(TZoomImage& AImage, TEditSession& ASession, QObject* AP
         Redraw();
     });
     connect(&FSession, &TEditSession::OneFigureChanged, this, &TEditCanvas::ReDrawFigure);
+    // The path goes by the stored frames; another project has other figures.
+    const auto PathStale = [this] { FPathStale = true; };
+    connect(&FSession, &TEditSession::FramesChanged, this, PathStale);
+    connect(&FSession, &TEditSession::TweensChanged, this, PathStale);
+    connect(&FSession, &TEditSession::EditFrameChanged, this, PathStale);
+    connect(&FSession, &TEditSession::FigureTypesChanged, this, PathStale);
+    connect(&FSession, &TEditSession::ProjectReplaced, this, [this] {
+        FPathFigureID = -1;
+        Renderer.Path.clear();
+    });
 }
 
 void TEditCanvas::ConnectImage() {
@@ -151,6 +163,8 @@ void TEditCanvas::DrawFigures() {
     SyncDrawOptions();
     Renderer.SetView(Image.View().Transform());
     UpdateOnions();
+    UpdateGhosts();
+    UpdateMotionPath();
     Renderer.DrawFigures(FSession.EditFrame());
     Image.Surface()->update();
 }
@@ -158,6 +172,11 @@ void TEditCanvas::DrawFigures() {
 void TEditCanvas::ReDrawFigure(uint16_t AFig, const TRect& AOldExtent) {
     if (FFrozen)
         return;
+    // The ghosts follow the pose live.
+    if (Interaction->Tools & ttGhosts) {
+        DrawFigures();
+        return;
+    }
     Renderer.SetView(Image.View().Transform());
     Renderer.ReDrawFigure(FSession.EditFrame(), AFig, AOldExtent);
     Image.Surface()->update();
@@ -191,6 +210,37 @@ void TEditCanvas::UpdateOnions() {
         for (int J = std::min(N, TOnions::MaxOnions); J >= 1; --J)
             Add(Editing + J, Found.Next[J - 1], J, S.OnionColourAfter);
     Renderer.OnionFigure = EditFrame.EditSelected[0];
+}
+
+void TEditCanvas::UpdateGhosts() {
+    Renderer.Ghosts.clear();
+    const std::unique_ptr<TFigures> Key = FSession.EditFrameAsStored();
+    if ((Interaction->Tools & ttGhosts) && Key)
+        Renderer.Ghosts = InBetweenGhosts(FSession.Project().Doc, *Key, FSession.EditingFrame());
+}
+
+void TEditCanvas::ToggleMotionPath(THandleRef AHandle) {
+    const TFigures& Frame = FSession.EditFrame();
+    if (AHandle.Figure >= Frame.NumFigures() || AHandle.Handle < -1)
+        return;
+    const TFigure& Figure = Frame.Figures[AHandle.Figure];
+    const uint16_t Vertex = AHandle.Handle == -1 ? 0 : Figure.Type().Segments.at(AHandle.Handle).EndPoint;
+    const bool Shown = FPathFigureID == Figure.ID && FPathVertex == Vertex;
+    FPathFigureID = Shown ? -1 : Figure.ID;
+    FPathVertex = Vertex;
+    FPathStale = true;
+    DrawFigures();
+}
+
+void TEditCanvas::UpdateMotionPath() {
+    const TDocument& Doc = FSession.Project().Doc;
+    if (FPathFigureID < 0) {
+        Renderer.Path.clear();
+    } else if (FPathStale) {
+        Renderer.Path = MotionPath(Doc, FPathFigureID, FPathVertex);
+    }
+    FPathStale = false;
+    Renderer.PathToPage = FSession.EditFrame().Camera.Transform(Doc.Area());
 }
 
 bool TEditCanvas::eventFilter(QObject* AWatched, QEvent* AEvent) {

@@ -43,6 +43,11 @@ public:
     void CopyHandleFromAdjacentFrame(bool ANext);
     // The view widens to take in a camera outside the animation area.
     void UpdateCanvasDim(bool ARedraw);
+    // Shows the path of the handle's vertex through the animation, or clears it
+    // when it is the one shown.
+    void ToggleMotionPath(THandleRef AHandle);
+    // The figure ID and vertex whose path is shown; ID -1 for none.
+    std::pair<int32_t, uint16_t> MotionPathVertex() const { return {FPathFigureID, FPathVertex}; }
 
 signals:
     void ZoomChanged();
@@ -70,8 +75,14 @@ private:
     // The canvas draws as the settings say.
     void SyncDrawOptions();
     void UpdateOnions();
+    void UpdateGhosts();
+    void UpdateMotionPath();
 
     TEditSession& FSession;
     bool FFrozen = false;
     bool FMouseOver = false;
+    int32_t FPathFigureID = -1;
+    uint16_t FPathVertex = 0;
+    // The frames changed since the path was worked out.
+    bool FPathStale = false;
 };

@@ -30,37 +30,51 @@ protected:
 };
 
 struct TToolLook {
+    TTool Tool;
     const char* Glyph;
     TPhraseType Hint;
 };
-// In the order of ToolButtons.
-constexpr TToolLook Looks[ToolButtonCount] = {
-    {"\u21D4", TPhraseType::MToolStretch}, {"\u2312", TPhraseType::MToolBend},
-    {"\u2295", TPhraseType::MToolSnap},    {"\u270E", TPhraseType::MToolEditMode},
-    {"\u25CE", TPhraseType::MToolIsolate}, {"\u21BB", TPhraseType::MToolRotate},
-    {"\u2922", TPhraseType::MToolScale},
+constexpr TToolLook Looks[] = {
+    {ttStretch, "\u21D4", TPhraseType::MToolStretch}, {ttBend, "\u2312", TPhraseType::MToolBend},
+    {ttSnap, "\u2295", TPhraseType::MToolSnap},       {ttEditMode, "\u270E", TPhraseType::MToolEditMode},
+    {ttIsolate, "\u25CE", TPhraseType::MToolIsolate}, {ttRotate, "\u21BB", TPhraseType::MToolRotate},
+    {ttScale, "\u2922", TPhraseType::MToolScale},     {ttReach, "\u2316", TPhraseType::MToolReach},
+    {ttPath, "\u223F", TPhraseType::MToolPath},       {ttGhosts, "\u2261", TPhraseType::MToolGhosts},
 };
+
+const TToolLook& LookOf(TTool ATool) {
+    for (const TToolLook& Look : Looks)
+        if (Look.Tool == ATool)
+            return Look;
+    return Looks[0];
+}
+
+constexpr int ButtonWidth = 30;
 
 constexpr int SlideMilliseconds = 200;
 } // namespace
 
-TToolbarFrame::TToolbarFrame(QWidget* AHost) : QObject(AHost), FHost(AHost) {
+TToolbarFrame::TToolbarFrame(QWidget* AHost, std::span<const TTool> ATools)
+    : QObject(AHost), FHost(AHost), FToolList(ATools.begin(), ATools.end()) {
     FBar = new TToolBarBack(AHost);
     FBar->setObjectName(QStringLiteral("ToolBar"));
-    FBar->resize(BarWidth, BarHeight);
+    // The margins with some room to spare, two pixels between the buttons, the position button last.
+    const int Buttons = int(FToolList.size()) + 1;
+    FBar->resize(21 + Buttons * ButtonWidth + (Buttons - 1) * 2, BarHeight);
     auto* Row = new QHBoxLayout(FBar);
     Row->setContentsMargins(6, 2, 6, 2);
     Row->setSpacing(2);
-    for (int I = 0; I < ToolButtonCount; ++I) {
+    for (int I = 0; I < int(FToolList.size()); ++I) {
+        const TToolLook& Look = LookOf(FToolList[I]);
         auto* Button = new QToolButton(FBar);
-        Button->setText(QString::fromUtf8(Looks[I].Glyph));
-        BindToolTip(Button, Looks[I].Hint);
+        Button->setText(QString::fromUtf8(Look.Glyph));
+        BindToolTip(Button, Look.Hint);
         Button->setCheckable(true);
         Button->setAutoRaise(true);
         Button->setFocusPolicy(Qt::NoFocus);
-        Button->setFixedSize(30, 28);
+        Button->setFixedSize(ButtonWidth, 28);
         connect(Button, &QToolButton::clicked, this, [this, I](bool APressed) { ButtonClick(I, APressed); });
-        FButtons[I] = Button;
+        FButtons.push_back(Button);
         Row->addWidget(Button);
     }
     FAlignButton = new QToolButton(FBar);
@@ -69,7 +83,7 @@ TToolbarFrame::TToolbarFrame(QWidget* AHost) : QObject(AHost), FHost(AHost) {
     BindToolTip(FAlignButton, TPhraseType::MToolPosition);
     FAlignButton->setAutoRaise(true);
     FAlignButton->setFocusPolicy(Qt::NoFocus);
-    FAlignButton->setFixedSize(30, 28);
+    FAlignButton->setFixedSize(ButtonWidth, 28);
     // Left, then right, then the centre.
     connect(FAlignButton, &QToolButton::clicked, this, [this] {
         SetAlign(FAlign == 0 ? 2 : FAlign == 2 ? 1 : 0);
@@ -96,17 +110,23 @@ TToolbarFrame::TToolbarFrame(QWidget* AHost) : QObject(AHost), FHost(AHost) {
 
 void TToolbarFrame::SetTools(TTools AValue) {
     FTools = AValue;
-    for (int I = 0; I < ToolButtonCount; ++I)
-        FButtons[I]->setChecked(FTools & ToolButtons[I]);
+    for (std::size_t I = 0; I < FButtons.size(); ++I)
+        FButtons[I]->setChecked(FTools & FToolList[I]);
 }
 
 void TToolbarFrame::ButtonClick(int AIndex, bool APressed) {
     const TTools Before = FTools;
-    SetTools(PressTool(FTools, ToolButtons[AIndex], APressed));
-    for (int I = 0; I < ToolButtonCount; ++I)
-        if (I != AIndex && (Before & ToolButtons[I]) && !(FTools & ToolButtons[I]))
+    SetTools(::PressTool(FTools, FToolList[AIndex], APressed));
+    for (int I = 0; I < int(FButtons.size()); ++I)
+        if (I != AIndex && (Before & FToolList[I]) && !(FTools & FToolList[I]))
             emit ButtonChanged(I, false);
     emit ButtonChanged(AIndex, APressed);
+}
+
+void TToolbarFrame::PressTool(TTool ATool, bool APressed) {
+    for (int I = 0; I < int(FToolList.size()); ++I)
+        if (FToolList[I] == ATool)
+            ButtonClick(I, APressed);
 }
 
 void TToolbarFrame::SetShown(bool AValue) {
@@ -144,7 +164,7 @@ void TToolbarFrame::MakeInvisible(bool AIsVisible) {
 }
 
 int TToolbarFrame::BarLeft() const {
-    const int Free = std::max(0, FHost->width() - BarWidth);
+    const int Free = std::max(0, FHost->width() - FBar->width());
     return FAlign == 0 ? 0 : FAlign == 1 ? Free / 2 : Free;
 }
 

@@ -1,16 +1,16 @@
 #pragma once
 
-// The floating toolbar over the canvas: seven latching tools that stand in for
-// the modifier keys, a button that moves the bar left, right or to the centre,
-// and a small button that slides the bar out of sight and back. The bar and its
-// show button are children of the host; the rest of the host's top edge stays
-// the canvas's own, for the mouse too.
+// The floating toolbar over the canvas: latching tools that stand in for the
+// modifier keys (and, in the main window, the posing aids), a button that moves the bar left, right or to the
+// centre, and a small button that slides the bar out of sight and back. The bar and its show button are
+// children of the host; the rest of the host's top edge stays the canvas's own, for the mouse too.
 
 #include "editor/canvas/Tools.h"
 
 #include <QObject>
 
-#include <array>
+#include <span>
+#include <vector>
 
 class QPropertyAnimation;
 class QToolButton;
@@ -19,10 +19,10 @@ class QWidget;
 class TToolbarFrame : public QObject {
     Q_OBJECT
 public:
-    static constexpr int BarWidth = 275;
     static constexpr int BarHeight = 32;
 
-    explicit TToolbarFrame(QWidget* AHost);
+    // ATools: the buttons, left to right.
+    explicit TToolbarFrame(QWidget* AHost, std::span<const TTool> ATools = ToolButtons);
 
     TTools Tools() const { return FTools; }
     void SetTools(TTools AValue);
@@ -36,7 +36,11 @@ public:
     void MakeInvisible(bool AIsVisible);
 
     QWidget* Bar() const { return FBar; }
+    int ButtonCount() const { return int(FButtons.size()); }
     QToolButton* Button(int AIndex) const { return FButtons[AIndex]; }
+    TTool ToolAt(int AIndex) const { return FToolList[AIndex]; }
+    // Turns a tool on or off as its button would.
+    void PressTool(TTool ATool, bool APressed);
     QToolButton* AlignButton() const { return FAlignButton; }
     QToolButton* ShowToolbarButton() const { return FShowButton; }
 
@@ -52,7 +56,8 @@ protected:
 private:
     QWidget* FHost;
     QWidget* FBar;
-    std::array<QToolButton*, ToolButtonCount> FButtons{};
+    std::vector<TTool> FToolList;
+    std::vector<QToolButton*> FButtons;
     QToolButton* FAlignButton;
     QToolButton* FShowButton;
     QPropertyAnimation* FSlide;

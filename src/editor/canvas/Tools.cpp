@@ -14,6 +14,11 @@ TTools PressTool(TTools ATools, TTool ATool, bool APressed) {
         Released |= ttEditMode;
     if (ATool & (ttRotate | ttScale))
         Released |= ttStretch | ttBend | ttEditMode | ttIsolate;
+    constexpr TTools DragTools = ttStretch | ttBend | ttEditMode | ttIsolate | ttRotate | ttScale;
+    if (ATool == ttReach)
+        Released |= DragTools;
+    if (ATool & DragTools)
+        Released |= ttReach;
     return TTools((ATools & ~Released) | ATool);
 }
 

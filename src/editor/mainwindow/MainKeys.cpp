@@ -115,6 +115,9 @@ bool TMainKeys::LetterKey(const QKeyEvent& AEvent) {
     case Qt::Key_I:
         FCommands.SegmentInput.InputSegmentValues();
         return true;
+    case Qt::Key_G:
+        FCommands.ToggleGhosts();
+        return true;
     default:
         return false;
     }

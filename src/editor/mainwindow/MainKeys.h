@@ -32,6 +32,8 @@ public:
         TFrameListController& FrameList;
         // Add Frame, or Store Frame.
         std::function<void()> AddFrame;
+        // The in-between ghosts on or off, as the toolbar's button.
+        std::function<void()> ToggleGhosts;
     };
 
     TMainKeys(const TMainParts& AParts, TCommands ACommands);

@@ -65,7 +65,7 @@ TMainForm::TMainForm(QWidget* AParent) : QMainWindow(AParent) {
     EditImage = new TZoomImage(Central);
     EditImage->setObjectName(QStringLiteral("EditImage"));
     Canvas = new TEditCanvas(*EditImage, FSession, this);
-    Toolbar = new TToolbarFrame(EditImage->Surface());
+    Toolbar = new TToolbarFrame(EditImage->Surface(), EditorToolButtons);
     Playback = new TPlaybackController(*Canvas, FSession, this);
     Timeline = new TTimeline(Central);
     Timeline->setObjectName(QStringLiteral("Timeline"));
@@ -149,8 +149,10 @@ void TMainForm::BuildControllers() {
     WindowSettings = new TWindowSettings(*FParts, *PlaybackPanel, std::move(Placed));
     connect(WindowSettings, &TWindowSettings::SettingsChanged, this, &TMainForm::SettingsChanged);
     connect(WindowSettings, &TWindowSettings::SizeChosen, this, &TMainForm::SetAnimationDimensions);
-    FKeys = new TMainKeys(*FParts, {*Scenery, *View, *Builder, *SegmentInput, *FigureControls, *FrameList,
-                                    [this] { NextFrameButtonClick(); }});
+    FKeys =
+        new TMainKeys(*FParts, {*Scenery, *View, *Builder, *SegmentInput, *FigureControls, *FrameList,
+                                [this] { NextFrameButtonClick(); },
+                                [this] { Toolbar->PressTool(ttGhosts, !(Toolbar->Tools() & ttGhosts)); }});
 }
 
 void TMainForm::ConnectCanvas() {
@@ -187,8 +189,11 @@ void TMainForm::ConnectCanvas() {
 void TMainForm::ConnectToolbar() {
     Toolbar->SetTools(ttSnap);
     Canvas->Interaction->Tools = ttSnap;
-    connect(Toolbar, &TToolbarFrame::ButtonChanged, this,
-            [this] { Canvas->Interaction->Tools = Toolbar->Tools(); });
+    connect(Toolbar, &TToolbarFrame::ButtonChanged, this, [this](int AIndex) {
+        Canvas->Interaction->Tools = Toolbar->Tools();
+        if (Toolbar->ToolAt(AIndex) == ttGhosts)
+            Canvas->DrawFigures();
+    });
     connect(Toolbar, &TToolbarFrame::ShownChanged, this,
             [](bool AShown) { Settings().ShowToolbarM = AShown; });
     connect(Toolbar, &TToolbarFrame::AlignChanged, this,

@@ -478,6 +478,12 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
     {TPhraseType::OOnionBefore, "OOnionBefore", "Before"},
     {TPhraseType::OOnionAfter, "OOnionAfter", "After"},
     {TPhraseType::OOnionFade, "OOnionFade", "Fainter further away"},
+    {TPhraseType::MToolReach, "MToolReach",
+     "Reach: drag a hand or foot, and the limb bends to follow (two segments)"},
+    {TPhraseType::MToolPath, "MToolPath",
+     "Motion Path: click a joint to show the path it takes; click it again to clear it"},
+    {TPhraseType::MToolGhosts, "MToolGhosts",
+     "In-between Ghosts: show the in-betweens up to the next key frame (G)"},
 }};
 
 constexpr bool PhraseTableIsOrdered() {

@@ -440,6 +440,9 @@ enum class TPhraseType : uint16_t {
     OOnionBefore,
     OOnionAfter,
     OOnionFade,
+    MToolReach,
+    MToolPath,
+    MToolGhosts,
 };
 
-inline constexpr int PhraseCount = 434;
+inline constexpr int PhraseCount = 437;

@@ -145,6 +145,29 @@ void TFigure::DrawOutlinePass(QPainter& ACanvas) const {
     }
 }
 
+void TFigure::AddSkeleton(QPainterPath& APath) const {
+    const TFigureType& Type = this->Type();
+    for (uint16_t S = 0; S < FigSegments.size() && S < Type.Segments.size(); ++S) {
+        const TSegment& T = Type.Segments[S];
+        const TFigSegment& F = FigSegments[S];
+        if (T.Thickness == 0 && T.Kind != TSegmentKind::image && T.Kind != TSegmentKind::circleFill &&
+            T.Kind != TSegmentKind::text)
+            continue;
+        const TPointF P1 = FigVertices.at(T.Anchor).Point;
+        const TPointF P2 = FigVertices.at(T.EndPoint).Point;
+        if (T.IsCircle()) {
+            const double R = double(F.Length) * FScale / 2;
+            APath.addEllipse((Q(P1) + Q(P2)) / 2, R, R);
+        } else if (std::abs(F.Bend) >= MinBend && T.Kind != TSegmentKind::image &&
+                   T.Kind != TSegmentKind::text) {
+            APath.addPath(SegmentArc(P1, double(F.Length) * FScale, F.Bend, F.Angle));
+        } else {
+            APath.moveTo(Q(P1));
+            APath.lineTo(Q(P2));
+        }
+    }
+}
+
 void TFigure::DrawSegment(uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const {
     DrawSegmentAs(Type().Segments.at(ASeg), ASeg, ACanvas, IsOutline);
 }

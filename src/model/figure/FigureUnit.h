@@ -9,6 +9,7 @@
 #include "model/figure/FigurePose.h"
 
 class QPainter;
+class QPainterPath;
 class TFigureType;
 class TFigureTypeRegistry;
 struct TObjectRef;
@@ -76,6 +77,9 @@ public:
     void Draw(QPainter& ACanvas, const TDrawOptions& AOptions = {}, uint8_t AGreyTrans = 0,
               TAlphaColor ATint = 0) const;
     void DrawSegment(uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;
+    // Adds the visible segments' centre lines and circles to APath: the thin
+    // outline that stands for the figure where a full drawing would hide the pose.
+    void AddSkeleton(QPainterPath& APath) const;
     // Draws segment ASeg as described by T, which may differ from the type's own
     // (the builder's highlight draws it in another colour).
     void DrawSegmentAs(const TSegment& T, uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;

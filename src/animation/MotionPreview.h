@@ -1,0 +1,29 @@
+#pragma once
+
+// What the canvas shows of the motion around a pose: the in-betweens the
+// tweener will make after a key frame, and the path one vertex takes through
+// every played frame.
+
+#include "animation/Document.h"
+
+#include <functional>
+#include <vector>
+
+// Calls AEach with each in-between after key frame AKeyIndex of ADoc, in order,
+// as if that frame held AKey (with AKey's tween count) instead of what is
+// stored: the edit frame's live pose. None after the last frame; ADoc is unchanged.
+void ForEachInBetween(const TDocument& ADoc, const TFigures& AKey, int32_t AKeyIndex,
+                      const std::function<void(const TFigures&)>& AEach);
+
+struct TMotionPathPoint {
+    TPointF Pos;
+    // A key frame's own played frame.
+    bool Key = false;
+    // Continues the line from the point before; false after frames without the figure.
+    bool Joined = false;
+};
+
+// Where vertex AVertex of the figure with ID AFigureID lies in every played
+// frame of ADoc, as that frame's camera shows it. Frames without the figure
+// leave a gap.
+std::vector<TMotionPathPoint> MotionPath(const TDocument& ADoc, int32_t AFigureID, uint16_t AVertex);

@@ -1,0 +1,24 @@
+#pragma once
+
+// The posing aids over the canvas: the in-betweens after the edit frame as
+// faint outlines (ghosts), and the path one vertex takes through the animation.
+
+#include "animation/MotionPreview.h"
+
+#include <QPainterPath>
+#include <QTransform>
+
+#include <vector>
+
+class QPainter;
+
+// One outline per in-between after key frame AKeyIndex of ADoc, posed from AKey.
+std::vector<QPainterPath> InBetweenGhosts(const TDocument& ADoc, const TFigures& AKey, int32_t AKeyIndex);
+
+// Under the painter's page transform, in hairlines that stay one pixel wide.
+void DrawGhosts(QPainter& APainter, const std::vector<QPainterPath>& AGhosts);
+
+// A thin line through the points, a dot on each and a larger one on key frames.
+// AToDevice maps the points to the painter's device; dots keep their size on screen.
+void DrawMotionPath(QPainter& APainter, const std::vector<TMotionPathPoint>& APath,
+                    const QTransform& AToDevice);
