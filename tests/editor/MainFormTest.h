@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include <cmath>
 #include <memory>
@@ -73,6 +74,30 @@ protected:
                 return;
             }
         FAIL() << "no menu item " << Phrase(APhrase).toStdString();
+    }
+
+    QWidget* Surface() const { return Form->EditImage->Surface(); }
+    // The canvas pixel of a page point.
+    QPoint At(TPointF APage) const {
+        const TPointF P = Form->EditImage->View().PageToImage(APage);
+        return QPoint(int(std::floor(P.X)), int(std::floor(P.Y)));
+    }
+    // Presses at one page point, moves through the others with a drag tick each, and releases.
+    void Drag(std::initializer_list<TPointF> APath, Qt::MouseButton AButton = Qt::LeftButton,
+              Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+        auto It = APath.begin();
+        QTest::mousePress(Surface(), AButton, AModifiers, At(*It));
+        QPoint Last = At(*It);
+        for (++It; It != APath.end(); ++It) {
+            Last = At(*It);
+            // The move carries the keys held, as the system's moves do.
+            QMouseEvent Move(QEvent::MouseMove, Last, Surface()->mapToGlobal(Last), Qt::NoButton, AButton,
+                             AModifiers);
+            QCoreApplication::sendEvent(Surface(), &Move);
+            Form->Canvas->Interaction->DragTick();
+            Form->Canvas->Interaction->SelectBoxTick();
+        }
+        QTest::mouseRelease(Surface(), AButton, AModifiers, Last);
     }
 
     std::unique_ptr<TMainForm> Form;
