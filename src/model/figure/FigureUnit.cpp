@@ -2,6 +2,7 @@
 
 #include "model/core/Common.h"
 #include "model/core/ErrorLog.h"
+#include "model/core/VectorState.h"
 #include "model/figure/DrawOptions.h"
 #include "model/figure/FigureTypeRegistry.h"
 
@@ -166,6 +167,7 @@ void TFigure::PlaceEndVertex(const TFigureType& AType, uint16_t ASeg) {
 }
 
 void TFigure::CalcPointsFromAngles(TPointF AVertex0) {
+    ClearUpperVectorState();
     Guarded("TFigure.CalcPointsFromAngles", [&] {
         const TFigureType& Type = this->Type();
         const uint16_t Count = Type.NumSegments();
