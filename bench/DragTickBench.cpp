@@ -188,6 +188,8 @@ void BM_ReachTick(benchmark::State& AState) {
 // The editor's full redraw with the ghosts of a key frame with ten in-betweens
 // (every figure walking and swinging its arms) against the same redraw without
 // them, by turns: the time is the one with ghosts, and "ratio" compares the two.
+// Argument 1: the ghosts of the one selected figure, as posing shows them;
+// 0: nothing selected, so every figure's.
 void BM_GhostsRedraw(benchmark::State& AState) {
     TEditorScene Scene(0.5f);
     TEditSession& Session = Scene.Session;
@@ -200,6 +202,8 @@ void BM_GhostsRedraw(benchmark::State& AState) {
     Session.Frames().AddFrame();
     Session.Frames().SetFrameTween(0, 11, false);
     Session.Frames().SelectFrame(0, TFrameSelect::Single);
+    if (AState.range(0) == 0)
+        Session.EditFrame().SelectNone();
     double With = 0, Without = 0;
     bool GhostsFirst = false;
     for (auto _ : AState) {
@@ -229,7 +233,9 @@ const TDocument& PathDocument() {
             TFigures& Frame = *D.Frames[K];
             FillStickFrame(
                 Project.FigureTypes, Frame, 20,
-                [K](int I) { return TPointF{float(40 + 60 * I + (K % 40)), float(300 + 10 * (K % 3))}; },
+                [K](int I) {
+                    return TPointF{float(40 + 60 * I + (K % 40)), float(300 + 10 * (K % 3))};
+                },
                 [K](TFigure& AFigure, int) { AFigure.SetRelativeAngle(4, 0.1 * (K % 7)); });
             Frame.Camera.Pos = {float(K % 50), 0};
             Frame.SetFrameTween(K + 1 < 1000 ? 10 : 1);
@@ -269,7 +275,7 @@ void BM_CanvasFullRedraw(benchmark::State& AState) {
 
 BENCHMARK(BM_TintedOnionRedraw)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_ReachTick)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(BM_GhostsRedraw)->Unit(benchmark::kMicrosecond)->UseManualTime();
+BENCHMARK(BM_GhostsRedraw)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_MotionPathCompute)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MotionPathRedraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasFullRedraw)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -6,7 +6,8 @@
 #include <memory>
 
 void ForEachInBetween(const TDocument& ADoc, const TFigures& AKey, int32_t AKeyIndex,
-                      const std::function<void(const TFigures&)>& AEach) {
+                      const std::function<void(const TFigures&)>& AEach,
+                      const std::vector<int32_t>& AOnlyIDs) {
     const int32_t N = ADoc.NumFrames();
     if (AKeyIndex < 0 || AKeyIndex + 1 >= N || AKey.FrameTween() < 2)
         return;
@@ -25,6 +26,7 @@ void ForEachInBetween(const TDocument& ADoc, const TFigures& AKey, int32_t AKeyI
     const std::size_t Key = std::size_t(AKeyIndex - First);
     TTweener Tweener(Window);
     Tweener.ForceLinear = ADoc.TweenLinear;
+    Tweener.OnlyFigureIDs = AOnlyIDs;
     Tweener.Prepare(int(Key));
     bool More = true;
     while (More) {

@@ -11,9 +11,11 @@
 
 // Calls AEach with each in-between after key frame AKeyIndex of ADoc, in order,
 // as if that frame held AKey (with AKey's tween count) instead of what is
-// stored: the edit frame's live pose. None after the last frame; ADoc is unchanged.
+// stored: the edit frame's live pose. With AOnlyIDs, only those figures (and
+// the ones joined with them) move. None after the last frame; ADoc is unchanged.
 void ForEachInBetween(const TDocument& ADoc, const TFigures& AKey, int32_t AKeyIndex,
-                      const std::function<void(const TFigures&)>& AEach);
+                      const std::function<void(const TFigures&)>& AEach,
+                      const std::vector<int32_t>& AOnlyIDs = {});
 
 struct TMotionPathPoint {
     TPointF Pos;

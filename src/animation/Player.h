@@ -39,7 +39,7 @@ public:
     void ForceTweenRestart() { FTweenNum = 0; }
     void SetForceLinear(bool AValue) { FTweener.ForceLinear = AValue; }
     // In-betweens move only the figure of this ID and those joined with it (-1: every figure).
-    void SetOnlyFigure(int32_t AID) { FTweener.OnlyFigureID = AID; }
+    void SetOnlyFigure(int32_t AID) { FTweener.OnlyFigureIDs = {AID}; }
 
     // The frames are drawn; off, in-betweens get their extents for being stored instead.
     bool DoDraw = true;

@@ -132,10 +132,10 @@ void TTweener::Prepare(int AFrameNum) {
         FAnyJoined = false;
         for (const TFigure& F : Key.Figures)
             FAnyJoined = FAnyJoined || F.Attachment.Attached;
-        FTweened.assign(Key.NumFigures(), OnlyFigureID < 0);
-        if (OnlyFigureID >= 0) {
-            const int Only = Key.FindID(OnlyFigureID, -1, -1, -1);
-            if (Only >= 0)
+        FTweened.assign(Key.NumFigures(), OnlyFigureIDs.empty());
+        for (const int32_t ID : OnlyFigureIDs) {
+            const int Only = Key.FindID(ID, -1, -1, -1);
+            if (Only >= 0 && !FTweened[Only])
                 for (const uint16_t F : Key.JoinedTree(Key.RootOf(uint16_t(Only))))
                     FTweened[F] = true;
         }

@@ -33,10 +33,10 @@ public:
 
     // Straight interpolation everywhere.
     bool ForceLinear = false;
-    // When set (not -1), only the figure of this ID and the figures joined with
-    // it are tweened; the others keep the key frame's pose. A motion path asks
-    // for no more.
-    int32_t OnlyFigureID = -1;
+    // When not empty, only the figures of these IDs and the figures joined with
+    // them are tweened; the others keep the key frame's pose. A motion path and
+    // the selected figures' ghosts ask for no more.
+    std::vector<int32_t> OnlyFigureIDs;
     TFigures TweenFrame;
     double TweenRatio() const { return FTweenRatio; }
 
@@ -54,5 +54,5 @@ private:
     std::vector<TTweenChain> FChains; // by figure of the key frame; empty: no partner
     TTweenChain FCamera;
     bool FAnyJoined = false;
-    std::vector<bool> FTweened; // by figure of the key frame, under OnlyFigureID
+    std::vector<bool> FTweened; // by figure of the key frame, under OnlyFigureIDs
 };

@@ -63,8 +63,9 @@ TEST_F(PosingAidsTest, GhostsShowTheInBetweensAndFollowADrag) {
     EXPECT_GT(BluePixels(), Without + 200);
     // Evenly spread between the two poses, left to right.
     for (std::size_t K = 1; K < Ghosts.size(); ++K)
-        EXPECT_GT(Ghosts[K].boundingRect().center().x(), Ghosts[K - 1].boundingRect().center().x());
-    const double FirstBefore = Ghosts[0].boundingRect().center().x();
+        EXPECT_GT(Ghosts[K].Curves.boundingRect().center().x(),
+                  Ghosts[K - 1].Curves.boundingRect().center().x());
+    const double FirstBefore = Ghosts[0].Curves.boundingRect().center().x();
 
     // Dragging the figure by its origin moves the in-betweens with it, live.
     const TPointF Origin = Vertex(0);
@@ -74,7 +75,8 @@ TEST_F(PosingAidsTest, GhostsShowTheInBetweensAndFollowADrag) {
                      Qt::NoModifier);
     QCoreApplication::sendEvent(Surface(), &Move);
     Form->Canvas->Interaction->DragTick();
-    EXPECT_NEAR(Ghosts[0].boundingRect().center().x(), FirstBefore - 50, 2) << "five sixths of the move";
+    EXPECT_NEAR(Ghosts[0].Curves.boundingRect().center().x(), FirstBefore - 50, 2)
+        << "five sixths of the move";
     QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, To);
     EXPECT_EQ(Document().Frames[0]->Figures[0].FigVertices[0].Point, Origin) << "the frame is not stored";
 

@@ -8,6 +8,7 @@
 #include "animation/FiguresUnit.h"
 #include "animation/FrameRenderer.h"
 #include "animation/MotionPreview.h"
+#include "editor/canvas/MotionOverlay.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -54,7 +55,7 @@ public:
     int OnionFigure = -1;
     // The in-betweens after the edit frame, as outlines in page coordinates,
     // drawn under the figures.
-    std::vector<QPainterPath> Ghosts;
+    std::vector<TGhost> Ghosts;
     // A vertex's path through the played frames, as their cameras show it, drawn
     // over the figures; PathToPage maps it onto the page (the edit frame's camera).
     std::vector<TMotionPathPoint> Path;

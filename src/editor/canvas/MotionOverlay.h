@@ -5,6 +5,7 @@
 
 #include "animation/MotionPreview.h"
 
+#include <QLineF>
 #include <QPainterPath>
 #include <QTransform>
 
@@ -12,11 +13,19 @@
 
 class QPainter;
 
-// One outline per in-between after key frame AKeyIndex of ADoc, posed from AKey.
-std::vector<QPainterPath> InBetweenGhosts(const TDocument& ADoc, const TFigures& AKey, int32_t AKeyIndex);
+// One in-between's outline, in page coordinates.
+struct TGhost {
+    std::vector<QLineF> Lines;
+    QPainterPath Curves;
+};
+
+// One outline per in-between after key frame AKeyIndex of ADoc, posed from
+// AKey: of AKey's selected figures and those joined with them, as the onion
+// skins follow the selection, or of every figure when none is selected.
+std::vector<TGhost> InBetweenGhosts(const TDocument& ADoc, const TFigures& AKey, int32_t AKeyIndex);
 
 // Under the painter's page transform, in hairlines that stay one pixel wide.
-void DrawGhosts(QPainter& APainter, const std::vector<QPainterPath>& AGhosts);
+void DrawGhosts(QPainter& APainter, const std::vector<TGhost>& AGhosts);
 
 // A thin line through the points, a dot on each and a larger one on key frames.
 // AToDevice maps the points to the painter's device; dots keep their size on screen.

@@ -145,7 +145,7 @@ void TFigure::DrawOutlinePass(QPainter& ACanvas) const {
     }
 }
 
-void TFigure::AddSkeleton(QPainterPath& APath) const {
+void TFigure::AddSkeleton(std::vector<QLineF>& ALines, QPainterPath& ACurves) const {
     const TFigureType& Type = this->Type();
     for (uint16_t S = 0; S < FigSegments.size() && S < Type.Segments.size(); ++S) {
         const TSegment& T = Type.Segments[S];
@@ -157,13 +157,12 @@ void TFigure::AddSkeleton(QPainterPath& APath) const {
         const TPointF P2 = FigVertices.at(T.EndPoint).Point;
         if (T.IsCircle()) {
             const double R = double(F.Length) * FScale / 2;
-            APath.addEllipse((Q(P1) + Q(P2)) / 2, R, R);
+            ACurves.addEllipse((Q(P1) + Q(P2)) / 2, R, R);
         } else if (std::abs(F.Bend) >= MinBend && T.Kind != TSegmentKind::image &&
                    T.Kind != TSegmentKind::text) {
-            APath.addPath(SegmentArc(P1, double(F.Length) * FScale, F.Bend, F.Angle));
+            ACurves.addPath(SegmentArc(P1, double(F.Length) * FScale, F.Bend, F.Angle));
         } else {
-            APath.moveTo(Q(P1));
-            APath.lineTo(Q(P2));
+            ALines.emplace_back(Q(P1), Q(P2));
         }
     }
 }

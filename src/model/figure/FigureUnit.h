@@ -8,6 +8,7 @@
 #include "model/figure/DrawOptions.h"
 #include "model/figure/FigurePose.h"
 
+class QLineF;
 class QPainter;
 class QPainterPath;
 class TFigureType;
@@ -77,9 +78,10 @@ public:
     void Draw(QPainter& ACanvas, const TDrawOptions& AOptions = {}, uint8_t AGreyTrans = 0,
               TAlphaColor ATint = 0) const;
     void DrawSegment(uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;
-    // Adds the visible segments' centre lines and circles to APath: the thin
-    // outline that stands for the figure where a full drawing would hide the pose.
-    void AddSkeleton(QPainterPath& APath) const;
+    // The visible segments' centre lines, straight ones to ALines and arcs and
+    // circles to ACurves: the thin outline that stands for the figure where a
+    // full drawing would hide the pose.
+    void AddSkeleton(std::vector<QLineF>& ALines, QPainterPath& ACurves) const;
     // Draws segment ASeg as described by T, which may differ from the type's own
     // (the builder's highlight draws it in another colour).
     void DrawSegmentAs(const TSegment& T, uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;
