@@ -1,11 +1,14 @@
 // Makes the user guide's pictures from the real windows, on the offscreen
 // platform and with a home folder of its own:  movra_guide_shots FOLDER
-// Writes main-window.png, onion-skins.png, export.png, recovery.png,
-// figure-builder.png and sound.png.
+// Writes main-window.png, onion-skins.png, the posing aids (posing-onion.png,
+// posing-ghosts.png, posing-path.png, posing-reach.png), export.png,
+// recovery.png, figure-builder.png and sound.png.
 
 #include "Scenes.h"
 #include "builder/FigureBuilder.h"
 #include "editor/builder/FigureBuilderForm.h"
+#include "editor/canvas/EditCanvas.h"
+#include "editor/canvas/ToolbarFrame.h"
 #include "editor/canvas/ZoomImageUnit.h"
 #include "editor/dialogs/RecoveryForm.h"
 #include "editor/dialogs/VideoForm.h"
@@ -33,6 +36,100 @@ bool Shoot(QWidget& AWidget, const QDir& AFolder, const char* AName,
         return true;
     std::fprintf(stderr, "movra_guide_shots: could not write %s\n", AName);
     return false;
+}
+
+// The canvas around the first figure of the edit frame, widened by AMargin page units.
+bool ShootAroundFigure(TMainForm& AForm, const QDir& AFolder, const char* AName, float AMargin) {
+    AForm.Canvas->DrawFigures();
+    const TZoomView& View = AForm.EditImage->View();
+    const TRectF Around = AForm.Session().EditFrame().Figures[0].ExtentF();
+    const TPointF From = View.PageToImage({Around.Left - AMargin, Around.Top - AMargin});
+    const TPointF To = View.PageToImage({Around.Right + AMargin, Around.Bottom + AMargin / 2});
+    return Shoot(*AForm.EditImage->Surface(), AFolder, AName,
+                 QRect(QPoint(int(From.X), int(From.Y)), QPoint(int(To.X), int(To.Y))));
+}
+
+// Seeing the motion while posing, on the walk: tinted onion skins, the ghosts
+// of a six-tick tween, the hand's path, and a leg posed by its foot.
+bool ShootPosingAids(TMainForm& AForm, const QDir& AFolder) {
+    TEditSession& Session = AForm.Session();
+    TToolbarFrame& Tools = *AForm.Toolbar;
+    Settings().NumOnion = 3;
+    Settings().OnionAhead = true;
+    Session.Frames().SelectFrame(6, TFrameSelect::Single);
+    Session.EditFrame().SelectFigure(0, true);
+    bool Ok = ShootAroundFigure(AForm, AFolder, "posing-onion.png", 70);
+    Settings().NumOnion = 0;
+
+    // Both arms thrown up in key frame 5, not yet stored: the ghosts show them
+    // coming down to frame 6 over six ticks.
+    Session.Frames().SetFrameTween(5, 6, false);
+    Session.Frames().SelectFrame(5, TFrameSelect::Single);
+    TFigure& Raised = Session.EditFrame().Figures[0];
+    Raised.SetRelativeAngle(4, -0.5);
+    Raised.SetRelativeAngle(5, 0.5);
+    Raised.CalcPointsFromAngles(Raised.FigVertices[0].Point);
+    Raised.ComputeExtent(false);
+    Session.EditFrame().SelectFigure(0, true);
+    Tools.PressTool(ttGhosts, true);
+    Ok = ShootAroundFigure(AForm, AFolder, "posing-ghosts.png", 60) && Ok;
+    Tools.PressTool(ttGhosts, false);
+
+    const TZoomView& View = AForm.EditImage->View();
+    const auto Canvas = [&View](TPointF APage) {
+        const TPointF P = View.PageToImage(APage);
+        return QPoint(int(std::lround(P.X)), int(std::lround(P.Y)));
+    };
+    TCanvasInteraction& Pointer = *AForm.Canvas->Interaction;
+    const auto Click = [&](TPointF APage) {
+        Pointer.MouseDown(Qt::LeftButton, Qt::NoModifier, Canvas(APage));
+        Pointer.MouseUp(Qt::LeftButton, Qt::NoModifier, Canvas(APage));
+    };
+    // A wave: the first figure's arm goes up and down over the walk, four ticks a key.
+    Session.Frames().SelectFrame(0, TFrameSelect::Single);
+    for (int K = 0; K < 12; ++K) {
+        Session.Frames().SelectFrame(K, TFrameSelect::Single);
+        TFigure& Waving = Session.EditFrame().Figures[0];
+        Waving.SetRelativeAngle(4, -0.8 + 0.45 * std::sin(K * 1.2));
+        Waving.SetRelativeAngle(6, -0.9 + 0.5 * std::sin(K * 1.2 + 1));
+        Waving.CalcPointsFromAngles(Waving.FigVertices[0].Point);
+        Waving.ComputeExtent(false);
+        Session.SetFrameEdited(true);
+        Session.SetTweenBox(3);
+        Session.Frames().StoreEditedFrame(false, false);
+    }
+    Session.Frames().SelectFrame(0, TFrameSelect::Single);
+    Tools.PressTool(ttPath, true);
+    Click(Session.EditFrame().Figures[0].FigVertices[7].Point);
+    Tools.PressTool(ttPath, false);
+    AForm.Canvas->DrawFigures();
+    TRectF Walk = Session.EditFrame().Figures[0].ExtentF();
+    for (const TMotionPathPoint& Point : AForm.Canvas->Renderer.Path)
+        Walk = {std::min(Walk.Left, Point.Pos.X), std::min(Walk.Top, Point.Pos.Y),
+                std::max(Walk.Right, Point.Pos.X), std::max(Walk.Bottom, Point.Pos.Y)};
+    const TPointF From = View.PageToImage({Walk.Left - 20, Walk.Top - 20});
+    const TPointF To = View.PageToImage({Walk.Right + 20, Walk.Bottom + 20});
+    Ok = Shoot(*AForm.EditImage->Surface(), AFolder, "posing-path.png",
+               QRect(QPoint(int(From.X), int(From.Y)), QPoint(int(To.X), int(To.Y)))) &&
+         Ok;
+    Tools.PressTool(ttPath, true);
+    Click(Session.EditFrame().Figures[0].FigVertices[7].Point);
+    Tools.PressTool(ttPath, false);
+
+    // The right foot lifted forward, as for a step up, the knee bending of itself.
+    Tools.PressTool(ttReach, true);
+    const TFigure& Figure = Session.EditFrame().Figures[0];
+    const TPointF Foot = Figure.FigVertices[12].Point;
+    const TPointF Goal = Figure.FigVertices[0].Point + TPointF{26, 22};
+    Pointer.MouseDown(Qt::LeftButton, Qt::NoModifier, Canvas(Foot));
+    for (int Step = 1; Step <= 8; ++Step) {
+        Pointer.MouseMove(Qt::NoModifier, Canvas(Foot + (Goal - Foot) * (Step / 8.0f)));
+        Pointer.DragTick();
+    }
+    Pointer.MouseUp(Qt::LeftButton, Qt::NoModifier, Canvas(Goal));
+    Ok = ShootAroundFigure(AForm, AFolder, "posing-reach.png", 40) && Ok;
+    Tools.PressTool(ttReach, false);
+    return Ok;
 }
 
 // The copy a session that ended without saving would leave, saved last as APath.
@@ -88,6 +185,8 @@ int main(int argc, char** argv) {
     Ok = Shoot(*Form.EditImage->Surface(), Folder, "onion-skins.png",
                QRect(QPoint(int(From.X), int(From.Y)), QPoint(int(To.X), int(To.Y)))) &&
          Ok;
+
+    Ok = ShootPosingAids(Form, Folder) && Ok;
 
     Form.Exports->VideoOptions()->Reset(TExportFormat::efVideo);
     Form.Exports->VideoOptions()->show();

@@ -6,7 +6,7 @@
 #include <cmath>
 
 namespace {
-const QColor GhostColour(60, 100, 200, 140);
+const QColor GhostColour(30, 90, 220, 190);
 const QColor PathColour(230, 90, 20, 220);
 constexpr double KeyDotRadius = 3.5;
 } // namespace
@@ -37,11 +37,10 @@ void DrawGhosts(QPainter& APainter, const std::vector<TGhost>& AGhosts) {
     if (AGhosts.empty())
         return;
     APainter.save();
-    QPen Pen(GhostColour, 0);
+    QPen Pen(GhostColour, 1);
     Pen.setCosmetic(true);
     APainter.setPen(Pen);
     APainter.setBrush(Qt::NoBrush);
-    APainter.setRenderHint(QPainter::Antialiasing, false);
     for (const TGhost& Ghost : AGhosts) {
         APainter.drawLines(Ghost.Lines.data(), int(Ghost.Lines.size()));
         APainter.drawPath(Ghost.Curves);
