@@ -38,7 +38,7 @@ constexpr TToolLook Looks[] = {
     {ttStretch, "\u21D4", TPhraseType::MToolStretch}, {ttBend, "\u2312", TPhraseType::MToolBend},
     {ttSnap, "\u2295", TPhraseType::MToolSnap},       {ttEditMode, "\u270E", TPhraseType::MToolEditMode},
     {ttIsolate, "\u25CE", TPhraseType::MToolIsolate}, {ttRotate, "\u21BB", TPhraseType::MToolRotate},
-    {ttScale, "\u2922", TPhraseType::MToolScale},     {ttReach, "\u2316", TPhraseType::MToolReach},
+    {ttScale, "\u2922", TPhraseType::MToolScale},     {ttReach, "\u2197", TPhraseType::MToolReach},
     {ttPath, "\u223F", TPhraseType::MToolPath},       {ttGhosts, "\u2261", TPhraseType::MToolGhosts},
 };
 
