@@ -3,11 +3,12 @@
 #include "animation/Player.h"
 #include "animation/Tweener.h"
 
+#include <algorithm>
 #include <memory>
 
 void ForEachInBetween(const TDocument& ADoc, const TFigures& AKey, int32_t AKeyIndex,
-                      const std::function<void(const TFigures&)>& AEach,
-                      const std::vector<int32_t>& AOnlyIDs) {
+                      const std::function<void(const TFigures&)>& AEach, const std::vector<int32_t>& AOnlyIDs,
+                      int AMost) {
     const int32_t N = ADoc.NumFrames();
     if (AKeyIndex < 0 || AKeyIndex + 1 >= N || AKey.FrameTween() < 2)
         return;
@@ -28,9 +29,11 @@ void ForEachInBetween(const TDocument& ADoc, const TFigures& AKey, int32_t AKeyI
     Tweener.ForceLinear = ADoc.TweenLinear;
     Tweener.OnlyFigureIDs = AOnlyIDs;
     Tweener.Prepare(int(Key));
-    bool More = true;
-    while (More) {
-        More = Tweener.Tween(*Window[Key], *Window[Key + 1], false);
+    const int Count = AKey.FrameTween() - 1;
+    const int Step = (Count + std::max(AMost, 1) - 1) / std::max(AMost, 1);
+    for (int Made = Step; Made <= Count; Made += Step) {
+        Tweener.Skip(Step - 1);
+        Tweener.Tween(*Window[Key], *Window[Key + 1], false);
         AEach(Tweener.TweenFrame);
     }
 }
@@ -38,14 +41,14 @@ void ForEachInBetween(const TDocument& ADoc, const TFigures& AKey, int32_t AKeyI
 std::vector<TMotionPathPoint> MotionPath(const TDocument& ADoc, int32_t AFigureID, uint16_t AVertex) {
     std::vector<TMotionPathPoint> Path;
     const std::vector<int64_t> Starts = PlayedFrameStarts(ADoc.Frames);
-    Path.reserve(std::size_t(Starts.back()));
+    Path.reserve(std::size_t(std::min(Starts.back(), MaxMotionPathPoints)));
     TPlayer Player(ADoc.Frames);
     Player.SetForceLinear(ADoc.TweenLinear);
     Player.SetOnlyFigure(AFigureID);
     std::size_t NextKey = 0;
     int Guess = -1;
     bool Joined = false;
-    for (int64_t Tick = 0;; ++Tick) {
+    for (int64_t Tick = 0; Tick < MaxMotionPathPoints; ++Tick) {
         const bool More = Player.NextFrame();
         const TFigures* Frame = Player.Frame;
         if (!Frame)

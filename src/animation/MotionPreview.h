@@ -12,10 +12,11 @@
 // Calls AEach with each in-between after key frame AKeyIndex of ADoc, in order,
 // as if that frame held AKey (with AKey's tween count) instead of what is
 // stored: the edit frame's live pose. With AOnlyIDs, only those figures (and
-// the ones joined with them) move. None after the last frame; ADoc is unchanged.
+// the ones joined with them) move. Of more than AMost in-betweens, evenly
+// spread ones are made, at most AMost. None after the last frame; ADoc is unchanged.
 void ForEachInBetween(const TDocument& ADoc, const TFigures& AKey, int32_t AKeyIndex,
                       const std::function<void(const TFigures&)>& AEach,
-                      const std::vector<int32_t>& AOnlyIDs = {});
+                      const std::vector<int32_t>& AOnlyIDs = {}, int AMost = 65535);
 
 struct TMotionPathPoint {
     TPointF Pos;
@@ -25,7 +26,11 @@ struct TMotionPathPoint {
     bool Joined = false;
 };
 
+// A path goes no further than this many played frames (over two hours at 13
+// frames a second), so that a file with huge tween counts cannot stall the editor.
+inline constexpr int64_t MaxMotionPathPoints = 100000;
+
 // Where vertex AVertex of the figure with ID AFigureID lies in every played
-// frame of ADoc, as that frame's camera shows it. Frames without the figure
-// leave a gap.
+// frame of ADoc (up to MaxMotionPathPoints), as that frame's camera shows it.
+// Frames without the figure leave a gap.
 std::vector<TMotionPathPoint> MotionPath(const TDocument& ADoc, int32_t AFigureID, uint16_t AVertex);

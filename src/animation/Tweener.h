@@ -30,6 +30,9 @@ public:
     // frame after it into TweenFrame; true while more follow. DoExtent keeps
     // the figures' extents up to date.
     bool Tween(const TFigures& AFrame1, const TFigures& AFrame2, bool DoExtent);
+    // Passes over the next ACount in-betweens without making them; each one
+    // stands on its own, so the ones after come out the same.
+    void Skip(int ACount) { FTweenNum += ACount; }
 
     // Straight interpolation everywhere.
     bool ForceLinear = false;

@@ -165,3 +165,26 @@ TEST_F(MotionPreviewTest, PathIsTheVertexInEveryPlayedFrameThroughItsCamera) {
     EXPECT_TRUE(Gapped[9].Key);
     EXPECT_TRUE(MotionPath(Document(), 99, 0).empty());
 }
+
+TEST_F(MotionPreviewTest, HugeTweenCountsAreSampledAndCapped) {
+    // Twenty in-betweens shown as at most six: every fourth, as playback makes them.
+    Keys({21, 6, 1});
+    const auto Frames = Played(Document());
+    std::vector<std::vector<TPointF>> Sampled;
+    ForEachInBetween(
+        Document(), *Document().Frames[0], 0,
+        [&Sampled](const TFigures& AFrame) {
+            std::vector<TPointF> Points;
+            for (const TFigVertex& Vertex : AFrame.Figures[0].FigVertices)
+                Points.push_back(Vertex.Point);
+            Sampled.push_back(Points);
+        },
+        {}, 6);
+    ASSERT_EQ(Sampled.size(), 5u);
+    for (std::size_t K = 0; K < Sampled.size(); ++K)
+        ExpectSamePoints(Sampled[K], *Frames[4 * (K + 1)]);
+
+    // A file's largest counts: the path stops at its cap instead of growing with them.
+    Keys({65535, 65535, 1});
+    EXPECT_EQ(int64_t(MotionPath(Document(), 1, 0).size()), MaxMotionPathPoints);
+}

@@ -29,7 +29,7 @@ std::vector<TGhost> InBetweenGhosts(const TDocument& ADoc, const TFigures& AKey,
                 if (Shown[F])
                     AFrame.Figures[F].AddSkeleton(Ghost.Lines, Ghost.Curves);
         },
-        IDs);
+        IDs, MaxGhosts);
     return Ghosts;
 }
 

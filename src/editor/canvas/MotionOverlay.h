@@ -19,9 +19,13 @@ struct TGhost {
     QPainterPath Curves;
 };
 
+// At most this many ghosts are drawn: beyond it they would fill the space between.
+inline constexpr int MaxGhosts = 60;
+
 // One outline per in-between after key frame AKeyIndex of ADoc, posed from
-// AKey: of AKey's selected figures and those joined with them, as the onion
-// skins follow the selection, or of every figure when none is selected.
+// AKey (evenly spread ones, up to MaxGhosts): of AKey's selected figures and
+// those joined with them, as the onion skins follow the selection, or of every
+// figure when none is selected.
 std::vector<TGhost> InBetweenGhosts(const TDocument& ADoc, const TFigures& AKey, int32_t AKeyIndex);
 
 // Under the painter's page transform, in hairlines that stay one pixel wide.
