@@ -70,8 +70,9 @@ void DrawMotionPath(QPainter& APainter, const std::vector<TMotionPathPoint>& APa
                     const QTransform& AToDevice) {
     if (APath.empty())
         return;
-    // Frames closer than a pixel on screen look the same as one: each line, dot
-    // and key dot is drawn once per pixel it lands on.
+    // Frames closer than a pixel on screen look the same as one: each dot is drawn
+    // once per pixel it lands on, a key dot where it moved more than a pixel from
+    // the last, and the line bends at most every other pixel.
     QPolygonF Line;
     std::vector<QPoint> Dots; // a square of three pixels each
     std::vector<QPoint> Keys;
@@ -92,13 +93,13 @@ void DrawMotionPath(QPainter& APainter, const std::vector<TMotionPathPoint>& APa
         const QPoint Pixel = P.toPoint();
         if (!Point.Joined)
             EndLine();
-        if (Line.empty() || std::abs(P.x() - Last.x()) + std::abs(P.y() - Last.y()) >= 1) {
+        if (Line.empty() || std::abs(P.x() - Last.x()) + std::abs(P.y() - Last.y()) >= 2) {
             Line << P;
             Last = P;
         }
         if (Dots.empty() || Dots.back() != Pixel)
             Dots.push_back(Pixel);
-        if (Point.Key && (Keys.empty() || Keys.back() != Pixel))
+        if (Point.Key && (Keys.empty() || (Keys.back() - Pixel).manhattanLength() > 1))
             Keys.push_back(Pixel);
     }
     EndLine();
