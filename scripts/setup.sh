@@ -14,6 +14,7 @@ movra_packages=(
     zlib1g-dev libdeflate-dev
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libavfilter-dev libswresample-dev
     libgtest-dev libbenchmark-dev clang-format
+    librlottie-dev
     fonts-dejavu-core
     xvfb xauth xdotool
     librsvg2-bin

@@ -153,18 +153,31 @@ void TFigure::AddSkeleton(std::vector<QLineF>& ALines, QPainterPath& ACurves) co
         if (T.Thickness == 0 && T.Kind != TSegmentKind::image && T.Kind != TSegmentKind::circleFill &&
             T.Kind != TSegmentKind::text)
             continue;
-        const TPointF P1 = FigVertices.at(T.Anchor).Point;
-        const TPointF P2 = FigVertices.at(T.EndPoint).Point;
-        if (T.IsCircle()) {
-            const double R = double(F.Length) * FScale / 2;
-            ACurves.addEllipse((Q(P1) + Q(P2)) / 2, R, R);
-        } else if (std::abs(F.Bend) >= MinBend && T.Kind != TSegmentKind::image &&
-                   T.Kind != TSegmentKind::text) {
-            ACurves.addPath(SegmentArc(P1, double(F.Length) * FScale, F.Bend, F.Angle));
-        } else {
-            ALines.emplace_back(Q(P1), Q(P2));
-        }
+        const bool Straight = !T.IsCircle() && (std::abs(F.Bend) < MinBend || T.Kind == TSegmentKind::image ||
+                                                T.Kind == TSegmentKind::text);
+        if (Straight)
+            ALines.emplace_back(Q(FigVertices.at(T.Anchor).Point), Q(FigVertices.at(T.EndPoint).Point));
+        else
+            ACurves.addPath(SegmentPath(S));
     }
+}
+
+QPainterPath TFigure::SegmentPath(uint16_t ASeg) const {
+    const TSegment& T = Type().Segments.at(ASeg);
+    const TFigSegment& F = FigSegments.at(ASeg);
+    const TPointF P1 = FigVertices.at(T.Anchor).Point;
+    const TPointF P2 = FigVertices.at(T.EndPoint).Point;
+    QPainterPath Path;
+    if (T.IsCircle()) {
+        const double R = double(F.Length) * FScale / 2;
+        Path.addEllipse((Q(P1) + Q(P2)) / 2, R, R);
+    } else if (std::abs(F.Bend) >= MinBend && T.Kind != TSegmentKind::image && T.Kind != TSegmentKind::text) {
+        Path = SegmentArc(P1, double(F.Length) * FScale, F.Bend, F.Angle);
+    } else {
+        Path.moveTo(Q(P1));
+        Path.lineTo(Q(P2));
+    }
+    return Path;
 }
 
 void TFigure::DrawSegment(uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const {

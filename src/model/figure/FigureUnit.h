@@ -82,6 +82,8 @@ public:
     // circles to ACurves: the thin outline that stands for the figure where a
     // full drawing would hide the pose.
     void AddSkeleton(std::vector<QLineF>& ALines, QPainterPath& ACurves) const;
+    // Segment ASeg's centre line: a line, an arc of cubic curves, or a circle.
+    QPainterPath SegmentPath(uint16_t ASeg) const;
     // Draws segment ASeg as described by T, which may differ from the type's own
     // (the builder's highlight draws it in another colour).
     void DrawSegmentAs(const TSegment& T, uint16_t ASeg, QPainter& ACanvas, bool IsOutline) const;

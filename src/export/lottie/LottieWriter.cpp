@@ -1,0 +1,288 @@
+#include "export/lottie/LottieWriter.h"
+
+#include "animation/Player.h"
+#include "export/ExportFrames.h"
+#include "export/lottie/JsonText.h"
+#include "model/core/Common.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/objects/BackgroundRegistry.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using namespace JsonText;
+
+namespace {
+
+// Hundredths of a pixel are finer than any player draws.
+TJson Rounded(double AValue) {
+    return Number(std::round(AValue * 100) / 100);
+}
+
+TJson Point(QPointF AP) {
+    return Array({Rounded(AP.x()), Rounded(AP.y())});
+}
+
+TJson Colour(TAlphaColor AColour) {
+    return Array({Rounded(qRed(AColour) / 255.0), Rounded(qGreen(AColour) / 255.0),
+                  Rounded(qBlue(AColour) / 255.0), "1"});
+}
+
+TJson Percent(uint8_t ATransparency) {
+    return Rounded((255 - ATransparency) * 100 / 255.0);
+}
+
+TJson Static(const TJson& AValue) {
+    return Object({{"a", "0"}, {"k", AValue}});
+}
+
+// A property over the frames: a key only where the value changes, each held
+// until the next, so that every played frame shows exactly Movra's own pose.
+class TTrack {
+public:
+    void Set(int64_t AFrame, const TJson& AValue) {
+        if (FKeys.empty() || FKeys.back().second != AValue)
+            FKeys.emplace_back(AFrame, AValue);
+    }
+    TJson Json() const {
+        if (FKeys.size() == 1)
+            return Static(FKeys.front().second);
+        std::vector<TJson> Keys;
+        for (const auto& [Frame, Value] : FKeys) {
+            // A key's value is an array: shapes and numbers go into one.
+            const TJson Held = Value.startsWith('[') ? Value : Array({Value});
+            Keys.push_back(Object({{"t", Number(double(Frame))}, {"s", Held}, {"h", "1"}}));
+        }
+        return Object({{"a", "1"}, {"k", Array(Keys)}});
+    }
+
+private:
+    std::vector<std::pair<int64_t, TJson>> FKeys;
+};
+
+// One subpath of a painter path in Lottie's form: vertices with their in and out
+// tangents relative to them, closed when it ends where it began.
+TJson ShapeOf(const QPainterPath& APath) {
+    std::vector<QPointF> V, In, Out;
+    for (int K = 0; K < APath.elementCount(); ++K) {
+        const QPainterPath::Element E = APath.elementAt(K);
+        if (E.isMoveTo() && K > 0)
+            break;
+        if (E.isCurveTo() && !V.empty()) {
+            const QPointF C1 = APath.elementAt(K), C2 = APath.elementAt(K + 1), End = APath.elementAt(K + 2);
+            Out.back() = C1 - V.back();
+            V.push_back(End);
+            In.push_back(C2 - End);
+            Out.emplace_back(0, 0);
+            K += 2;
+            continue;
+        }
+        V.push_back(E);
+        In.emplace_back(0, 0);
+        Out.emplace_back(0, 0);
+    }
+    const bool Closed = V.size() > 2 && (V.front() - V.back()).manhattanLength() < 1e-6;
+    if (Closed) {
+        In.front() = In.back();
+        V.pop_back();
+        In.pop_back();
+        Out.pop_back();
+    }
+    std::vector<TJson> Vs, Ins, Outs;
+    for (std::size_t K = 0; K < V.size(); ++K) {
+        Vs.push_back(Point(V[K]));
+        Ins.push_back(Point(In[K]));
+        Outs.push_back(Point(Out[K]));
+    }
+    return Object({{"c", Bool(Closed)}, {"v", Array(Vs)}, {"i", Array(Ins)}, {"o", Array(Outs)}});
+}
+
+TJson GroupTransform() {
+    return Object({{"ty", String("tr")},
+                   {"p", Static("[0,0]")},
+                   {"a", Static("[0,0]")},
+                   {"s", Static("[100,100]")},
+                   {"r", Static("0")},
+                   {"o", Static("100")}});
+}
+
+// The outline a segment is drawn along: a filled circle takes in its pen's width,
+// as the canvas draws it without a pen.
+QPainterPath SegmentShape(const TFigure& AFigure, uint16_t ASeg) {
+    const TSegment& T = AFigure.Type().Segments[ASeg];
+    if (T.Kind != TSegmentKind::circleFill)
+        return AFigure.SegmentPath(ASeg);
+    const TPointF P1 = AFigure.FigVertices[T.Anchor].Point, P2 = AFigure.FigVertices[T.EndPoint].Point;
+    const double Radius = (AFigure.FigSegments[ASeg].Length + T.Thickness) * AFigure.Scale() / 2.0;
+    QPainterPath Path;
+    Path.addEllipse(QPointF(P1.X + P2.X, P1.Y + P2.Y) / 2, Radius, Radius);
+    return Path;
+}
+
+// One segment of one figure over the frames, in output pixels.
+struct TSegmentTracks {
+    TTrack Shape, Colour, Width, Opacity;
+};
+
+// A figure over the frames: a shape layer of its own.
+struct TFigureLayer {
+    int32_t ID = 0;
+    uint16_t Type = 0;
+    int FirstOrder = 0;
+    TTrack Opacity;
+    std::vector<TSegmentTracks> Segments;
+    int64_t LastSeen = -1;
+};
+
+// The groups of a figure's segments, the top one first as Lottie draws them.
+std::vector<TJson> SegmentGroups(const TFigureType& AType, const TFigureLayer& ALayer) {
+    std::vector<TJson> Groups;
+    for (auto It = AType.DrawOrder.rbegin(); It != AType.DrawOrder.rend(); ++It) {
+        if (It->Kind != TObjectKind::segment || It->Idx >= ALayer.Segments.size())
+            continue;
+        const TSegment& T = AType.Segments[It->Idx];
+        const TSegmentTracks& Tracks = ALayer.Segments[It->Idx];
+        const bool Line = T.Kind == TSegmentKind::line || T.Kind == TSegmentKind::squareLine;
+        if ((!Line && !T.IsCircle()) || (T.Thickness == 0 && T.Kind != TSegmentKind::circleFill))
+            continue;
+        std::vector<TJson> Items{Object({{"ty", String("sh")}, {"ks", Tracks.Shape.Json()}})};
+        // The stroke first: an open circle's outline lies over its white inside.
+        if (T.Kind != TSegmentKind::circleFill)
+            Items.push_back(Object({{"ty", String("st")},
+                                    {"c", Tracks.Colour.Json()},
+                                    {"o", Tracks.Opacity.Json()},
+                                    {"w", Tracks.Width.Json()},
+                                    {"lc", T.Kind == TSegmentKind::squareLine ? "1" : "2"},
+                                    {"lj", "2"}}));
+        if (T.Kind == TSegmentKind::circleFill || T.Kind == TSegmentKind::circle) {
+            const TJson Inside = T.Kind == TSegmentKind::circle ? Static("[1,1,1,1]") : Tracks.Colour.Json();
+            Items.push_back(
+                Object({{"ty", String("fl")}, {"c", Inside}, {"o", Tracks.Opacity.Json()}, {"r", "1"}}));
+        }
+        Items.push_back(GroupTransform());
+        Groups.push_back(Object({{"ty", String("gr")},
+                                 {"nm", String(QStringLiteral("segment %1").arg(It->Idx))},
+                                 {"it", Array(Items)}}));
+    }
+    return Groups;
+}
+
+} // namespace
+
+QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) {
+    const TDocument& Doc = AProject.Doc;
+    const int Height = AOptions.Height > 0 ? AOptions.Height : Doc.AnimHeight;
+    const TExportSize Size = ExportSize(Doc, Height);
+    const double Scale = double(Height) / std::max(Doc.AnimHeight, 1);
+    const QTransform Output = QTransform::fromScale(Scale, Scale);
+    TPlayer Player(Doc.Frames);
+    Player.SetForceLinear(Doc.TweenLinear);
+    const int64_t Total = Player.TotalFrameCount(-1);
+    const int64_t First = std::clamp<int64_t>(AOptions.First, 0, std::max<int64_t>(Total - 1, 0));
+    const int64_t Last = AOptions.Last < 0 ? Total - 1 : std::min(AOptions.Last, Total - 1);
+
+    std::vector<TFigureLayer> Layers;
+    std::map<std::pair<int32_t, uint16_t>, std::size_t> ByFigure;
+    TTrack Background;
+    int64_t Frame = -1;
+    for (int64_t Tick = 0; Tick <= Last; ++Tick) {
+        const bool More = Player.NextFrame();
+        if (!Player.Frame)
+            break;
+        if (Tick >= First) {
+            const TFigures& Played = *Player.Frame;
+            Frame = Tick - First;
+            const TImageGeneral& Back = AProject.Backgrounds[Played.Background()];
+            Background.Set(Frame,
+                           Colour(Back.Format() == TImageFormat::ifSolid ? Back.Color1() : 0xFFFFFFFF));
+            const QTransform ToOutput = Played.Camera.Inverse(Doc.Area()) * Output;
+            const double Zoom = std::sqrt(std::abs(ToOutput.determinant()));
+            for (const uint16_t F : Played.DrawOrder) {
+                const TFigure& Figure = Played.Figures[F];
+                const auto [Found, Added] =
+                    ByFigure.try_emplace({Figure.ID, Figure.FigType()}, Layers.size());
+                if (Added) {
+                    TFigureLayer& New = Layers.emplace_back();
+                    New.ID = Figure.ID;
+                    New.Type = Figure.FigType();
+                    New.FirstOrder = Figure.DrawOrderIdx;
+                    New.Segments.resize(Figure.FigSegments.size());
+                    if (Frame > 0)
+                        New.Opacity.Set(0, "0");
+                }
+                TFigureLayer& Layer = Layers[Found->second];
+                Layer.LastSeen = Frame;
+                Layer.Opacity.Set(Frame, Percent(Figure.Transparency()));
+                const TFigureType& Type = Figure.Type();
+                const uint8_t Strength = GetColorTag(Figure.Color());
+                for (uint16_t S = 0; S < Figure.FigSegments.size() && S < Layer.Segments.size(); ++S) {
+                    const TSegment& T = Type.Segments[S];
+                    TSegmentTracks& Tracks = Layer.Segments[S];
+                    Tracks.Shape.Set(Frame, ShapeOf(ToOutput.map(SegmentShape(Figure, S))));
+                    Tracks.Colour.Set(
+                        Frame, Colour(ColorToAlphaColor(BlendColor(Figure.Color(), T.Color, Strength))));
+                    Tracks.Width.Set(Frame, Rounded(T.Thickness * Figure.Scale() * Zoom));
+                    Tracks.Opacity.Set(Frame, Percent(T.Transparency));
+                }
+            }
+            // Figures that left the frame are hidden until they come back.
+            for (TFigureLayer& Layer : Layers)
+                if (Layer.LastSeen < Frame)
+                    Layer.Opacity.Set(Frame, "0");
+        }
+        if (!More)
+            break;
+    }
+    const TJson Frames = Number(double(Frame + 1));
+
+    // Lottie draws its first layer on top: figures drawn last come first.
+    std::stable_sort(Layers.begin(), Layers.end(), [](const TFigureLayer& A, const TFigureLayer& B) {
+        return A.FirstOrder > B.FirstOrder;
+    });
+    std::vector<TJson> LayerList;
+    const auto AddLayer = [&](const QString& AName, const std::vector<TJson>& AShapes,
+                              const TJson& AOpacity) {
+        const TJson Transform = Object({{"o", AOpacity},
+                                        {"r", Static("0")},
+                                        {"p", Static("[0,0,0]")},
+                                        {"a", Static("[0,0,0]")},
+                                        {"s", Static("[100,100,100]")}});
+        LayerList.push_back(Object({{"ty", "4"},
+                                    {"ddd", "0"},
+                                    {"ind", Number(double(LayerList.size() + 1))},
+                                    {"nm", String(AName)},
+                                    {"sr", "1"},
+                                    {"ks", Transform},
+                                    {"ao", "0"},
+                                    {"shapes", Array(AShapes)},
+                                    {"ip", "0"},
+                                    {"op", Frames},
+                                    {"st", "0"},
+                                    {"bm", "0"}}));
+    };
+    for (const TFigureLayer& Layer : Layers)
+        AddLayer(QStringLiteral("figure %1").arg(Layer.ID),
+                 SegmentGroups(AProject.FigureTypes[Layer.Type], Layer), Layer.Opacity.Json());
+    const TJson Area = Object({{"ty", String("rc")},
+                               {"d", "1"},
+                               {"p", Static(Array({Number(Size.Width / 2.0), Number(Size.Height / 2.0)}))},
+                               {"s", Static(Array({Number(Size.Width), Number(Size.Height)}))},
+                               {"r", Static("0")}});
+    const TJson Fill =
+        Object({{"ty", String("fl")}, {"c", Background.Json()}, {"o", Static("100")}, {"r", "1"}});
+    AddLayer(QStringLiteral("background"),
+             {Object({{"ty", String("gr")}, {"it", Array({Area, Fill, GroupTransform()})}})}, Static("100"));
+    return Object({{"v", String("5.7.0")},
+                   {"fr", Number(Doc.FrameRate)},
+                   {"ip", "0"},
+                   {"op", Frames},
+                   {"w", Number(Size.Width)},
+                   {"h", Number(Size.Height)},
+                   {"nm", String(QStringLiteral("Movra"))},
+                   {"ddd", "0"},
+                   {"assets", "[]"},
+                   {"layers", Array(LayerList)}});
+}

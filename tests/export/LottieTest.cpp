@@ -1,0 +1,147 @@
+// The Lottie export against an independent player: rlottie renders each frame
+// of the exported JSON, and the picture must match Movra's own export of that
+// frame at the same size, but for antialiasing at the edges.
+
+#include "export/lottie/LottieWriter.h"
+
+#include "TestSupport.h"
+#include "animation/Document.h"
+#include "export/ExportFrames.h"
+#include "model/core/Common.h"
+#include "model/figure/FigureTypeRegistry.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <rlottie_capi.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+struct TAnimationDeleter {
+    void operator()(Lottie_Animation* A) const { lottie_animation_destroy(A); }
+};
+
+// The share of pixels within 16 per channel of each other.
+double Agreement(const QImage& A, const QImage& B) {
+    int64_t Close = 0;
+    for (int Y = 0; Y < A.height(); ++Y)
+        for (int X = 0; X < A.width(); ++X) {
+            const QRgb P = A.pixel(X, Y), Q = B.pixel(X, Y);
+            Close += std::abs(qRed(P) - qRed(Q)) <= 16 && std::abs(qGreen(P) - qGreen(Q)) <= 16 &&
+                     std::abs(qBlue(P) - qBlue(Q)) <= 16 && std::abs(qAlpha(P) - qAlpha(Q)) <= 16;
+        }
+    return double(Close) / (double(A.width()) * A.height());
+}
+
+class LottieTest : public TModelTest {
+protected:
+    // A figure type of one segment of each kind that Lottie draws as a path:
+    // a bent line, a square-ended line, a filled, an open and a clear circle.
+    uint16_t ShapesType() {
+        auto Type = std::make_unique<TFigureType>();
+        Type->AddSegment(0, 60, 10, 0, TSegmentKind::line, false, 0, 0x2040C0, 0);
+        Type->AddSegment(1, 40, 8, Pi / 2, TSegmentKind::squareLine, false, 0, 0x20A020, 0);
+        Type->AddSegment(2, 30, 6, Pi, TSegmentKind::circleFill, false, 0, 0xC02020, 0);
+        Type->AddSegment(0, 36, 6, -Pi / 2, TSegmentKind::circle, false, 0, 0x000000, 0);
+        Type->AddSegment(0, 30, 5, Pi * 0.75, TSegmentKind::circleClear, false, 0, 0x8000C0, 0);
+        return FigureTypes().Add(std::move(Type), QStringLiteral("shapes"));
+    }
+
+    // Each frame of the export, rendered by rlottie and by Movra, agrees.
+    void ExpectAgreement(int AHeight, const char* AScene) {
+        const QByteArray Json = LottieJson(Project(), {AHeight, 0, -1});
+        ASSERT_FALSE(QJsonDocument::fromJson(Json).isNull()) << AScene;
+        std::unique_ptr<Lottie_Animation, TAnimationDeleter> Animation(
+            lottie_animation_from_data(Json.constData(), "", ""));
+        ASSERT_TRUE(Animation) << AScene;
+        TExportFrames Frames(Project(), AHeight, TSmoothing::Edges);
+        const TExportSize Size = Frames.Size();
+        ASSERT_EQ(lottie_animation_get_totalframe(Animation.get()), std::size_t(Frames.Count())) << AScene;
+        QImage Movra;
+        QImage Player(Size.Width, Size.Height, QImage::Format_ARGB32_Premultiplied);
+        for (int64_t F = 0; Frames.Next(Movra, 0xFFFFFFFF); ++F) {
+            Player.fill(0);
+            lottie_animation_render(Animation.get(), std::size_t(F),
+                                    reinterpret_cast<uint32_t*>(Player.bits()), std::size_t(Size.Width),
+                                    std::size_t(Size.Height), std::size_t(Player.bytesPerLine()));
+            const double Share = Agreement(Movra, Player);
+            ASSERT_GE(Share, 0.99) << AScene << ", frame " << F;
+        }
+    }
+
+    // Key frames of figures posed by APose(figure, key frame), with their tween counts.
+    void Keys(std::initializer_list<int> ATweens, uint16_t AType, int AFigures,
+              const std::function<void(TFigure&, int, int)>& APose) {
+        TDocument& Doc = Document();
+        Doc.AnimWidth = 320;
+        Doc.AnimHeight = 180;
+        Doc.SetNumFrames(int32_t(ATweens.size()));
+        int K = 0;
+        for (const int Tween : ATweens) {
+            TFigures& Frame = *Doc.Frames[K];
+            Frame.SetNumFigures(uint16_t(AFigures));
+            for (int F = 0; F < AFigures; ++F) {
+                TFigure& Figure = Frame.Figures[F];
+                Figure.SetFigType(FigureTypes(), AType);
+                Figure.ID = F + 1;
+                APose(Figure, F, K);
+                Figure.ComputeExtent(false);
+            }
+            Frame.SetFrameTween(Tween);
+            ++K;
+        }
+        LinkAllFrames(Doc);
+    }
+};
+} // namespace
+
+TEST_F(LottieTest, StickFiguresWithBendsAndTweensAgreeWithAnIndependentPlayer) {
+    for (const bool Linear : {false, true}) {
+        Keys({4, 3, 1}, 1, 2, [](TFigure& AFigure, int AIndex, int AKey) {
+            AFigure.SetScale(0.8f);
+            AFigure.FigSegments[8].Bend = 0.6 * AKey - 0.4;
+            AFigure.FigSegments[4].Bend = -0.5;
+            AFigure.SetRelativeAngle(6, 0.5 * AKey);
+            AFigure.CalcPointsFromAngles({float(90 + 120 * AIndex + 25 * AKey), float(100 + 5 * AKey)});
+        });
+        Document().TweenLinear = Linear;
+        ExpectAgreement(180, Linear ? "linear" : "smooth");
+    }
+}
+
+TEST_F(LottieTest, CirclesSquareEndsAndTransparencyAgree) {
+    const uint16_t Shapes = ShapesType();
+    Keys({3, 1}, Shapes, 2, [](TFigure& AFigure, int AIndex, int AKey) {
+        AFigure.SetRelativeAngle(0, 0.4 * AKey);
+        AFigure.CalcPointsFromAngles({float(80 + 140 * AIndex), float(90 - 10 * AKey)});
+        // The second figure half see-through.
+        if (AIndex == 1)
+            AFigure.SetTransparency(128);
+    });
+    ExpectAgreement(360, "shapes");
+}
+
+TEST_F(LottieTest, AMovingCameraAndFiguresComingAndGoingAgree) {
+    Keys({4, 4, 1}, 1, 2, [](TFigure& AFigure, int AIndex, int AKey) {
+        AFigure.SetScale(0.7f);
+        AFigure.CalcPointsFromAngles({float(100 + 100 * AIndex), 110});
+        (void)AKey;
+    });
+    for (int K = 0; K < 3; ++K) {
+        TCamera& Camera = Document().Frames[K]->Camera;
+        Camera.Pos = {float(20 * K), float(-8 * K)};
+        Camera.Angle = 0.15 * K;
+        Camera.Scale = 1 - 0.15f * float(K);
+    }
+    // The second figure only in the middle key frame.
+    Document().Frames[0]->SetNumFigures(1);
+    Document().Frames[2]->SetNumFigures(1);
+    LinkAllFrames(Document());
+    ExpectAgreement(180, "camera");
+    const QJsonObject Root = QJsonDocument::fromJson(LottieJson(Project(), {})).object();
+    EXPECT_EQ(Root["fr"].toInt(), Document().FrameRate);
+    EXPECT_EQ(Root["w"].toInt(), 320);
+}
