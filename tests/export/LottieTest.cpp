@@ -38,8 +38,9 @@ double Agreement(const QImage& A, const QImage& B) {
 
 class LottieTest : public TModelTest {
 protected:
-    // A figure type of one segment of each kind that Lottie draws as a path:
-    // a bent line, a square-ended line, a filled, an open and a clear circle.
+    // A figure type of one segment of each kind that Lottie draws as a path (a
+    // bent line, a square-ended line, a filled, an open and a clear circle) and
+    // a polygon over the first two, on top.
     uint16_t ShapesType() {
         auto Type = std::make_unique<TFigureType>();
         Type->AddSegment(0, 60, 10, 0, TSegmentKind::line, false, 0, 0x2040C0, 0);
@@ -47,6 +48,10 @@ protected:
         Type->AddSegment(2, 30, 6, Pi, TSegmentKind::circleFill, false, 0, 0xC02020, 0);
         Type->AddSegment(0, 36, 6, -Pi / 2, TSegmentKind::circle, false, 0, 0x000000, 0);
         Type->AddSegment(0, 30, 5, Pi * 0.75, TSegmentKind::circleClear, false, 0, 0x8000C0, 0);
+        Type->SetNumPolygons(1);
+        Type->Polygons[0].VertexIdx = {0, 1, 2};
+        Type->Polygons[0].SetColor(0x00C0E0);
+        Type->Polygons[0].SetTransparency(60);
         return FigureTypes().Add(std::move(Type), QStringLiteral("shapes"));
     }
 
@@ -112,16 +117,28 @@ TEST_F(LottieTest, StickFiguresWithBendsAndTweensAgreeWithAnIndependentPlayer) {
     }
 }
 
-TEST_F(LottieTest, CirclesSquareEndsAndTransparencyAgree) {
+TEST_F(LottieTest, CirclesSquareEndsAndPolygonsAgree) {
     const uint16_t Shapes = ShapesType();
     Keys({3, 1}, Shapes, 2, [](TFigure& AFigure, int AIndex, int AKey) {
         AFigure.SetRelativeAngle(0, 0.4 * AKey);
+        AFigure.FigSegments[0].Bend = 0.5;
         AFigure.CalcPointsFromAngles({float(80 + 140 * AIndex), float(90 - 10 * AKey)});
-        // The second figure half see-through.
-        if (AIndex == 1)
-            AFigure.SetTransparency(128);
     });
     ExpectAgreement(360, "shapes");
+}
+
+// rlottie applies a layer's opacity to each shape on its own, where Movra (and
+// web players) see through the figure as a whole: overlapping parts of one
+// see-through figure differ, so this checks the opacity on a figure of one dot.
+TEST_F(LottieTest, SeeThroughFiguresFadeAsMovrasDo) {
+    auto Dot = std::make_unique<TFigureType>();
+    Dot->AddSegment(0, 50, 10, 0, TSegmentKind::circleFill, false, 0, 0x8020A0, 0);
+    const uint16_t Type = FigureTypes().Add(std::move(Dot), QStringLiteral("dot"));
+    Keys({4, 1}, Type, 3, [](TFigure& AFigure, int AIndex, int AKey) {
+        AFigure.SetTransparency(uint8_t(60 * AIndex + 50 * AKey));
+        AFigure.CalcPointsFromAngles({float(60 + 90 * AIndex), float(60 + 30 * AKey)});
+    });
+    ExpectAgreement(180, "see-through");
 }
 
 TEST_F(LottieTest, AMovingCameraAndFiguresComingAndGoingAgree) {

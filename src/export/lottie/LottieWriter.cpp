@@ -5,6 +5,7 @@
 #include "export/lottie/JsonText.h"
 #include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
+#include "model/figure/PolygonUnit.h"
 #include "model/objects/BackgroundRegistry.h"
 
 #include <QPainterPath>
@@ -122,8 +123,8 @@ QPainterPath SegmentShape(const TFigure& AFigure, uint16_t ASeg) {
     return Path;
 }
 
-// One segment of one figure over the frames, in output pixels.
-struct TSegmentTracks {
+// One segment or polygon of one figure over the frames, in output pixels.
+struct TObjectTracks {
     TTrack Shape, Colour, Width, Opacity;
 };
 
@@ -133,18 +134,39 @@ struct TFigureLayer {
     uint16_t Type = 0;
     int FirstOrder = 0;
     TTrack Opacity;
-    std::vector<TSegmentTracks> Segments;
+    std::vector<TObjectTracks> Segments;
+    std::vector<TObjectTracks> Polygons;
     int64_t LastSeen = -1;
 };
 
-// The groups of a figure's segments, the top one first as Lottie draws them.
-std::vector<TJson> SegmentGroups(const TFigureType& AType, const TFigureLayer& ALayer) {
+TJson Group(int AIndex, const QString& AKind, std::vector<TJson> AItems) {
+    AItems.push_back(GroupTransform());
+    return Object({{"ty", String("gr")},
+                   {"nm", String(QStringLiteral("%1 %2").arg(AKind).arg(AIndex))},
+                   {"it", Array(AItems)}});
+}
+
+// The groups of a figure's segments and polygons, the top one first as Lottie draws them.
+std::vector<TJson> ObjectGroups(const TFigureType& AType, const TFigureLayer& ALayer) {
     std::vector<TJson> Groups;
     for (auto It = AType.DrawOrder.rbegin(); It != AType.DrawOrder.rend(); ++It) {
-        if (It->Kind != TObjectKind::segment || It->Idx >= ALayer.Segments.size())
+        if (It->Kind != TObjectKind::segment) {
+            if (It->Idx >= ALayer.Polygons.size() || AType.Polygons[It->Idx].NumVertices() < 3)
+                continue;
+            const TObjectTracks& Tracks = ALayer.Polygons[It->Idx];
+            // Even-odd, as the canvas fills a polygon that crosses itself.
+            Groups.push_back(Group(It->Idx, QStringLiteral("polygon"),
+                                   {Object({{"ty", String("sh")}, {"ks", Tracks.Shape.Json()}}),
+                                    Object({{"ty", String("fl")},
+                                            {"c", Tracks.Colour.Json()},
+                                            {"o", Tracks.Opacity.Json()},
+                                            {"r", "2"}})}));
+            continue;
+        }
+        if (It->Idx >= ALayer.Segments.size())
             continue;
         const TSegment& T = AType.Segments[It->Idx];
-        const TSegmentTracks& Tracks = ALayer.Segments[It->Idx];
+        const TObjectTracks& Tracks = ALayer.Segments[It->Idx];
         const bool Line = T.Kind == TSegmentKind::line || T.Kind == TSegmentKind::squareLine;
         if ((!Line && !T.IsCircle()) || (T.Thickness == 0 && T.Kind != TSegmentKind::circleFill))
             continue;
@@ -162,10 +184,7 @@ std::vector<TJson> SegmentGroups(const TFigureType& AType, const TFigureLayer& A
             Items.push_back(
                 Object({{"ty", String("fl")}, {"c", Inside}, {"o", Tracks.Opacity.Json()}, {"r", "1"}}));
         }
-        Items.push_back(GroupTransform());
-        Groups.push_back(Object({{"ty", String("gr")},
-                                 {"nm", String(QStringLiteral("segment %1").arg(It->Idx))},
-                                 {"it", Array(Items)}}));
+        Groups.push_back(Group(It->Idx, QStringLiteral("segment"), Items));
     }
     return Groups;
 }
@@ -210,6 +229,7 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
                     New.Type = Figure.FigType();
                     New.FirstOrder = Figure.DrawOrderIdx;
                     New.Segments.resize(Figure.FigSegments.size());
+                    New.Polygons.resize(Figure.Type().Polygons.size());
                     if (Frame > 0)
                         New.Opacity.Set(0, "0");
                 }
@@ -220,12 +240,25 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
                 const uint8_t Strength = GetColorTag(Figure.Color());
                 for (uint16_t S = 0; S < Figure.FigSegments.size() && S < Layer.Segments.size(); ++S) {
                     const TSegment& T = Type.Segments[S];
-                    TSegmentTracks& Tracks = Layer.Segments[S];
+                    TObjectTracks& Tracks = Layer.Segments[S];
                     Tracks.Shape.Set(Frame, ShapeOf(ToOutput.map(SegmentShape(Figure, S))));
                     Tracks.Colour.Set(
                         Frame, Colour(ColorToAlphaColor(BlendColor(Figure.Color(), T.Color, Strength))));
                     Tracks.Width.Set(Frame, Rounded(T.Thickness * Figure.Scale() * Zoom));
                     Tracks.Opacity.Set(Frame, Percent(T.Transparency));
+                }
+                for (uint16_t P = 0; P < Type.Polygons.size() && P < Layer.Polygons.size(); ++P) {
+                    const TIdxPolygon& Polygon = Type.Polygons[P];
+                    if (Polygon.NumVertices() < 3)
+                        continue;
+                    TPathData Outline;
+                    Polygon.CreatePath(Outline, Figure.FigVertices, Figure.FigSegments, Type, Figure.Scale(),
+                                       0);
+                    TObjectTracks& Tracks = Layer.Polygons[P];
+                    Tracks.Shape.Set(Frame, ShapeOf(ToOutput.map(Outline.ToPainterPath())));
+                    Tracks.Colour.Set(Frame, Colour(ColorToAlphaColor(
+                                                 BlendColor(Figure.Color(), Polygon.Color(), Strength))));
+                    Tracks.Opacity.Set(Frame, Percent(Polygon.Transparency()));
                 }
             }
             // Figures that left the frame are hidden until they come back.
@@ -265,7 +298,7 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
     };
     for (const TFigureLayer& Layer : Layers)
         AddLayer(QStringLiteral("figure %1").arg(Layer.ID),
-                 SegmentGroups(AProject.FigureTypes[Layer.Type], Layer), Layer.Opacity.Json());
+                 ObjectGroups(AProject.FigureTypes[Layer.Type], Layer), Layer.Opacity.Json());
     const TJson Area = Object({{"ty", String("rc")},
                                {"d", "1"},
                                {"p", Static(Array({Number(Size.Width / 2.0), Number(Size.Height / 2.0)}))},
