@@ -40,8 +40,8 @@ class LottieTest : public TModelTest {
 protected:
     // A figure type of one segment of each kind that Lottie draws as a path (a
     // bent line, a square-ended line, a filled, an open and a clear circle) and
-    // a polygon over the first two, on top.
-    uint16_t ShapesType() {
+    // a polygon over the first two, on top; outlined AOutline wide.
+    uint16_t ShapesType(float AOutline) {
         auto Type = std::make_unique<TFigureType>();
         Type->AddSegment(0, 60, 10, 0, TSegmentKind::line, false, 0, 0x2040C0, 0);
         Type->AddSegment(1, 40, 8, Pi / 2, TSegmentKind::squareLine, false, 0, 0x20A020, 0);
@@ -52,6 +52,8 @@ protected:
         Type->Polygons[0].VertexIdx = {0, 1, 2};
         Type->Polygons[0].SetColor(0x00C0E0);
         Type->Polygons[0].SetTransparency(60);
+        Type->OutlineThickness = AOutline;
+        Type->OutlineColor = 0x404040;
         return FigureTypes().Add(std::move(Type), QStringLiteral("shapes"));
     }
 
@@ -117,14 +119,15 @@ TEST_F(LottieTest, StickFiguresWithBendsAndTweensAgreeWithAnIndependentPlayer) {
     }
 }
 
-TEST_F(LottieTest, CirclesSquareEndsAndPolygonsAgree) {
-    const uint16_t Shapes = ShapesType();
-    Keys({3, 1}, Shapes, 2, [](TFigure& AFigure, int AIndex, int AKey) {
-        AFigure.SetRelativeAngle(0, 0.4 * AKey);
-        AFigure.FigSegments[0].Bend = 0.5;
-        AFigure.CalcPointsFromAngles({float(80 + 140 * AIndex), float(90 - 10 * AKey)});
-    });
-    ExpectAgreement(360, "shapes");
+TEST_F(LottieTest, CirclesSquareEndsPolygonsAndOutlinesAgree) {
+    for (const float Outline : {0.0f, 2.5f}) {
+        Keys({3, 1}, ShapesType(Outline), 2, [](TFigure& AFigure, int AIndex, int AKey) {
+            AFigure.SetRelativeAngle(0, 0.4 * AKey);
+            AFigure.FigSegments[0].Bend = 0.5;
+            AFigure.CalcPointsFromAngles({float(80 + 140 * AIndex), float(90 - 10 * AKey)});
+        });
+        ExpectAgreement(360, Outline > 0 ? "outlined" : "shapes");
+    }
 }
 
 // rlottie applies a layer's opacity to each shape on its own, where Movra (and

@@ -27,7 +27,7 @@ TJson Point(QPointF AP) {
     return Array({Rounded(AP.x()), Rounded(AP.y())});
 }
 
-TJson Colour(TAlphaColor AColour) {
+TJson JsonColour(TAlphaColor AColour) {
     return Array({Rounded(qRed(AColour) / 255.0), Rounded(qGreen(AColour) / 255.0),
                   Rounded(qBlue(AColour) / 255.0), "1"});
 }
@@ -44,6 +44,7 @@ TJson Static(const TJson& AValue) {
 // until the next, so that every played frame shows exactly Movra's own pose.
 class TTrack {
 public:
+    bool Empty() const { return FKeys.empty(); }
     void Set(int64_t AFrame, const TJson& AValue) {
         if (FKeys.empty() || FKeys.back().second != AValue)
             FKeys.emplace_back(AFrame, AValue);
@@ -123,9 +124,10 @@ QPainterPath SegmentShape(const TFigure& AFigure, uint16_t ASeg) {
     return Path;
 }
 
-// One segment or polygon of one figure over the frames, in output pixels.
+// One segment or polygon of one figure over the frames, in output pixels; the
+// width of its outline too, where the type has one.
 struct TObjectTracks {
-    TTrack Shape, Colour, Width, Opacity;
+    TTrack Shape, Colour, Width, Opacity, OutlineWidth;
 };
 
 // A figure over the frames: a shape layer of its own.
@@ -144,6 +146,37 @@ TJson Group(int AIndex, const QString& AKind, std::vector<TJson> AItems) {
     return Object({{"ty", String("gr")},
                    {"nm", String(QStringLiteral("%1 %2").arg(AKind).arg(AIndex))},
                    {"it", Array(AItems)}});
+}
+
+// The outline pass, under the whole figure as the canvas draws it: each
+// segment and polygon stroked in the outline colour, wider by the outline on
+// both sides; an open circle's white inside comes with it.
+std::vector<TJson> OutlineGroups(const TFigureType& AType, const TFigureLayer& ALayer) {
+    std::vector<TJson> Groups;
+    const TJson Colour = Static(JsonColour(ColorToAlphaColor(AType.OutlineColor)));
+    const TJson Opacity = Static(Percent(AType.OutlineTransparency));
+    for (auto It = AType.DrawOrder.rbegin(); It != AType.DrawOrder.rend(); ++It) {
+        const bool Segment = It->Kind == TObjectKind::segment;
+        const std::vector<TObjectTracks>& Objects = Segment ? ALayer.Segments : ALayer.Polygons;
+        if (It->Idx >= Objects.size() || Objects[It->Idx].OutlineWidth.Empty())
+            continue;
+        const TObjectTracks& Tracks = Objects[It->Idx];
+        std::vector<TJson> Items{
+            Object({{"ty", String("sh")}, {"ks", Tracks.Shape.Json()}}),
+            Object({{"ty", String("st")},
+                    {"c", Colour},
+                    {"o", Opacity},
+                    {"w", Tracks.OutlineWidth.Json()},
+                    {"lc", Segment && AType.Segments[It->Idx].Kind == TSegmentKind::squareLine ? "1" : "2"},
+                    {"lj", "2"}})};
+        if (Segment && AType.Segments[It->Idx].Kind == TSegmentKind::circle)
+            Items.push_back(
+                Object({{"ty", String("fl")}, {"c", Static("[1,1,1,1]")}, {"o", Opacity}, {"r", "1"}}));
+        Groups.push_back(Group(
+            It->Idx, Segment ? QStringLiteral("outline of segment") : QStringLiteral("outline of polygon"),
+            Items));
+    }
+    return Groups;
 }
 
 // The groups of a figure's segments and polygons, the top one first as Lottie draws them.
@@ -216,7 +249,7 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
             Frame = Tick - First;
             const TImageGeneral& Back = AProject.Backgrounds[Played.Background()];
             Background.Set(Frame,
-                           Colour(Back.Format() == TImageFormat::ifSolid ? Back.Color1() : 0xFFFFFFFF));
+                           JsonColour(Back.Format() == TImageFormat::ifSolid ? Back.Color1() : 0xFFFFFFFF));
             const QTransform ToOutput = Played.Camera.Inverse(Doc.Area()) * Output;
             const double Zoom = std::sqrt(std::abs(ToOutput.determinant()));
             for (const uint16_t F : Played.DrawOrder) {
@@ -243,9 +276,19 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
                     TObjectTracks& Tracks = Layer.Segments[S];
                     Tracks.Shape.Set(Frame, ShapeOf(ToOutput.map(SegmentShape(Figure, S))));
                     Tracks.Colour.Set(
-                        Frame, Colour(ColorToAlphaColor(BlendColor(Figure.Color(), T.Color, Strength))));
+                        Frame, JsonColour(ColorToAlphaColor(BlendColor(Figure.Color(), T.Color, Strength))));
                     Tracks.Width.Set(Frame, Rounded(T.Thickness * Figure.Scale() * Zoom));
                     Tracks.Opacity.Set(Frame, Percent(T.Transparency));
+                    const bool Drawn = ((T.Kind == TSegmentKind::line || T.Kind == TSegmentKind::squareLine ||
+                                         T.IsCircle()) &&
+                                        T.Thickness > 0) ||
+                                       T.Kind == TSegmentKind::circleFill;
+                    if (Type.OutlineThickness > 0 && Drawn)
+                        Tracks.OutlineWidth.Set(Frame,
+                                                Rounded((T.Kind == TSegmentKind::circleFill
+                                                             ? 2 * Type.OutlineThickness
+                                                             : T.Thickness + 2 * Type.OutlineThickness) *
+                                                        Figure.Scale() * Zoom));
                 }
                 for (uint16_t P = 0; P < Type.Polygons.size() && P < Layer.Polygons.size(); ++P) {
                     const TIdxPolygon& Polygon = Type.Polygons[P];
@@ -256,9 +299,12 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
                                        0);
                     TObjectTracks& Tracks = Layer.Polygons[P];
                     Tracks.Shape.Set(Frame, ShapeOf(ToOutput.map(Outline.ToPainterPath())));
-                    Tracks.Colour.Set(Frame, Colour(ColorToAlphaColor(
+                    Tracks.Colour.Set(Frame, JsonColour(ColorToAlphaColor(
                                                  BlendColor(Figure.Color(), Polygon.Color(), Strength))));
                     Tracks.Opacity.Set(Frame, Percent(Polygon.Transparency()));
+                    if (Type.OutlineThickness > 0)
+                        Tracks.OutlineWidth.Set(Frame,
+                                                Rounded(2 * Type.OutlineThickness * Figure.Scale() * Zoom));
                 }
             }
             // Figures that left the frame are hidden until they come back.
@@ -296,9 +342,14 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
                                     {"st", "0"},
                                     {"bm", "0"}}));
     };
-    for (const TFigureLayer& Layer : Layers)
-        AddLayer(QStringLiteral("figure %1").arg(Layer.ID),
-                 ObjectGroups(AProject.FigureTypes[Layer.Type], Layer), Layer.Opacity.Json());
+    for (const TFigureLayer& Layer : Layers) {
+        const TFigureType& Type = AProject.FigureTypes[Layer.Type];
+        std::vector<TJson> Shapes = ObjectGroups(Type, Layer);
+        if (Type.OutlineThickness > 0 && Type.OutlineTransparency < 255)
+            for (TJson& Outline : OutlineGroups(Type, Layer))
+                Shapes.push_back(std::move(Outline));
+        AddLayer(QStringLiteral("figure %1").arg(Layer.ID), Shapes, Layer.Opacity.Json());
+    }
     const TJson Area = Object({{"ty", String("rc")},
                                {"d", "1"},
                                {"p", Static(Array({Number(Size.Width / 2.0), Number(Size.Height / 2.0)}))},
