@@ -40,7 +40,8 @@ class LottieTest : public TModelTest {
 protected:
     // A figure type of one segment of each kind that Lottie draws as a path (a
     // bent line, a square-ended line, a filled, an open and a clear circle) and
-    // a polygon over the first two, on top; outlined AOutline wide.
+    // a polygon over the first two, on top; the bent line and the filled circle
+    // in gradients, the circle's fading out; outlined AOutline wide.
     uint16_t ShapesType(float AOutline) {
         auto Type = std::make_unique<TFigureType>();
         Type->AddSegment(0, 60, 10, 0, TSegmentKind::line, false, 0, 0x2040C0, 0);
@@ -48,6 +49,9 @@ protected:
         Type->AddSegment(2, 30, 6, Pi, TSegmentKind::circleFill, false, 0, 0xC02020, 0);
         Type->AddSegment(0, 36, 6, -Pi / 2, TSegmentKind::circle, false, 0, 0x000000, 0);
         Type->AddSegment(0, 30, 5, Pi * 0.75, TSegmentKind::circleClear, false, 0, 0x8000C0, 0);
+        Type->Segments[0].ColorGrad = 0x0090F0;
+        Type->Segments[2].ColorGrad = 0xF09000;
+        Type->Segments[2].TransparencyGrad = 180;
         Type->SetNumPolygons(1);
         Type->Polygons[0].VertexIdx = {0, 1, 2};
         Type->Polygons[0].SetColor(0x00C0E0);
@@ -119,7 +123,7 @@ TEST_F(LottieTest, StickFiguresWithBendsAndTweensAgreeWithAnIndependentPlayer) {
     }
 }
 
-TEST_F(LottieTest, CirclesSquareEndsPolygonsAndOutlinesAgree) {
+TEST_F(LottieTest, CirclesSquareEndsPolygonsGradientsAndOutlinesAgree) {
     for (const float Outline : {0.0f, 2.5f}) {
         Keys({3, 1}, ShapesType(Outline), 2, [](TFigure& AFigure, int AIndex, int AKey) {
             AFigure.SetRelativeAngle(0, 0.4 * AKey);

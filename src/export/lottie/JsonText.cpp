@@ -31,7 +31,7 @@ TJson Array(const std::vector<TJson>& AItems) {
     return Text + ']';
 }
 
-TJson Object(std::initializer_list<std::pair<const char*, TJson>> AMembers) {
+TJson Object(const TMembers& AMembers) {
     TJson Text = "{";
     bool First = true;
     for (const auto& [Name, Value] : AMembers) {

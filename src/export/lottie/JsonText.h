@@ -21,5 +21,6 @@ inline TJson Bool(bool AValue) {
     return AValue ? "true" : "false";
 }
 TJson Array(const std::vector<TJson>& AItems);
-TJson Object(std::initializer_list<std::pair<const char*, TJson>> AMembers);
+using TMembers = std::vector<std::pair<const char*, TJson>>;
+TJson Object(const TMembers& AMembers);
 } // namespace JsonText

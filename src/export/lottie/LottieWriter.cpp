@@ -128,7 +128,31 @@ QPainterPath SegmentShape(const TFigure& AFigure, uint16_t ASeg) {
 // width of its outline too, where the type has one.
 struct TObjectTracks {
     TTrack Shape, Colour, Width, Opacity, OutlineWidth;
+    // A segment's gradient: its two stops, with their opacities, from the
+    // anchor to the end vertex.
+    TTrack Stops, Start, End;
 };
+
+// Two gradient stops, colour and then opacity, as Lottie lists them.
+TJson GradientStops(TAlphaColor AFrom, TAlphaColor ATo) {
+    const auto Byte = [](int AValue) { return Rounded(AValue / 255.0); };
+    return Array({"0", Byte(qRed(AFrom)), Byte(qGreen(AFrom)), Byte(qBlue(AFrom)), "1", Byte(qRed(ATo)),
+                  Byte(qGreen(ATo)), Byte(qBlue(ATo)), "0", Byte(qAlpha(AFrom)), "1", Byte(qAlpha(ATo))});
+}
+
+// The paint of a segment's stroke or fill: its colour, or its gradient.
+TMembers Paint(bool AStroke, const TObjectTracks& ATracks, bool AGradient) {
+    if (!AGradient)
+        return {{"ty", String(AStroke ? "st" : "fl")},
+                {"c", ATracks.Colour.Json()},
+                {"o", ATracks.Opacity.Json()}};
+    return {{"ty", String(AStroke ? "gs" : "gf")},
+            {"o", Static("100")},
+            {"g", Object({{"p", "2"}, {"k", ATracks.Stops.Json()}})},
+            {"s", ATracks.Start.Json()},
+            {"e", ATracks.End.Json()},
+            {"t", "1"}};
+}
 
 // A figure over the frames: a shape layer of its own.
 struct TFigureLayer {
@@ -150,7 +174,8 @@ TJson Group(int AIndex, const QString& AKind, std::vector<TJson> AItems) {
 
 // The outline pass, under the whole figure as the canvas draws it: each
 // segment and polygon stroked in the outline colour, wider by the outline on
-// both sides; an open circle's white inside comes with it.
+// both sides; an open circle's white inside comes with it, and a filled
+// circle's outline is filled.
 std::vector<TJson> OutlineGroups(const TFigureType& AType, const TFigureLayer& ALayer) {
     std::vector<TJson> Groups;
     const TJson Colour = Static(JsonColour(ColorToAlphaColor(AType.OutlineColor)));
@@ -169,9 +194,13 @@ std::vector<TJson> OutlineGroups(const TFigureType& AType, const TFigureLayer& A
                     {"w", Tracks.OutlineWidth.Json()},
                     {"lc", Segment && AType.Segments[It->Idx].Kind == TSegmentKind::squareLine ? "1" : "2"},
                     {"lj", "2"}})};
-        if (Segment && AType.Segments[It->Idx].Kind == TSegmentKind::circle)
-            Items.push_back(
-                Object({{"ty", String("fl")}, {"c", Static("[1,1,1,1]")}, {"o", Opacity}, {"r", "1"}}));
+        // A filled circle's outline is a whole disc, which a see-through inside shows.
+        const TSegmentKind Kind = Segment ? AType.Segments[It->Idx].Kind : TSegmentKind::line;
+        if (Kind == TSegmentKind::circle || Kind == TSegmentKind::circleFill)
+            Items.push_back(Object({{"ty", String("fl")},
+                                    {"c", Kind == TSegmentKind::circle ? Static("[1,1,1,1]") : Colour},
+                                    {"o", Opacity},
+                                    {"r", "1"}}));
         Groups.push_back(Group(
             It->Idx, Segment ? QStringLiteral("outline of segment") : QStringLiteral("outline of polygon"),
             Items));
@@ -204,18 +233,24 @@ std::vector<TJson> ObjectGroups(const TFigureType& AType, const TFigureLayer& AL
         if ((!Line && !T.IsCircle()) || (T.Thickness == 0 && T.Kind != TSegmentKind::circleFill))
             continue;
         std::vector<TJson> Items{Object({{"ty", String("sh")}, {"ks", Tracks.Shape.Json()}})};
+        const bool Gradient = !Tracks.Stops.Empty();
         // The stroke first: an open circle's outline lies over its white inside.
-        if (T.Kind != TSegmentKind::circleFill)
-            Items.push_back(Object({{"ty", String("st")},
-                                    {"c", Tracks.Colour.Json()},
+        if (T.Kind != TSegmentKind::circleFill) {
+            TMembers Stroke = Paint(true, Tracks, Gradient);
+            Stroke.insert(Stroke.end(), {{"w", Tracks.Width.Json()},
+                                         {"lc", T.Kind == TSegmentKind::squareLine ? "1" : "2"},
+                                         {"lj", "2"}});
+            Items.push_back(Object(Stroke));
+        }
+        if (T.Kind == TSegmentKind::circleFill) {
+            TMembers Fill = Paint(false, Tracks, Gradient);
+            Fill.push_back({"r", "1"});
+            Items.push_back(Object(Fill));
+        } else if (T.Kind == TSegmentKind::circle) {
+            Items.push_back(Object({{"ty", String("fl")},
+                                    {"c", Static("[1,1,1,1]")},
                                     {"o", Tracks.Opacity.Json()},
-                                    {"w", Tracks.Width.Json()},
-                                    {"lc", T.Kind == TSegmentKind::squareLine ? "1" : "2"},
-                                    {"lj", "2"}}));
-        if (T.Kind == TSegmentKind::circleFill || T.Kind == TSegmentKind::circle) {
-            const TJson Inside = T.Kind == TSegmentKind::circle ? Static("[1,1,1,1]") : Tracks.Colour.Json();
-            Items.push_back(
-                Object({{"ty", String("fl")}, {"c", Inside}, {"o", Tracks.Opacity.Json()}, {"r", "1"}}));
+                                    {"r", "1"}}));
         }
         Groups.push_back(Group(It->Idx, QStringLiteral("segment"), Items));
     }
@@ -279,6 +314,19 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
                         Frame, JsonColour(ColorToAlphaColor(BlendColor(Figure.Color(), T.Color, Strength))));
                     Tracks.Width.Set(Frame, Rounded(T.Thickness * Figure.Scale() * Zoom));
                     Tracks.Opacity.Set(Frame, Percent(T.Transparency));
+                    // As the canvas: a figure colour at full strength covers the gradient.
+                    if (T.HasGradient() && Strength < 255) {
+                        const TAlphaColor From = WithAlpha(
+                            ColorToAlphaColor(BlendColor(Figure.Color(), T.Color, Strength)), T.Transparency);
+                        const TAlphaColor To =
+                            WithAlpha(ColorToAlphaColor(BlendColor(Figure.Color(), T.ColorGrad, Strength)),
+                                      T.TransparencyGrad);
+                        const TPointF P1 = Figure.FigVertices[T.Anchor].Point,
+                                      P2 = Figure.FigVertices[T.EndPoint].Point;
+                        Tracks.Stops.Set(Frame, GradientStops(From, To));
+                        Tracks.Start.Set(Frame, Point(ToOutput.map(QPointF(P1.X, P1.Y))));
+                        Tracks.End.Set(Frame, Point(ToOutput.map(QPointF(P2.X, P2.Y))));
+                    }
                     const bool Drawn = ((T.Kind == TSegmentKind::line || T.Kind == TSegmentKind::squareLine ||
                                          T.IsCircle()) &&
                                         T.Thickness > 0) ||
