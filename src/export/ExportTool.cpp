@@ -5,6 +5,7 @@
 #include "export/ExportDefaults.h"
 #include "export/ImageSeries.h"
 #include "export/LegacyGif.h"
+#include "export/lottie/LottieWriter.h"
 #include "export/video/ExportSound.h"
 #include "export/video/SoundFile.h"
 #include "export/video/SoundImport.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 const char* const Usage = "usage: movra --export IN.mvx OUT [options]\n"
@@ -32,6 +34,8 @@ const char* const Usage = "usage: movra --export IN.mvx OUT [options]\n"
                           "  OUT.wmv            Windows Media Video\n"
                           "  OUT.avi            lossless FFV1; --codec rawvideo for uncompressed frames,\n"
                           "                     --codec mjpeg for Motion JPEG\n"
+                          "  OUT.json           Lottie vector animation, for web pages and apps (figures of\n"
+                          "                     lines, circles and polygons; takes --height and --frames)\n"
                           "  walk_%04d.png      numbered images, .png, .jpg, .gif or .svg; a folder gets\n"
                           "                     IN's name with _0000.png and on\n"
                           "options:\n"
@@ -459,6 +463,43 @@ int ExportVideo(TExportArguments& AArgs, TVideoOptions AOptions, QTextStream& AE
     return ReportOutcome(Outcome, AErr, AProgram);
 }
 
+// OUT.json: the played frames as Lottie, written whole through the safe save.
+// A project with what the Lottie export cannot write yet is refused, as it
+// would be left out without a word.
+int ExportLottie(TExportArguments& AArgs, QTextStream& AErr, const QString& AProgram) {
+    if (AArgs.Smoothing || AArgs.Dither || AArgs.BitRate || AArgs.Quality || !AArgs.Codec.isEmpty() ||
+        !AArgs.Loop || !AArgs.SoundFile.isEmpty() || AArgs.SoundStart)
+        return UsageError(AErr, AProgram,
+                          QStringLiteral("%1: .json takes --height and --frames only").arg(AArgs.Out));
+    TProject Project;
+    if (!LoadForExport(Project, AArgs.In, AErr, TEdition::Current, AProgram))
+        return 1;
+    if (const QString Unmapped = LottieUnmapped(Project); !Unmapped.isEmpty()) {
+        AErr << AProgram << ": " << AArgs.In << ": the Lottie export cannot write " << Unmapped
+             << " yet; nothing was written\n";
+        return 1;
+    }
+    if (FramesToWrite(Project, AArgs, AErr, AProgram) < 0)
+        return 2;
+    const int Height = AArgs.Height > 0 ? AArgs.Height : Project.Doc.AnimHeight;
+    if (const QString Problem = ExportSizeProblem(ExportSize(Project.Doc, Height), TSmoothing::Edges);
+        !Problem.isEmpty()) {
+        AErr << AProgram << ": " << AArgs.Out << ": " << Problem << '\n';
+        return 1;
+    }
+    try {
+        SafeWriteFile(AArgs.Out, false, [&](QIODevice& AFile) {
+            const QByteArray Json = LottieJson(Project, {Height, AArgs.First, AArgs.Last});
+            if (AFile.write(Json) != Json.size())
+                throw std::runtime_error(AFile.errorString().toStdString());
+        });
+    } catch (const std::exception& E) {
+        AErr << AProgram << ": " << AArgs.Out << ": " << QString::fromUtf8(E.what()) << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 int ExportGif(const TExportArguments& AArgs, QTextStream& AErr, bool ATerminal) {
     const QString Program = QStringLiteral("movra4");
     TProject Project;
@@ -504,6 +545,8 @@ int RunExportTool(const QStringList& A, QTextStream& AOut, QTextStream& AErr, TE
     if (!IsFolder && !Pattern.hasMatch()) {
         if (Legacy && Suffix == QLatin1String("gif") && Args.Codec.isEmpty())
             return ExportGif(Args, AErr, ATerminal);
+        if (!Legacy && Suffix == QLatin1String("json"))
+            return ExportLottie(Args, AErr, Program);
         QString Problem;
         std::optional<TVideoOptions> Video = VideoOptionsFor(Suffix, Args, Problem);
         // The earlier edition writes Windows AVI only, uncompressed unless asked.

@@ -4,14 +4,20 @@
 
 #include "export/lottie/LottieWriter.h"
 
+#include "ExportProcess.h"
 #include "TestSupport.h"
 #include "animation/Document.h"
 #include "export/ExportFrames.h"
+#include "files/AnimationFile.h"
 #include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <rlottie_capi.h>
 
@@ -168,4 +174,50 @@ TEST_F(LottieTest, AMovingCameraAndFiguresComingAndGoingAgree) {
     const QJsonObject Root = QJsonDocument::fromJson(LottieJson(Project(), {})).object();
     EXPECT_EQ(Root["fr"].toInt(), Document().FrameRate);
     EXPECT_EQ(Root["w"].toInt(), 320);
+}
+
+TEST_F(LottieTest, ExportFromTheCommandLine) {
+    Keys({4, 3, 1}, 1, 2, [](TFigure& AFigure, int AIndex, int AKey) {
+        AFigure.SetRelativeAngle(6, 0.5 * AKey);
+        AFigure.CalcPointsFromAngles({float(90 + 120 * AIndex + 25 * AKey), 100});
+    });
+    QTemporaryDir Dir;
+    WriteAnimationFile(Dir.filePath("walk.mvx"), Project());
+    const auto Run = [&](const QStringList& AArguments, QString* AError = nullptr) {
+        return RunMovra(Dir.path(), QStringList{"--export"} + AArguments, AError);
+    };
+    const auto Read = [&](const QString& AName) {
+        QFile File(Dir.filePath(AName));
+        return File.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(File.readAll()).object()
+                                              : QJsonObject();
+    };
+    EXPECT_EQ(Run({"walk.mvx", "walk.json"}), 0);
+    EXPECT_EQ(Read("walk.json")["op"].toInt(), 8);
+    EXPECT_EQ(Read("walk.json")["h"].toInt(), 180);
+    EXPECT_EQ(Run({"walk.mvx", "part.json", "--frames", "2-5", "--height", "90"}), 0);
+    EXPECT_EQ(Read("part.json")["op"].toInt(), 4);
+    EXPECT_EQ(Read("part.json")["w"].toInt(), 160);
+    for (const QStringList& Wrong : {QStringList{"walk.mvx", "x.json", "--no-loop"},
+                                     QStringList{"walk.mvx", "x.json", "--smooth", "sprites"},
+                                     QStringList{"walk.mvx", "x.json", "--frames", "9-12"}})
+        EXPECT_EQ(Run(Wrong), 2) << Wrong.join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(Dir.filePath("x.json")));
+
+    // Text it cannot write yet is refused by name, and the old file stays.
+    QFile::copy(Dir.filePath("walk.json"), Dir.filePath("kept.json"));
+    const QByteArray Before = [&] {
+        QFile File(Dir.filePath("kept.json"));
+        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+    }();
+    auto Text = std::make_unique<TFigureType>();
+    Text->SetNumText(1);
+    Text->AddSegment(0, 40, 10, 0, TSegmentKind::text, false, 0, 0, 0);
+    Document().Frames[0]->Figures[0].SetFigType(FigureTypes(), FigureTypes().Add(std::move(Text)));
+    WriteAnimationFile(Dir.filePath("text.mvx"), Project());
+    QString Error;
+    EXPECT_EQ(Run({"text.mvx", "kept.json"}, &Error), 1);
+    EXPECT_TRUE(Error.contains("cannot write text yet")) << Error.toStdString();
+    QFile Kept(Dir.filePath("kept.json"));
+    ASSERT_TRUE(Kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Kept.readAll(), Before);
 }

@@ -9,6 +9,7 @@
 #include "model/objects/BackgroundRegistry.h"
 
 #include <QPainterPath>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -258,6 +259,38 @@ std::vector<TJson> ObjectGroups(const TFigureType& AType, const TFigureLayer& AL
 }
 
 } // namespace
+
+QString LottieUnmapped(const TProject& AProject) {
+    bool Text = false, Pictures = false, Backgrounds = false, Fades = false;
+    std::vector<bool> Checked(AProject.FigureTypes.Count(), false);
+    for (const auto& Frame : AProject.Doc.Frames) {
+        const auto Plain = [&](uint16_t ABackground) {
+            return AProject.Backgrounds[ABackground].Format() == TImageFormat::ifSolid;
+        };
+        Backgrounds = Backgrounds || !Plain(Frame->Background()) ||
+                      (Frame->BackgroundRatio() > 0 && !Plain(Frame->Background2()));
+        Fades = Fades || (Frame->BackgroundRatio() > 0 && Frame->Background2() != Frame->Background());
+        for (const TFigure& Figure : Frame->Figures) {
+            if (Figure.FigType() >= Checked.size() || Checked[Figure.FigType()])
+                continue;
+            Checked[Figure.FigType()] = true;
+            for (const TSegment& Segment : Figure.Type().Segments) {
+                Text = Text || Segment.Kind == TSegmentKind::text;
+                Pictures = Pictures || Segment.Kind == TSegmentKind::image;
+            }
+        }
+    }
+    QStringList Unmapped;
+    if (Text)
+        Unmapped << QStringLiteral("text");
+    if (Pictures)
+        Unmapped << QStringLiteral("pictures in figures or sprites");
+    if (Backgrounds)
+        Unmapped << QStringLiteral("picture or gradient backgrounds");
+    if (Fades)
+        Unmapped << QStringLiteral("background cross-fades");
+    return Unmapped.join(QStringLiteral(", "));
+}
 
 QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) {
     const TDocument& Doc = AProject.Doc;
