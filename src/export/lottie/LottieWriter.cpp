@@ -292,154 +292,185 @@ QString LottieUnmapped(const TProject& AProject) {
     return Unmapped.join(QStringLiteral(", "));
 }
 
-QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) {
-    const TDocument& Doc = AProject.Doc;
-    const int Height = AOptions.Height > 0 ? AOptions.Height : Doc.AnimHeight;
-    const TExportSize Size = ExportSize(Doc, Height);
-    const double Scale = double(Height) / std::max(Doc.AnimHeight, 1);
-    const QTransform Output = QTransform::fromScale(Scale, Scale);
-    TPlayer Player(Doc.Frames);
-    Player.SetForceLinear(Doc.TweenLinear);
-    const int64_t Total = Player.TotalFrameCount(-1);
-    const int64_t First = std::clamp<int64_t>(AOptions.First, 0, std::max<int64_t>(Total - 1, 0));
-    const int64_t Last = AOptions.Last < 0 ? Total - 1 : std::min(AOptions.Last, Total - 1);
+namespace {
 
-    std::vector<TFigureLayer> Layers;
-    std::map<std::pair<int32_t, uint16_t>, std::size_t> ByFigure;
-    TTrack Background;
-    int64_t Frame = -1;
-    for (int64_t Tick = 0; Tick <= Last; ++Tick) {
-        const bool More = Player.NextFrame();
-        if (!Player.Frame)
-            break;
-        if (Tick >= First) {
-            const TFigures& Played = *Player.Frame;
-            Frame = Tick - First;
-            const TImageGeneral& Back = AProject.Backgrounds[Played.Background()];
-            Background.Set(Frame,
-                           JsonColour(Back.Format() == TImageFormat::ifSolid ? Back.Color1() : 0xFFFFFFFF));
-            const QTransform ToOutput = Played.Camera.Inverse(Doc.Area()) * Output;
-            const double Zoom = std::sqrt(std::abs(ToOutput.determinant()));
-            for (const uint16_t F : Played.DrawOrder) {
-                const TFigure& Figure = Played.Figures[F];
-                const auto [Found, Added] =
-                    ByFigure.try_emplace({Figure.ID, Figure.FigType()}, Layers.size());
-                if (Added) {
-                    TFigureLayer& New = Layers.emplace_back();
-                    New.ID = Figure.ID;
-                    New.Type = Figure.FigType();
-                    New.FirstOrder = Figure.DrawOrderIdx;
-                    New.Segments.resize(Figure.FigSegments.size());
-                    New.Polygons.resize(Figure.Type().Polygons.size());
-                    if (Frame > 0)
-                        New.Opacity.Set(0, "0");
-                }
-                TFigureLayer& Layer = Layers[Found->second];
-                Layer.LastSeen = Frame;
-                Layer.Opacity.Set(Frame, Percent(Figure.Transparency()));
-                const TFigureType& Type = Figure.Type();
-                const uint8_t Strength = GetColorTag(Figure.Color());
-                for (uint16_t S = 0; S < Figure.FigSegments.size() && S < Layer.Segments.size(); ++S) {
-                    const TSegment& T = Type.Segments[S];
-                    TObjectTracks& Tracks = Layer.Segments[S];
-                    Tracks.Shape.Set(Frame, ShapeOf(ToOutput.map(SegmentShape(Figure, S))));
-                    Tracks.Colour.Set(
-                        Frame, JsonColour(ColorToAlphaColor(BlendColor(Figure.Color(), T.Color, Strength))));
-                    Tracks.Width.Set(Frame, Rounded(T.Thickness * Figure.Scale() * Zoom));
-                    Tracks.Opacity.Set(Frame, Percent(T.Transparency));
-                    // As the canvas: a figure colour at full strength covers the gradient.
-                    if (T.HasGradient() && Strength < 255) {
-                        const TAlphaColor From = WithAlpha(
-                            ColorToAlphaColor(BlendColor(Figure.Color(), T.Color, Strength)), T.Transparency);
-                        const TAlphaColor To =
-                            WithAlpha(ColorToAlphaColor(BlendColor(Figure.Color(), T.ColorGrad, Strength)),
-                                      T.TransparencyGrad);
-                        const TPointF P1 = Figure.FigVertices[T.Anchor].Point,
-                                      P2 = Figure.FigVertices[T.EndPoint].Point;
-                        Tracks.Stops.Set(Frame, GradientStops(From, To));
-                        Tracks.Start.Set(Frame, Point(ToOutput.map(QPointF(P1.X, P1.Y))));
-                        Tracks.End.Set(Frame, Point(ToOutput.map(QPointF(P2.X, P2.Y))));
-                    }
-                    const bool Drawn = ((T.Kind == TSegmentKind::line || T.Kind == TSegmentKind::squareLine ||
-                                         T.IsCircle()) &&
-                                        T.Thickness > 0) ||
-                                       T.Kind == TSegmentKind::circleFill;
-                    if (Type.OutlineThickness > 0 && Drawn)
-                        Tracks.OutlineWidth.Set(Frame,
-                                                Rounded((T.Kind == TSegmentKind::circleFill
-                                                             ? 2 * Type.OutlineThickness
-                                                             : T.Thickness + 2 * Type.OutlineThickness) *
-                                                        Figure.Scale() * Zoom));
-                }
-                for (uint16_t P = 0; P < Type.Polygons.size() && P < Layer.Polygons.size(); ++P) {
-                    const TIdxPolygon& Polygon = Type.Polygons[P];
-                    if (Polygon.NumVertices() < 3)
-                        continue;
-                    TPathData Outline;
-                    Polygon.CreatePath(Outline, Figure.FigVertices, Figure.FigSegments, Type, Figure.Scale(),
-                                       0);
-                    TObjectTracks& Tracks = Layer.Polygons[P];
-                    Tracks.Shape.Set(Frame, ShapeOf(ToOutput.map(Outline.ToPainterPath())));
-                    Tracks.Colour.Set(Frame, JsonColour(ColorToAlphaColor(
-                                                 BlendColor(Figure.Color(), Polygon.Color(), Strength))));
-                    Tracks.Opacity.Set(Frame, Percent(Polygon.Transparency()));
-                    if (Type.OutlineThickness > 0)
-                        Tracks.OutlineWidth.Set(Frame,
-                                                Rounded(2 * Type.OutlineThickness * Figure.Scale() * Zoom));
-                }
-            }
-            // Figures that left the frame are hidden until they come back.
-            for (TFigureLayer& Layer : Layers)
-                if (Layer.LastSeen < Frame)
-                    Layer.Opacity.Set(Frame, "0");
-        }
-        if (!More)
-            break;
+// A segment's look in one played frame, its outline's width too.
+void RecordSegment(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t ASeg, int64_t AFrame,
+                   const QTransform& AToOutput, double AZoom) {
+    const TFigureType& Type = AFigure.Type();
+    const TSegment& T = Type.Segments[ASeg];
+    const uint8_t Strength = GetColorTag(AFigure.Color());
+    ATracks.Shape.Set(AFrame, ShapeOf(AToOutput.map(SegmentShape(AFigure, ASeg))));
+    ATracks.Colour.Set(AFrame, JsonColour(ColorToAlphaColor(BlendColor(AFigure.Color(), T.Color, Strength))));
+    ATracks.Width.Set(AFrame, Rounded(T.Thickness * AFigure.Scale() * AZoom));
+    ATracks.Opacity.Set(AFrame, Percent(T.Transparency));
+    // As the canvas: a figure colour at full strength covers the gradient.
+    if (T.HasGradient() && Strength < 255) {
+        const TAlphaColor From =
+            WithAlpha(ColorToAlphaColor(BlendColor(AFigure.Color(), T.Color, Strength)), T.Transparency);
+        const TAlphaColor To = WithAlpha(
+            ColorToAlphaColor(BlendColor(AFigure.Color(), T.ColorGrad, Strength)), T.TransparencyGrad);
+        const TPointF P1 = AFigure.FigVertices[T.Anchor].Point, P2 = AFigure.FigVertices[T.EndPoint].Point;
+        ATracks.Stops.Set(AFrame, GradientStops(From, To));
+        ATracks.Start.Set(AFrame, Point(AToOutput.map(QPointF(P1.X, P1.Y))));
+        ATracks.End.Set(AFrame, Point(AToOutput.map(QPointF(P2.X, P2.Y))));
     }
-    const TJson Frames = Number(double(Frame + 1));
+    const bool Line = T.Kind == TSegmentKind::line || T.Kind == TSegmentKind::squareLine;
+    const bool Drawn = ((Line || T.IsCircle()) && T.Thickness > 0) || T.Kind == TSegmentKind::circleFill;
+    if (Type.OutlineThickness > 0 && Drawn) {
+        const float Pen = T.Kind == TSegmentKind::circleFill ? 0 : T.Thickness;
+        ATracks.OutlineWidth.Set(AFrame,
+                                 Rounded((Pen + 2 * Type.OutlineThickness) * AFigure.Scale() * AZoom));
+    }
+}
 
-    // Lottie draws its first layer on top: figures drawn last come first.
-    std::stable_sort(Layers.begin(), Layers.end(), [](const TFigureLayer& A, const TFigureLayer& B) {
-        return A.FirstOrder > B.FirstOrder;
-    });
-    std::vector<TJson> LayerList;
-    const auto AddLayer = [&](const QString& AName, const std::vector<TJson>& AShapes,
-                              const TJson& AOpacity) {
-        const TJson Transform = Object({{"o", AOpacity},
-                                        {"r", Static("0")},
-                                        {"p", Static("[0,0,0]")},
-                                        {"a", Static("[0,0,0]")},
-                                        {"s", Static("[100,100,100]")}});
-        LayerList.push_back(Object({{"ty", "4"},
-                                    {"ddd", "0"},
-                                    {"ind", Number(double(LayerList.size() + 1))},
-                                    {"nm", String(AName)},
-                                    {"sr", "1"},
-                                    {"ks", Transform},
-                                    {"ao", "0"},
-                                    {"shapes", Array(AShapes)},
-                                    {"ip", "0"},
-                                    {"op", Frames},
-                                    {"st", "0"},
-                                    {"bm", "0"}}));
-    };
-    for (const TFigureLayer& Layer : Layers) {
+void RecordPolygon(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t APolygon, int64_t AFrame,
+                   const QTransform& AToOutput, double AZoom) {
+    const TFigureType& Type = AFigure.Type();
+    const TIdxPolygon& Polygon = Type.Polygons[APolygon];
+    TPathData Outline;
+    Polygon.CreatePath(Outline, AFigure.FigVertices, AFigure.FigSegments, Type, AFigure.Scale(), 0);
+    ATracks.Shape.Set(AFrame, ShapeOf(AToOutput.map(Outline.ToPainterPath())));
+    ATracks.Colour.Set(AFrame, JsonColour(ColorToAlphaColor(BlendColor(AFigure.Color(), Polygon.Color(),
+                                                                       GetColorTag(AFigure.Color())))));
+    ATracks.Opacity.Set(AFrame, Percent(Polygon.Transparency()));
+    if (Type.OutlineThickness > 0)
+        ATracks.OutlineWidth.Set(AFrame, Rounded(2 * Type.OutlineThickness * AFigure.Scale() * AZoom));
+}
+
+// The played frames, figure by figure: each property keyed where it changes.
+struct TRecording {
+    std::vector<TFigureLayer> Layers;
+    TTrack Background;
+    int64_t Frames = 0;
+};
+
+class TRecorder {
+public:
+    explicit TRecorder(const TProject& AProject) : FProject(AProject) {}
+
+    void Frame(const TFigures& APlayed, int64_t AFrame, const QTransform& AOutput) {
+        TRecording& R = Result;
+        const TImageGeneral& Back = FProject.Backgrounds[APlayed.Background()];
+        R.Background.Set(AFrame,
+                         JsonColour(Back.Format() == TImageFormat::ifSolid ? Back.Color1() : 0xFFFFFFFF));
+        const QTransform ToOutput = APlayed.Camera.Inverse(FProject.Doc.Area()) * AOutput;
+        const double Zoom = std::sqrt(std::abs(ToOutput.determinant()));
+        for (const uint16_t F : APlayed.DrawOrder) {
+            const TFigure& Figure = APlayed.Figures[F];
+            TFigureLayer& Layer = LayerOf(Figure, AFrame);
+            Layer.LastSeen = AFrame;
+            Layer.Opacity.Set(AFrame, Percent(Figure.Transparency()));
+            for (uint16_t S = 0; S < Figure.FigSegments.size() && S < Layer.Segments.size(); ++S)
+                RecordSegment(Layer.Segments[S], Figure, S, AFrame, ToOutput, Zoom);
+            for (uint16_t P = 0; P < Layer.Polygons.size(); ++P)
+                if (Figure.Type().Polygons[P].NumVertices() >= 3)
+                    RecordPolygon(Layer.Polygons[P], Figure, P, AFrame, ToOutput, Zoom);
+        }
+        // Figures that left the frame are hidden until they come back.
+        for (TFigureLayer& Layer : R.Layers)
+            if (Layer.LastSeen < AFrame)
+                Layer.Opacity.Set(AFrame, "0");
+        R.Frames = AFrame + 1;
+    }
+
+    TRecording Result;
+
+private:
+    TFigureLayer& LayerOf(const TFigure& AFigure, int64_t AFrame) {
+        std::vector<TFigureLayer>& Layers = Result.Layers;
+        const auto [Found, Added] = FByFigure.try_emplace({AFigure.ID, AFigure.FigType()}, Layers.size());
+        if (Added) {
+            TFigureLayer& New = Layers.emplace_back();
+            New.ID = AFigure.ID;
+            New.Type = AFigure.FigType();
+            New.FirstOrder = AFigure.DrawOrderIdx;
+            New.Segments.resize(AFigure.FigSegments.size());
+            New.Polygons.resize(AFigure.Type().Polygons.size());
+            if (AFrame > 0)
+                New.Opacity.Set(0, "0");
+        }
+        return Layers[Found->second];
+    }
+
+    const TProject& FProject;
+    std::map<std::pair<int32_t, uint16_t>, std::size_t> FByFigure;
+};
+
+TJson ShapeLayer(std::size_t AIndex, const QString& AName, const std::vector<TJson>& AShapes,
+                 const TJson& AOpacity, const TJson& AFrames) {
+    const TJson Transform = Object({{"o", AOpacity},
+                                    {"r", Static("0")},
+                                    {"p", Static("[0,0,0]")},
+                                    {"a", Static("[0,0,0]")},
+                                    {"s", Static("[100,100,100]")}});
+    return Object({{"ty", "4"},
+                   {"ddd", "0"},
+                   {"ind", Number(double(AIndex))},
+                   {"nm", String(AName)},
+                   {"sr", "1"},
+                   {"ks", Transform},
+                   {"ao", "0"},
+                   {"shapes", Array(AShapes)},
+                   {"ip", "0"},
+                   {"op", AFrames},
+                   {"st", "0"},
+                   {"bm", "0"}});
+}
+
+// The layers, the top one first: figures drawn last come first, the background last.
+std::vector<TJson> LayerList(const TProject& AProject, TRecording& ARecording, TExportSize ASize) {
+    std::stable_sort(
+        ARecording.Layers.begin(), ARecording.Layers.end(),
+        [](const TFigureLayer& A, const TFigureLayer& B) { return A.FirstOrder > B.FirstOrder; });
+    const TJson Frames = Number(double(ARecording.Frames));
+    std::vector<TJson> Layers;
+    for (const TFigureLayer& Layer : ARecording.Layers) {
         const TFigureType& Type = AProject.FigureTypes[Layer.Type];
         std::vector<TJson> Shapes = ObjectGroups(Type, Layer);
         if (Type.OutlineThickness > 0 && Type.OutlineTransparency < 255)
             for (TJson& Outline : OutlineGroups(Type, Layer))
                 Shapes.push_back(std::move(Outline));
-        AddLayer(QStringLiteral("figure %1").arg(Layer.ID), Shapes, Layer.Opacity.Json());
+        Layers.push_back(ShapeLayer(Layers.size() + 1, QStringLiteral("figure %1").arg(Layer.ID), Shapes,
+                                    Layer.Opacity.Json(), Frames));
     }
     const TJson Area = Object({{"ty", String("rc")},
                                {"d", "1"},
-                               {"p", Static(Array({Number(Size.Width / 2.0), Number(Size.Height / 2.0)}))},
-                               {"s", Static(Array({Number(Size.Width), Number(Size.Height)}))},
+                               {"p", Static(Array({Number(ASize.Width / 2.0), Number(ASize.Height / 2.0)}))},
+                               {"s", Static(Array({Number(ASize.Width), Number(ASize.Height)}))},
                                {"r", Static("0")}});
     const TJson Fill =
-        Object({{"ty", String("fl")}, {"c", Background.Json()}, {"o", Static("100")}, {"r", "1"}});
-    AddLayer(QStringLiteral("background"),
-             {Object({{"ty", String("gr")}, {"it", Array({Area, Fill, GroupTransform()})}})}, Static("100"));
+        Object({{"ty", String("fl")}, {"c", ARecording.Background.Json()}, {"o", Static("100")}, {"r", "1"}});
+    Layers.push_back(
+        ShapeLayer(Layers.size() + 1, QStringLiteral("background"),
+                   {Object({{"ty", String("gr")}, {"it", Array({Area, Fill, GroupTransform()})}})},
+                   Static("100"), Frames));
+    return Layers;
+}
+
+} // namespace
+
+QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) {
+    const TDocument& Doc = AProject.Doc;
+    const int Height = AOptions.Height > 0 ? AOptions.Height : Doc.AnimHeight;
+    const TExportSize Size = ExportSize(Doc, Height);
+    const double Scale = double(Height) / std::max(Doc.AnimHeight, 1);
+    TPlayer Player(Doc.Frames);
+    Player.SetForceLinear(Doc.TweenLinear);
+    const int64_t Total = Player.TotalFrameCount(-1);
+    const int64_t First = std::clamp<int64_t>(AOptions.First, 0, std::max<int64_t>(Total - 1, 0));
+    const int64_t Last = AOptions.Last < 0 ? Total - 1 : std::min(AOptions.Last, Total - 1);
+    TRecorder Recorder(AProject);
+    for (int64_t Tick = 0; Tick <= Last; ++Tick) {
+        const bool More = Player.NextFrame();
+        if (!Player.Frame)
+            break;
+        if (Tick >= First)
+            Recorder.Frame(*Player.Frame, Tick - First, QTransform::fromScale(Scale, Scale));
+        if (!More)
+            break;
+    }
+    const TJson Frames = Number(double(Recorder.Result.Frames));
     return Object({{"v", String("5.7.0")},
                    {"fr", Number(Doc.FrameRate)},
                    {"ip", "0"},
@@ -449,5 +480,5 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
                    {"nm", String(QStringLiteral("Movra"))},
                    {"ddd", "0"},
                    {"assets", "[]"},
-                   {"layers", Array(LayerList)}});
+                   {"layers", Array(LayerList(AProject, Recorder.Result, Size))}});
 }
