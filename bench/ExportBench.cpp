@@ -4,7 +4,8 @@
 // MPEG-4, the two-pass animated GIF, H.264 with sound against without it (where
 // "ffmpeg_s" is movra --no-sound) and a series of PNG files. And the peak
 // memory of movra --export for 600 and for 6000 played frames, as a video and as
-// a PNG series.
+// a PNG series. And the Lottie export against movra's own animated GIF of the
+// same walk, by turns, with both files' sizes ("ffmpeg_s" is the GIF's time there).
 //
 // The animation: 1280x720, 20 moving stick figures, key frames with 5 played
 // frames each. Needs /usr/bin/ffmpeg (scripts/bench.sh installs it).
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -252,6 +254,24 @@ void BM_Gif(benchmark::State& AState) {
         });
 }
 
+void BM_LottieAgainstGif(benchmark::State& AState) {
+    const TFixture& F = Fixture();
+    const std::string Json = F.Out("walk.json"), Gif = F.Out("walk.gif");
+    Compare(
+        AState,
+        [&] {
+            return Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, Json}).Seconds;
+        },
+        [&] {
+            return Run({MOVRA_EXECUTABLE, "--export", F.Mvx600, Gif}).Seconds;
+        });
+    const double JsonMB = double(QFileInfo(QString::fromStdString(Json)).size()) / 1e6;
+    const double GifMB = double(QFileInfo(QString::fromStdString(Gif)).size()) / 1e6;
+    AState.counters["json_MB"] = JsonMB;
+    AState.counters["gif_MB"] = GifMB;
+    AState.counters["size_ratio"] = JsonMB / GifMB;
+}
+
 // The bytes of the files in AFolder, which is emptied for the next run.
 double FolderMB(const std::string& AFolder) {
     QDir Folder(QString::fromStdString(AFolder));
@@ -323,6 +343,7 @@ BENCHMARK(BM_Mp4SmoothSprites)->Unit(benchmark::kSecond)->UseManualTime()->Itera
 BENCHMARK(BM_Mp4WithSound)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_Mpeg4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Gif)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_LottieAgainstGif)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_PngSeries)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_PngSeriesPeakMemory)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ExportPeakMemory)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
