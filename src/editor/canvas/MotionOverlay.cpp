@@ -9,6 +9,22 @@ namespace {
 const QColor GhostColour(30, 90, 220, 190);
 const QColor PathColour(230, 90, 20, 220);
 constexpr double KeyDotRadius = 3.5;
+
+// A key frame's dot, drawn once: the path stamps it on the canvas.
+const QImage& KeyDot() {
+    static const QImage Dot = [] {
+        constexpr int Size = 2 * int(KeyDotRadius) + 3;
+        QImage Image(Size, Size, QImage::Format_ARGB32_Premultiplied);
+        Image.fill(Qt::transparent);
+        QPainter Painter(&Image);
+        Painter.setRenderHint(QPainter::Antialiasing);
+        Painter.setPen(QPen(Qt::white, 1));
+        Painter.setBrush(PathColour);
+        Painter.drawEllipse(QPointF(Size / 2.0, Size / 2.0), KeyDotRadius, KeyDotRadius);
+        return Image;
+    }();
+    return Dot;
+}
 } // namespace
 
 std::vector<TGhost> InBetweenGhosts(const TDocument& ADoc, const TFigures& AKey, int32_t AKeyIndex) {
@@ -47,24 +63,6 @@ void DrawGhosts(QPainter& APainter, const std::vector<TGhost>& AGhosts) {
     }
     APainter.restore();
 }
-
-namespace {
-// A key frame's dot, drawn once: the path stamps it on the canvas.
-const QImage& KeyDot() {
-    static const QImage Dot = [] {
-        constexpr int Size = 2 * int(KeyDotRadius) + 3;
-        QImage Image(Size, Size, QImage::Format_ARGB32_Premultiplied);
-        Image.fill(Qt::transparent);
-        QPainter Painter(&Image);
-        Painter.setRenderHint(QPainter::Antialiasing);
-        Painter.setPen(QPen(Qt::white, 1));
-        Painter.setBrush(PathColour);
-        Painter.drawEllipse(QPointF(Size / 2.0, Size / 2.0), KeyDotRadius, KeyDotRadius);
-        return Image;
-    }();
-    return Dot;
-}
-} // namespace
 
 void DrawMotionPath(QPainter& APainter, const std::vector<TMotionPathPoint>& APath,
                     const QTransform& AToDevice) {
