@@ -36,6 +36,8 @@ const char* const Usage = "usage: movra --export IN.mvx OUT [options]\n"
                           "                     --codec mjpeg for Motion JPEG\n"
                           "  OUT.json           Lottie vector animation, for web pages and apps (figures of\n"
                           "                     lines, circles and polygons; takes --height and --frames)\n"
+                          "  OUT.tgs            the same as a chat sticker: 512x512, at most 3 seconds at\n"
+                          "                     30 or 60 fps and 64 KB; takes --frames\n"
                           "  walk_%04d.png      numbered images, .png, .jpg, .gif or .svg; a folder gets\n"
                           "                     IN's name with _0000.png and on\n"
                           "options:\n"
@@ -463,34 +465,45 @@ int ExportVideo(TExportArguments& AArgs, TVideoOptions AOptions, QTextStream& AE
     return ReportOutcome(Outcome, AErr, AProgram);
 }
 
-// OUT.json: the played frames as Lottie, written whole through the safe save.
-// A project with what the Lottie export cannot write yet is refused, as it
-// would be left out without a word.
-int ExportLottie(TExportArguments& AArgs, QTextStream& AErr, const QString& AProgram) {
+// OUT.json: the played frames as Lottie, written whole through the safe save;
+// OUT.tgs: a chat sticker, within a sticker's limits. A project with what the
+// Lottie export cannot write yet is refused, as it would be left out without a word.
+int ExportLottie(TExportArguments& AArgs, QTextStream& AErr, const QString& AProgram, bool ASticker) {
     if (AArgs.Smoothing || AArgs.Dither || AArgs.BitRate || AArgs.Quality || !AArgs.Codec.isEmpty() ||
-        !AArgs.Loop || !AArgs.SoundFile.isEmpty() || AArgs.SoundStart)
+        !AArgs.Loop || !AArgs.SoundFile.isEmpty() || AArgs.SoundStart || (ASticker && AArgs.Height > 0))
         return UsageError(AErr, AProgram,
-                          QStringLiteral("%1: .json takes --height and --frames only").arg(AArgs.Out));
+                          ASticker
+                              ? QStringLiteral("%1: .tgs takes --frames only").arg(AArgs.Out)
+                              : QStringLiteral("%1: .json takes --height and --frames only").arg(AArgs.Out));
     TProject Project;
     if (!LoadForExport(Project, AArgs.In, AErr, TEdition::Current, AProgram))
         return 1;
-    if (const QString Unmapped = LottieUnmapped(Project); !Unmapped.isEmpty()) {
-        AErr << AProgram << ": " << AArgs.In << ": the Lottie export cannot write " << Unmapped
-             << " yet; nothing was written\n";
+    const auto Refuse = [&](const QString& AWhat, const QString& AProblem) {
+        AErr << AProgram << ": " << AWhat << ": " << AProblem << "; nothing was written\n";
         return 1;
-    }
-    if (FramesToWrite(Project, AArgs, AErr, AProgram) < 0)
+    };
+    if (const QString Unmapped = LottieUnmapped(Project); !Unmapped.isEmpty())
+        return Refuse(AArgs.In, QStringLiteral("the Lottie export cannot write %1 yet").arg(Unmapped));
+    const int64_t Frames = FramesToWrite(Project, AArgs, AErr, AProgram);
+    if (Frames < 0)
         return 2;
+    if (const QString Problem = StickerTimingProblem(Project.Doc.FrameRate, Frames);
+        ASticker && !Problem.isEmpty())
+        return Refuse(AArgs.Out, Problem);
     const int Height = AArgs.Height > 0 ? AArgs.Height : Project.Doc.AnimHeight;
     if (const QString Problem = ExportSizeProblem(ExportSize(Project.Doc, Height), TSmoothing::Edges);
-        !Problem.isEmpty()) {
-        AErr << AProgram << ": " << AArgs.Out << ": " << Problem << '\n';
-        return 1;
-    }
+        !Problem.isEmpty())
+        return Refuse(AArgs.Out, Problem);
     try {
+        QByteArray Bytes = LottieJson(Project, {Height, AArgs.First, AArgs.Last, ASticker});
+        if (ASticker) {
+            QString Problem;
+            Bytes = StickerFile(Bytes, Problem);
+            if (!Problem.isEmpty())
+                return Refuse(AArgs.Out, Problem);
+        }
         SafeWriteFile(AArgs.Out, false, [&](QIODevice& AFile) {
-            const QByteArray Json = LottieJson(Project, {Height, AArgs.First, AArgs.Last});
-            if (AFile.write(Json) != Json.size())
+            if (AFile.write(Bytes) != Bytes.size())
                 throw std::runtime_error(AFile.errorString().toStdString());
         });
     } catch (const std::exception& E) {
@@ -545,8 +558,8 @@ int RunExportTool(const QStringList& A, QTextStream& AOut, QTextStream& AErr, TE
     if (!IsFolder && !Pattern.hasMatch()) {
         if (Legacy && Suffix == QLatin1String("gif") && Args.Codec.isEmpty())
             return ExportGif(Args, AErr, ATerminal);
-        if (!Legacy && Suffix == QLatin1String("json"))
-            return ExportLottie(Args, AErr, Program);
+        if (!Legacy && (Suffix == QLatin1String("json") || Suffix == QLatin1String("tgs")))
+            return ExportLottie(Args, AErr, Program, Suffix == QLatin1String("tgs"));
         QString Problem;
         std::optional<TVideoOptions> Video = VideoOptionsFor(Suffix, Args, Problem);
         // The earlier edition writes Windows AVI only, uncompressed unless asked.

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <rlottie_capi.h>
+#include <zlib.h>
 
 #include <functional>
 #include <memory>
@@ -220,4 +221,84 @@ TEST_F(LottieTest, ExportFromTheCommandLine) {
     QFile Kept(Dir.filePath("kept.json"));
     ASSERT_TRUE(Kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(Kept.readAll(), Before);
+}
+
+namespace {
+QByteArray Gunzipped(const QByteArray& AData) {
+    z_stream Stream{};
+    if (inflateInit2(&Stream, 15 + 16) != Z_OK)
+        return {};
+    QByteArray Out(16 << 20, Qt::Uninitialized);
+    Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AData.constData()));
+    Stream.avail_in = uInt(AData.size());
+    Stream.next_out = reinterpret_cast<Bytef*>(Out.data());
+    Stream.avail_out = uInt(Out.size());
+    const int Result = inflate(&Stream, Z_FINISH);
+    inflateEnd(&Stream);
+    Out.resize(Result == Z_STREAM_END ? qsizetype(Stream.total_out) : 0);
+    return Out;
+}
+} // namespace
+
+TEST_F(LottieTest, StickersFitTheirSquareWithinTheirLimits) {
+    QTemporaryDir Dir;
+    const auto Save = [&](const char* AName, int AFigures, int ATween, int ARate) {
+        Keys({ATween, 1}, 1, AFigures, [](TFigure& AFigure, int AIndex, int AKey) {
+            AFigure.SetRelativeAngle(4, 0.8 * AKey + 0.1 * AIndex);
+            AFigure.CalcPointsFromAngles({float(60 + 8 * AIndex + 40 * AKey), float(100 + (AIndex % 5) * 9)});
+        });
+        Document().FrameRate = ARate;
+        WriteAnimationFile(Dir.filePath(AName), Project());
+    };
+    const auto Run = [&](const QStringList& AArguments, QString* AError = nullptr) {
+        return RunMovra(Dir.path(), QStringList{"--export"} + AArguments, AError);
+    };
+    Save("wave.mvx", 1, 30, 30);
+    ASSERT_EQ(Run({"wave.mvx", "wave.tgs"}), 0);
+    QFile File(Dir.filePath("wave.tgs"));
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    const QByteArray Json = Gunzipped(File.readAll());
+    const QJsonObject Root = QJsonDocument::fromJson(Json).object();
+    EXPECT_EQ(Root["w"].toInt(), 512);
+    EXPECT_EQ(Root["h"].toInt(), 512);
+    EXPECT_EQ(Root["op"].toInt(), 31);
+    EXPECT_EQ(Root["layers"].toArray().size(), 1) << "no background";
+    // The 320 by 180 animation fills the width, centred: clear above and below it.
+    std::unique_ptr<Lottie_Animation, TAnimationDeleter> Animation(
+        lottie_animation_from_data(Json.constData(), "", ""));
+    ASSERT_TRUE(Animation);
+    QImage Sticker(512, 512, QImage::Format_ARGB32_Premultiplied);
+    Sticker.fill(0);
+    lottie_animation_render(Animation.get(), 0, reinterpret_cast<uint32_t*>(Sticker.bits()), 512, 512,
+                            std::size_t(Sticker.bytesPerLine()));
+    int Top = 512, Bottom = -1;
+    for (int Y = 0; Y < 512; ++Y)
+        for (int X = 0; X < 512; ++X)
+            if (qAlpha(Sticker.pixel(X, Y)) > 0) {
+                Top = std::min(Top, Y);
+                Bottom = std::max(Bottom, Y);
+            }
+    // The area is drawn 1.6 times larger, 112 pixels down; the head, above it, is cut off as in
+    // every export.
+    EXPECT_GE(Top, 112);
+    EXPECT_LT(Bottom, 112 + 288);
+    EXPECT_LT(Top, 150) << "the figure was drawn";
+
+    // Each limit is named with the value, and nothing is written.
+    Save("slow.mvx", 1, 30, 13);
+    Save("long.mvx", 1, 100, 30);
+    Save("crowd.mvx", 60, 89, 30);
+    const struct {
+        const char* In;
+        const char* Said;
+    } Refused[] = {{"slow.mvx", "30 or 60 frames a second; this animation plays at 13"},
+                   {"long.mvx", "at most 3 seconds; this one lasts 3.37 seconds (101 frames)"},
+                   {"crowd.mvx", "at most 64 KB; this one would be"}};
+    for (const auto& Case : Refused) {
+        QString Error;
+        EXPECT_EQ(Run({Case.In, "refused.tgs"}, &Error), 1) << Case.In;
+        EXPECT_TRUE(Error.contains(Case.Said)) << Error.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(Dir.filePath("refused.tgs")));
+    EXPECT_EQ(Run({"wave.mvx", "x.tgs", "--height", "100"}), 2);
 }

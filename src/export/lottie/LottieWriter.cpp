@@ -11,9 +11,12 @@
 #include <QPainterPath>
 #include <QStringList>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 using namespace JsonText;
 
@@ -338,6 +341,25 @@ void RecordPolygon(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t APol
         ATracks.OutlineWidth.Set(AFrame, Rounded(2 * Type.OutlineThickness * AFigure.Scale() * AZoom));
 }
 
+// AData in the gzip format that chat stickers are stored in.
+QByteArray Gzipped(const QByteArray& AData) {
+    z_stream Stream{};
+    // 16 over the window size asks zlib for a gzip header and trailer.
+    if (deflateInit2(&Stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("gzip could not start");
+    QByteArray Out(qsizetype(deflateBound(&Stream, uLong(AData.size()))) + 32, Qt::Uninitialized);
+    Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AData.constData()));
+    Stream.avail_in = uInt(AData.size());
+    Stream.next_out = reinterpret_cast<Bytef*>(Out.data());
+    Stream.avail_out = uInt(Out.size());
+    const int Result = deflate(&Stream, Z_FINISH);
+    deflateEnd(&Stream);
+    if (Result != Z_STREAM_END)
+        throw std::runtime_error("gzip failed");
+    Out.resize(qsizetype(Stream.total_out));
+    return Out;
+}
+
 // The played frames, figure by figure: each property keyed where it changes.
 struct TRecording {
     std::vector<TFigureLayer> Layers;
@@ -397,14 +419,15 @@ private:
     std::map<std::pair<int32_t, uint16_t>, std::size_t> FByFigure;
 };
 
+// AClip, when given, is the only part of the composition the layer shows.
 TJson ShapeLayer(std::size_t AIndex, const QString& AName, const std::vector<TJson>& AShapes,
-                 const TJson& AOpacity, const TJson& AFrames) {
+                 const TJson& AOpacity, const TJson& AFrames, const TJson& AClip = {}) {
     const TJson Transform = Object({{"o", AOpacity},
                                     {"r", Static("0")},
                                     {"p", Static("[0,0,0]")},
                                     {"a", Static("[0,0,0]")},
                                     {"s", Static("[100,100,100]")}});
-    return Object({{"ty", "4"},
+    TMembers Layer{{"ty", "4"},
                    {"ddd", "0"},
                    {"ind", Number(double(AIndex))},
                    {"nm", String(AName)},
@@ -415,11 +438,23 @@ TJson ShapeLayer(std::size_t AIndex, const QString& AName, const std::vector<TJs
                    {"ip", "0"},
                    {"op", AFrames},
                    {"st", "0"},
-                   {"bm", "0"}});
+                   {"bm", "0"}};
+    if (!AClip.isEmpty()) {
+        Layer.push_back({"hasMask", "true"});
+        Layer.push_back({"masksProperties", Array({Object({{"inv", "false"},
+                                                           {"mode", String("a")},
+                                                           {"pt", Static(AClip)},
+                                                           {"o", Static("100")},
+                                                           {"x", Static("0")}})})});
+    }
+    return Object(Layer);
 }
 
-// The layers, the top one first: figures drawn last come first, the background last.
-std::vector<TJson> LayerList(const TProject& AProject, TRecording& ARecording, TExportSize ASize) {
+// The layers, the top one first: figures drawn last come first, the background
+// last. A sticker has no background, and its figures show only within the
+// animation area (AClip), as every export shows them.
+std::vector<TJson> LayerList(const TProject& AProject, TRecording& ARecording, TExportSize ASize,
+                             const TJson& AClip) {
     std::stable_sort(
         ARecording.Layers.begin(), ARecording.Layers.end(),
         [](const TFigureLayer& A, const TFigureLayer& B) { return A.FirstOrder > B.FirstOrder; });
@@ -432,8 +467,10 @@ std::vector<TJson> LayerList(const TProject& AProject, TRecording& ARecording, T
             for (TJson& Outline : OutlineGroups(Type, Layer))
                 Shapes.push_back(std::move(Outline));
         Layers.push_back(ShapeLayer(Layers.size() + 1, QStringLiteral("figure %1").arg(Layer.ID), Shapes,
-                                    Layer.Opacity.Json(), Frames));
+                                    Layer.Opacity.Json(), Frames, AClip));
     }
+    if (!AClip.isEmpty())
+        return Layers;
     const TJson Area = Object({{"ty", String("rc")},
                                {"d", "1"},
                                {"p", Static(Array({Number(ASize.Width / 2.0), Number(ASize.Height / 2.0)}))},
@@ -453,8 +490,15 @@ std::vector<TJson> LayerList(const TProject& AProject, TRecording& ARecording, T
 QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) {
     const TDocument& Doc = AProject.Doc;
     const int Height = AOptions.Height > 0 ? AOptions.Height : Doc.AnimHeight;
-    const TExportSize Size = ExportSize(Doc, Height);
-    const double Scale = double(Height) / std::max(Doc.AnimHeight, 1);
+    const TExportSize Size =
+        AOptions.Sticker ? TExportSize{StickerSide, StickerSide} : ExportSize(Doc, Height);
+    const double Scale = AOptions.Sticker ? double(StickerSide) / std::max({Doc.AnimWidth, Doc.AnimHeight, 1})
+                                          : double(Height) / std::max(Doc.AnimHeight, 1);
+    // A sticker's picture sits in the middle of its square.
+    const QTransform Output =
+        QTransform::fromScale(Scale, Scale) *
+        QTransform::fromTranslate(AOptions.Sticker ? (Size.Width - Doc.AnimWidth * Scale) / 2 : 0,
+                                  AOptions.Sticker ? (Size.Height - Doc.AnimHeight * Scale) / 2 : 0);
     TPlayer Player(Doc.Frames);
     Player.SetForceLinear(Doc.TweenLinear);
     const int64_t Total = Player.TotalFrameCount(-1);
@@ -466,11 +510,14 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
         if (!Player.Frame)
             break;
         if (Tick >= First)
-            Recorder.Frame(*Player.Frame, Tick - First, QTransform::fromScale(Scale, Scale));
+            Recorder.Frame(*Player.Frame, Tick - First, Output);
         if (!More)
             break;
     }
     const TJson Frames = Number(double(Recorder.Result.Frames));
+    QPainterPath Area;
+    Area.addRect(QRectF(0, 0, Doc.AnimWidth, Doc.AnimHeight));
+    const TJson Clip = AOptions.Sticker ? ShapeOf(Output.map(Area)) : TJson();
     return Object({{"v", String("5.7.0")},
                    {"fr", Number(Doc.FrameRate)},
                    {"ip", "0"},
@@ -480,5 +527,26 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
                    {"nm", String(QStringLiteral("Movra"))},
                    {"ddd", "0"},
                    {"assets", "[]"},
-                   {"layers", Array(LayerList(AProject, Recorder.Result, Size))}});
+                   {"layers", Array(LayerList(AProject, Recorder.Result, Size, Clip))}});
+}
+
+QString StickerTimingProblem(int AFrameRate, int64_t AFrames) {
+    if (AFrameRate != 30 && AFrameRate != 60)
+        return QStringLiteral("a sticker plays at 30 or 60 frames a second; this animation plays at %1")
+            .arg(AFrameRate);
+    const double Seconds = double(AFrames) / AFrameRate;
+    if (Seconds > StickerMaxSeconds)
+        return QStringLiteral("a sticker lasts at most %1 seconds; this one lasts %2 seconds (%3 frames)")
+            .arg(StickerMaxSeconds)
+            .arg(Seconds, 0, 'f', 2)
+            .arg(AFrames);
+    return {};
+}
+
+QByteArray StickerFile(const QByteArray& AJson, QString& AProblem) {
+    QByteArray File = Gzipped(AJson);
+    if (File.size() > StickerMaxBytes)
+        AProblem = QStringLiteral("a sticker file holds at most 64 KB; this one would be %1 KB")
+                       .arg((File.size() + 1023) / 1024);
+    return File;
 }

@@ -13,7 +13,22 @@ struct TLottieOptions {
     // The played frames written, counted from 0; -1: to the last.
     int64_t First = 0;
     int64_t Last = -1;
+    // A chat sticker: 512 by 512, the animation scaled to fit and centred on a
+    // clear canvas, with no background. Height is not used.
+    bool Sticker = false;
 };
+
+// A sticker's side in pixels, and its limits.
+inline constexpr int StickerSide = 512;
+inline constexpr double StickerMaxSeconds = 3;
+inline constexpr qsizetype StickerMaxBytes = 64 * 1024;
+
+// Why AFrames frames at AFrameRate a second cannot be a chat sticker, naming
+// the limit and the value; empty when they can.
+QString StickerTimingProblem(int AFrameRate, int64_t AFrames);
+// The sticker file of a sticker's composition (gzipped), or why it is too
+// large, in AProblem, naming the limit and the size.
+QByteArray StickerFile(const QByteArray& AJson, QString& AProblem);
 
 // The composition, as compact UTF-8 JSON.
 QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions);
