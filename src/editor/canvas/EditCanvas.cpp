@@ -214,8 +214,10 @@ void TEditCanvas::UpdateOnions() {
 
 void TEditCanvas::UpdateGhosts() {
     Renderer.Ghosts.clear();
-    const std::unique_ptr<TFigures> Key = FSession.EditFrameAsStored();
-    if ((Interaction->Tools & ttGhosts) && Key)
+    if (!(Interaction->Tools & ttGhosts))
+        return;
+    // A copy of the edit frame, only while the ghosts are shown: every redraw comes here.
+    if (const std::unique_ptr<TFigures> Key = FSession.EditFrameAsStored())
         Renderer.Ghosts = InBetweenGhosts(FSession.Project().Doc, *Key, FSession.EditingFrame());
 }
 
