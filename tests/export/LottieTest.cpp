@@ -127,6 +127,17 @@ TEST_F(LottieTest, StickFiguresWithBendsAndTweensAgreeWithAnIndependentPlayer) {
         });
         Document().TweenLinear = Linear;
         ExpectAgreement(180, Linear ? "linear" : "smooth");
+        // The turning segment is keyed once per key frame, eased between them.
+        const QJsonArray Layers =
+            QJsonDocument::fromJson(LottieJson(Project(), {})).object()["layers"].toArray();
+        const auto Turning = std::find_if(Layers.begin(), Layers.end(), [](const QJsonValue& ALayer) {
+            return ALayer.toObject()["nm"].toString() == "figure 1 segment 6";
+        });
+        ASSERT_NE(Turning, Layers.end());
+        const QJsonArray Keys = Turning->toObject()["ks"].toObject()["r"].toObject()["k"].toArray();
+        ASSERT_EQ(Keys.size(), 3);
+        EXPECT_TRUE(Keys[0].toObject().contains("o"));
+        EXPECT_EQ(Keys[1].toObject()["t"].toInt(), 4);
     }
 }
 
@@ -287,7 +298,7 @@ TEST_F(LottieTest, StickersFitTheirSquareWithinTheirLimits) {
     // Each limit is named with the value, and nothing is written.
     Save("slow.mvx", 1, 30, 13);
     Save("long.mvx", 1, 100, 30);
-    Save("crowd.mvx", 60, 89, 30);
+    Save("crowd.mvx", 400, 89, 30);
     const struct {
         const char* In;
         const char* Said;

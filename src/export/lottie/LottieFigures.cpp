@@ -1,0 +1,431 @@
+#include "export/lottie/LottieFigures.h"
+
+#include "export/lottie/LottieShapes.h"
+#include "model/figure/FigureTypeRegistry.h"
+#include "model/figure/PolygonUnit.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace JsonText;
+
+namespace {
+
+// How far a keyed value may stray from Movra's own: hundredths of a pixel of
+// the animation, and of a degree.
+constexpr double PixelTolerance = 0.01;
+constexpr double DegreeTolerance = 0.01;
+
+// One segment or polygon over the frames, in the coordinates of the layer it
+// is drawn on; the width of its outline too, where the type has one.
+struct TObjectTracks {
+    explicit TObjectTracks(const std::vector<int64_t>& ABreaks)
+        : Shape(ABreaks, PixelTolerance, ShapeJson), Colour(ABreaks, 0, NumbersJson),
+          Width(ABreaks, PixelTolerance, NumbersJson), Opacity(ABreaks, 0, NumbersJson),
+          OutlineWidth(ABreaks, PixelTolerance, NumbersJson), Stops(ABreaks, 0, NumbersJson),
+          Start(ABreaks, PixelTolerance, NumbersJson), End(ABreaks, PixelTolerance, NumbersJson) {}
+    TChannel Shape, Colour, Width, Opacity, OutlineWidth;
+    // A segment's gradient: its two stops, with their opacities, from the
+    // anchor to the end vertex.
+    TChannel Stops, Start, End;
+};
+
+// Where a segment's layer sits on the layer it hangs from, and its turn.
+struct TBoneTracks {
+    explicit TBoneTracks(const std::vector<int64_t>& ABreaks)
+        : X(ABreaks, PixelTolerance, NumbersJson), Y(ABreaks, PixelTolerance, NumbersJson),
+          Turn(ABreaks, DegreeTolerance, NumbersJson) {}
+    TChannel X, Y, Turn;
+    double LastTurn = 0;
+};
+
+double Degrees(double ARadians) {
+    return ARadians * 180 / Pi;
+}
+
+// AFrom as seen from the segment's anchor, along its angle, in the figure's own size.
+QTransform SegmentSpace(QPointF AAnchor, double AAngle, double AScale) {
+    return QTransform::fromTranslate(-AAnchor.x(), -AAnchor.y()) * QTransform().rotateRadians(-AAngle) *
+           QTransform::fromScale(1 / AScale, 1 / AScale);
+}
+
+QPointF At(const TFigure& AFigure, uint16_t AVertex) {
+    const TPointF P = AFigure.FigVertices[AVertex].Point;
+    return {P.X, P.Y};
+}
+
+// The segment ASeg hangs from; -1: the figure's origin.
+int ParentOf(const TFigureType& AType, uint16_t ASeg) {
+    const uint16_t Anchor = AType.Segments[ASeg].Anchor;
+    for (uint16_t S = 0; S < AType.Segments.size(); ++S)
+        if (AType.Segments[S].EndPoint == Anchor && Anchor != 0)
+            return S;
+    return -1;
+}
+
+// The outline a segment is drawn along: a filled circle takes in its pen's width,
+// as the canvas draws it without a pen.
+QPainterPath SegmentShape(const TFigure& AFigure, uint16_t ASeg) {
+    const TSegment& T = AFigure.Type().Segments[ASeg];
+    if (T.Kind != TSegmentKind::circleFill)
+        return AFigure.SegmentPath(ASeg);
+    const QPointF P1 = At(AFigure, T.Anchor), P2 = At(AFigure, T.EndPoint);
+    const double Radius = (AFigure.FigSegments[ASeg].Length + T.Thickness) * AFigure.Scale() / 2.0;
+    QPainterPath Path;
+    Path.addEllipse((P1 + P2) / 2, Radius, Radius);
+    return Path;
+}
+
+bool Drawn(const TSegment& T) {
+    const bool Line = T.Kind == TSegmentKind::line || T.Kind == TSegmentKind::squareLine;
+    return ((Line || T.IsCircle()) && T.Thickness > 0) || T.Kind == TSegmentKind::circleFill;
+}
+
+// A segment's look in one played frame, mapped by AToLayer; APen: how wide its
+// layer draws a pen of one unit of the figure type.
+void RecordSegment(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t ASeg, int64_t AFrame,
+                   const QTransform& AToLayer, double APen) {
+    const TFigureType& Type = AFigure.Type();
+    const TSegment& T = Type.Segments[ASeg];
+    const uint8_t Strength = GetColorTag(AFigure.Color());
+    ATracks.Shape.Set(AFrame, ShapeValue(AToLayer.map(SegmentShape(AFigure, ASeg))));
+    ATracks.Colour.Set(AFrame,
+                       ColourValue(ColorToAlphaColor(BlendColor(AFigure.Color(), T.Color, Strength))));
+    ATracks.Width.Set(AFrame, {{T.Thickness * APen}});
+    ATracks.Opacity.Set(AFrame, OpacityValue(T.Transparency));
+    // As the canvas: a figure colour at full strength covers the gradient.
+    if (T.HasGradient() && Strength < 255) {
+        const TAlphaColor From =
+            WithAlpha(ColorToAlphaColor(BlendColor(AFigure.Color(), T.Color, Strength)), T.Transparency);
+        const TAlphaColor To = WithAlpha(
+            ColorToAlphaColor(BlendColor(AFigure.Color(), T.ColorGrad, Strength)), T.TransparencyGrad);
+        ATracks.Stops.Set(AFrame, GradientStops(From, To));
+        ATracks.Start.Set(AFrame, PointValue(AToLayer.map(At(AFigure, T.Anchor))));
+        ATracks.End.Set(AFrame, PointValue(AToLayer.map(At(AFigure, T.EndPoint))));
+    }
+    if (Type.OutlineThickness > 0 && Drawn(T)) {
+        const float Pen = T.Kind == TSegmentKind::circleFill ? 0 : T.Thickness;
+        ATracks.OutlineWidth.Set(AFrame, {{(Pen + 2 * Type.OutlineThickness) * APen}});
+    }
+}
+
+// A polygon in one played frame, in the animation's coordinates.
+void RecordPolygon(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t APolygon, int64_t AFrame) {
+    const TFigureType& Type = AFigure.Type();
+    const TIdxPolygon& Polygon = Type.Polygons[APolygon];
+    TPathData Outline;
+    Polygon.CreatePath(Outline, AFigure.FigVertices, AFigure.FigSegments, Type, AFigure.Scale(), 0);
+    ATracks.Shape.Set(AFrame, ShapeValue(Outline.ToPainterPath()));
+    ATracks.Colour.Set(AFrame, ColourValue(ColorToAlphaColor(BlendColor(AFigure.Color(), Polygon.Color(),
+                                                                        GetColorTag(AFigure.Color())))));
+    ATracks.Opacity.Set(AFrame, OpacityValue(Polygon.Transparency()));
+    if (Type.OutlineThickness > 0)
+        ATracks.OutlineWidth.Set(AFrame, {{2 * Type.OutlineThickness * AFigure.Scale()}});
+}
+
+} // namespace
+
+// A figure over the frames.
+struct TFigureLayer {
+    TFigureLayer(const std::vector<int64_t>& ABreaks, const TFigure& AFigure, bool ARigged)
+        : ID(AFigure.ID), Type(AFigure.FigType()), FirstOrder(AFigure.DrawOrderIdx), Rigged(ARigged),
+          Opacity(ABreaks, 0, NumbersJson), X(ABreaks, PixelTolerance, NumbersJson),
+          Y(ABreaks, PixelTolerance, NumbersJson), Scale(ABreaks, PixelTolerance, NumbersJson) {
+        for (std::size_t S = 0; S < AFigure.FigSegments.size(); ++S) {
+            Segments.emplace_back(ABreaks);
+            if (Rigged)
+                Bones.emplace_back(ABreaks);
+        }
+        for (std::size_t P = 0; P < AFigure.Type().Polygons.size(); ++P)
+            Polygons.emplace_back(ABreaks);
+    }
+    int32_t ID;
+    uint16_t Type;
+    int FirstOrder;
+    bool Rigged;
+    // A rigged figure is at full opacity or hidden, the other as see-through as the figure.
+    TChannel Opacity;
+    // A rig's origin and scale.
+    TChannel X, Y, Scale;
+    std::vector<TBoneTracks> Bones;
+    std::vector<TObjectTracks> Segments;
+    std::vector<TObjectTracks> Polygons;
+    int64_t LastSeen = -1;
+};
+
+TLottieFigures::TLottieFigures(const TProject& AProject, const std::vector<int64_t>& ABreaks)
+    : FProject(AProject), FBreaks(ABreaks) {
+    // A figure's in-betweens are see-through only where a key frame's figure is.
+    for (const auto& Frame : AProject.Doc.Frames)
+        for (const TFigure& Figure : Frame->Figures)
+            if (Figure.Transparency() != 0)
+                FSeeThrough.insert({Figure.ID, Figure.FigType()});
+}
+
+TLottieFigures::~TLottieFigures() = default;
+
+TFigureLayer& TLottieFigures::LayerOf(const TFigure& AFigure, int64_t AFrame) {
+    const auto [Found, Added] = FByFigure.try_emplace({AFigure.ID, AFigure.FigType()}, FLayers.size());
+    if (Added) {
+        FLayers.push_back(std::make_unique<TFigureLayer>(
+            FBreaks, AFigure, !FSeeThrough.contains({AFigure.ID, AFigure.FigType()})));
+        if (AFrame > 0)
+            FLayers.back()->Opacity.Set(0, {{0}});
+    }
+    return *FLayers[Found->second];
+}
+
+void TLottieFigures::Frame(const TFigures& APlayed, int64_t AFrame) {
+    for (const uint16_t F : APlayed.DrawOrder) {
+        const TFigure& Figure = APlayed.Figures[F];
+        const TFigureType& Type = Figure.Type();
+        TFigureLayer& Layer = LayerOf(Figure, AFrame);
+        Layer.LastSeen = AFrame;
+        const uint16_t Count = uint16_t(std::min(Figure.FigSegments.size(), Layer.Segments.size()));
+        if (!Layer.Rigged) {
+            Layer.Opacity.Set(AFrame, OpacityValue(Figure.Transparency()));
+            for (uint16_t S = 0; S < Count; ++S)
+                RecordSegment(Layer.Segments[S], Figure, S, AFrame, QTransform(), Figure.Scale());
+        } else {
+            const double Scale = std::max<double>(Figure.Scale(), 1e-4);
+            const QPointF Origin = At(Figure, 0);
+            Layer.Opacity.Set(AFrame, {{100}});
+            Layer.X.Set(AFrame, {{Origin.x()}});
+            Layer.Y.Set(AFrame, {{Origin.y()}});
+            Layer.Scale.Set(AFrame, {{Scale * 100, Scale * 100}});
+            for (uint16_t S = 0; S < Count; ++S) {
+                const TSegment& T = Type.Segments[S];
+                const int Parent = ParentOf(Type, S);
+                const double Angle = Figure.FigSegments[S].Angle;
+                const double Base = Parent < 0 ? 0 : Figure.FigSegments[Parent].Angle;
+                const QPointF From = Parent < 0 ? Origin : At(Figure, Type.Segments[Parent].Anchor);
+                const QPointF Place = SegmentSpace(From, Base, Scale).map(At(Figure, T.Anchor));
+                TBoneTracks& Bone = Layer.Bones[S];
+                // The turn goes on from the last one, as the in-betweens turn the shorter way.
+                double Turn = Degrees(Angle - Base);
+                Turn += 360 * std::round((Bone.LastTurn - Turn) / 360);
+                Bone.LastTurn = Turn;
+                Bone.X.Set(AFrame, {{Place.x()}});
+                Bone.Y.Set(AFrame, {{Place.y()}});
+                Bone.Turn.Set(AFrame, {{Turn}});
+                RecordSegment(Layer.Segments[S], Figure, S, AFrame,
+                              SegmentSpace(At(Figure, T.Anchor), Angle, Scale), 1);
+            }
+        }
+        for (uint16_t P = 0; P < Layer.Polygons.size(); ++P)
+            if (Type.Polygons[P].NumVertices() >= 3)
+                RecordPolygon(Layer.Polygons[P], Figure, P, AFrame);
+    }
+    // Figures that left the frame are hidden until they come back.
+    for (const auto& Layer : FLayers)
+        if (Layer->LastSeen < AFrame)
+            Layer->Opacity.Set(AFrame, {{0}});
+}
+
+namespace {
+
+// The paint of a segment's stroke or fill: its colour, or its gradient.
+TMembers Paint(bool AStroke, TObjectTracks& ATracks, int64_t AFrames) {
+    if (ATracks.Stops.Empty())
+        return {{"ty", String(AStroke ? "st" : "fl")},
+                {"c", ATracks.Colour.Json(AFrames)},
+                {"o", ATracks.Opacity.Json(AFrames)}};
+    return {{"ty", String(AStroke ? "gs" : "gf")},
+            {"o", Static("100")},
+            {"g", Object({{"p", "2"}, {"k", ATracks.Stops.Json(AFrames)}})},
+            {"s", ATracks.Start.Json(AFrames)},
+            {"e", ATracks.End.Json(AFrames)},
+            {"t", "1"}};
+}
+
+// A segment's group; empty when it draws nothing.
+std::vector<TJson> SegmentGroup(const TSegment& T, uint16_t ASeg, TObjectTracks& ATracks, int64_t AFrames) {
+    if (!Drawn(T) || ATracks.Shape.Empty())
+        return {};
+    std::vector<TJson> Items{Object({{"ty", String("sh")}, {"ks", ATracks.Shape.Json(AFrames)}})};
+    // The stroke first: an open circle's outline lies over its white inside.
+    if (T.Kind != TSegmentKind::circleFill) {
+        TMembers Stroke = Paint(true, ATracks, AFrames);
+        Stroke.insert(Stroke.end(), {{"w", ATracks.Width.Json(AFrames)},
+                                     {"lc", T.Kind == TSegmentKind::squareLine ? "1" : "2"},
+                                     {"lj", "2"}});
+        Items.push_back(Object(Stroke));
+    }
+    if (T.Kind == TSegmentKind::circleFill) {
+        TMembers Fill = Paint(false, ATracks, AFrames);
+        Fill.push_back({"r", "1"});
+        Items.push_back(Object(Fill));
+    } else if (T.Kind == TSegmentKind::circle) {
+        Items.push_back(Object({{"ty", String("fl")},
+                                {"c", Static("[1,1,1,1]")},
+                                {"o", ATracks.Opacity.Json(AFrames)},
+                                {"r", "1"}}));
+    }
+    return {Group(ASeg, QStringLiteral("segment"), Items)};
+}
+
+std::vector<TJson> PolygonGroup(const TIdxPolygon& APolygon, uint16_t AIndex, TObjectTracks& ATracks,
+                                int64_t AFrames) {
+    if (APolygon.NumVertices() < 3 || ATracks.Shape.Empty())
+        return {};
+    // Even-odd, as the canvas fills a polygon that crosses itself.
+    return {Group(AIndex, QStringLiteral("polygon"),
+                  {Object({{"ty", String("sh")}, {"ks", ATracks.Shape.Json(AFrames)}}),
+                   Object({{"ty", String("fl")},
+                           {"c", ATracks.Colour.Json(AFrames)},
+                           {"o", ATracks.Opacity.Json(AFrames)},
+                           {"r", "2"}})})};
+}
+
+// An object's outline, under the whole figure as the canvas draws it: stroked
+// in the outline colour, wider by the outline on both sides; an open circle's
+// white inside comes with it, and a filled circle's outline is filled.
+std::vector<TJson> OutlineGroup(const TFigureType& AType, TObjectRef AObject, TObjectTracks& ATracks,
+                                int64_t AFrames) {
+    if (ATracks.OutlineWidth.Empty())
+        return {};
+    const bool Segment = AObject.Kind == TObjectKind::segment;
+    const TJson Colour = Static(NumbersJson(ColourValue(ColorToAlphaColor(AType.OutlineColor))));
+    const TJson Opacity = Static(NumbersJson(OpacityValue(AType.OutlineTransparency)));
+    std::vector<TJson> Items{
+        Object({{"ty", String("sh")}, {"ks", ATracks.Shape.Json(AFrames)}}),
+        Object({{"ty", String("st")},
+                {"c", Colour},
+                {"o", Opacity},
+                {"w", ATracks.OutlineWidth.Json(AFrames)},
+                {"lc", Segment && AType.Segments[AObject.Idx].Kind == TSegmentKind::squareLine ? "1" : "2"},
+                {"lj", "2"}})};
+    // A filled circle's outline is a whole disc, which a see-through inside shows.
+    const TSegmentKind Kind = Segment ? AType.Segments[AObject.Idx].Kind : TSegmentKind::line;
+    if (Kind == TSegmentKind::circle || Kind == TSegmentKind::circleFill)
+        Items.push_back(Object({{"ty", String("fl")},
+                                {"c", Kind == TSegmentKind::circle ? Static("[1,1,1,1]") : Colour},
+                                {"o", Opacity},
+                                {"r", "1"}}));
+    return {Group(AObject.Idx,
+                  Segment ? QStringLiteral("outline of segment") : QStringLiteral("outline of polygon"),
+                  Items)};
+}
+
+TJson SplitPosition(TChannel& AX, TChannel& AY, int64_t AFrames) {
+    return Object({{"s", "true"}, {"x", AX.Json(AFrames)}, {"y", AY.Json(AFrames)}});
+}
+
+} // namespace
+
+TJson LayerTransform(const TJson& AOpacity, const TJson& APosition, const TJson& ARotation,
+                     const TJson& AScale) {
+    return Object({{"o", AOpacity},
+                   {"r", ARotation.isEmpty() ? Static("0") : ARotation},
+                   {"p", APosition.isEmpty() ? Static("[0,0,0]") : APosition},
+                   {"a", Static("[0,0,0]")},
+                   {"s", AScale.isEmpty() ? Static("[100,100,100]") : AScale}});
+}
+
+TJson LayerJson(const TLayer& ALayer, int64_t AFrames) {
+    TMembers Members{{"ty", ALayer.Shapes.empty() ? "3" : "4"},
+                     {"ddd", "0"},
+                     {"ind", Number(ALayer.Index)},
+                     {"nm", String(ALayer.Name)},
+                     {"sr", "1"},
+                     {"ks", ALayer.Transform},
+                     {"ao", "0"}};
+    if (ALayer.Parent > 0)
+        Members.push_back({"parent", Number(ALayer.Parent)});
+    if (!ALayer.Shapes.empty())
+        Members.push_back({"shapes", Array(ALayer.Shapes)});
+    Members.insert(Members.end(), {{"ip", "0"}, {"op", Number(double(AFrames))}, {"st", "0"}, {"bm", "0"}});
+    return Object(Members);
+}
+
+std::vector<TJson> TLottieFigures::Layers(int64_t AFrames, int AParent, int& ANextIndex) {
+    std::stable_sort(FLayers.begin(), FLayers.end(),
+                     [](const auto& A, const auto& B) { return A->FirstOrder > B->FirstOrder; });
+    std::vector<TJson> Layers;
+    for (const auto& Figure : FLayers) {
+        const TFigureType& Type = FProject.FigureTypes[Figure->Type];
+        const QString Name = QStringLiteral("figure %1").arg(Figure->ID);
+        const TJson Opacity = Figure->Opacity.Json(AFrames);
+        const bool Outlined = Type.OutlineThickness > 0 && Type.OutlineTransparency < 255;
+        // The objects from the top one down, then their outlines beneath them all.
+        const auto Groups = [&](TObjectRef AObject, bool AOutline) {
+            if (AObject.Kind == TObjectKind::segment)
+                return AObject.Idx >= Figure->Segments.size() ? std::vector<TJson>()
+                       : AOutline ? OutlineGroup(Type, AObject, Figure->Segments[AObject.Idx], AFrames)
+                                  : SegmentGroup(Type.Segments[AObject.Idx], AObject.Idx,
+                                                 Figure->Segments[AObject.Idx], AFrames);
+            if (AObject.Idx >= Figure->Polygons.size())
+                return std::vector<TJson>();
+            return AOutline ? OutlineGroup(Type, AObject, Figure->Polygons[AObject.Idx], AFrames)
+                            : PolygonGroup(Type.Polygons[AObject.Idx], AObject.Idx,
+                                           Figure->Polygons[AObject.Idx], AFrames);
+        };
+        if (!Figure->Rigged) {
+            std::vector<TJson> Shapes;
+            for (const bool Outline : {false, true})
+                for (auto It = Type.DrawOrder.rbegin(); It != Type.DrawOrder.rend() && (!Outline || Outlined);
+                     ++It)
+                    for (TJson& Group : Groups(*It, Outline))
+                        Shapes.push_back(std::move(Group));
+            Layers.push_back(
+                LayerJson({ANextIndex++, AParent, Name, LayerTransform(Opacity), Shapes}, AFrames));
+            continue;
+        }
+        const int Root = ANextIndex++;
+        const auto SegmentIndex = [&](int ASeg) { return ASeg < 0 ? Root : Root + 1 + ASeg; };
+        ANextIndex += int(Figure->Bones.size());
+        std::vector<bool> Placed(Figure->Bones.size(), false);
+        for (const bool Outline : {false, true})
+            for (auto It = Type.DrawOrder.rbegin(); It != Type.DrawOrder.rend() && (!Outline || Outlined);
+                 ++It) {
+                std::vector<TJson> Shapes = Groups(*It, Outline);
+                if (Shapes.empty())
+                    continue;
+                const bool Segment = It->Kind == TObjectKind::segment;
+                const QString Part = QStringLiteral(" %1%2 %3")
+                                         .arg(Outline ? QStringLiteral("outline of ") : QString(),
+                                              Segment ? QStringLiteral("segment") : QStringLiteral("polygon"))
+                                         .arg(It->Idx);
+                if (!Segment) {
+                    Layers.push_back(LayerJson(
+                        {ANextIndex++, AParent, Name + Part, LayerTransform(Opacity), std::move(Shapes)},
+                        AFrames));
+                } else if (Outline) {
+                    Layers.push_back(LayerJson({ANextIndex++, SegmentIndex(It->Idx), Name + Part,
+                                                LayerTransform(Opacity), std::move(Shapes)},
+                                               AFrames));
+                } else {
+                    TBoneTracks& Bone = Figure->Bones[It->Idx];
+                    Layers.push_back(
+                        LayerJson({SegmentIndex(It->Idx), SegmentIndex(ParentOf(Type, It->Idx)), Name + Part,
+                                   LayerTransform(Opacity, SplitPosition(Bone.X, Bone.Y, AFrames),
+                                                  Bone.Turn.Json(AFrames)),
+                                   std::move(Shapes)},
+                                  AFrames));
+                    Placed[It->Idx] = true;
+                }
+            }
+        // Segments that draw nothing still carry those hanging from them.
+        for (uint16_t S = 0; S < Placed.size(); ++S)
+            if (!Placed[S]) {
+                TBoneTracks& Bone = Figure->Bones[S];
+                Layers.push_back(
+                    LayerJson({SegmentIndex(S),
+                               SegmentIndex(ParentOf(Type, S)),
+                               Name + QStringLiteral(" segment %1").arg(S),
+                               LayerTransform(Static("100"), SplitPosition(Bone.X, Bone.Y, AFrames),
+                                              Bone.Turn.Json(AFrames)),
+                               {}},
+                              AFrames));
+            }
+        Layers.push_back(
+            LayerJson({Root,
+                       AParent,
+                       Name,
+                       LayerTransform(Static("100"), SplitPosition(Figure->X, Figure->Y, AFrames), {},
+                                      Figure->Scale.Json(AFrames)),
+                       {}},
+                      AFrames));
+    }
+    return Layers;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The figures of the played frames as Lottie layers. A figure becomes a rig:
+// a null layer at its origin, scaled as the figure, and a layer per segment,
+// each the child of the segment it hangs from, turned by the segment's angle,
+// so that a pose is a few rotations and the in-betweens are eased keys. A
+// figure that is ever see-through is drawn as one layer instead, its shapes
+// keyed frame by frame, as a figure fades as a whole.
+
+#include "animation/Project.h"
+#include "export/lottie/LottieChannel.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+struct TFigureLayer;
+
+class TLottieFigures {
+public:
+    // ABreaks: the played frames where a key frame starts, ascending.
+    TLottieFigures(const TProject& AProject, const std::vector<int64_t>& ABreaks);
+    ~TLottieFigures();
+
+    // The figures of played frame AFrame, the frames given in order.
+    void Frame(const TFigures& APlayed, int64_t AFrame);
+    // The layers over AFrames frames, the top one first. Layers are numbered
+    // from ANextIndex on, which is left past the last; those that follow no
+    // other layer follow AParent, which maps the animation to the picture.
+    std::vector<JsonText::TJson> Layers(int64_t AFrames, int AParent, int& ANextIndex);
+
+private:
+    TFigureLayer& LayerOf(const TFigure& AFigure, int64_t AFrame);
+
+    const TProject& FProject;
+    const std::vector<int64_t>& FBreaks;
+    std::set<std::pair<int32_t, uint16_t>> FSeeThrough;
+    std::vector<std::unique_ptr<TFigureLayer>> FLayers;
+    std::map<std::pair<int32_t, uint16_t>, std::size_t> FByFigure;
+};
+
+// A layer's transform: AOpacity and, where given, its position, turn and scale.
+JsonText::TJson LayerTransform(const JsonText::TJson& AOpacity, const JsonText::TJson& APosition = {},
+                               const JsonText::TJson& ARotation = {}, const JsonText::TJson& AScale = {});
+struct TLayer {
+    int Index = 0, Parent = 0;
+    QString Name;
+    JsonText::TJson Transform;
+    // A layer with no shapes draws nothing: a null, moving those that follow it.
+    std::vector<JsonText::TJson> Shapes;
+};
+JsonText::TJson LayerJson(const TLayer& ALayer, int64_t AFrames);
