@@ -5,7 +5,7 @@
 #include "export/ExportDefaults.h"
 #include "export/ImageSeries.h"
 #include "export/LegacyGif.h"
-#include "export/lottie/LottieWriter.h"
+#include "export/lottie/LottieExport.h"
 #include "export/video/ExportSound.h"
 #include "export/video/SoundFile.h"
 #include "export/video/SoundImport.h"
@@ -43,7 +43,8 @@ const char* const Usage = "usage: movra --export IN.mvx OUT [options]\n"
                           "options:\n"
                           "  --height N         the output height in pixels (default: the animation's)\n"
                           "  --smooth none|edges|sprites\n"
-                          "  --no-loop          animated GIF and PNG play once\n"
+                          "  --no-loop          animated GIF and PNG play once; a Lottie file asks its\n"
+                          "                     player to (stickers always loop)\n"
                           "  --no-dither        animated GIF without dithering\n"
                           "  --crf N            H.264 quality, 0 (best) to 51: 18 good, 23 (default),\n"
                           "                     28 small\n"
@@ -470,44 +471,20 @@ int ExportVideo(TExportArguments& AArgs, TVideoOptions AOptions, QTextStream& AE
 // Lottie export cannot write yet is refused, as it would be left out without a word.
 int ExportLottie(TExportArguments& AArgs, QTextStream& AErr, const QString& AProgram, bool ASticker) {
     if (AArgs.Smoothing || AArgs.Dither || AArgs.BitRate || AArgs.Quality || !AArgs.Codec.isEmpty() ||
-        !AArgs.Loop || !AArgs.SoundFile.isEmpty() || AArgs.SoundStart || (ASticker && AArgs.Height > 0))
-        return UsageError(AErr, AProgram,
-                          ASticker
-                              ? QStringLiteral("%1: .tgs takes --frames only").arg(AArgs.Out)
-                              : QStringLiteral("%1: .json takes --height and --frames only").arg(AArgs.Out));
+        !AArgs.SoundFile.isEmpty() || AArgs.SoundStart || (ASticker && (AArgs.Height > 0 || !AArgs.Loop)))
+        return UsageError(
+            AErr, AProgram,
+            ASticker
+                ? QStringLiteral("%1: .tgs takes --frames only").arg(AArgs.Out)
+                : QStringLiteral("%1: .json takes --height, --frames and --no-loop only").arg(AArgs.Out));
     TProject Project;
     if (!LoadForExport(Project, AArgs.In, AErr, TEdition::Current, AProgram))
         return 1;
-    const auto Refuse = [&](const QString& AWhat, const QString& AProblem) {
-        AErr << AProgram << ": " << AWhat << ": " << AProblem << "; nothing was written\n";
-        return 1;
-    };
-    if (const QString Unmapped = LottieUnmapped(Project); !Unmapped.isEmpty())
-        return Refuse(AArgs.In, QStringLiteral("the Lottie export cannot write %1 yet").arg(Unmapped));
-    const int64_t Frames = FramesToWrite(Project, AArgs, AErr, AProgram);
-    if (Frames < 0)
+    if (FramesToWrite(Project, AArgs, AErr, AProgram) < 0)
         return 2;
-    if (const QString Problem = StickerTimingProblem(Project.Doc.FrameRate, Frames);
-        ASticker && !Problem.isEmpty())
-        return Refuse(AArgs.Out, Problem);
-    const int Height = AArgs.Height > 0 ? AArgs.Height : Project.Doc.AnimHeight;
-    if (const QString Problem = ExportSizeProblem(ExportSize(Project.Doc, Height), TSmoothing::Edges);
-        !Problem.isEmpty())
-        return Refuse(AArgs.Out, Problem);
-    try {
-        QByteArray Bytes = LottieJson(Project, {Height, AArgs.First, AArgs.Last, ASticker});
-        if (ASticker) {
-            QString Problem;
-            Bytes = StickerFile(Bytes, Problem);
-            if (!Problem.isEmpty())
-                return Refuse(AArgs.Out, Problem);
-        }
-        SafeWriteFile(AArgs.Out, false, [&](QIODevice& AFile) {
-            if (AFile.write(Bytes) != Bytes.size())
-                throw std::runtime_error(AFile.errorString().toStdString());
-        });
-    } catch (const std::exception& E) {
-        AErr << AProgram << ": " << AArgs.Out << ": " << QString::fromUtf8(E.what()) << '\n';
+    const TLottieOptions Options{AArgs.Height, AArgs.First, AArgs.Last, ASticker, AArgs.Loop};
+    if (const QString Problem = WriteLottieFile(Project, AArgs.Out, Options); !Problem.isEmpty()) {
+        AErr << AProgram << ": " << AArgs.Out << ": " << Problem << "; nothing was written\n";
         return 1;
     }
     return 0;

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -58,11 +60,12 @@ QByteArray Contents(const QString& APath) {
 }
 } // namespace
 
-TEST_F(ExportMenuTest, FourEntriesInThePartsOrder) {
+TEST_F(ExportMenuTest, TheEntriesInThePartsOrderThenLottie) {
     QStringList Texts;
     for (QAction* Action : Form->findChild<QMenu*>(QStringLiteral("ExportMenu"))->actions())
         Texts << Action->text();
-    EXPECT_EQ(Texts, (QStringList{"Animated GIF", "Animated PNG", "Video", "Separate Images"}));
+    EXPECT_EQ(Texts, (QStringList{"Animated GIF", "Animated PNG", "Video", "Separate Images",
+                                  "Lottie (web) (.json)"}));
     for (const QString& Text : Texts) {
         Asked->Told.clear();
         Entry(Text)->trigger(); // no frames yet
@@ -111,6 +114,34 @@ TEST_F(ExportMenuTest, SeparateImagesFromTheMenu) {
     Images->trigger();
     EXPECT_EQ(Asked->Told, QStringList{"Image Height is too large"});
     EXPECT_FALSE(QFileInfo::exists(Dir.filePath("big")));
+}
+
+TEST_F(ExportMenuTest, LottieFromTheMenu) {
+    QAction* Lottie = Entry(QStringLiteral("Lottie (web) (.json)"));
+    ASSERT_NE(Lottie, nullptr);
+    AddFrames(3);
+    // A name without .json gets it; .tgs makes a sticker.
+    Asked->Files = {Dir.filePath("walk")};
+    Lottie->trigger();
+    const QJsonObject Root = QJsonDocument::fromJson(Contents(Dir.filePath("walk.json"))).object();
+    EXPECT_EQ(Root["op"].toInt(), int(TPlayer(Document().Frames).TotalFrameCount(-1)));
+    EXPECT_EQ(Form->Exports->Progress->windowTitle(), QStringLiteral("Video Exported Successfully"));
+    EXPECT_TRUE(Form->Exports->Progress->FolderButton->isVisible());
+    Document().FrameRate = 30;
+    Asked->Files = {Dir.filePath("wave.tgs")};
+    Lottie->trigger();
+    EXPECT_TRUE(Contents(Dir.filePath("wave.tgs")).startsWith("\x1f\x8b"));
+
+    // A sticker's limit is named, and the file that was there stays as it was.
+    Document().FrameRate = 24;
+    const QByteArray Before = Contents(Dir.filePath("wave.tgs"));
+    Asked->Files = {Dir.filePath("wave.tgs")};
+    Asked->Answers = {TAnswer::Yes}; // replace it
+    Lottie->trigger();
+    EXPECT_EQ(Form->Exports->Progress->windowTitle(), QStringLiteral("Video Export Incomplete"));
+    EXPECT_TRUE(Form->Exports->Progress->Result->text().contains("30 or 60 frames a second"));
+    EXPECT_EQ(Contents(Dir.filePath("wave.tgs")), Before);
+    EXPECT_TRUE(Form->menuBar()->isEnabled());
 }
 
 TEST_F(ExportMenuTest, VideoFromTheMenu) {

@@ -209,8 +209,11 @@ TEST_F(LottieTest, ExportFromTheCommandLine) {
     EXPECT_EQ(Run({"walk.mvx", "part.json", "--frames", "2-5", "--height", "90"}), 0);
     EXPECT_EQ(Read("part.json")["op"].toInt(), 4);
     EXPECT_EQ(Read("part.json")["w"].toInt(), 160);
-    for (const QStringList& Wrong : {QStringList{"walk.mvx", "x.json", "--no-loop"},
-                                     QStringList{"walk.mvx", "x.json", "--smooth", "sprites"},
+    // Lottie has no loop switch: the file's metadata asks the player.
+    EXPECT_EQ(Run({"walk.mvx", "once.json", "--no-loop"}), 0);
+    EXPECT_FALSE(Read("once.json")["meta"].toObject()["loop"].toBool(true));
+    EXPECT_FALSE(Read("walk.json")["meta"].toObject().contains("loop"));
+    for (const QStringList& Wrong : {QStringList{"walk.mvx", "x.json", "--smooth", "sprites"},
                                      QStringList{"walk.mvx", "x.json", "--frames", "9-12"}})
         EXPECT_EQ(Run(Wrong), 2) << Wrong.join(' ').toStdString();
     EXPECT_FALSE(QFile::exists(Dir.filePath("x.json")));
@@ -312,4 +315,5 @@ TEST_F(LottieTest, StickersFitTheirSquareWithinTheirLimits) {
     }
     EXPECT_FALSE(QFile::exists(Dir.filePath("refused.tgs")));
     EXPECT_EQ(Run({"wave.mvx", "x.tgs", "--height", "100"}), 2);
+    EXPECT_EQ(Run({"wave.mvx", "x.tgs", "--no-loop"}), 2) << "stickers always loop";
 }

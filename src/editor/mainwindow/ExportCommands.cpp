@@ -6,6 +6,7 @@
 #include "editor/dialogs/VideoExportRun.h"
 #include "editor/dialogs/VideoForm.h"
 #include "editor/mainwindow/ActionTable.h"
+#include "export/lottie/LottieExport.h"
 #include "files/AnimationFile.h"
 #include "model/app/Asker.h"
 #include "model/app/MultiLanguage.h"
@@ -46,6 +47,8 @@ void TExportCommands::Contribute(TActionTable& ATable) {
     ATable.Contribute(QStringLiteral("export.video"),
                       {P::MFAVIVideo, {}, [this] { ExportVideo(TExportFormat::efVideo); }});
     ATable.Contribute(QStringLiteral("export.images"), {P::MFImages, {}, [this] { ExportImages(); }});
+    ATable.Contribute(QStringLiteral("export.lottie"),
+                      {{P::MFLottie, QStringLiteral(" (.json)")}, {}, [this] { ExportLottie(); }});
     ATable.Contribute(QStringLiteral("export.test"),
                       {QStringLiteral("Export Test"), {}, [this] { ExportTest(); }, afHidden});
 }
@@ -128,6 +131,28 @@ void TExportCommands::ExportVideo(TExportFormat AFormat) {
         Job.Options.AviCodec = Compressors[Choice];
     }
     VideoRun->Start(Job);
+}
+
+// Vector shapes, written in a moment: no options, and no progress but the result.
+void TExportCommands::ExportLottie() {
+    if (!ReadyToExport())
+        return;
+    const QString Chosen = AskExportPath(Phrase(TPhraseType::MFLottie) + QStringLiteral(" (*.json *.tgs)"),
+                                         QStringLiteral(".json"));
+    if (Chosen.isEmpty())
+        return;
+    // A name ending in .tgs asks for a chat sticker; any other gets .json.
+    const bool Sticker = QFileInfo(Chosen).suffix().compare(QLatin1String("tgs"), Qt::CaseInsensitive) == 0;
+    const QString Path = Sticker || Chosen.endsWith(QLatin1String(".json"), Qt::CaseInsensitive)
+                             ? Chosen
+                             : Chosen + QStringLiteral(".json");
+    if (QFileInfo::exists(Path) && !Confirm(Phrase(TPhraseType::ReplaceFile), TTone::Warning))
+        return;
+    Progress->Start();
+    TLottieOptions Options;
+    Options.Sticker = Sticker;
+    const QString Problem = WriteLottieFile(FParts.Session.Project(), Path, Options);
+    Progress->Finish(Problem.isEmpty(), Problem.isEmpty() ? Path : QString(), Problem);
 }
 
 void TExportCommands::ExportTest() {

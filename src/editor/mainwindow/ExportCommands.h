@@ -24,6 +24,7 @@ public:
     // Animated GIF, Animated PNG and Video.
     void ExportVideo(TExportFormat AFormat);
     // One file of every format, beside a chosen path.
+    void ExportLottie();
     void ExportTest();
 
     void Contribute(TActionTable& ATable);

@@ -47,7 +47,7 @@ const std::vector<TMenuLayout> MainSubmenus = {
     {P::MRecentMvxs, QStringLiteral("RecentMenu"), {}},
     {P::MFExport,
      QStringLiteral("ExportMenu"),
-     {"export.gif", "export.apng", "export.video", "export.images"}},
+     {"export.gif", "export.apng", "export.video", "export.images", "export.lottie"}},
 };
 
 } // namespace

@@ -200,16 +200,19 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
     } else {
         Layers.push_back(BackgroundLayer(Index, Size, Background, Frames));
     }
-    return Object({{"v", String("5.7.0")},
-                   {"fr", Number(Doc.FrameRate)},
-                   {"ip", "0"},
-                   {"op", Number(double(Frames))},
-                   {"w", Number(Size.Width)},
-                   {"h", Number(Size.Height)},
-                   {"nm", String(QStringLiteral("Movra"))},
-                   {"ddd", "0"},
-                   {"assets", Assets},
-                   {"layers", Array(Layers)}});
+    return Object(
+        {{"v", String("5.7.0")},
+         {"fr", Number(Doc.FrameRate)},
+         {"ip", "0"},
+         {"op", Number(double(Frames))},
+         {"w", Number(Size.Width)},
+         {"h", Number(Size.Height)},
+         {"nm", String(QStringLiteral("Movra"))},
+         {"ddd", "0"},
+         {"meta", AOptions.Loop ? Object({{"g", String(QStringLiteral("Movra"))}})
+                                : Object({{"g", String(QStringLiteral("Movra"))}, {"loop", "false"}})},
+         {"assets", Assets},
+         {"layers", Array(Layers)}});
 }
 
 QString StickerTimingProblem(int AFrameRate, int64_t AFrames) {

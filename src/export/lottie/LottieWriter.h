@@ -16,6 +16,9 @@ struct TLottieOptions {
     // A chat sticker: 512 by 512, the animation scaled to fit and centred on a
     // clear canvas, with no background. Height is not used.
     bool Sticker = false;
+    // Lottie has no loop switch: players loop unless the page or app says
+    // otherwise. Off, the file's metadata asks them to play it once.
+    bool Loop = true;
 };
 
 // A sticker's side in pixels, and its limits.

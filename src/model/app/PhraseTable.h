@@ -484,6 +484,7 @@ inline constexpr std::array<TPhraseEntry, PhraseCount> PhraseTable = {{
      "Motion Path: click a joint to show the path it takes; click it again to clear it"},
     {TPhraseType::MToolGhosts, "MToolGhosts",
      "In-between Ghosts: show the in-betweens up to the next key frame (G)"},
+    {TPhraseType::MFLottie, "MFLottie", "Lottie (web)"},
 }};
 
 constexpr bool PhraseTableIsOrdered() {

@@ -443,6 +443,7 @@ enum class TPhraseType : uint16_t {
     MToolReach,
     MToolPath,
     MToolGhosts,
+    MFLottie,
 };
 
-inline constexpr int PhraseCount = 437;
+inline constexpr int PhraseCount = 438;
