@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -152,6 +153,32 @@ TEST_F(LottieTest, CirclesSquareEndsPolygonsGradientsAndOutlinesAgree) {
     }
 }
 
+TEST_F(LottieTest, TextAsOutlinesAgrees) {
+    const struct {
+        const char* Name;
+        float Outline;
+        bool Gradient;
+    } Cases[] = {{"text", 0, false}, {"outlined text", 1.5f, false}, {"text in a gradient", 0, true}};
+    for (const auto& Case : Cases) {
+        auto Type = std::make_unique<TFigureType>();
+        Type->AddSegment(0, 50, 6, -Pi / 2, TSegmentKind::line, false, 0, 0x303030, 0);
+        Type->SetNumText(1);
+        Type->Text[0].Layout.Text = QStringLiteral("Hello Lottie");
+        Type->Text[0].CreatePaths();
+        Type->AddSegment(1, 140, 1, 0, TSegmentKind::text, false, 0, 0xB03000, 0);
+        if (Case.Gradient)
+            Type->Segments[1].ColorGrad = 0x0030C0;
+        Type->OutlineThickness = Case.Outline;
+        Type->OutlineColor = 0x20A040;
+        const uint16_t Id = FigureTypes().Add(std::move(Type), QString::fromLatin1(Case.Name));
+        Keys({4, 1}, Id, 1, [](TFigure& AFigure, int, int AKey) {
+            AFigure.SetRelativeAngle(1, 0.3 * AKey - 0.2);
+            AFigure.CalcPointsFromAngles({90, float(130 - 10 * AKey)});
+        });
+        ExpectAgreement(180, Case.Name);
+    }
+}
+
 // rlottie applies a layer's opacity to each shape on its own, where Movra (and
 // web players) see through the figure as a whole: overlapping parts of one
 // see-through figure differ, so this checks the opacity on a figure of one dot.
@@ -218,20 +245,23 @@ TEST_F(LottieTest, ExportFromTheCommandLine) {
         EXPECT_EQ(Run(Wrong), 2) << Wrong.join(' ').toStdString();
     EXPECT_FALSE(QFile::exists(Dir.filePath("x.json")));
 
-    // Text it cannot write yet is refused by name, and the old file stays.
+    // Pictures it cannot write yet are refused by name, and the old file stays.
     QFile::copy(Dir.filePath("walk.json"), Dir.filePath("kept.json"));
     const QByteArray Before = [&] {
         QFile File(Dir.filePath("kept.json"));
         return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
     }();
-    auto Text = std::make_unique<TFigureType>();
-    Text->SetNumText(1);
-    Text->AddSegment(0, 40, 10, 0, TSegmentKind::text, false, 0, 0, 0);
-    Document().Frames[0]->Figures[0].SetFigType(FigureTypes(), FigureTypes().Add(std::move(Text)));
-    WriteAnimationFile(Dir.filePath("text.mvx"), Project());
+    auto Picture = std::make_unique<TFigureType>();
+    Picture->SetNumImages(1);
+    QImage Red(12, 6, QImage::Format_ARGB32);
+    Red.fill(qRgba(200, 0, 0, 255));
+    Picture->SegImages[0].AssignFromBitmap(Red);
+    Picture->AddSegment(0, 40, 0, 0, TSegmentKind::image, false, 0, 0, 0);
+    Document().Frames[0]->Figures[0].SetFigType(FigureTypes(), FigureTypes().Add(std::move(Picture)));
+    WriteAnimationFile(Dir.filePath("picture.mvx"), Project());
     QString Error;
-    EXPECT_EQ(Run({"text.mvx", "kept.json"}, &Error), 1);
-    EXPECT_TRUE(Error.contains("cannot write text yet")) << Error.toStdString();
+    EXPECT_EQ(Run({"picture.mvx", "kept.json"}, &Error), 1);
+    EXPECT_TRUE(Error.contains("cannot write pictures in figures or sprites yet")) << Error.toStdString();
     QFile Kept(Dir.filePath("kept.json"));
     ASSERT_TRUE(Kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(Kept.readAll(), Before);

@@ -18,7 +18,8 @@ QString WriteLottieFile(const TProject& AProject, const QString& APath, const TL
             !Problem.isEmpty())
             return Problem;
     const int Height = AOptions.Height > 0 ? AOptions.Height : Doc.AnimHeight;
-    if (const QString Problem = ExportSizeProblem(ExportSize(Doc, Height), TSmoothing::Edges); !Problem.isEmpty())
+    if (const QString Problem = ExportSizeProblem(ExportSize(Doc, Height), TSmoothing::Edges);
+        !Problem.isEmpty())
         return Problem;
     try {
         QByteArray Bytes = LottieJson(AProject, AOptions);

@@ -3,6 +3,7 @@
 #include "export/lottie/LottieShapes.h"
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/PolygonUnit.h"
+#include "model/objects/MovraTextUnit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,15 +17,27 @@ namespace {
 constexpr double PixelTolerance = 0.01;
 constexpr double DegreeTolerance = 0.01;
 
+// One character of a text: its outlines, and where its gradient runs, from its
+// foot to its top.
+struct TGlyphTracks {
+    explicit TGlyphTracks(const std::vector<int64_t>& ABreaks)
+        : Start(ABreaks, PixelTolerance, NumbersJson), End(ABreaks, PixelTolerance, NumbersJson) {}
+    std::vector<TChannel> Outlines;
+    TChannel Start, End;
+};
+
 // One segment or polygon over the frames, in the coordinates of the layer it
 // is drawn on; the width of its outline too, where the type has one.
 struct TObjectTracks {
     explicit TObjectTracks(const std::vector<int64_t>& ABreaks)
-        : Shape(ABreaks, PixelTolerance, ShapeJson), Colour(ABreaks, 0, NumbersJson),
+        : Breaks(ABreaks), Shape(ABreaks, PixelTolerance, ShapeJson), Colour(ABreaks, 0, NumbersJson),
           Width(ABreaks, PixelTolerance, NumbersJson), Opacity(ABreaks, 0, NumbersJson),
           OutlineWidth(ABreaks, PixelTolerance, NumbersJson), Stops(ABreaks, 0, NumbersJson),
           Start(ABreaks, PixelTolerance, NumbersJson), End(ABreaks, PixelTolerance, NumbersJson) {}
+    const std::vector<int64_t>& Breaks;
     TChannel Shape, Colour, Width, Opacity, OutlineWidth;
+    // A text's characters, filled in its colour; Shape is not used.
+    std::vector<TGlyphTracks> Glyphs;
     // A segment's gradient: its two stops, with their opacities, from the
     // anchor to the end vertex.
     TChannel Stops, Start, End;
@@ -78,7 +91,47 @@ QPainterPath SegmentShape(const TFigure& AFigure, uint16_t ASeg) {
 
 bool Drawn(const TSegment& T) {
     const bool Line = T.Kind == TSegmentKind::line || T.Kind == TSegmentKind::squareLine;
-    return ((Line || T.IsCircle()) && T.Thickness > 0) || T.Kind == TSegmentKind::circleFill;
+    return ((Line || T.IsCircle()) && T.Thickness > 0) || T.Kind == TSegmentKind::circleFill ||
+           T.Kind == TSegmentKind::text;
+}
+
+// A text's characters in one played frame, each placed as the canvas places it.
+void RecordText(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t ASeg, int64_t AFrame,
+                const QTransform& AToLayer) {
+    const TFigureType& Type = AFigure.Type();
+    const TSegment& T = Type.Segments[ASeg];
+    if (T.ImageIndex >= Type.Text.size())
+        return;
+    const TMovraText& Text = Type.Text[T.ImageIndex];
+    const TRectF Extent = Text.Extent();
+    if (Extent.Width() == 0)
+        return;
+    const QTransform Placement =
+        Text.TextMatrix(AFigure.FigVertices[T.Anchor].Point, AFigure.FigVertices[T.EndPoint].Point,
+                        AFigure.FigSegments[ASeg].Angle, AFigure.Scale(), T.Backwards,
+                        T.Mirror != AFigure.Flipped) *
+        AToLayer;
+    std::size_t Glyph = 0;
+    for (const TPathRef& Ref : Text.Chars()) {
+        if (Ref.Index >= Text.Paths().size() || Text.Paths()[Ref.Index].IsEmpty())
+            continue;
+        if (Glyph == ATracks.Glyphs.size())
+            ATracks.Glyphs.emplace_back(ATracks.Breaks);
+        TGlyphTracks& Tracks = ATracks.Glyphs[Glyph++];
+        const QPainterPath Local = Text.Paths()[Ref.Index].ToPainterPath();
+        const QTransform Place =
+            QTransform::fromTranslate(Ref.Pos.X - Extent.Left, Ref.Pos.Y - Extent.Top) * Placement;
+        const std::vector<TChannelValue> Outlines = ShapeValues(Place.map(Local));
+        for (std::size_t K = 0; K < Outlines.size(); ++K) {
+            if (K == Tracks.Outlines.size())
+                Tracks.Outlines.emplace_back(ATracks.Breaks, PixelTolerance, ShapeJson);
+            Tracks.Outlines[K].Set(AFrame, Outlines[K]);
+        }
+        // The gradient runs up each character, as the canvas paints it.
+        const QRectF Box = Local.boundingRect();
+        Tracks.Start.Set(AFrame, PointValue(Place.map(Box.bottomLeft())));
+        Tracks.End.Set(AFrame, PointValue(Place.map(Box.topLeft())));
+    }
 }
 
 // A segment's look in one played frame, mapped by AToLayer; APen: how wide its
@@ -88,7 +141,10 @@ void RecordSegment(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t ASeg
     const TFigureType& Type = AFigure.Type();
     const TSegment& T = Type.Segments[ASeg];
     const uint8_t Strength = GetColorTag(AFigure.Color());
-    ATracks.Shape.Set(AFrame, ShapeValue(AToLayer.map(SegmentShape(AFigure, ASeg))));
+    if (T.Kind == TSegmentKind::text)
+        RecordText(ATracks, AFigure, ASeg, AFrame, AToLayer);
+    else
+        ATracks.Shape.Set(AFrame, ShapeValue(AToLayer.map(SegmentShape(AFigure, ASeg))));
     ATracks.Colour.Set(AFrame,
                        ColourValue(ColorToAlphaColor(BlendColor(AFigure.Color(), T.Color, Strength))));
     ATracks.Width.Set(AFrame, {{T.Thickness * APen}});
@@ -104,7 +160,9 @@ void RecordSegment(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t ASeg
         ATracks.End.Set(AFrame, PointValue(AToLayer.map(At(AFigure, T.EndPoint))));
     }
     if (Type.OutlineThickness > 0 && Drawn(T)) {
-        const float Pen = T.Kind == TSegmentKind::circleFill ? 0 : T.Thickness;
+        // A text's outline is drawn along its characters' edges.
+        const float Pen =
+            T.Kind == TSegmentKind::circleFill || T.Kind == TSegmentKind::text ? 0 : T.Thickness;
         ATracks.OutlineWidth.Set(AFrame, {{(Pen + 2 * Type.OutlineThickness) * APen}});
     }
 }
@@ -224,8 +282,9 @@ void TLottieFigures::Frame(const TFigures& APlayed, int64_t AFrame) {
 
 namespace {
 
-// The paint of a segment's stroke or fill: its colour, or its gradient.
-TMembers Paint(bool AStroke, TObjectTracks& ATracks, int64_t AFrames) {
+// The paint of a segment's stroke or fill: its colour, or its gradient, which
+// runs from AStart to AEnd.
+TMembers Paint(bool AStroke, TObjectTracks& ATracks, int64_t AFrames, TChannel& AStart, TChannel& AEnd) {
     if (ATracks.Stops.Empty())
         return {{"ty", String(AStroke ? "st" : "fl")},
                 {"c", ATracks.Colour.Json(AFrames)},
@@ -233,26 +292,50 @@ TMembers Paint(bool AStroke, TObjectTracks& ATracks, int64_t AFrames) {
     return {{"ty", String(AStroke ? "gs" : "gf")},
             {"o", Static("100")},
             {"g", Object({{"p", "2"}, {"k", ATracks.Stops.Json(AFrames)}})},
-            {"s", ATracks.Start.Json(AFrames)},
-            {"e", ATracks.End.Json(AFrames)},
+            {"s", AStart.Json(AFrames)},
+            {"e", AEnd.Json(AFrames)},
             {"t", "1"}};
+}
+
+// A text's group: a group per character, its outlines filled even-odd as the
+// canvas fills them, or with AOutline, stroked AOutline's width along them.
+std::vector<TJson> TextGroup(uint16_t ASeg, TObjectTracks& ATracks, int64_t AFrames,
+                             const TJson& AOutline = {}) {
+    std::vector<TJson> Glyphs;
+    for (TGlyphTracks& Glyph : ATracks.Glyphs) {
+        std::vector<TJson> Items;
+        for (TChannel& Outline : Glyph.Outlines)
+            Items.push_back(Object({{"ty", String("sh")}, {"ks", Outline.Json(AFrames)}}));
+        if (AOutline.isEmpty()) {
+            TMembers Fill = Paint(false, ATracks, AFrames, Glyph.Start, Glyph.End);
+            Fill.push_back({"r", "2"});
+            Items.push_back(Object(Fill));
+        } else {
+            Items.push_back(AOutline);
+        }
+        Glyphs.push_back(Group(int(Glyphs.size()), QStringLiteral("character"), Items));
+    }
+    return {
+        Group(ASeg, AOutline.isEmpty() ? QStringLiteral("text") : QStringLiteral("outline of text"), Glyphs)};
 }
 
 // A segment's group; empty when it draws nothing.
 std::vector<TJson> SegmentGroup(const TSegment& T, uint16_t ASeg, TObjectTracks& ATracks, int64_t AFrames) {
+    if (T.Kind == TSegmentKind::text && !ATracks.Glyphs.empty())
+        return TextGroup(ASeg, ATracks, AFrames);
     if (!Drawn(T) || ATracks.Shape.Empty())
         return {};
     std::vector<TJson> Items{Object({{"ty", String("sh")}, {"ks", ATracks.Shape.Json(AFrames)}})};
     // The stroke first: an open circle's outline lies over its white inside.
     if (T.Kind != TSegmentKind::circleFill) {
-        TMembers Stroke = Paint(true, ATracks, AFrames);
+        TMembers Stroke = Paint(true, ATracks, AFrames, ATracks.Start, ATracks.End);
         Stroke.insert(Stroke.end(), {{"w", ATracks.Width.Json(AFrames)},
                                      {"lc", T.Kind == TSegmentKind::squareLine ? "1" : "2"},
                                      {"lj", "2"}});
         Items.push_back(Object(Stroke));
     }
     if (T.Kind == TSegmentKind::circleFill) {
-        TMembers Fill = Paint(false, ATracks, AFrames);
+        TMembers Fill = Paint(false, ATracks, AFrames, ATracks.Start, ATracks.End);
         Fill.push_back({"r", "1"});
         Items.push_back(Object(Fill));
     } else if (T.Kind == TSegmentKind::circle) {
@@ -287,16 +370,18 @@ std::vector<TJson> OutlineGroup(const TFigureType& AType, TObjectRef AObject, TO
     const bool Segment = AObject.Kind == TObjectKind::segment;
     const TJson Colour = Static(NumbersJson(ColourValue(ColorToAlphaColor(AType.OutlineColor))));
     const TJson Opacity = Static(NumbersJson(OpacityValue(AType.OutlineTransparency)));
-    std::vector<TJson> Items{
-        Object({{"ty", String("sh")}, {"ks", ATracks.Shape.Json(AFrames)}}),
-        Object({{"ty", String("st")},
-                {"c", Colour},
-                {"o", Opacity},
-                {"w", ATracks.OutlineWidth.Json(AFrames)},
-                {"lc", Segment && AType.Segments[AObject.Idx].Kind == TSegmentKind::squareLine ? "1" : "2"},
-                {"lj", "2"}})};
-    // A filled circle's outline is a whole disc, which a see-through inside shows.
     const TSegmentKind Kind = Segment ? AType.Segments[AObject.Idx].Kind : TSegmentKind::line;
+    const TJson Stroke = Object({{"ty", String("st")},
+                                 {"c", Colour},
+                                 {"o", Opacity},
+                                 {"w", ATracks.OutlineWidth.Json(AFrames)},
+                                 {"lc", Kind == TSegmentKind::squareLine ? "1" : "2"},
+                                 {"lj", "2"}});
+    if (Kind == TSegmentKind::text)
+        return ATracks.Glyphs.empty() ? std::vector<TJson>()
+                                      : TextGroup(AObject.Idx, ATracks, AFrames, Stroke);
+    std::vector<TJson> Items{Object({{"ty", String("sh")}, {"ks", ATracks.Shape.Json(AFrames)}}), Stroke};
+    // A filled circle's outline is a whole disc, which a see-through inside shows.
     if (Kind == TSegmentKind::circle || Kind == TSegmentKind::circleFill)
         Items.push_back(Object({{"ty", String("fl")},
                                 {"c", Kind == TSegmentKind::circle ? Static("[1,1,1,1]") : Colour},

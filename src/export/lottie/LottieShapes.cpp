@@ -40,6 +40,27 @@ TChannelValue ShapeValue(const QPainterPath& APath) {
     return Shape;
 }
 
+std::vector<TChannelValue> ShapeValues(const QPainterPath& APath) {
+    std::vector<TChannelValue> Shapes;
+    QPainterPath Subpath;
+    for (int K = 0; K < APath.elementCount(); ++K) {
+        const QPainterPath::Element E = APath.elementAt(K);
+        if (E.isMoveTo()) {
+            if (Subpath.elementCount() > 1)
+                Shapes.push_back(ShapeValue(Subpath));
+            Subpath = QPainterPath(E);
+        } else if (E.isLineTo()) {
+            Subpath.lineTo(E);
+        } else if (E.isCurveTo() && K + 2 < APath.elementCount()) {
+            Subpath.cubicTo(E, APath.elementAt(K + 1), APath.elementAt(K + 2));
+            K += 2;
+        }
+    }
+    if (Subpath.elementCount() > 1)
+        Shapes.push_back(ShapeValue(Subpath));
+    return Shapes;
+}
+
 TJson ShapeJson(const TChannelValue& AShape) {
     const std::size_t Count = std::size_t(AShape.Form / 2);
     std::vector<TJson> Lists[3];

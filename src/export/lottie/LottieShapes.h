@@ -10,6 +10,8 @@
 // One subpath of a painter path: its vertices with their in and out tangents,
 // closed when it ends where it began.
 TChannelValue ShapeValue(const QPainterPath& APath);
+// Each subpath of a painter path, as ShapeValue gives the first.
+std::vector<TChannelValue> ShapeValues(const QPainterPath& APath);
 JsonText::TJson ShapeJson(const TChannelValue& AShape);
 
 // A colour as Lottie's four numbers from 0 to 1.

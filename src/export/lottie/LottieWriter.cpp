@@ -22,7 +22,7 @@
 using namespace JsonText;
 
 QString LottieUnmapped(const TProject& AProject) {
-    bool Text = false, Pictures = false, Backgrounds = false, Fades = false;
+    bool Pictures = false, Backgrounds = false, Fades = false;
     std::vector<bool> Checked(AProject.FigureTypes.Count(), false);
     for (const auto& Frame : AProject.Doc.Frames) {
         const auto Plain = [&](uint16_t ABackground) {
@@ -35,15 +35,11 @@ QString LottieUnmapped(const TProject& AProject) {
             if (Figure.FigType() >= Checked.size() || Checked[Figure.FigType()])
                 continue;
             Checked[Figure.FigType()] = true;
-            for (const TSegment& Segment : Figure.Type().Segments) {
-                Text = Text || Segment.Kind == TSegmentKind::text;
+            for (const TSegment& Segment : Figure.Type().Segments)
                 Pictures = Pictures || Segment.Kind == TSegmentKind::image;
-            }
         }
     }
     QStringList Unmapped;
-    if (Text)
-        Unmapped << QStringLiteral("text");
     if (Pictures)
         Unmapped << QStringLiteral("pictures in figures or sprites");
     if (Backgrounds)
