@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -179,6 +180,77 @@ TEST_F(LottieTest, TextAsOutlinesAgrees) {
     }
 }
 
+TEST_F(LottieTest, PicturesAndBackgroundsAgree) {
+    // A sprite: a two-coloured picture on a turning arm, mirrored in the second figure.
+    auto Type = std::make_unique<TFigureType>();
+    Type->AddSegment(0, 40, 6, -Pi / 2, TSegmentKind::line, false, 0, 0x303030, 0);
+    Type->SetNumImages(1);
+    QImage Flag(24, 12, QImage::Format_ARGB32);
+    Flag.fill(qRgba(220, 40, 20, 255));
+    for (int Y = 0; Y < 12; ++Y)
+        for (int X = 12; X < 24; ++X)
+            Flag.setPixel(X, Y, qRgba(20, 60, 220, 255));
+    Type->SegImages[0].AssignFromBitmap(Flag);
+    Type->AddSegment(1, 60, 0, 0, TSegmentKind::image, false, 0, 0, 0);
+    const uint16_t Sprite = FigureTypes().Add(std::move(Type), QStringLiteral("flag"));
+    auto Picture = std::make_unique<TImageGeneral>();
+    Picture->SetFormat(TImageFormat::ifBMP);
+    QImage Sky(32, 16, QImage::Format_ARGB32);
+    for (int Y = 0; Y < 16; ++Y)
+        for (int X = 0; X < 32; ++X)
+            Sky.setPixel(X, Y, qRgba(120 + 4 * X, 180, 240 - 8 * Y, 255));
+    Picture->SetBitmap(Sky);
+    const uint16_t Sky1 = Backgrounds().Add(std::move(Picture), "sky");
+    auto Linear = std::make_unique<TImageGeneral>();
+    Linear->SetFormat(TImageFormat::ifLinear);
+    Linear->SetColor1(0xFFF0E0A0);
+    Linear->SetColor2(0xFF4060A0);
+    Linear->Point1 = {0.2f, 0.1f};
+    Linear->Point2 = {0.7f, 0.9f};
+    const uint16_t Dusk = Backgrounds().Add(std::move(Linear), "dusk");
+    auto Radial = std::make_unique<TImageGeneral>();
+    Radial->SetFormat(TImageFormat::ifRadial);
+    Radial->SetColor1(0xFF102030);
+    Radial->SetColor2(0xFFF0F080);
+    Radial->Point1 = {0.5f, 0.4f};
+    Radial->Point2 = {0.1f, 0.6f};
+    const uint16_t Glow = Backgrounds().Add(std::move(Radial), "glow");
+    const auto Pose = [](TFigure& AFigure, int AIndex, int AKey) {
+        AFigure.SetRelativeAngle(1, 0.5 * AKey - 0.3);
+        if (AIndex == 1)
+            AFigure.Flipped = true;
+        AFigure.CalcPointsFromAngles({float(100 + 120 * AIndex), 130});
+    };
+    const struct {
+        const char* Name;
+        uint16_t From, To;
+        bool Camera;
+    } Cases[] = {{"a sprite on a picture", Sky1, Sky1, false},
+                 {"a picture through a moving camera", Sky1, Sky1, true},
+                 {"a cross-fade from a picture to a gradient", Sky1, Dusk, false},
+                 {"a cross-fade between gradients, through the camera", Dusk, Glow, true}};
+    for (const auto& Case : Cases) {
+        Keys({4, 1}, Sprite, 2, Pose);
+        TFigures& First = *Document().Frames[0];
+        TFigures& Last = *Document().Frames[1];
+        First.SetBackground(Case.From);
+        Last.SetBackground(Case.From);
+        // A cross-fade: the second background comes in over the first.
+        if (Case.To != Case.From) {
+            Last.SetBackground2(Case.To);
+            Last.SetBackgroundRatio(255);
+            First.SetBackground2(Case.To);
+            First.SetBackgroundRatio(1);
+        }
+        if (Case.Camera) {
+            Last.Camera.Pos = {-20, 10};
+            Last.Camera.Scale = 0.8f;
+            Last.Camera.Angle = 0.1;
+        }
+        ExpectAgreement(180, Case.Name);
+    }
+}
+
 // rlottie applies a layer's opacity to each shape on its own, where Movra (and
 // web players) see through the figure as a whole: overlapping parts of one
 // see-through figure differ, so this checks the opacity on a figure of one dot.
@@ -245,26 +317,11 @@ TEST_F(LottieTest, ExportFromTheCommandLine) {
         EXPECT_EQ(Run(Wrong), 2) << Wrong.join(' ').toStdString();
     EXPECT_FALSE(QFile::exists(Dir.filePath("x.json")));
 
-    // Pictures it cannot write yet are refused by name, and the old file stays.
-    QFile::copy(Dir.filePath("walk.json"), Dir.filePath("kept.json"));
-    const QByteArray Before = [&] {
-        QFile File(Dir.filePath("kept.json"));
-        return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
-    }();
-    auto Picture = std::make_unique<TFigureType>();
-    Picture->SetNumImages(1);
-    QImage Red(12, 6, QImage::Format_ARGB32);
-    Red.fill(qRgba(200, 0, 0, 255));
-    Picture->SegImages[0].AssignFromBitmap(Red);
-    Picture->AddSegment(0, 40, 0, 0, TSegmentKind::image, false, 0, 0, 0);
-    Document().Frames[0]->Figures[0].SetFigType(FigureTypes(), FigureTypes().Add(std::move(Picture)));
-    WriteAnimationFile(Dir.filePath("picture.mvx"), Project());
+    // A folder that is not there: said, and nothing written.
     QString Error;
-    EXPECT_EQ(Run({"picture.mvx", "kept.json"}, &Error), 1);
-    EXPECT_TRUE(Error.contains("cannot write pictures in figures or sprites yet")) << Error.toStdString();
-    QFile Kept(Dir.filePath("kept.json"));
-    ASSERT_TRUE(Kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(Kept.readAll(), Before);
+    EXPECT_EQ(Run({"walk.mvx", "gone/walk.json"}, &Error), 1);
+    EXPECT_TRUE(Error.contains("nothing was written")) << Error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Dir.filePath("gone")));
 }
 
 namespace {

@@ -8,8 +8,6 @@
 #include <stdexcept>
 
 QString WriteLottieFile(const TProject& AProject, const QString& APath, const TLottieOptions& AOptions) {
-    if (const QString Unmapped = LottieUnmapped(AProject); !Unmapped.isEmpty())
-        return QStringLiteral("the Lottie export cannot write %1 yet").arg(Unmapped);
     const TDocument& Doc = AProject.Doc;
     const int64_t Total = TPlayer(Doc.Frames).TotalFrameCount(-1);
     const int64_t Last = AOptions.Last < 0 ? Total - 1 : std::min(AOptions.Last, Total - 1);

@@ -6,7 +6,7 @@
 #include "export/lottie/LottieWriter.h"
 
 // Writes the played frames of AProject to APath: Lottie JSON, or a chat sticker
-// when AOptions.Sticker. Returns why nothing was written (what the export
-// cannot write yet, a sticker's limit, a picture too large, a failing disk);
+// when AOptions.Sticker. Returns why nothing was written (a sticker's
+// limit, a picture too large, a failing disk);
 // empty once the file is there.
 QString WriteLottieFile(const TProject& AProject, const QString& APath, const TLottieOptions& AOptions);

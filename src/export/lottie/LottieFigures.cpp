@@ -4,6 +4,7 @@
 #include "model/figure/FigureTypeRegistry.h"
 #include "model/figure/PolygonUnit.h"
 #include "model/objects/MovraTextUnit.h"
+#include "model/objects/SpriteUnit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,24 @@ namespace {
 // the animation, and of a degree.
 constexpr double PixelTolerance = 0.01;
 constexpr double DegreeTolerance = 0.01;
+
+// Where a layer sits on the layer it follows: its position, turn and, for a
+// picture, its scale.
+struct TPlaceTracks {
+    explicit TPlaceTracks(const std::vector<int64_t>& ABreaks)
+        : X(ABreaks, PixelTolerance, NumbersJson), Y(ABreaks, PixelTolerance, NumbersJson),
+          Turn(ABreaks, DegreeTolerance, NumbersJson), Scale(ABreaks, PixelTolerance, NumbersJson) {}
+    void Set(int64_t AFrame, QPointF APosition, double ADegrees) {
+        // The turn goes on from the last one, as the in-betweens turn the shorter way.
+        ADegrees += 360 * std::round((LastTurn - ADegrees) / 360);
+        LastTurn = ADegrees;
+        X.Set(AFrame, {{APosition.x()}});
+        Y.Set(AFrame, {{APosition.y()}});
+        Turn.Set(AFrame, {{ADegrees}});
+    }
+    TChannel X, Y, Turn, Scale;
+    double LastTurn = 0;
+};
 
 // One character of a text: its outlines, and where its gradient runs, from its
 // foot to its top.
@@ -33,7 +52,8 @@ struct TObjectTracks {
         : Breaks(ABreaks), Shape(ABreaks, PixelTolerance, ShapeJson), Colour(ABreaks, 0, NumbersJson),
           Width(ABreaks, PixelTolerance, NumbersJson), Opacity(ABreaks, 0, NumbersJson),
           OutlineWidth(ABreaks, PixelTolerance, NumbersJson), Stops(ABreaks, 0, NumbersJson),
-          Start(ABreaks, PixelTolerance, NumbersJson), End(ABreaks, PixelTolerance, NumbersJson) {}
+          Start(ABreaks, PixelTolerance, NumbersJson), End(ABreaks, PixelTolerance, NumbersJson),
+          Picture(ABreaks), PictureOpacity(ABreaks, 0, NumbersJson) {}
     const std::vector<int64_t>& Breaks;
     TChannel Shape, Colour, Width, Opacity, OutlineWidth;
     // A text's characters, filled in its colour; Shape is not used.
@@ -41,15 +61,9 @@ struct TObjectTracks {
     // A segment's gradient: its two stops, with their opacities, from the
     // anchor to the end vertex.
     TChannel Stops, Start, End;
-};
-
-// Where a segment's layer sits on the layer it hangs from, and its turn.
-struct TBoneTracks {
-    explicit TBoneTracks(const std::vector<int64_t>& ABreaks)
-        : X(ABreaks, PixelTolerance, NumbersJson), Y(ABreaks, PixelTolerance, NumbersJson),
-          Turn(ABreaks, DegreeTolerance, NumbersJson) {}
-    TChannel X, Y, Turn;
-    double LastTurn = 0;
+    // A picture segment's layer: where its picture's anchor lies, and how see-through it is.
+    TPlaceTracks Picture;
+    TChannel PictureOpacity;
 };
 
 double Degrees(double ARadians) {
@@ -134,12 +148,44 @@ void RecordText(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t ASeg, i
     }
 }
 
-// A segment's look in one played frame, mapped by AToLayer; APen: how wide its
-// layer draws a pen of one unit of the figure type.
-void RecordSegment(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t ASeg, int64_t AFrame,
-                   const QTransform& AToLayer, double APen) {
+// Where a picture layer goes for AToLayer, which maps the picture's pixels:
+// Lottie places a layer by an anchor, a position, a turn and a scale, which
+// is negative across for a mirrored picture.
+void RecordPlace(TPlaceTracks& ATracks, const QTransform& AToLayer, QPointF AAnchor, int64_t AFrame) {
+    const QTransform& M = AToLayer;
+    const bool Mirrored = M.m11() * M.m22() - M.m12() * M.m21() < 0;
+    const double Along = std::hypot(M.m11(), M.m12()), Across = std::hypot(M.m21(), M.m22());
+    ATracks.Set(AFrame, M.map(AAnchor),
+                Degrees(Mirrored ? std::atan2(-M.m12(), -M.m11()) : std::atan2(M.m12(), M.m11())));
+    ATracks.Scale.Set(AFrame, {{(Mirrored ? -100 : 100) * Along, 100 * Across}});
+}
+
+// A picture segment in one played frame: its layer, AOpacity in percent as
+// see-through as the figure.
+void RecordPicture(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t ASeg, int64_t AFrame,
+                   const QTransform& AToLayer, double AOpacity) {
     const TFigureType& Type = AFigure.Type();
     const TSegment& T = Type.Segments[ASeg];
+    if (T.ImageIndex >= Type.SegImages.size() || Type.SegImages[T.ImageIndex].Bitmap().isNull())
+        return;
+    const TSprite& Sprite = Type.SegImages[T.ImageIndex];
+    const QTransform Placement =
+        Sprite.SpriteMatrix(AFigure.FigVertices[T.Anchor].Point, AFigure.FigVertices[T.EndPoint].Point,
+                            AFigure.FigSegments[ASeg].Angle, T.Backwards, T.Mirror != AFigure.Flipped);
+    RecordPlace(ATracks.Picture, Placement * AToLayer, QPointF(Sprite.Anchor().X, Sprite.Anchor().Y), AFrame);
+    ATracks.PictureOpacity.Set(AFrame, {{AOpacity * (255 - T.Transparency) / 255}});
+}
+
+// A segment's look in one played frame, mapped by AToLayer; APen: how wide its
+// layer draws a pen of one unit of the figure type; AOpacity: the figure's, in percent.
+void RecordSegment(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t ASeg, int64_t AFrame,
+                   const QTransform& AToLayer, double APen, double AOpacity) {
+    const TFigureType& Type = AFigure.Type();
+    const TSegment& T = Type.Segments[ASeg];
+    if (T.Kind == TSegmentKind::image) {
+        RecordPicture(ATracks, AFigure, ASeg, AFrame, AToLayer, AOpacity);
+        return;
+    }
     const uint8_t Strength = GetColorTag(AFigure.Color());
     if (T.Kind == TSegmentKind::text)
         RecordText(ATracks, AFigure, ASeg, AFrame, AToLayer);
@@ -205,7 +251,7 @@ struct TFigureLayer {
     TChannel Opacity;
     // A rig's origin and scale.
     TChannel X, Y, Scale;
-    std::vector<TBoneTracks> Bones;
+    std::vector<TPlaceTracks> Bones;
     std::vector<TObjectTracks> Segments;
     std::vector<TObjectTracks> Polygons;
     int64_t LastSeen = -1;
@@ -243,7 +289,8 @@ void TLottieFigures::Frame(const TFigures& APlayed, int64_t AFrame) {
         if (!Layer.Rigged) {
             Layer.Opacity.Set(AFrame, OpacityValue(Figure.Transparency()));
             for (uint16_t S = 0; S < Count; ++S)
-                RecordSegment(Layer.Segments[S], Figure, S, AFrame, QTransform(), Figure.Scale());
+                RecordSegment(Layer.Segments[S], Figure, S, AFrame, QTransform(), Figure.Scale(),
+                              OpacityValue(Figure.Transparency()).Numbers[0]);
         } else {
             const double Scale = std::max<double>(Figure.Scale(), 1e-4);
             const QPointF Origin = At(Figure, 0);
@@ -258,16 +305,9 @@ void TLottieFigures::Frame(const TFigures& APlayed, int64_t AFrame) {
                 const double Base = Parent < 0 ? 0 : Figure.FigSegments[Parent].Angle;
                 const QPointF From = Parent < 0 ? Origin : At(Figure, Type.Segments[Parent].Anchor);
                 const QPointF Place = SegmentSpace(From, Base, Scale).map(At(Figure, T.Anchor));
-                TBoneTracks& Bone = Layer.Bones[S];
-                // The turn goes on from the last one, as the in-betweens turn the shorter way.
-                double Turn = Degrees(Angle - Base);
-                Turn += 360 * std::round((Bone.LastTurn - Turn) / 360);
-                Bone.LastTurn = Turn;
-                Bone.X.Set(AFrame, {{Place.x()}});
-                Bone.Y.Set(AFrame, {{Place.y()}});
-                Bone.Turn.Set(AFrame, {{Turn}});
+                Layer.Bones[S].Set(AFrame, Place, Degrees(Angle - Base));
                 RecordSegment(Layer.Segments[S], Figure, S, AFrame,
-                              SegmentSpace(At(Figure, T.Anchor), Angle, Scale), 1);
+                              SegmentSpace(At(Figure, T.Anchor), Angle, Scale), 1, 100);
             }
         }
         for (uint16_t P = 0; P < Layer.Polygons.size(); ++P)
@@ -276,8 +316,12 @@ void TLottieFigures::Frame(const TFigures& APlayed, int64_t AFrame) {
     }
     // Figures that left the frame are hidden until they come back.
     for (const auto& Layer : FLayers)
-        if (Layer->LastSeen < AFrame)
+        if (Layer->LastSeen < AFrame) {
             Layer->Opacity.Set(AFrame, {{0}});
+            for (TObjectTracks& Segment : Layer->Segments)
+                if (!Segment.PictureOpacity.Empty())
+                    Segment.PictureOpacity.Set(AFrame, {{0}});
+        }
 }
 
 namespace {
@@ -399,16 +443,18 @@ TJson SplitPosition(TChannel& AX, TChannel& AY, int64_t AFrames) {
 } // namespace
 
 TJson LayerTransform(const TJson& AOpacity, const TJson& APosition, const TJson& ARotation,
-                     const TJson& AScale) {
+                     const TJson& AScale, const TJson& AAnchor) {
     return Object({{"o", AOpacity},
                    {"r", ARotation.isEmpty() ? Static("0") : ARotation},
                    {"p", APosition.isEmpty() ? Static("[0,0,0]") : APosition},
-                   {"a", Static("[0,0,0]")},
+                   {"a", AAnchor.isEmpty() ? Static("[0,0,0]") : AAnchor},
                    {"s", AScale.isEmpty() ? Static("[100,100,100]") : AScale}});
 }
 
 TJson LayerJson(const TLayer& ALayer, int64_t AFrames) {
-    TMembers Members{{"ty", ALayer.Shapes.empty() ? "3" : "4"},
+    TMembers Members{{"ty", !ALayer.Picture.isEmpty() ? "2"
+                            : ALayer.Shapes.empty()   ? "3"
+                                                      : "4"},
                      {"ddd", "0"},
                      {"ind", Number(ALayer.Index)},
                      {"nm", String(ALayer.Name)},
@@ -417,13 +463,40 @@ TJson LayerJson(const TLayer& ALayer, int64_t AFrames) {
                      {"ao", "0"}};
     if (ALayer.Parent > 0)
         Members.push_back({"parent", Number(ALayer.Parent)});
+    if (!ALayer.Picture.isEmpty())
+        Members.push_back({"refId", String(ALayer.Picture)});
     if (!ALayer.Shapes.empty())
         Members.push_back({"shapes", Array(ALayer.Shapes)});
     Members.insert(Members.end(), {{"ip", "0"}, {"op", Number(double(AFrames))}, {"st", "0"}, {"bm", "0"}});
     return Object(Members);
 }
 
-std::vector<TJson> TLottieFigures::Layers(int64_t AFrames, int AParent, int& ANextIndex) {
+namespace {
+
+// A picture segment's layer, following AParent; none when it never showed.
+std::vector<TJson> PictureLayer(const TFigureType& AType, uint16_t ASeg, TObjectTracks& ATracks, int AIndex,
+                                int AParent, const QString& AName, TLottieAssets& AAssets, int64_t AFrames) {
+    const TSegment& T = AType.Segments[ASeg];
+    if (T.Kind != TSegmentKind::image || ATracks.PictureOpacity.Empty())
+        return {};
+    const TSprite& Sprite = AType.SegImages[T.ImageIndex];
+    TPlaceTracks& Place = ATracks.Picture;
+    TLayer Layer{AIndex,
+                 AParent,
+                 AName,
+                 LayerTransform(ATracks.PictureOpacity.Json(AFrames),
+                                SplitPosition(Place.X, Place.Y, AFrames), Place.Turn.Json(AFrames),
+                                Place.Scale.Json(AFrames),
+                                Static(Array({Number(Sprite.Anchor().X), Number(Sprite.Anchor().Y)}))),
+                 {}};
+    Layer.Picture = AAssets.Add(Sprite.Bitmap());
+    return {LayerJson(Layer, AFrames)};
+}
+
+} // namespace
+
+std::vector<TJson> TLottieFigures::Layers(int64_t AFrames, int AParent, int& ANextIndex,
+                                          TLottieAssets& AAssets) {
     std::stable_sort(FLayers.begin(), FLayers.end(),
                      [](const auto& A, const auto& B) { return A->FirstOrder > B->FirstOrder; });
     std::vector<TJson> Layers;
@@ -445,15 +518,41 @@ std::vector<TJson> TLottieFigures::Layers(int64_t AFrames, int AParent, int& ANe
                             : PolygonGroup(Type.Polygons[AObject.Idx], AObject.Idx,
                                            Figure->Polygons[AObject.Idx], AFrames);
         };
+        const auto Part = [&](TObjectRef AObject, bool AOutline) {
+            return Name + QStringLiteral(" %1%2 %3")
+                              .arg(AOutline ? QStringLiteral("outline of ") : QString(),
+                                   AObject.Kind == TObjectKind::segment ? QStringLiteral("segment")
+                                                                        : QStringLiteral("polygon"))
+                              .arg(AObject.Idx);
+        };
+        const auto Picture = [&](TObjectRef AObject, int AParentIndex) {
+            return AObject.Kind == TObjectKind::segment && AObject.Idx < Figure->Segments.size()
+                       ? PictureLayer(Type, AObject.Idx, Figure->Segments[AObject.Idx], ANextIndex,
+                                      AParentIndex, Part(AObject, false), AAssets, AFrames)
+                       : std::vector<TJson>();
+        };
         if (!Figure->Rigged) {
+            // One layer, parted where a picture lies between its shapes.
             std::vector<TJson> Shapes;
+            const auto Flush = [&] {
+                if (!Shapes.empty())
+                    Layers.push_back(LayerJson(
+                        {ANextIndex++, AParent, Name, LayerTransform(Opacity), std::move(Shapes)}, AFrames));
+                Shapes.clear();
+            };
             for (const bool Outline : {false, true})
                 for (auto It = Type.DrawOrder.rbegin(); It != Type.DrawOrder.rend() && (!Outline || Outlined);
-                     ++It)
+                     ++It) {
+                    if (std::vector<TJson> Layer = Outline ? std::vector<TJson>() : Picture(*It, AParent);
+                        !Layer.empty()) {
+                        Flush();
+                        Layers.push_back(Layer.front());
+                        ++ANextIndex;
+                    }
                     for (TJson& Group : Groups(*It, Outline))
                         Shapes.push_back(std::move(Group));
-            Layers.push_back(
-                LayerJson({ANextIndex++, AParent, Name, LayerTransform(Opacity), Shapes}, AFrames));
+                }
+            Flush();
             continue;
         }
         const int Root = ANextIndex++;
@@ -463,37 +562,40 @@ std::vector<TJson> TLottieFigures::Layers(int64_t AFrames, int AParent, int& ANe
         for (const bool Outline : {false, true})
             for (auto It = Type.DrawOrder.rbegin(); It != Type.DrawOrder.rend() && (!Outline || Outlined);
                  ++It) {
+                const bool Segment = It->Kind == TObjectKind::segment;
+                if (std::vector<TJson> Layer =
+                        Outline ? std::vector<TJson>() : Picture(*It, SegmentIndex(It->Idx));
+                    !Layer.empty()) {
+                    Layers.push_back(Layer.front());
+                    ++ANextIndex;
+                    continue;
+                }
                 std::vector<TJson> Shapes = Groups(*It, Outline);
                 if (Shapes.empty())
                     continue;
-                const bool Segment = It->Kind == TObjectKind::segment;
-                const QString Part = QStringLiteral(" %1%2 %3")
-                                         .arg(Outline ? QStringLiteral("outline of ") : QString(),
-                                              Segment ? QStringLiteral("segment") : QStringLiteral("polygon"))
-                                         .arg(It->Idx);
                 if (!Segment) {
-                    Layers.push_back(LayerJson(
-                        {ANextIndex++, AParent, Name + Part, LayerTransform(Opacity), std::move(Shapes)},
-                        AFrames));
+                    Layers.push_back(LayerJson({ANextIndex++, AParent, Part(*It, Outline),
+                                                LayerTransform(Opacity), std::move(Shapes)},
+                                               AFrames));
                 } else if (Outline) {
-                    Layers.push_back(LayerJson({ANextIndex++, SegmentIndex(It->Idx), Name + Part,
+                    Layers.push_back(LayerJson({ANextIndex++, SegmentIndex(It->Idx), Part(*It, Outline),
                                                 LayerTransform(Opacity), std::move(Shapes)},
                                                AFrames));
                 } else {
-                    TBoneTracks& Bone = Figure->Bones[It->Idx];
-                    Layers.push_back(
-                        LayerJson({SegmentIndex(It->Idx), SegmentIndex(ParentOf(Type, It->Idx)), Name + Part,
-                                   LayerTransform(Opacity, SplitPosition(Bone.X, Bone.Y, AFrames),
-                                                  Bone.Turn.Json(AFrames)),
-                                   std::move(Shapes)},
-                                  AFrames));
+                    TPlaceTracks& Bone = Figure->Bones[It->Idx];
+                    Layers.push_back(LayerJson(
+                        {SegmentIndex(It->Idx), SegmentIndex(ParentOf(Type, It->Idx)), Part(*It, false),
+                         LayerTransform(Opacity, SplitPosition(Bone.X, Bone.Y, AFrames),
+                                        Bone.Turn.Json(AFrames)),
+                         std::move(Shapes)},
+                        AFrames));
                     Placed[It->Idx] = true;
                 }
             }
-        // Segments that draw nothing still carry those hanging from them.
+        // Segments that draw nothing of their own still carry those hanging from them.
         for (uint16_t S = 0; S < Placed.size(); ++S)
             if (!Placed[S]) {
-                TBoneTracks& Bone = Figure->Bones[S];
+                TPlaceTracks& Bone = Figure->Bones[S];
                 Layers.push_back(
                     LayerJson({SegmentIndex(S),
                                SegmentIndex(ParentOf(Type, S)),

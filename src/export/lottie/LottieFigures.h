@@ -8,6 +8,7 @@
 // keyed frame by frame, as a figure fades as a whole.
 
 #include "animation/Project.h"
+#include "export/lottie/LottieAssets.h"
 #include "export/lottie/LottieChannel.h"
 
 #include <map>
@@ -27,7 +28,9 @@ public:
     // The layers over AFrames frames, the top one first. Layers are numbered
     // from ANextIndex on, which is left past the last; those that follow no
     // other layer follow AParent, which maps the animation to the picture.
-    std::vector<JsonText::TJson> Layers(int64_t AFrames, int AParent, int& ANextIndex);
+    // Pictures go into AAssets.
+    std::vector<JsonText::TJson> Layers(int64_t AFrames, int AParent, int& ANextIndex,
+                                        TLottieAssets& AAssets);
 
 private:
     TFigureLayer& LayerOf(const TFigure& AFigure, int64_t AFrame);
@@ -41,12 +44,20 @@ private:
 
 // A layer's transform: AOpacity and, where given, its position, turn and scale.
 JsonText::TJson LayerTransform(const JsonText::TJson& AOpacity, const JsonText::TJson& APosition = {},
-                               const JsonText::TJson& ARotation = {}, const JsonText::TJson& AScale = {});
+                               const JsonText::TJson& ARotation = {}, const JsonText::TJson& AScale = {},
+                               const JsonText::TJson& AAnchor = {});
 struct TLayer {
-    int Index = 0, Parent = 0;
+    TLayer(int AIndex, int AParent, QString AName, JsonText::TJson ATransform,
+           std::vector<JsonText::TJson> AShapes = {}, QString APicture = {})
+        : Index(AIndex), Parent(AParent), Name(std::move(AName)), Transform(std::move(ATransform)),
+          Shapes(std::move(AShapes)), Picture(std::move(APicture)) {}
+    int Index, Parent;
     QString Name;
     JsonText::TJson Transform;
-    // A layer with no shapes draws nothing: a null, moving those that follow it.
+    // A layer with no shapes and no picture draws nothing: a null, moving
+    // those that follow it.
     std::vector<JsonText::TJson> Shapes;
+    // The id of the picture asset it shows.
+    QString Picture;
 };
 JsonText::TJson LayerJson(const TLayer& ALayer, int64_t AFrames);

@@ -2,6 +2,7 @@
 
 #include "animation/Player.h"
 #include "export/ExportFrames.h"
+#include "export/lottie/LottieBackgrounds.h"
 #include "export/lottie/LottieFigures.h"
 #include "export/lottie/LottieShapes.h"
 #include "model/core/Common.h"
@@ -20,34 +21,6 @@
 #include <stdexcept>
 
 using namespace JsonText;
-
-QString LottieUnmapped(const TProject& AProject) {
-    bool Pictures = false, Backgrounds = false, Fades = false;
-    std::vector<bool> Checked(AProject.FigureTypes.Count(), false);
-    for (const auto& Frame : AProject.Doc.Frames) {
-        const auto Plain = [&](uint16_t ABackground) {
-            return AProject.Backgrounds[ABackground].Format() == TImageFormat::ifSolid;
-        };
-        Backgrounds = Backgrounds || !Plain(Frame->Background()) ||
-                      (Frame->BackgroundRatio() > 0 && !Plain(Frame->Background2()));
-        Fades = Fades || (Frame->BackgroundRatio() > 0 && Frame->Background2() != Frame->Background());
-        for (const TFigure& Figure : Frame->Figures) {
-            if (Figure.FigType() >= Checked.size() || Checked[Figure.FigType()])
-                continue;
-            Checked[Figure.FigType()] = true;
-            for (const TSegment& Segment : Figure.Type().Segments)
-                Pictures = Pictures || Segment.Kind == TSegmentKind::image;
-        }
-    }
-    QStringList Unmapped;
-    if (Pictures)
-        Unmapped << QStringLiteral("pictures in figures or sprites");
-    if (Backgrounds)
-        Unmapped << QStringLiteral("picture or gradient backgrounds");
-    if (Fades)
-        Unmapped << QStringLiteral("background cross-fades");
-    return Unmapped.join(QStringLiteral(", "));
-}
 
 namespace {
 
@@ -95,23 +68,6 @@ private:
     double FLastTurn = 0;
 };
 
-// A rectangle over the whole picture, in its colour of each frame.
-TJson BackgroundLayer(int AIndex, TExportSize ASize, TChannel& AColour, int64_t AFrames) {
-    const TJson Area = Object({{"ty", String("rc")},
-                               {"d", "1"},
-                               {"p", Static(Array({Number(ASize.Width / 2.0), Number(ASize.Height / 2.0)}))},
-                               {"s", Static(Array({Number(ASize.Width), Number(ASize.Height)}))},
-                               {"r", Static("0")}});
-    const TJson Fill =
-        Object({{"ty", String("fl")}, {"c", AColour.Json(AFrames)}, {"o", Static("100")}, {"r", "1"}});
-    return LayerJson({AIndex,
-                      0,
-                      QStringLiteral("background"),
-                      LayerTransform(Static("100")),
-                      {Group(0, QStringLiteral("background"), {Area, Fill})}},
-                     AFrames);
-}
-
 } // namespace
 
 QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) {
@@ -132,7 +88,7 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
             Breaks.push_back(Start - First);
     TLottieFigures Figures(AProject, Breaks);
     TCameraTracks Camera(Breaks, Scale);
-    TChannel Background(Breaks, 0, NumbersJson);
+    TLottieBackgrounds Backgrounds(AProject, Breaks, QTransform::fromScale(Scale, Scale));
     int64_t Frames = 0;
     for (int64_t Tick = 0; Tick <= Last; ++Tick) {
         const bool More = Player.NextFrame();
@@ -143,9 +99,8 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
             Frames = Tick - First + 1;
             Figures.Frame(Played, Frames - 1);
             Camera.Frame(Played.Camera, Doc.Area(), Frames - 1);
-            const TImageGeneral& Back = AProject.Backgrounds[Played.Background()];
-            Background.Set(Frames - 1,
-                           ColourValue(Back.Format() == TImageFormat::ifSolid ? Back.Color1() : 0xFFFFFFFF));
+            if (!AOptions.Sticker)
+                Backgrounds.Frame(Played, Frames - 1);
         }
         if (!More)
             break;
@@ -155,7 +110,8 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
     const int PictureHeight = int(std::lround(Doc.AnimHeight * Scale));
     int Index = 1;
     const int Turning = Index++, Moving = Index++;
-    std::vector<TJson> Layers = Figures.Layers(Frames, Moving, Index);
+    TLottieAssets Assets;
+    std::vector<TJson> Layers = Figures.Layers(Frames, Moving, Index, Assets);
     Layers.push_back(LayerJson(
         {Moving,
          Turning,
@@ -173,10 +129,10 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
                                                Camera.Turn.Json(Frames), Camera.Scale.Json(Frames)),
                                 {}},
                                Frames));
-    TJson Assets = "[]";
+    std::vector<TJson> Compositions;
     if (AOptions.Sticker) {
         // A layer the size of the picture shows nothing outside it, as every export shows the area only.
-        Assets = Array({Object({{"id", String("animation")}, {"layers", Array(Layers)}})});
+        Compositions = {Object({{"id", String("animation")}, {"layers", Array(Layers)}})};
         Layers = {Object({{"ty", "0"},
                           {"ddd", "0"},
                           {"ind", "1"},
@@ -194,7 +150,8 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
                           {"st", "0"},
                           {"bm", "0"}})};
     } else {
-        Layers.push_back(BackgroundLayer(Index, Size, Background, Frames));
+        for (TJson& Layer : Backgrounds.Layers(Frames, Size, Moving, Index, Assets))
+            Layers.push_back(std::move(Layer));
     }
     return Object(
         {{"v", String("5.7.0")},
@@ -207,7 +164,7 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
          {"ddd", "0"},
          {"meta", AOptions.Loop ? Object({{"g", String(QStringLiteral("Movra"))}})
                                 : Object({{"g", String(QStringLiteral("Movra"))}, {"loop", "false"}})},
-         {"assets", Assets},
+         {"assets", Assets.Json(Compositions)},
          {"layers", Array(Layers)}});
 }
 

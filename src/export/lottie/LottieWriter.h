@@ -35,8 +35,3 @@ QByteArray StickerFile(const QByteArray& AJson, QString& AProblem);
 
 // The composition, as compact UTF-8 JSON.
 QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions);
-
-// What the project's frames hold that LottieJson cannot write yet
-// (pictures, picture or gradient backgrounds, cross-fades), named for a
-// message; empty when it can write all of it.
-QString LottieUnmapped(const TProject& AProject);
