@@ -5,7 +5,8 @@
 // "ffmpeg_s" is movra --no-sound) and a series of PNG files. And the peak
 // memory of movra --export for 600 and for 6000 played frames, as a video and as
 // a PNG series. And the Lottie export against movra's own animated GIF of the
-// same walk, by turns, with both files' sizes ("ffmpeg_s" is the GIF's time there).
+// same walk, by turns, with both files' sizes ("ffmpeg_s" is the GIF's time there),
+// and the size of a 3-second chat sticker of it.
 //
 // The animation: 1280x720, 20 moving stick figures, key frames with 5 played
 // frames each. Needs /usr/bin/ffmpeg (scripts/bench.sh installs it).
@@ -102,6 +103,7 @@ struct TFixture {
     std::string Mvx600 = Dir.filePath("crowd600.mvx").toStdString();
     std::string Mvx6000 = Dir.filePath("crowd6000.mvx").toStdString();
     std::string Raw = Dir.filePath("crowd600.bgra").toStdString();
+    std::string Sticker = Dir.filePath("crowd-sticker.mvx").toStdString();
 
     TFixture() {
         // MOVRA_BENCH_KEEP keeps the files, for looking at them or profiling.
@@ -109,6 +111,10 @@ struct TFixture {
         std::fprintf(stderr, "bench_export: files in %s\n", qPrintable(Dir.path()));
         BuildDocument(1200);
         WriteAnimationFile(QString::fromStdString(Mvx6000), BenchProject());
+        // The walk as a chat sticker: 30 frames a second, over 3 seconds.
+        BuildDocument(19);
+        BenchProject().Doc.FrameRate = 30;
+        WriteAnimationFile(QString::fromStdString(Sticker), BenchProject());
         BuildDocument(120);
         WriteAnimationFile(QString::fromStdString(Mvx600), BenchProject());
         WriteRawFrames(Raw, TSmoothing::Edges);
@@ -272,6 +278,16 @@ void BM_LottieAgainstGif(benchmark::State& AState) {
     AState.counters["size_ratio"] = JsonMB / GifMB;
 }
 
+// The size of a 3-second sticker of the walk (90 frames at 30 a second), and its time.
+void BM_Sticker(benchmark::State& AState) {
+    const TFixture& F = Fixture();
+    const std::string Tgs = F.Out("walk.tgs");
+    for (auto _ : AState)
+        AState.SetIterationTime(
+            Run({MOVRA_EXECUTABLE, "--export", F.Sticker, Tgs, "--frames", "0-89"}).Seconds);
+    AState.counters["tgs_KB"] = double(QFileInfo(QString::fromStdString(Tgs)).size()) / 1024;
+}
+
 // The bytes of the files in AFolder, which is emptied for the next run.
 double FolderMB(const std::string& AFolder) {
     QDir Folder(QString::fromStdString(AFolder));
@@ -344,6 +360,7 @@ BENCHMARK(BM_Mp4WithSound)->Unit(benchmark::kSecond)->UseManualTime()->Iteration
 BENCHMARK(BM_Mpeg4)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_Gif)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_LottieAgainstGif)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_Sticker)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_PngSeries)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_PngSeriesPeakMemory)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ExportPeakMemory)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);

@@ -34,8 +34,8 @@ const char* const Usage = "usage: movra --export IN.mvx OUT [options]\n"
                           "  OUT.wmv            Windows Media Video\n"
                           "  OUT.avi            lossless FFV1; --codec rawvideo for uncompressed frames,\n"
                           "                     --codec mjpeg for Motion JPEG\n"
-                          "  OUT.json           Lottie vector animation, for web pages and apps (figures of\n"
-                          "                     lines, circles and polygons; takes --height and --frames)\n"
+                          "  OUT.json           Lottie vector animation, for web pages and apps; takes\n"
+                          "                     --height, --frames and --no-loop\n"
                           "  OUT.tgs            the same as a chat sticker: 512x512, at most 3 seconds at\n"
                           "                     30 or 60 fps and 64 KB; takes --frames\n"
                           "  walk_%04d.png      numbered images, .png, .jpg, .gif or .svg; a folder gets\n"
@@ -467,8 +467,7 @@ int ExportVideo(TExportArguments& AArgs, TVideoOptions AOptions, QTextStream& AE
 }
 
 // OUT.json: the played frames as Lottie, written whole through the safe save;
-// OUT.tgs: a chat sticker, within a sticker's limits. A project with what the
-// Lottie export cannot write yet is refused, as it would be left out without a word.
+// OUT.tgs: a chat sticker, within a sticker's limits, which always loops.
 int ExportLottie(TExportArguments& AArgs, QTextStream& AErr, const QString& AProgram, bool ASticker) {
     if (AArgs.Smoothing || AArgs.Dither || AArgs.BitRate || AArgs.Quality || !AArgs.Codec.isEmpty() ||
         !AArgs.SoundFile.isEmpty() || AArgs.SoundStart || (ASticker && (AArgs.Height > 0 || !AArgs.Loop)))
