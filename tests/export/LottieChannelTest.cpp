@@ -55,7 +55,7 @@ TEST(LottieChannelTest, KeysFollowTheSpansBetweenKeyFrames) {
         std::vector<int64_t> Breaks;
         int64_t Frames;
         std::function<double(int64_t)> Value;
-        int Keys; // 0: a static value
+        int Keys; // 0: a static value; -1: any number
     } Cases[] = {
         {"still", {8, 16}, 24, [](int64_t) { return 4.0; }, 0},
         {"linear, one key per key frame",
@@ -67,11 +67,16 @@ TEST(LottieChannelTest, KeysFollowTheSpansBetweenKeyFrames) {
         {"stepping, a key per change", {}, 6, [](int64_t F) { return double(F / 2); }, 3},
         {"a wave in one span", {}, 9, [](int64_t F) { return std::sin(double(F)); }, 9},
         {"moving, then still", {4, 8}, 12, [](int64_t F) { return double(std::min<int64_t>(F, 4)); }, 2},
+        // Too long a span to keep its samples: keyed as it goes, still right.
+        {"a long, still span", {}, 3000, [](int64_t) { return 1.0; }, 0},
+        {"a long, moving span", {}, 3000, [](int64_t F) { return 0.25 * double(F); }, -1},
     };
     for (const auto& Case : Cases) {
         const QJsonObject Property = Keyed(Case.Breaks, Case.Frames, Case.Value);
         const int Keys = Property["a"].toInt() == 0 ? 0 : int(Property["k"].toArray().size());
-        EXPECT_EQ(Keys, Case.Keys) << Case.Name;
+        if (Case.Keys >= 0) {
+            EXPECT_EQ(Keys, Case.Keys) << Case.Name;
+        }
         for (int64_t F = 0; F < Case.Frames; ++F)
             EXPECT_NEAR(Played(Property, double(F)), Case.Value(F), 0.01) << Case.Name << ", frame " << F;
     }

@@ -9,7 +9,7 @@ namespace {
 
 // A span longer than this is written a key per change, so that a key frame
 // with a huge tween count cannot fill the memory with samples.
-constexpr std::size_t MaxSpan = 4096;
+constexpr std::size_t MaxSpan = 1024;
 
 // The easing's height at time U in [0, 1].
 double Eased(const TEasing& AEasing, double U) {
