@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -55,7 +56,7 @@ TEST(LottieChannelTest, KeysFollowTheSpansBetweenKeyFrames) {
         std::vector<int64_t> Breaks;
         int64_t Frames;
         std::function<double(int64_t)> Value;
-        int Keys; // 0: a static value; -1: any number
+        int Keys; // 0: a static value
     } Cases[] = {
         {"still", {8, 16}, 24, [](int64_t) { return 4.0; }, 0},
         {"linear, one key per key frame",
@@ -69,16 +70,39 @@ TEST(LottieChannelTest, KeysFollowTheSpansBetweenKeyFrames) {
         {"moving, then still", {4, 8}, 12, [](int64_t F) { return double(std::min<int64_t>(F, 4)); }, 2},
         // Too long a span to keep its samples: keyed as it goes, still right.
         {"a long, still span", {}, 3000, [](int64_t) { return 1.0; }, 0},
-        {"a long, moving span", {}, 3000, [](int64_t F) { return 0.25 * double(F); }, -1},
+        {"a long, moving span", {}, 3000, [](int64_t F) { return 0.25 * double(F); }, 4},
     };
     for (const auto& Case : Cases) {
         const QJsonObject Property = Keyed(Case.Breaks, Case.Frames, Case.Value);
         const int Keys = Property["a"].toInt() == 0 ? 0 : int(Property["k"].toArray().size());
-        if (Case.Keys >= 0) {
-            EXPECT_EQ(Keys, Case.Keys) << Case.Name;
-        }
+        EXPECT_EQ(Keys, Case.Keys) << Case.Name;
         for (int64_t F = 0; F < Case.Frames; ++F)
             EXPECT_NEAR(Played(Property, double(F)), Case.Value(F), 0.01) << Case.Name << ", frame " << F;
+    }
+}
+
+// Players draw between frames too: a figure coming, going or jumping at a key
+// frame must not swing past its values on the way.
+TEST(LottieChannelTest, StepsDoNotOvershootBetweenFrames) {
+    const struct {
+        const char* Name;
+        std::vector<int64_t> Breaks;
+        std::vector<double> Samples;
+    } Cases[] = {{"going after one in-between", {2, 4}, {100, 100, 0, 0, 0}},
+                 {"coming after one in-between", {2, 4}, {0, 0, 100, 100, 100}},
+                 {"going after two in-betweens", {3, 6}, {100, 100, 100, 0, 0, 0}},
+                 {"a jump", {3}, {5, 5, 5, 40, 40, 40}}};
+    for (const auto& Case : Cases) {
+        const auto Frames = int64_t(Case.Samples.size());
+        const QJsonObject Property =
+            Keyed(Case.Breaks, Frames, [&](int64_t F) { return Case.Samples[std::size_t(F)]; });
+        for (int64_t F = 0; F + 1 < Frames; ++F) {
+            const double Between = Played(Property, double(F) + 0.5);
+            const auto [Low, High] =
+                std::minmax(Case.Samples[std::size_t(F)], Case.Samples[std::size_t(F) + 1]);
+            EXPECT_TRUE(Between >= Low - 0.01 && Between <= High + 0.01)
+                << Case.Name << ": " << Between << " after frame " << F;
+        }
     }
 }
 

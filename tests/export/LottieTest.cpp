@@ -225,12 +225,18 @@ TEST_F(LottieTest, PicturesAndBackgroundsAgree) {
         const char* Name;
         uint16_t From, To;
         bool Camera;
+        bool Late = false;
     } Cases[] = {{"a sprite on a picture", Sky1, Sky1, false},
                  {"a picture through a moving camera", Sky1, Sky1, true},
                  {"a cross-fade from a picture to a gradient", Sky1, Dusk, false},
-                 {"a cross-fade between gradients, through the camera", Dusk, Glow, true}};
+                 {"a cross-fade between gradients, through the camera", Dusk, Glow, true},
+                 {"a sprite coming in the last key frame", Sky1, Sky1, false, true}};
     for (const auto& Case : Cases) {
         Keys({4, 1}, Sprite, 2, Pose);
+        if (Case.Late) {
+            Document().Frames[0]->SetNumFigures(1);
+            LinkAllFrames(Document());
+        }
         TFigures& First = *Document().Frames[0];
         TFigures& Last = *Document().Frames[1];
         First.SetBackground(Case.From);
@@ -263,6 +269,26 @@ TEST_F(LottieTest, SeeThroughFiguresFadeAsMovrasDo) {
         AFigure.CalcPointsFromAngles({float(60 + 90 * AIndex), float(60 + 30 * AKey)});
     });
     ExpectAgreement(180, "see-through");
+}
+
+// Each frame draws its figures in its own order: one that comes later goes
+// just over the figure it first comes over, whatever number it had.
+TEST_F(LottieTest, FiguresComingLaterKeepTheirPlaceInTheDrawingOrder) {
+    auto Dot = std::make_unique<TFigureType>();
+    Dot->AddSegment(0, 60, 10, 0, TSegmentKind::circleFill, false, 0, 0x000000, 0);
+    const uint16_t Type = FigureTypes().Add(std::move(Dot), QStringLiteral("dot"));
+    // Three overlapping dots: the first key frame holds 1 under 2, the second 2 under 3.
+    Keys({3, 1}, Type, 3, [](TFigure& AFigure, int AIndex, int) {
+        const uint32_t Colours[] = {0xFFC02020, 0xFF20A020, 0xFF2040C0};
+        AFigure.SetFigureColor(Colours[AIndex], 0, false, true);
+        AFigure.CalcPointsFromAngles({float(100 + 30 * AIndex), 90});
+    });
+    TFigures& First = *Document().Frames[0];
+    TFigures& Second = *Document().Frames[1];
+    First.SetNumFigures(2);
+    Second.DeleteFigure(0);
+    LinkAllFrames(Document());
+    ExpectAgreement(180, "figures coming and going");
 }
 
 TEST_F(LottieTest, AMovingCameraAndFiguresComingAndGoingAgree) {
@@ -389,12 +415,33 @@ TEST_F(LottieTest, StickersFitTheirSquareWithinTheirLimits) {
     Save("slow.mvx", 1, 30, 13);
     Save("long.mvx", 1, 100, 30);
     Save("crowd.mvx", 400, 89, 30);
+    const auto SaveType = [&](const char* AName, std::unique_ptr<TFigureType> AType) {
+        const uint16_t Index = FigureTypes().Add(std::move(AType), QFileInfo(AName).baseName());
+        Keys({30, 1}, Index, 1, [](TFigure& AFigure, int, int AKey) {
+            AFigure.CalcPointsFromAngles({float(60 + 40 * AKey), 100});
+        });
+        Document().FrameRate = 30;
+        WriteAnimationFile(Dir.filePath(AName), Project());
+    };
+    auto Flag = std::make_unique<TFigureType>();
+    Flag->SetNumImages(1);
+    QImage Red(8, 8, QImage::Format_ARGB32);
+    Red.fill(qRgba(200, 0, 0, 255));
+    Flag->SegImages[0].AssignFromBitmap(Red);
+    Flag->AddSegment(0, 40, 0, 0, TSegmentKind::image, false, 0, 0, 0);
+    SaveType("flag.mvx", std::move(Flag));
+    auto Rainbow = std::make_unique<TFigureType>();
+    Rainbow->AddSegment(0, 40, 6, 0, TSegmentKind::line, false, 0, 0xFF0000, 0);
+    Rainbow->Segments[0].ColorGrad = 0x0000FF;
+    SaveType("rainbow.mvx", std::move(Rainbow));
     const struct {
         const char* In;
         const char* Said;
     } Refused[] = {{"slow.mvx", "30 or 60 frames a second; this animation plays at 13"},
                    {"long.mvx", "at most 3 seconds; this one lasts 3.37 seconds (101 frames)"},
-                   {"crowd.mvx", "at most 64 KB; this one would be"}};
+                   {"crowd.mvx", "at most 64 KB; this one would be"},
+                   {"flag.mvx", "may not hold pictures; the figure type \"flag\" has one"},
+                   {"rainbow.mvx", "may not hold lines in a gradient; the figure type \"rainbow\" has one"}};
     for (const auto& Case : Refused) {
         QString Error;
         EXPECT_EQ(Run({Case.In, "refused.tgs"}, &Error), 1) << Case.In;

@@ -7,8 +7,8 @@ using namespace JsonText;
 
 namespace {
 
-// A span longer than this is written a key per change, so that a key frame
-// with a huge tween count cannot fill the memory with samples.
+// A span longer than this is closed and goes on as the next, so that a key
+// frame with a huge tween count cannot fill the memory with samples.
 constexpr std::size_t MaxSpan = 1024;
 
 // The easing's height at time U in [0, 1].
@@ -53,6 +53,12 @@ bool FitEasing(const std::vector<TChannelValue>& ASamples, double ATolerance, TE
         AEasing.Out = (R1 * P - R2 * Q) / Det;
         AEasing.In = (R2 * P - R1 * Q) / Det;
     }
+    // Movra's in-betweens never overshoot their key frames: handles beyond them
+    // are a step (a figure coming or going, a jump) that the few samples of a
+    // short span happen to fit.
+    const auto Within = [](double AHeight) { return AHeight >= -0.01 && AHeight <= 1.01; };
+    if (!Within(AEasing.Out) || !Within(AEasing.In))
+        return false;
     for (std::size_t F = 1; F < N; ++F) {
         const double H = Eased(AEasing, double(F) / double(N));
         for (std::size_t K = 0; K < A.Numbers.size(); ++K)
@@ -108,10 +114,8 @@ void TChannel::Append(TChannelValue AValue) {
     if (FNextBreak < FBreaks.size() && FBreaks[FNextBreak] == Frame && FSpan.size() > 1) {
         CloseSpan();
     } else if (FSpan.size() > MaxSpan) {
-        for (std::size_t K = 0; K + 1 < FSpan.size(); ++K)
-            AddKey(FSpanStart + int64_t(K), FSpan[K], true);
-        FSpanStart += int64_t(FSpan.size()) - 1;
-        FSpan.erase(FSpan.begin(), FSpan.end() - 1);
+        // A part of a cubic is a cubic: the span goes on as a new one.
+        CloseSpan();
     }
 }
 

@@ -6,7 +6,8 @@
 #include "export/lottie/LottieWriter.h"
 
 // Writes the played frames of AProject to APath: Lottie JSON, or a chat sticker
-// when AOptions.Sticker. Returns why nothing was written (a sticker's
-// limit, a picture too large, a failing disk);
+// when AOptions.Sticker. Returns why nothing was written (no frames, a
+// sticker's limit or what a sticker may not hold, a picture too large, a
+// failing disk);
 // empty once the file is there.
 QString WriteLottieFile(const TProject& AProject, const QString& APath, const TLottieOptions& AOptions);

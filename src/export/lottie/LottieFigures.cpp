@@ -83,11 +83,13 @@ QPointF At(const TFigure& AFigure, uint16_t AVertex) {
 
 // The segment ASeg hangs from; -1: the figure's origin.
 int ParentOf(const TFigureType& AType, uint16_t ASeg) {
-    const uint16_t Anchor = AType.Segments[ASeg].Anchor;
-    for (uint16_t S = 0; S < AType.Segments.size(); ++S)
-        if (AType.Segments[S].EndPoint == Anchor && Anchor != 0)
-            return S;
-    return -1;
+    return AType.SegmentBelow(ASeg);
+}
+
+// A figure whose pose does not fit its type (which a file may hold) is not drawn.
+bool FitsItsType(const TFigure& AFigure) {
+    const std::size_t Count = AFigure.Type().Segments.size();
+    return AFigure.FigSegments.size() == Count && AFigure.FigVertices.size() == Count + 1;
 }
 
 // The outline a segment is drawn along: a filled circle takes in its pen's width,
@@ -173,6 +175,9 @@ void RecordPicture(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t ASeg
         Sprite.SpriteMatrix(AFigure.FigVertices[T.Anchor].Point, AFigure.FigVertices[T.EndPoint].Point,
                             AFigure.FigSegments[ASeg].Angle, T.Backwards, T.Mirror != AFigure.Flipped);
     RecordPlace(ATracks.Picture, Placement * AToLayer, QPointF(Sprite.Anchor().X, Sprite.Anchor().Y), AFrame);
+    // Hidden until its figure first comes.
+    if (ATracks.PictureOpacity.Empty() && AFrame > 0)
+        ATracks.PictureOpacity.Set(0, {{0}});
     ATracks.PictureOpacity.Set(AFrame, {{AOpacity * (255 - T.Transparency) / 255}});
 }
 
@@ -232,9 +237,9 @@ void RecordPolygon(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t APol
 // A figure over the frames.
 struct TFigureLayer {
     TFigureLayer(const std::vector<int64_t>& ABreaks, const TFigure& AFigure, bool ARigged)
-        : ID(AFigure.ID), Type(AFigure.FigType()), FirstOrder(AFigure.DrawOrderIdx), Rigged(ARigged),
-          Opacity(ABreaks, 0, NumbersJson), X(ABreaks, PixelTolerance, NumbersJson),
-          Y(ABreaks, PixelTolerance, NumbersJson), Scale(ABreaks, PixelTolerance, NumbersJson) {
+        : ID(AFigure.ID), Type(AFigure.FigType()), Rigged(ARigged), Opacity(ABreaks, 0, NumbersJson),
+          X(ABreaks, PixelTolerance, NumbersJson), Y(ABreaks, PixelTolerance, NumbersJson),
+          Scale(ABreaks, PixelTolerance, NumbersJson) {
         for (std::size_t S = 0; S < AFigure.FigSegments.size(); ++S) {
             Segments.emplace_back(ABreaks);
             if (Rigged)
@@ -245,7 +250,6 @@ struct TFigureLayer {
     }
     int32_t ID;
     uint16_t Type;
-    int FirstOrder;
     bool Rigged;
     // A rigged figure is at full opacity or hidden, the other as see-through as the figure.
     TChannel Opacity;
@@ -268,22 +272,28 @@ TLottieFigures::TLottieFigures(const TProject& AProject, const std::vector<int64
 
 TLottieFigures::~TLottieFigures() = default;
 
-TFigureLayer& TLottieFigures::LayerOf(const TFigure& AFigure, int64_t AFrame) {
+TFigureLayer& TLottieFigures::LayerOf(const TFigure& AFigure, int64_t AFrame, std::size_t& ABelow) {
     const auto [Found, Added] = FByFigure.try_emplace({AFigure.ID, AFigure.FigType()}, FLayers.size());
     if (Added) {
         FLayers.push_back(std::make_unique<TFigureLayer>(
             FBreaks, AFigure, !FSeeThrough.contains({AFigure.ID, AFigure.FigType()})));
         if (AFrame > 0)
             FLayers.back()->Opacity.Set(0, {{0}});
+        // A figure that comes later goes just over the one it first comes over.
+        FOrder.insert(FOrder.begin() + std::ptrdiff_t(ABelow), Found->second);
     }
+    ABelow = std::size_t(std::find(FOrder.begin(), FOrder.end(), Found->second) - FOrder.begin()) + 1;
     return *FLayers[Found->second];
 }
 
 void TLottieFigures::Frame(const TFigures& APlayed, int64_t AFrame) {
+    std::size_t Below = 0;
     for (const uint16_t F : APlayed.DrawOrder) {
         const TFigure& Figure = APlayed.Figures[F];
+        if (!FitsItsType(Figure))
+            continue;
         const TFigureType& Type = Figure.Type();
-        TFigureLayer& Layer = LayerOf(Figure, AFrame);
+        TFigureLayer& Layer = LayerOf(Figure, AFrame, Below);
         Layer.LastSeen = AFrame;
         const uint16_t Count = uint16_t(std::min(Figure.FigSegments.size(), Layer.Segments.size()));
         if (!Layer.Rigged) {
@@ -497,10 +507,9 @@ std::vector<TJson> PictureLayer(const TFigureType& AType, uint16_t ASeg, TObject
 
 std::vector<TJson> TLottieFigures::Layers(int64_t AFrames, int AParent, int& ANextIndex,
                                           TLottieAssets& AAssets) {
-    std::stable_sort(FLayers.begin(), FLayers.end(),
-                     [](const auto& A, const auto& B) { return A->FirstOrder > B->FirstOrder; });
     std::vector<TJson> Layers;
-    for (const auto& Figure : FLayers) {
+    for (auto It = FOrder.rbegin(); It != FOrder.rend(); ++It) {
+        const std::unique_ptr<TFigureLayer>& Figure = FLayers[*It];
         const TFigureType& Type = FProject.FigureTypes[Figure->Type];
         const QString Name = QStringLiteral("figure %1").arg(Figure->ID);
         const TJson Opacity = Figure->Opacity.Json(AFrames);

@@ -33,12 +33,16 @@ public:
                                         TLottieAssets& AAssets);
 
 private:
-    TFigureLayer& LayerOf(const TFigure& AFigure, int64_t AFrame);
+    // AFigure's layer; ABelow: where in FOrder the figure drawn before it in
+    // this frame lies, plus one, and afterwards where AFigure lies, plus one.
+    TFigureLayer& LayerOf(const TFigure& AFigure, int64_t AFrame, std::size_t& ABelow);
 
     const TProject& FProject;
     const std::vector<int64_t>& FBreaks;
     std::set<std::pair<int32_t, uint16_t>> FSeeThrough;
     std::vector<std::unique_ptr<TFigureLayer>> FLayers;
+    // The figures' drawing order over all the frames, the bottom one first.
+    std::vector<std::size_t> FOrder;
     std::map<std::pair<int32_t, uint16_t>, std::size_t> FByFigure;
 };
 

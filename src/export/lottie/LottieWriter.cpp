@@ -153,7 +153,12 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
         for (TJson& Layer : Backgrounds.Layers(Frames, Size, Moving, Index, Assets))
             Layers.push_back(std::move(Layer));
     }
-    return Object(
+    // Chat apps know a sticker by its first member.
+    TMembers Root;
+    if (AOptions.Sticker)
+        Root.push_back({"tgs", "1"});
+    Root.insert(
+        Root.end(),
         {{"v", String("5.7.0")},
          {"fr", Number(Doc.FrameRate)},
          {"ip", "0"},
@@ -166,6 +171,7 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
                                 : Object({{"g", String(QStringLiteral("Movra"))}, {"loop", "false"}})},
          {"assets", Assets.Json(Compositions)},
          {"layers", Array(Layers)}});
+    return Object(Root);
 }
 
 QString StickerTimingProblem(int AFrameRate, int64_t AFrames) {
@@ -178,6 +184,30 @@ QString StickerTimingProblem(int AFrameRate, int64_t AFrames) {
             .arg(StickerMaxSeconds)
             .arg(Seconds, 0, 'f', 2)
             .arg(AFrames);
+    return {};
+}
+
+QString StickerContentProblem(const TProject& AProject) {
+    const TFigureTypeRegistry& Types = AProject.FigureTypes;
+    std::vector<bool> Checked(Types.Count(), false);
+    for (const auto& Frame : AProject.Doc.Frames)
+        for (const TFigure& Figure : Frame->Figures) {
+            const uint16_t Index = Figure.FigType();
+            if (Index >= Checked.size() || Checked[Index])
+                continue;
+            Checked[Index] = true;
+            const QString Name = Types.Names().value(Index);
+            for (const TSegment& T : Types[Index].Segments) {
+                if (T.Kind == TSegmentKind::image)
+                    return QStringLiteral("a sticker may not hold pictures; the figure type \"%1\" has one")
+                        .arg(Name);
+                // A filled circle's or a text's gradient is a gradient fill, which stickers may hold.
+                if (T.HasGradient() && T.Kind != TSegmentKind::circleFill && T.Kind != TSegmentKind::text)
+                    return QStringLiteral(
+                               "a sticker may not hold lines in a gradient; the figure type \"%1\" has one")
+                        .arg(Name);
+            }
+        }
     return {};
 }
 

@@ -29,9 +29,15 @@ inline constexpr qsizetype StickerMaxBytes = 64 * 1024;
 // Why AFrames frames at AFrameRate a second cannot be a chat sticker, naming
 // the limit and the value; empty when they can.
 QString StickerTimingProblem(int AFrameRate, int64_t AFrames);
+// What AProject's figures hold that chat stickers may not (pictures, lines in
+// a gradient), naming the figure type; empty when there is none.
+QString StickerContentProblem(const TProject& AProject);
+// What AProject's figures hold that chat stickers may not (pictures, lines in
+// a gradient), naming the figure type; empty when there is none.
+QString StickerContentProblem(const TProject& AProject);
 // The sticker file of a sticker's composition (gzipped), or why it is too
 // large, in AProblem, naming the limit and the size.
 QByteArray StickerFile(const QByteArray& AJson, QString& AProblem);
 
-// The composition, as compact UTF-8 JSON.
+// The composition, as compact UTF-8 JSON, of a project with frames.
 QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions);
