@@ -14,8 +14,8 @@ using namespace JsonText;
 // over the other background, and where a gradient runs in the picture.
 struct TBackgroundTracks {
     explicit TBackgroundTracks(const std::vector<int64_t>& ABreaks)
-        : Under(ABreaks, 0, NumbersJson), Over(ABreaks, 0, NumbersJson), Start(ABreaks, 0.01, NumbersJson),
-          End(ABreaks, 0.01, NumbersJson) {}
+        : Under(ABreaks, OpacityTolerance, NumbersJson), Over(ABreaks, OpacityTolerance, NumbersJson),
+          Start(ABreaks, PixelTolerance, NumbersJson), End(ABreaks, PixelTolerance, NumbersJson) {}
     TChannel Under, Over, Start, End;
     int64_t LastSeen = -1;
 };

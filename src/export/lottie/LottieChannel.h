@@ -12,6 +12,14 @@
 #include <cstdint>
 #include <vector>
 
+// How far a keyed value may stray from Movra's own: a hundredth of a pixel or
+// of a degree, and a step of a colour or opacity, which the in-betweens take
+// in whole 255ths.
+inline constexpr double PixelTolerance = 0.01;
+inline constexpr double DegreeTolerance = 0.01;
+inline constexpr double ColourTolerance = 1.01 / 255;
+inline constexpr double OpacityTolerance = 101.0 / 255;
+
 // A value of a property: numbers, and for a shape, its form (how many vertices,
 // and whether closed), as a shape keeps its form between two keys.
 struct TChannelValue {

@@ -13,11 +13,6 @@ using namespace JsonText;
 
 namespace {
 
-// How far a keyed value may stray from Movra's own: hundredths of a pixel of
-// the animation, and of a degree.
-constexpr double PixelTolerance = 0.01;
-constexpr double DegreeTolerance = 0.01;
-
 // Where a layer sits on the layer it follows: its position, turn and, for a
 // picture, its scale.
 struct TPlaceTracks {
@@ -49,11 +44,12 @@ struct TGlyphTracks {
 // is drawn on; the width of its outline too, where the type has one.
 struct TObjectTracks {
     explicit TObjectTracks(const std::vector<int64_t>& ABreaks)
-        : Breaks(ABreaks), Shape(ABreaks, PixelTolerance, ShapeJson), Colour(ABreaks, 0, NumbersJson),
-          Width(ABreaks, PixelTolerance, NumbersJson), Opacity(ABreaks, 0, NumbersJson),
-          OutlineWidth(ABreaks, PixelTolerance, NumbersJson), Stops(ABreaks, 0, NumbersJson),
-          Start(ABreaks, PixelTolerance, NumbersJson), End(ABreaks, PixelTolerance, NumbersJson),
-          Picture(ABreaks), PictureOpacity(ABreaks, 0, NumbersJson) {}
+        : Breaks(ABreaks), Shape(ABreaks, PixelTolerance, ShapeJson),
+          Colour(ABreaks, ColourTolerance, NumbersJson), Width(ABreaks, PixelTolerance, NumbersJson),
+          Opacity(ABreaks, OpacityTolerance, NumbersJson), OutlineWidth(ABreaks, PixelTolerance, NumbersJson),
+          Stops(ABreaks, ColourTolerance, NumbersJson), Start(ABreaks, PixelTolerance, NumbersJson),
+          End(ABreaks, PixelTolerance, NumbersJson), Picture(ABreaks),
+          PictureOpacity(ABreaks, OpacityTolerance, NumbersJson) {}
     const std::vector<int64_t>& Breaks;
     TChannel Shape, Colour, Width, Opacity, OutlineWidth;
     // A text's characters, filled in its colour; Shape is not used.
@@ -237,9 +233,9 @@ void RecordPolygon(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t APol
 // A figure over the frames.
 struct TFigureLayer {
     TFigureLayer(const std::vector<int64_t>& ABreaks, const TFigure& AFigure, bool ARigged)
-        : ID(AFigure.ID), Type(AFigure.FigType()), Rigged(ARigged), Opacity(ABreaks, 0, NumbersJson),
-          X(ABreaks, PixelTolerance, NumbersJson), Y(ABreaks, PixelTolerance, NumbersJson),
-          Scale(ABreaks, PixelTolerance, NumbersJson) {
+        : ID(AFigure.ID), Type(AFigure.FigType()), Rigged(ARigged),
+          Opacity(ABreaks, OpacityTolerance, NumbersJson), X(ABreaks, PixelTolerance, NumbersJson),
+          Y(ABreaks, PixelTolerance, NumbersJson), Scale(ABreaks, PixelTolerance, NumbersJson) {
         for (std::size_t S = 0; S < AFigure.FigSegments.size(); ++S) {
             Segments.emplace_back(ABreaks);
             if (Rigged)

@@ -49,8 +49,9 @@ QByteArray Gzipped(const QByteArray& AData) {
 struct TCameraTracks {
     // AZoom: the picture's pixels to one of the animation.
     TCameraTracks(const std::vector<int64_t>& ABreaks, double AZoom)
-        : X(ABreaks, 0.01, NumbersJson), Y(ABreaks, 0.01, NumbersJson), Turn(ABreaks, 0.01, NumbersJson),
-          Scale(ABreaks, 0.01, NumbersJson), FZoom(AZoom) {}
+        : X(ABreaks, PixelTolerance, NumbersJson), Y(ABreaks, PixelTolerance, NumbersJson),
+          Turn(ABreaks, DegreeTolerance, NumbersJson), Scale(ABreaks, PixelTolerance, NumbersJson),
+          FZoom(AZoom) {}
     void Frame(const TCamera& ACamera, QSizeF AArea, int64_t AFrame) {
         X.Set(AFrame, {{-(ACamera.Pos.X + AArea.width() / 2)}});
         Y.Set(AFrame, {{-(ACamera.Pos.Y + AArea.height() / 2)}});
