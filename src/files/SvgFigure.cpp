@@ -27,10 +27,6 @@ TPointF InBox(TPointF P, const TRectF& ABox) {
     return {ABox.Width() > 0 ? (P.X - ABox.Left) / ABox.Width() : P.X,
             ABox.Height() > 0 ? (P.Y - ABox.Top) / ABox.Height() : P.Y};
 }
-
-double Degrees(double ARadians) {
-    return ARadians * 180 / Pi;
-}
 } // namespace
 
 void TSvgWriter::WriteFigure(const TFigure& AFigure, int ATag, uint8_t ATrans) {
@@ -227,12 +223,11 @@ void TSvgWriter::WriteSprite(const TFigure& AFigure, uint16_t ASeg) {
 void TSvgWriter::WriteText(const TFigure& AFigure, uint16_t ASeg, bool IsOutline, bool AOutlineDrawn) {
     const TFigureType& Type = AFigure.Type();
     const TSegment& T = Type.Segments.at(ASeg);
-    if (T.ImageIndex >= Type.Text.size())
+    const TMovraText* Shown = Type.ShownText(ASeg);
+    if (!Shown)
         return;
-    const TMovraText& Text = Type.Text[T.ImageIndex];
+    const TMovraText& Text = *Shown;
     const TRectF Extent = Text.Extent();
-    if (Extent.Width() == 0)
-        return;
     const int N = AFigure.DrawOrderIdx;
     const TPointF P1 = AFigure.FigVertices.at(T.Anchor).Point;
     const TPointF P2 = AFigure.FigVertices.at(T.EndPoint).Point;

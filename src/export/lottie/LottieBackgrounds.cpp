@@ -1,6 +1,6 @@
 #include "export/lottie/LottieBackgrounds.h"
 
-#include "export/lottie/LottieFigures.h"
+#include "export/lottie/LottieGroups.h"
 #include "export/lottie/LottieShapes.h"
 #include "model/objects/BackgroundRegistry.h"
 

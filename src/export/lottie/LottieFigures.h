@@ -45,23 +45,3 @@ private:
     std::vector<std::size_t> FOrder;
     std::map<std::pair<int32_t, uint16_t>, std::size_t> FByFigure;
 };
-
-// A layer's transform: AOpacity and, where given, its position, turn and scale.
-JsonText::TJson LayerTransform(const JsonText::TJson& AOpacity, const JsonText::TJson& APosition = {},
-                               const JsonText::TJson& ARotation = {}, const JsonText::TJson& AScale = {},
-                               const JsonText::TJson& AAnchor = {});
-struct TLayer {
-    TLayer(int AIndex, int AParent, QString AName, JsonText::TJson ATransform,
-           std::vector<JsonText::TJson> AShapes = {}, QString APicture = {})
-        : Index(AIndex), Parent(AParent), Name(std::move(AName)), Transform(std::move(ATransform)),
-          Shapes(std::move(AShapes)), Picture(std::move(APicture)) {}
-    int Index, Parent;
-    QString Name;
-    JsonText::TJson Transform;
-    // A layer with no shapes and no picture draws nothing: a null, moving
-    // those that follow it.
-    std::vector<JsonText::TJson> Shapes;
-    // The id of the picture asset it shows.
-    QString Picture;
-};
-JsonText::TJson LayerJson(const TLayer& ALayer, int64_t AFrames);

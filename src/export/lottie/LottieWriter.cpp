@@ -4,6 +4,7 @@
 #include "export/ExportFrames.h"
 #include "export/lottie/LottieBackgrounds.h"
 #include "export/lottie/LottieFigures.h"
+#include "export/lottie/LottieGroups.h"
 #include "export/lottie/LottieShapes.h"
 #include "model/core/Common.h"
 #include "model/figure/FigureTypeRegistry.h"
@@ -44,29 +45,21 @@ QByteArray Gzipped(const QByteArray& AData) {
 }
 
 // The camera of each played frame, as two nulls that every figure follows:
-// the outer turns and scales about the picture's centre, the inner moves the
-// animation's point at the centre there.
-struct TCameraTracks {
+// the outer turns and scales about the picture's centre (Turn and Scale), the
+// inner moves the animation's point at the centre there (X and Y).
+class TCameraTracks : public TPlaceTracks {
+public:
     // AZoom: the picture's pixels to one of the animation.
-    TCameraTracks(const std::vector<int64_t>& ABreaks, double AZoom)
-        : X(ABreaks, PixelTolerance, NumbersJson), Y(ABreaks, PixelTolerance, NumbersJson),
-          Turn(ABreaks, DegreeTolerance, NumbersJson), Scale(ABreaks, PixelTolerance, NumbersJson),
-          FZoom(AZoom) {}
+    TCameraTracks(const std::vector<int64_t>& ABreaks, double AZoom) : TPlaceTracks(ABreaks), FZoom(AZoom) {}
     void Frame(const TCamera& ACamera, QSizeF AArea, int64_t AFrame) {
-        X.Set(AFrame, {{-(ACamera.Pos.X + AArea.width() / 2)}});
-        Y.Set(AFrame, {{-(ACamera.Pos.Y + AArea.height() / 2)}});
-        double Degrees = -ACamera.Angle * 180 / Pi;
-        Degrees += 360 * std::round((FLastTurn - Degrees) / 360);
-        FLastTurn = Degrees;
-        Turn.Set(AFrame, {{Degrees}});
+        Set(AFrame, {-(ACamera.Pos.X + AArea.width() / 2), -(ACamera.Pos.Y + AArea.height() / 2)},
+            -Degrees(ACamera.Angle));
         const double Zoom = 100 * FZoom / std::max(ACamera.Scale, CameraMinScale);
         Scale.Set(AFrame, {{Zoom, Zoom}});
     }
-    TChannel X, Y, Turn, Scale;
 
 private:
     double FZoom;
-    double FLastTurn = 0;
 };
 
 } // namespace
@@ -113,14 +106,12 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
     const int Turning = Index++, Moving = Index++;
     TLottieAssets Assets;
     std::vector<TJson> Layers = Figures.Layers(Frames, Moving, Index, Assets);
-    Layers.push_back(LayerJson(
-        {Moving,
-         Turning,
-         QStringLiteral("camera position"),
-         LayerTransform(Static("100"),
-                        Object({{"s", "true"}, {"x", Camera.X.Json(Frames)}, {"y", Camera.Y.Json(Frames)}})),
-         {}},
-        Frames));
+    Layers.push_back(LayerJson({Moving,
+                                Turning,
+                                QStringLiteral("camera position"),
+                                LayerTransform(Static("100"), SplitPosition(Camera.X, Camera.Y, Frames)),
+                                {}},
+                               Frames));
     Layers.push_back(LayerJson({Turning,
                                 0,
                                 QStringLiteral("camera"),

@@ -17,6 +17,9 @@ bool SameDouble(double A, double B);
 
 // Angles
 inline constexpr double Pi = std::numbers::pi;
+inline constexpr double Degrees(double ARadians) {
+    return ARadians * 180 / Pi;
+}
 
 double WrapAngle(double A);
 void AlignAngles(double& A, double& B);

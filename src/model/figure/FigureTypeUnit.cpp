@@ -383,6 +383,14 @@ void TFigureType::ComputeIsSingleColor() {
                                 [this](const TIdxPolygon& P) { return P.Color() == SingleColor; });
 }
 
+const TMovraText* TFigureType::ShownText(uint16_t ASeg) const {
+    const TSegment& T = Segments.at(ASeg);
+    if (T.Kind != TSegmentKind::text || T.ImageIndex >= Text.size() ||
+        Text[T.ImageIndex].Extent().Width() == 0)
+        return nullptr;
+    return &Text[T.ImageIndex];
+}
+
 int16_t TFigureType::SegmentBelow(uint16_t ASeg) const {
     return Vertices.at(Segments.at(ASeg).Anchor).SegmentsEndPoint;
 }

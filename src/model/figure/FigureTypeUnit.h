@@ -146,6 +146,8 @@ public:
 
     // Queries
     int16_t SegmentBelow(uint16_t ASeg) const;
+    // The text segment ASeg shows; null when it has none, or one without outlines.
+    const TMovraText* ShownText(uint16_t ASeg) const;
     double GetRelativeAngle(uint16_t ASeg) const;
     int16_t SegmentFrom2Vertex(uint16_t AVertex1, uint16_t AVertex2, bool& IsReversed) const;
     TArrayOfWord VertexPath(uint16_t AVS, uint16_t AVE) const;
