@@ -23,7 +23,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <stdexcept>
 
 namespace {
 const char* const Usage = "usage: movra --export IN.mvx OUT [options]\n"

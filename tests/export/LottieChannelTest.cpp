@@ -106,14 +106,20 @@ TEST(LottieChannelTest, StepsDoNotOvershootBetweenFrames) {
     }
 }
 
-TEST(LottieChannelTest, FramesNotSetKeepTheValueBefore) {
-    TChannel Channel({}, 0.01, NumbersJson);
-    Channel.Set(2, {{1}});
-    Channel.Set(5, {{3}});
-    const QJsonObject Property =
-        QJsonDocument::fromJson("{\"p\":" + Channel.Json(8) + "}").object()["p"].toObject();
-    for (const auto& [Frame, Value] : {std::pair{2, 1.0}, {4, 1.0}, {5, 3.0}, {7, 3.0}})
-        EXPECT_EQ(Played(Property, Frame), Value) << Frame;
+// Frames not set keep the value before them, or with a value for them (what
+// is not there is hidden), take that, before the first frame set and after the last too.
+TEST(LottieChannelTest, FramesNotSet) {
+    for (const bool Hides : {false, true}) {
+        TChannel Channel({}, 0.01, NumbersJson, Hides ? std::optional(Hidden) : std::nullopt);
+        Channel.Set(2, {{1}});
+        Channel.Set(5, {{3}});
+        const QJsonObject Property =
+            QJsonDocument::fromJson("{\"p\":" + Channel.Json(8) + "}").object()["p"].toObject();
+        const std::pair<int, double> Played[] = {{0, Hides ? 0 : 1}, {2, 1}, {3, Hides ? 0 : 1},
+                                                 {4, Hides ? 0 : 1}, {5, 3}, {6, Hides ? 0 : 3}};
+        for (const auto& [Frame, Value] : Played)
+            EXPECT_EQ(::Played(Property, Frame), Value) << Frame << (Hides ? ", hidden" : "");
+    }
 }
 
 TEST(LottieChannelTest, EasingFitsEveryNumberOrNone) {

@@ -33,18 +33,6 @@ struct TAnimationDeleter {
     void operator()(Lottie_Animation* A) const { lottie_animation_destroy(A); }
 };
 
-// The share of pixels within 16 per channel of each other.
-double Agreement(const QImage& A, const QImage& B) {
-    int64_t Close = 0;
-    for (int Y = 0; Y < A.height(); ++Y)
-        for (int X = 0; X < A.width(); ++X) {
-            const QRgb P = A.pixel(X, Y), Q = B.pixel(X, Y);
-            Close += std::abs(qRed(P) - qRed(Q)) <= 16 && std::abs(qGreen(P) - qGreen(Q)) <= 16 &&
-                     std::abs(qBlue(P) - qBlue(Q)) <= 16 && std::abs(qAlpha(P) - qAlpha(Q)) <= 16;
-        }
-    return double(Close) / (double(A.width()) * A.height());
-}
-
 class LottieTest : public TModelTest {
 protected:
     // A figure type of one segment of each kind that Lottie draws as a path (a
@@ -87,7 +75,7 @@ protected:
             lottie_animation_render(Animation.get(), std::size_t(F),
                                     reinterpret_cast<uint32_t*>(Player.bits()), std::size_t(Size.Width),
                                     std::size_t(Size.Height), std::size_t(Player.bytesPerLine()));
-            const double Share = Agreement(Movra, Player);
+            const double Share = ShareOfPixelsWithin(Movra, Player, 16);
             ASSERT_GE(Share, 0.99) << AScene << ", frame " << F;
         }
     }
@@ -324,9 +312,7 @@ TEST_F(LottieTest, ExportFromTheCommandLine) {
         return RunMovra(Dir.path(), QStringList{"--export"} + AArguments, AError);
     };
     const auto Read = [&](const QString& AName) {
-        QFile File(Dir.filePath(AName));
-        return File.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(File.readAll()).object()
-                                              : QJsonObject();
+        return QJsonDocument::fromJson(ReadWholeFile(Dir.filePath(AName))).object();
     };
     EXPECT_EQ(Run({"walk.mvx", "walk.json"}), 0);
     EXPECT_EQ(Read("walk.json")["op"].toInt(), 8);
@@ -382,9 +368,7 @@ TEST_F(LottieTest, StickersFitTheirSquareWithinTheirLimits) {
     };
     Save("wave.mvx", 1, 30, 30);
     ASSERT_EQ(Run({"wave.mvx", "wave.tgs"}), 0);
-    QFile File(Dir.filePath("wave.tgs"));
-    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
-    const QByteArray Json = Gunzipped(File.readAll());
+    const QByteArray Json = Gunzipped(ReadWholeFile(Dir.filePath("wave.tgs")));
     const QJsonObject Root = QJsonDocument::fromJson(Json).object();
     EXPECT_EQ(Root["w"].toInt(), 512);
     EXPECT_EQ(Root["h"].toInt(), 512);

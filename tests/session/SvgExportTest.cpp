@@ -78,14 +78,7 @@ public:
             ADD_FAILURE() << "sizes differ";
             return 0;
         }
-        int64_t Same = 0;
-        for (int Y = 0; Y < Ours.height(); ++Y)
-            for (int X = 0; X < Ours.width(); ++X) {
-                const QRgb A = Ours.pixel(X, Y), B = Theirs.pixel(X, Y);
-                Same += std::abs(qRed(A) - qRed(B)) <= 8 && std::abs(qGreen(A) - qGreen(B)) <= 8 &&
-                        std::abs(qBlue(A) - qBlue(B)) <= 8 && std::abs(qAlpha(A) - qAlpha(B)) <= 8;
-            }
-        return double(Same) / (double(Ours.width()) * Ours.height());
+        return ShareOfPixelsWithin(Ours, Theirs, 8);
     }
 
     QString Picture(const QString& AName, QColor AColour, QSize ASize) const {
@@ -309,14 +302,7 @@ TEST_F(SvgExportTest, AnImportedDrawingComesOutAsItWent) {
     const QImage A = QImage(Before).convertToFormat(QImage::Format_RGB32);
     const QImage B = QImage(After).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(A.size(), B.size());
-    int Same = 0;
-    for (int Y = 0; Y < A.height(); ++Y)
-        for (int X = 0; X < A.width(); ++X) {
-            const QRgb P = A.pixel(X, Y), Q = B.pixel(X, Y);
-            Same += std::abs(qRed(P) - qRed(Q)) <= 8 && std::abs(qGreen(P) - qGreen(Q)) <= 8 &&
-                    std::abs(qBlue(P) - qBlue(Q)) <= 8;
-        }
-    EXPECT_GE(double(Same) / (A.width() * A.height()), 0.99);
+    EXPECT_GE(ShareOfPixelsWithin(A, B, 8), 0.99);
 }
 
 // Each writer on a small frame, against its stored document. MOVRA_UPDATE_GOLDEN=1

@@ -73,3 +73,15 @@ std::unique_ptr<TImageGeneral> SolidBackground(TAlphaColor AColor) {
     Back->SetSize(640, 360);
     return Back;
 }
+
+double ShareOfPixelsWithin(const QImage& A, const QImage& B, int ATolerance) {
+    int64_t Close = 0;
+    for (int Y = 0; Y < A.height(); ++Y)
+        for (int X = 0; X < A.width(); ++X) {
+            const QRgb P = A.pixel(X, Y), Q = B.pixel(X, Y);
+            Close +=
+                std::abs(qRed(P) - qRed(Q)) <= ATolerance && std::abs(qGreen(P) - qGreen(Q)) <= ATolerance &&
+                std::abs(qBlue(P) - qBlue(Q)) <= ATolerance && std::abs(qAlpha(P) - qAlpha(Q)) <= ATolerance;
+        }
+    return double(Close) / (double(A.width()) * A.height());
+}

@@ -9,6 +9,7 @@
 #include "model/objects/ImageGeneral.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,10 @@ QByteArray Deflated(const QByteArray& ABytes);
 QString WriteWholeFile(const QString& APath, const QByteArray& ABytes);
 // A whole file; empty if it cannot be read.
 QByteArray ReadWholeFile(const QString& APath);
+
+// The share of the pixels of two pictures of one size whose channels (alpha
+// too) all lie within ATolerance of each other.
+double ShareOfPixelsWithin(const QImage& A, const QImage& B, int ATolerance);
 
 // A solid background of AColor (0xAARRGGBB), the default animation's size.
 std::unique_ptr<TImageGeneral> SolidBackground(TAlphaColor AColor);

@@ -23,8 +23,9 @@ public:
     void ExportImages();
     // Animated GIF, Animated PNG and Video.
     void ExportVideo(TExportFormat AFormat);
-    // One file of every format, beside a chosen path.
+    // Lottie, or a chat sticker for a name ending in .tgs.
     void ExportLottie();
+    // One file of every format, beside a chosen path.
     void ExportTest();
 
     void Contribute(TActionTable& ATable);

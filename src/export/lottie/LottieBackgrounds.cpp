@@ -14,10 +14,10 @@ using namespace JsonText;
 // over the other background, and where a gradient runs in the picture.
 struct TBackgroundTracks {
     explicit TBackgroundTracks(const std::vector<int64_t>& ABreaks)
-        : Under(ABreaks, OpacityTolerance, NumbersJson), Over(ABreaks, OpacityTolerance, NumbersJson),
-          Start(ABreaks, PixelTolerance, NumbersJson), End(ABreaks, PixelTolerance, NumbersJson) {}
+        : Under(ABreaks, OpacityTolerance, NumbersJson, Hidden),
+          Over(ABreaks, OpacityTolerance, NumbersJson, Hidden), Start(ABreaks, PixelTolerance, NumbersJson),
+          End(ABreaks, PixelTolerance, NumbersJson) {}
     TChannel Under, Over, Start, End;
-    int64_t LastSeen = -1;
 };
 
 TLottieBackgrounds::TLottieBackgrounds(const TProject& AProject, const std::vector<int64_t>& ABreaks,
@@ -26,15 +26,10 @@ TLottieBackgrounds::TLottieBackgrounds(const TProject& AProject, const std::vect
 
 TLottieBackgrounds::~TLottieBackgrounds() = default;
 
-TBackgroundTracks& TLottieBackgrounds::TracksOf(uint16_t ABackground, int64_t AFrame) {
+TBackgroundTracks& TLottieBackgrounds::TracksOf(uint16_t ABackground) {
     auto [Found, Added] = FTracks.try_emplace(ABackground);
-    if (Added) {
+    if (Added)
         Found->second = std::make_unique<TBackgroundTracks>(FBreaks);
-        if (AFrame > 0) {
-            Found->second->Under.Set(0, {{0}});
-            Found->second->Over.Set(0, {{0}});
-        }
-    }
     return *Found->second;
 }
 
@@ -42,10 +37,8 @@ void TLottieBackgrounds::Frame(const TFigures& APlayed, int64_t AFrame) {
     const TDocument& Doc = FProject.Doc;
     const QTransform ToPicture = APlayed.Camera.Inverse(Doc.Area()) * FOutput;
     const auto Show = [&](uint16_t ABackground, bool AOver, double AOpacity) {
-        TBackgroundTracks& Tracks = TracksOf(ABackground, AFrame);
-        Tracks.LastSeen = AFrame;
+        TBackgroundTracks& Tracks = TracksOf(ABackground);
         (AOver ? Tracks.Over : Tracks.Under).Set(AFrame, {{AOpacity}});
-        (AOver ? Tracks.Under : Tracks.Over).Set(AFrame, {{0}});
         // A gradient keeps its place in the animation, and fills whatever the camera shows.
         const TImageGeneral& Back = FProject.Backgrounds[ABackground];
         const QPointF From(Back.Point1.X * Doc.AnimWidth, Back.Point1.Y * Doc.AnimHeight);
@@ -62,11 +55,6 @@ void TLottieBackgrounds::Frame(const TFigures& APlayed, int64_t AFrame) {
     Show(APlayed.Background(), false, 100);
     if (APlayed.BackgroundRatio() > 0 && APlayed.Background2() != APlayed.Background())
         Show(APlayed.Background2(), true, APlayed.BackgroundRatio() * 100 / 255.0);
-    for (auto& [Index, Tracks] : FTracks)
-        if (Tracks->LastSeen < AFrame) {
-            Tracks->Under.Set(AFrame, {{0}});
-            Tracks->Over.Set(AFrame, {{0}});
-        }
 }
 
 namespace {
@@ -85,21 +73,10 @@ TJson Colour(TAlphaColor AColour) {
     return Static(NumbersJson(ColourValue(AColour)));
 }
 
-// A gradient's stops, colour and then opacity, from AFrom (at 0 and at
-// ASolid, when given) to ATo.
+// A gradient's stops: how many, and the fixed stops themselves.
 TJson Stops(TAlphaColor AFrom, TAlphaColor ATo, double ASolid = -1) {
-    std::vector<double> Colours, Opacities;
-    const auto Stop = [&](double AAt, TAlphaColor AColour) {
-        Colours.insert(Colours.end(),
-                       {AAt, qRed(AColour) / 255.0, qGreen(AColour) / 255.0, qBlue(AColour) / 255.0});
-        Opacities.insert(Opacities.end(), {AAt, qAlpha(AColour) / 255.0});
-    };
-    Stop(0, AFrom);
-    if (ASolid >= 0)
-        Stop(ASolid, AFrom);
-    Stop(1, ATo);
-    Colours.insert(Colours.end(), Opacities.begin(), Opacities.end());
-    return Object({{"p", Number(ASolid >= 0 ? 3 : 2)}, {"k", Static(NumbersJson({Colours}))}});
+    const TChannelValue Stops = GradientStops(AFrom, ATo, ASolid);
+    return Object({{"p", Number(double(Stops.Numbers.size() / 6))}, {"k", Static(NumbersJson(Stops))}});
 }
 
 } // namespace
@@ -112,8 +89,11 @@ std::vector<TJson> TLottieBackgrounds::Layers(int64_t AFrames, TExportSize ASize
         const TImageGeneral& Back = FProject.Backgrounds[Index];
         const QString Name = QStringLiteral("background %1").arg(Index);
         for (const bool IsOver : {true, false}) {
+            TChannel& Shown = IsOver ? Tracks->Over : Tracks->Under;
+            if (Shown.Empty())
+                continue;
             std::vector<TJson>& Into = IsOver ? Over : Under;
-            const TJson Opacity = (IsOver ? Tracks->Over : Tracks->Under).Json(AFrames);
+            const TJson Opacity = Shown.Json(AFrames);
             switch (Back.Format()) {
             case TImageFormat::ifBMP:
             case TImageFormat::ifJPG: {
@@ -136,7 +116,7 @@ std::vector<TJson> TLottieBackgrounds::Layers(int64_t AFrames, TExportSize ASize
                                Name,
                                LayerTransform(Opacity, {}, {}, Static(NumbersJson({{Scale[0], Scale[1]}}))),
                                {}};
-                Picture.Picture = AAssets.Add(Back.Bitmap);
+                Picture.Asset = AAssets.Add(Back.Bitmap);
                 Into.push_back(LayerJson(Picture, AFrames));
                 if (!IsOver)
                     Into.push_back(LayerJson({ANextIndex++,

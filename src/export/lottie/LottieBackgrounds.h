@@ -31,7 +31,7 @@ public:
                                         TLottieAssets& AAssets);
 
 private:
-    TBackgroundTracks& TracksOf(uint16_t ABackground, int64_t AFrame);
+    TBackgroundTracks& TracksOf(uint16_t ABackground);
 
     const TProject& FProject;
     const std::vector<int64_t>& FBreaks;

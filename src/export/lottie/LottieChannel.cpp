@@ -69,8 +69,9 @@ bool FitEasing(const std::vector<TChannelValue>& ASamples, double ATolerance, TE
     return true;
 }
 
-TChannel::TChannel(const std::vector<int64_t>& ABreaks, double ATolerance, TFormat AFormat)
-    : FBreaks(ABreaks), FTolerance(ATolerance), FFormat(AFormat) {}
+TChannel::TChannel(const std::vector<int64_t>& ABreaks, double ATolerance, TFormat AFormat,
+                   std::optional<TChannelValue> AUnset)
+    : FBreaks(ABreaks), FTolerance(ATolerance), FFormat(AFormat), FUnset(std::move(AUnset)) {}
 
 bool TChannel::Same(const TChannelValue& A, const TChannelValue& B) const {
     if (A.Form != B.Form || A.Numbers.size() != B.Numbers.size())
@@ -120,10 +121,11 @@ void TChannel::Append(TChannelValue AValue) {
 }
 
 void TChannel::Set(int64_t AFrame, TChannelValue AValue) {
-    while (FEnd > 0 && FEnd < AFrame)
-        Append(FSpan.back());
-    if (FEnd == 0)
-        FSpanStart = FEnd = AFrame;
+    // Without a value for frames not set, the first key is held before it.
+    if (Empty())
+        FSpanStart = FEnd = FUnset ? 0 : AFrame;
+    while (FEnd < AFrame)
+        Append(Unset());
     Append(std::move(AValue));
 }
 
@@ -131,7 +133,7 @@ const TJson& TChannel::Json(int64_t AFrames) {
     if (Empty() || !FJson.isEmpty())
         return FJson;
     while (FEnd < AFrames)
-        Append(FSpan.back());
+        Append(Unset());
     if (FSpan.size() > 1)
         CloseSpan();
     AddKey(FSpanStart, FSpan.back(), true);

@@ -10,6 +10,7 @@
 #include "export/lottie/JsonText.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // How far a keyed value may stray from Movra's own: a hundredth of a pixel or
@@ -42,12 +43,14 @@ public:
     using TFormat = JsonText::TJson (*)(const TChannelValue&);
 
     // ABreaks: the played frames where a key frame starts, ascending. Values
-    // within ATolerance of each other are the same.
-    TChannel(const std::vector<int64_t>& ABreaks, double ATolerance, TFormat AFormat);
+    // within ATolerance of each other are the same. AUnset, when given, is the
+    // value of every frame not set (an opacity of 0, say, where what it shows
+    // is not there); otherwise a frame not set keeps the value set before it.
+    TChannel(const std::vector<int64_t>& ABreaks, double ATolerance, TFormat AFormat,
+             std::optional<TChannelValue> AUnset = {});
 
     bool Empty() const { return FEnd == 0; }
-    // The value in AFrame, later than the frame set before; the frames between
-    // keep the value set before them.
+    // The value in AFrame, later than the frame set before.
     void Set(int64_t AFrame, TChannelValue AValue);
     // The property's JSON ("a" and "k"), through AFrames - 1; static when it
     // never changes. Later values are not taken after it.
@@ -61,6 +64,8 @@ private:
         TEasing Easing;
     };
     void Append(TChannelValue AValue);
+    // The value of a frame not set.
+    TChannelValue Unset() const { return FUnset ? *FUnset : FSpan.back(); }
     void CloseSpan();
     void AddKey(int64_t AFrame, const TChannelValue& AValue, bool AHeld, TEasing AEasing = {});
     bool Same(const TChannelValue& A, const TChannelValue& B) const;
@@ -69,12 +74,16 @@ private:
     std::size_t FNextBreak = 0;
     double FTolerance;
     TFormat FFormat;
+    std::optional<TChannelValue> FUnset;
     // The values since the last break, the first at FSpanStart; FEnd: the frame after the last.
     std::vector<TChannelValue> FSpan;
     int64_t FSpanStart = 0, FEnd = 0;
     std::vector<TKey> FKeys;
     JsonText::TJson FJson;
 };
+
+// The opacity of what is not there.
+inline const TChannelValue Hidden{{0}};
 
 // Numbers as a Lottie array, to hundredths.
 JsonText::TJson NumbersJson(const TChannelValue& AValue);

@@ -35,7 +35,7 @@ public:
 private:
     // AFigure's layer; ABelow: where in FOrder the figure drawn before it in
     // this frame lies, plus one, and afterwards where AFigure lies, plus one.
-    TFigureLayer& LayerOf(const TFigure& AFigure, int64_t AFrame, std::size_t& ABelow);
+    TFigureLayer& LayerOf(const TFigure& AFigure, std::size_t& ABelow);
 
     const TProject& FProject;
     const std::vector<int64_t>& FBreaks;

@@ -8,6 +8,10 @@ using namespace JsonText;
 
 namespace {
 
+TJson ShapeItem(TChannel& AShape, int64_t AFrames) {
+    return Object({{"ty", String("sh")}, {"ks", AShape.Json(AFrames)}});
+}
+
 // The paint of a segment's stroke or fill: its colour, or its gradient, which
 // runs from AStart to AEnd.
 TMembers Paint(bool AStroke, TObjectTracks& ATracks, int64_t AFrames, TChannel& AStart, TChannel& AEnd) {
@@ -25,13 +29,14 @@ TMembers Paint(bool AStroke, TObjectTracks& ATracks, int64_t AFrames, TChannel& 
 
 // A text's group: a group per character, its outlines filled even-odd as the
 // canvas fills them, or with AOutline, stroked AOutline's width along them.
-std::vector<TJson> TextGroup(uint16_t ASeg, TObjectTracks& ATracks, int64_t AFrames,
-                             const TJson& AOutline = {}) {
+TJson TextGroup(uint16_t ASeg, TObjectTracks& ATracks, int64_t AFrames, const TJson& AOutline = {}) {
+    if (ATracks.Glyphs.empty())
+        return {};
     std::vector<TJson> Glyphs;
     for (TGlyphTracks& Glyph : ATracks.Glyphs) {
         std::vector<TJson> Items;
         for (TChannel& Outline : Glyph.Outlines)
-            Items.push_back(Object({{"ty", String("sh")}, {"ks", Outline.Json(AFrames)}}));
+            Items.push_back(ShapeItem(Outline, AFrames));
         if (AOutline.isEmpty()) {
             TMembers Fill = Paint(false, ATracks, AFrames, Glyph.Start, Glyph.End);
             Fill.push_back({"r", "2"});
@@ -41,18 +46,18 @@ std::vector<TJson> TextGroup(uint16_t ASeg, TObjectTracks& ATracks, int64_t AFra
         }
         Glyphs.push_back(Group(int(Glyphs.size()), QStringLiteral("character"), Items));
     }
-    return {
-        Group(ASeg, AOutline.isEmpty() ? QStringLiteral("text") : QStringLiteral("outline of text"), Glyphs)};
+    return Group(ASeg, AOutline.isEmpty() ? QStringLiteral("text") : QStringLiteral("outline of text"),
+                 Glyphs);
 }
 
 } // namespace
 
-std::vector<TJson> SegmentGroup(const TSegment& T, uint16_t ASeg, TObjectTracks& ATracks, int64_t AFrames) {
-    if (T.Kind == TSegmentKind::text && !ATracks.Glyphs.empty())
+TJson SegmentGroup(const TSegment& T, uint16_t ASeg, TObjectTracks& ATracks, int64_t AFrames) {
+    if (T.Kind == TSegmentKind::text)
         return TextGroup(ASeg, ATracks, AFrames);
     if (!Drawn(T) || ATracks.Shape.Empty())
         return {};
-    std::vector<TJson> Items{Object({{"ty", String("sh")}, {"ks", ATracks.Shape.Json(AFrames)}})};
+    std::vector<TJson> Items{ShapeItem(ATracks.Shape, AFrames)};
     // The stroke first: an open circle's outline lies over its white inside.
     if (T.Kind != TSegmentKind::circleFill) {
         TMembers Stroke = Paint(true, ATracks, AFrames, ATracks.Start, ATracks.End);
@@ -71,27 +76,24 @@ std::vector<TJson> SegmentGroup(const TSegment& T, uint16_t ASeg, TObjectTracks&
                                 {"o", ATracks.Opacity.Json(AFrames)},
                                 {"r", "1"}}));
     }
-    return {Group(ASeg, QStringLiteral("segment"), Items)};
+    return Group(ASeg, QStringLiteral("segment"), Items);
 }
 
-std::vector<TJson> PolygonGroup(const TIdxPolygon& APolygon, uint16_t AIndex, TObjectTracks& ATracks,
-                                int64_t AFrames) {
+TJson PolygonGroup(const TIdxPolygon& APolygon, uint16_t AIndex, TObjectTracks& ATracks, int64_t AFrames) {
     if (APolygon.NumVertices() < 3 || ATracks.Shape.Empty())
         return {};
     // Even-odd, as the canvas fills a polygon that crosses itself.
-    return {Group(AIndex, QStringLiteral("polygon"),
-                  {Object({{"ty", String("sh")}, {"ks", ATracks.Shape.Json(AFrames)}}),
-                   Object({{"ty", String("fl")},
-                           {"c", ATracks.Colour.Json(AFrames)},
-                           {"o", ATracks.Opacity.Json(AFrames)},
-                           {"r", "2"}})})};
+    return Group(AIndex, QStringLiteral("polygon"),
+                 {ShapeItem(ATracks.Shape, AFrames), Object({{"ty", String("fl")},
+                                                             {"c", ATracks.Colour.Json(AFrames)},
+                                                             {"o", ATracks.Opacity.Json(AFrames)},
+                                                             {"r", "2"}})});
 }
 
 // An object's outline, under the whole figure as the canvas draws it: stroked
 // in the outline colour, wider by the outline on both sides; an open circle's
 // white inside comes with it, and a filled circle's outline is filled.
-std::vector<TJson> OutlineGroup(const TFigureType& AType, TObjectRef AObject, TObjectTracks& ATracks,
-                                int64_t AFrames) {
+TJson OutlineGroup(const TFigureType& AType, TObjectRef AObject, TObjectTracks& ATracks, int64_t AFrames) {
     if (ATracks.OutlineWidth.Empty())
         return {};
     const bool Segment = AObject.Kind == TObjectKind::segment;
@@ -105,18 +107,17 @@ std::vector<TJson> OutlineGroup(const TFigureType& AType, TObjectRef AObject, TO
                                  {"lc", Kind == TSegmentKind::squareLine ? "1" : "2"},
                                  {"lj", "2"}});
     if (Kind == TSegmentKind::text)
-        return ATracks.Glyphs.empty() ? std::vector<TJson>()
-                                      : TextGroup(AObject.Idx, ATracks, AFrames, Stroke);
-    std::vector<TJson> Items{Object({{"ty", String("sh")}, {"ks", ATracks.Shape.Json(AFrames)}}), Stroke};
+        return TextGroup(AObject.Idx, ATracks, AFrames, Stroke);
+    std::vector<TJson> Items{ShapeItem(ATracks.Shape, AFrames), Stroke};
     // A filled circle's outline is a whole disc, which a see-through inside shows.
     if (Kind == TSegmentKind::circle || Kind == TSegmentKind::circleFill)
         Items.push_back(Object({{"ty", String("fl")},
                                 {"c", Kind == TSegmentKind::circle ? Static("[1,1,1,1]") : Colour},
                                 {"o", Opacity},
                                 {"r", "1"}}));
-    return {Group(AObject.Idx,
-                  Segment ? QStringLiteral("outline of segment") : QStringLiteral("outline of polygon"),
-                  Items)};
+    return Group(AObject.Idx,
+                 Segment ? QStringLiteral("outline of segment") : QStringLiteral("outline of polygon"),
+                 Items);
 }
 
 TJson SplitPosition(TChannel& AX, TChannel& AY, int64_t AFrames) {
@@ -133,7 +134,9 @@ TJson LayerTransform(const TJson& AOpacity, const TJson& APosition, const TJson&
 }
 
 TJson LayerJson(const TLayer& ALayer, int64_t AFrames) {
-    TMembers Members{{"ty", !ALayer.Picture.isEmpty() ? "2"
+    const bool Composition = ALayer.Width > 0;
+    TMembers Members{{"ty", Composition               ? "0"
+                            : !ALayer.Asset.isEmpty() ? "2"
                             : ALayer.Shapes.empty()   ? "3"
                                                       : "4"},
                      {"ddd", "0"},
@@ -144,16 +147,18 @@ TJson LayerJson(const TLayer& ALayer, int64_t AFrames) {
                      {"ao", "0"}};
     if (ALayer.Parent > 0)
         Members.push_back({"parent", Number(ALayer.Parent)});
-    if (!ALayer.Picture.isEmpty())
-        Members.push_back({"refId", String(ALayer.Picture)});
+    if (!ALayer.Asset.isEmpty())
+        Members.push_back({"refId", String(ALayer.Asset)});
+    if (Composition)
+        Members.insert(Members.end(), {{"w", Number(ALayer.Width)}, {"h", Number(ALayer.Height)}});
     if (!ALayer.Shapes.empty())
         Members.push_back({"shapes", Array(ALayer.Shapes)});
     Members.insert(Members.end(), {{"ip", "0"}, {"op", Number(double(AFrames))}, {"st", "0"}, {"bm", "0"}});
     return Object(Members);
 }
 
-std::vector<TJson> PictureLayer(const TFigureType& AType, uint16_t ASeg, TObjectTracks& ATracks, int AIndex,
-                                int AParent, const QString& AName, TLottieAssets& AAssets, int64_t AFrames) {
+TJson PictureLayer(const TFigureType& AType, uint16_t ASeg, TObjectTracks& ATracks, int AIndex, int AParent,
+                   const QString& AName, TLottieAssets& AAssets, int64_t AFrames) {
     const TSegment& T = AType.Segments[ASeg];
     if (T.Kind != TSegmentKind::image || ATracks.PictureOpacity.Empty())
         return {};
@@ -167,6 +172,6 @@ std::vector<TJson> PictureLayer(const TFigureType& AType, uint16_t ASeg, TObject
                                 Place.Scale.Json(AFrames),
                                 Static(Array({Number(Sprite.Anchor().X), Number(Sprite.Anchor().Y)}))),
                  {}};
-    Layer.Picture = AAssets.Add(Sprite.Bitmap());
-    return {LayerJson(Layer, AFrames)};
+    Layer.Asset = AAssets.Add(Sprite.Bitmap());
+    return LayerJson(Layer, AFrames);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // The JSON of a figure's objects: their groups of shapes, and the layers
-// that carry them.
+// that carry them. Each gives empty JSON for what draws nothing.
 
 #include "export/lottie/LottieAssets.h"
 #include "export/lottie/LottieObjects.h"
@@ -9,14 +9,12 @@
 
 #include <QString>
 
-// A segment's group; empty when it draws nothing of its own.
-std::vector<JsonText::TJson> SegmentGroup(const TSegment& T, uint16_t ASeg, TObjectTracks& ATracks,
-                                          int64_t AFrames);
-std::vector<JsonText::TJson> PolygonGroup(const TIdxPolygon& APolygon, uint16_t AIndex,
-                                          TObjectTracks& ATracks, int64_t AFrames);
+JsonText::TJson SegmentGroup(const TSegment& T, uint16_t ASeg, TObjectTracks& ATracks, int64_t AFrames);
+JsonText::TJson PolygonGroup(const TIdxPolygon& APolygon, uint16_t AIndex, TObjectTracks& ATracks,
+                             int64_t AFrames);
 // An object's outline, under the whole figure as the canvas draws it.
-std::vector<JsonText::TJson> OutlineGroup(const TFigureType& AType, TObjectRef AObject,
-                                          TObjectTracks& ATracks, int64_t AFrames);
+JsonText::TJson OutlineGroup(const TFigureType& AType, TObjectRef AObject, TObjectTracks& ATracks,
+                             int64_t AFrames);
 // A position split into x and y, each keyed on its own.
 JsonText::TJson SplitPosition(TChannel& AX, TChannel& AY, int64_t AFrames);
 
@@ -26,22 +24,22 @@ JsonText::TJson LayerTransform(const JsonText::TJson& AOpacity, const JsonText::
                                const JsonText::TJson& AAnchor = {});
 struct TLayer {
     TLayer(int AIndex, int AParent, QString AName, JsonText::TJson ATransform,
-           std::vector<JsonText::TJson> AShapes = {}, QString APicture = {})
+           std::vector<JsonText::TJson> AShapes = {})
         : Index(AIndex), Parent(AParent), Name(std::move(AName)), Transform(std::move(ATransform)),
-          Shapes(std::move(AShapes)), Picture(std::move(APicture)) {}
+          Shapes(std::move(AShapes)) {}
     int Index, Parent;
     QString Name;
     JsonText::TJson Transform;
-    // A layer with no shapes and no picture draws nothing: a null, moving
-    // those that follow it.
+    // A layer with no shapes and no asset draws nothing: a null, moving those
+    // that follow it.
     std::vector<JsonText::TJson> Shapes;
-    // The id of the picture asset it shows.
-    QString Picture;
+    // The id of the asset it shows: a picture, or with a size, a composition
+    // of layers, of which it shows only that much.
+    QString Asset;
+    int Width = 0, Height = 0;
 };
 JsonText::TJson LayerJson(const TLayer& ALayer, int64_t AFrames);
 
-// A picture segment's layer, following AParent; none when it never showed.
-// Its picture goes into AAssets.
-std::vector<JsonText::TJson> PictureLayer(const TFigureType& AType, uint16_t ASeg, TObjectTracks& ATracks,
-                                          int AIndex, int AParent, const QString& AName,
-                                          TLottieAssets& AAssets, int64_t AFrames);
+// A picture segment's layer, following AParent; its picture goes into AAssets.
+JsonText::TJson PictureLayer(const TFigureType& AType, uint16_t ASeg, TObjectTracks& ATracks, int AIndex,
+                             int AParent, const QString& AName, TLottieAssets& AAssets, int64_t AFrames);

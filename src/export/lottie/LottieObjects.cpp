@@ -18,19 +18,13 @@ QPointF At(const TFigure& AFigure, uint16_t AVertex) {
     return {P.X, P.Y};
 }
 
-int ParentOf(const TFigureType& AType, uint16_t ASeg) {
-    return AType.SegmentBelow(ASeg);
-}
-
 bool FitsItsType(const TFigure& AFigure) {
     const std::size_t Count = AFigure.Type().Segments.size();
     return AFigure.FigSegments.size() == Count && AFigure.FigVertices.size() == Count + 1;
 }
 
 bool Drawn(const TSegment& T) {
-    const bool Line = T.Kind == TSegmentKind::line || T.Kind == TSegmentKind::squareLine;
-    return ((Line || T.IsCircle()) && T.Thickness > 0) || T.Kind == TSegmentKind::circleFill ||
-           T.Kind == TSegmentKind::text;
+    return T.Shows() && T.Kind != TSegmentKind::image;
 }
 
 namespace {
@@ -110,9 +104,6 @@ void RecordPicture(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t ASeg
         Sprite.SpriteMatrix(AFigure.FigVertices[T.Anchor].Point, AFigure.FigVertices[T.EndPoint].Point,
                             AFigure.FigSegments[ASeg].Angle, T.Backwards, T.Mirror != AFigure.Flipped);
     RecordPlace(ATracks.Picture, Placement * AToLayer, QPointF(Sprite.Anchor().X, Sprite.Anchor().Y), AFrame);
-    // Hidden until its figure first comes.
-    if (ATracks.PictureOpacity.Empty() && AFrame > 0)
-        ATracks.PictureOpacity.Set(0, {{0}});
     ATracks.PictureOpacity.Set(AFrame, {{AOpacity * (255 - T.Transparency) / 255}});
 }
 
@@ -131,14 +122,13 @@ void RecordSegment(TObjectTracks& ATracks, const TFigure& AFigure, uint16_t ASeg
         RecordText(ATracks, AFigure, ASeg, AFrame, AToLayer);
     else
         ATracks.Shape.Set(AFrame, ShapeValue(AToLayer.map(SegmentShape(AFigure, ASeg))));
-    ATracks.Colour.Set(AFrame,
-                       ColourValue(ColorToAlphaColor(BlendColor(AFigure.Color(), T.Color, Strength))));
+    const TAlphaColor Main = ColorToAlphaColor(BlendColor(AFigure.Color(), T.Color, Strength));
+    ATracks.Colour.Set(AFrame, ColourValue(Main));
     ATracks.Width.Set(AFrame, {{T.Thickness * APen}});
     ATracks.Opacity.Set(AFrame, OpacityValue(T.Transparency));
     // As the canvas: a figure colour at full strength covers the gradient.
     if (T.HasGradient() && Strength < 255) {
-        const TAlphaColor From =
-            WithAlpha(ColorToAlphaColor(BlendColor(AFigure.Color(), T.Color, Strength)), T.Transparency);
+        const TAlphaColor From = WithAlpha(Main, T.Transparency);
         const TAlphaColor To = WithAlpha(
             ColorToAlphaColor(BlendColor(AFigure.Color(), T.ColorGrad, Strength)), T.TransparencyGrad);
         ATracks.Stops.Set(AFrame, GradientStops(From, To));

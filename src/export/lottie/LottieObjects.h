@@ -44,7 +44,7 @@ struct TObjectTracks {
           Opacity(ABreaks, OpacityTolerance, NumbersJson), OutlineWidth(ABreaks, PixelTolerance, NumbersJson),
           Stops(ABreaks, ColourTolerance, NumbersJson), Start(ABreaks, PixelTolerance, NumbersJson),
           End(ABreaks, PixelTolerance, NumbersJson), Picture(ABreaks),
-          PictureOpacity(ABreaks, OpacityTolerance, NumbersJson) {}
+          PictureOpacity(ABreaks, OpacityTolerance, NumbersJson, Hidden) {}
     const std::vector<int64_t>& Breaks;
     TChannel Shape, Colour, Width, Opacity, OutlineWidth;
     // A text's characters, filled in its colour; Shape is not used.
@@ -52,7 +52,8 @@ struct TObjectTracks {
     // A segment's gradient: its two stops, with their opacities, from the
     // anchor to the end vertex.
     TChannel Stops, Start, End;
-    // A picture segment's layer: where its picture's anchor lies, and how see-through it is.
+    // A picture segment's layer: where its picture's anchor lies, and how
+    // see-through it is; hidden where its figure is not.
     TPlaceTracks Picture;
     TChannel PictureOpacity;
 };
@@ -60,8 +61,6 @@ struct TObjectTracks {
 // A point as seen from a segment's anchor, along its angle, in the figure's own size.
 QTransform SegmentSpace(QPointF AAnchor, double AAngle, double AScale);
 QPointF At(const TFigure& AFigure, uint16_t AVertex);
-// The segment ASeg hangs from; -1: the figure's origin.
-int ParentOf(const TFigureType& AType, uint16_t ASeg);
 // A figure whose pose does not fit its type (which a file may hold) is not drawn.
 bool FitsItsType(const TFigure& AFigure);
 // Whether the segment draws a shape of its own (pictures are layers of their own).

@@ -6,19 +6,22 @@
 
 using namespace JsonText;
 
-TChannelValue ShapeValue(const QPainterPath& APath) {
+namespace {
+
+// The subpath of APath that starts at element AK, which is left at the next one.
+TChannelValue Subpath(const QPainterPath& APath, int& AK) {
     std::vector<QPointF> V, In, Out;
-    for (int K = 0; K < APath.elementCount(); ++K) {
-        const QPainterPath::Element E = APath.elementAt(K);
-        if (E.isMoveTo() && K > 0)
+    for (; AK < APath.elementCount(); ++AK) {
+        const QPainterPath::Element E = APath.elementAt(AK);
+        if (E.isMoveTo() && !V.empty())
             break;
         if (E.isCurveTo() && !V.empty()) {
-            const QPointF C1 = APath.elementAt(K), C2 = APath.elementAt(K + 1), End = APath.elementAt(K + 2);
+            const QPointF C1 = E, C2 = APath.elementAt(AK + 1), End = APath.elementAt(AK + 2);
             Out.back() = C1 - V.back();
             V.push_back(End);
             In.push_back(C2 - End);
             Out.emplace_back(0, 0);
-            K += 2;
+            AK += 2;
             continue;
         }
         V.push_back(E);
@@ -40,24 +43,21 @@ TChannelValue ShapeValue(const QPainterPath& APath) {
     return Shape;
 }
 
+} // namespace
+
+TChannelValue ShapeValue(const QPainterPath& APath) {
+    int K = 0;
+    return Subpath(APath, K);
+}
+
 std::vector<TChannelValue> ShapeValues(const QPainterPath& APath) {
     std::vector<TChannelValue> Shapes;
-    QPainterPath Subpath;
-    for (int K = 0; K < APath.elementCount(); ++K) {
-        const QPainterPath::Element E = APath.elementAt(K);
-        if (E.isMoveTo()) {
-            if (Subpath.elementCount() > 1)
-                Shapes.push_back(ShapeValue(Subpath));
-            Subpath = QPainterPath(E);
-        } else if (E.isLineTo()) {
-            Subpath.lineTo(E);
-        } else if (E.isCurveTo() && K + 2 < APath.elementCount()) {
-            Subpath.cubicTo(E, APath.elementAt(K + 1), APath.elementAt(K + 2));
-            K += 2;
-        }
+    for (int K = 0; K < APath.elementCount();) {
+        TChannelValue Shape = Subpath(APath, K);
+        // A lone point draws nothing.
+        if (Shape.Form > 2)
+            Shapes.push_back(std::move(Shape));
     }
-    if (Subpath.elementCount() > 1)
-        Shapes.push_back(ShapeValue(Subpath));
     return Shapes;
 }
 
@@ -83,10 +83,19 @@ TChannelValue OpacityValue(uint8_t ATransparency) {
     return {{(255 - ATransparency) * 100 / 255.0}};
 }
 
-TChannelValue GradientStops(TAlphaColor AFrom, TAlphaColor ATo) {
-    const auto Byte = [](int AValue) { return AValue / 255.0; };
-    return {{0, Byte(qRed(AFrom)), Byte(qGreen(AFrom)), Byte(qBlue(AFrom)), 1, Byte(qRed(ATo)),
-             Byte(qGreen(ATo)), Byte(qBlue(ATo)), 0, Byte(qAlpha(AFrom)), 1, Byte(qAlpha(ATo))}};
+TChannelValue GradientStops(TAlphaColor AFrom, TAlphaColor ATo, double ASolid) {
+    std::vector<double> Colours, Opacities;
+    const auto Stop = [&](double AAt, TAlphaColor AColour) {
+        Colours.insert(Colours.end(),
+                       {AAt, qRed(AColour) / 255.0, qGreen(AColour) / 255.0, qBlue(AColour) / 255.0});
+        Opacities.insert(Opacities.end(), {AAt, qAlpha(AColour) / 255.0});
+    };
+    Stop(0, AFrom);
+    if (ASolid >= 0)
+        Stop(ASolid, AFrom);
+    Stop(1, ATo);
+    Colours.insert(Colours.end(), Opacities.begin(), Opacities.end());
+    return {Colours};
 }
 
 TChannelValue PointValue(QPointF APoint) {

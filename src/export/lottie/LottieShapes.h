@@ -18,8 +18,9 @@ JsonText::TJson ShapeJson(const TChannelValue& AShape);
 TChannelValue ColourValue(TAlphaColor AColour);
 // A transparency from 0 (opaque) to 255 as an opacity in percent.
 TChannelValue OpacityValue(uint8_t ATransparency);
-// Two gradient stops, colour and then opacity, as Lottie lists them.
-TChannelValue GradientStops(TAlphaColor AFrom, TAlphaColor ATo);
+// A gradient's stops from AFrom (at 0, and at ASolid too when given) to ATo,
+// colours and then opacities, as Lottie lists them; six numbers a stop.
+TChannelValue GradientStops(TAlphaColor AFrom, TAlphaColor ATo, double ASolid = -1);
 TChannelValue PointValue(QPointF APoint);
 
 // A property that never changes.

@@ -7,42 +7,16 @@
 #include "export/lottie/LottieGroups.h"
 #include "export/lottie/LottieShapes.h"
 #include "model/core/Common.h"
+#include "model/core/Compression.h"
 #include "model/figure/FigureTypeRegistry.h"
-#include "model/figure/PolygonUnit.h"
 #include "model/objects/BackgroundRegistry.h"
-
-#include <QPainterPath>
-#include <QStringList>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <stdexcept>
 
 using namespace JsonText;
 
 namespace {
-
-// AData in the gzip format that chat stickers are stored in.
-QByteArray Gzipped(const QByteArray& AData) {
-    z_stream Stream{};
-    // 16 over the window size asks zlib for a gzip header and trailer.
-    if (deflateInit2(&Stream, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("gzip could not start");
-    QByteArray Out(qsizetype(deflateBound(&Stream, uLong(AData.size()))) + 32, Qt::Uninitialized);
-    Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(AData.constData()));
-    Stream.avail_in = uInt(AData.size());
-    Stream.next_out = reinterpret_cast<Bytef*>(Out.data());
-    Stream.avail_out = uInt(Out.size());
-    const int Result = deflate(&Stream, Z_FINISH);
-    deflateEnd(&Stream);
-    if (Result != Z_STREAM_END)
-        throw std::runtime_error("gzip failed");
-    Out.resize(qsizetype(Stream.total_out));
-    return Out;
-}
 
 // The camera of each played frame, as two nulls that every figure follows:
 // the outer turns and scales about the picture's centre (Turn and Scale), the
@@ -125,22 +99,14 @@ QByteArray LottieJson(const TProject& AProject, const TLottieOptions& AOptions) 
     if (AOptions.Sticker) {
         // A layer the size of the picture shows nothing outside it, as every export shows the area only.
         Compositions = {Object({{"id", String("animation")}, {"layers", Array(Layers)}})};
-        Layers = {Object({{"ty", "0"},
-                          {"ddd", "0"},
-                          {"ind", "1"},
-                          {"nm", String(QStringLiteral("animation"))},
-                          {"refId", String(QStringLiteral("animation"))},
-                          {"sr", "1"},
-                          {"ks", LayerTransform(Static("100"),
-                                                Static(Array({Number((Size.Width - PictureWidth) / 2),
-                                                              Number((Size.Height - PictureHeight) / 2)})))},
-                          {"ao", "0"},
-                          {"w", Number(PictureWidth)},
-                          {"h", Number(PictureHeight)},
-                          {"ip", "0"},
-                          {"op", Number(double(Frames))},
-                          {"st", "0"},
-                          {"bm", "0"}})};
+        TLayer Picture(
+            1, 0, QStringLiteral("animation"),
+            LayerTransform(Static("100"), Static(Array({Number((Size.Width - PictureWidth) / 2),
+                                                        Number((Size.Height - PictureHeight) / 2)}))));
+        Picture.Asset = QStringLiteral("animation");
+        Picture.Width = PictureWidth;
+        Picture.Height = PictureHeight;
+        Layers = {LayerJson(Picture, Frames)};
     } else {
         for (TJson& Layer : Backgrounds.Layers(Frames, Size, Moving, Index, Assets))
             Layers.push_back(std::move(Layer));
@@ -204,7 +170,8 @@ QString StickerContentProblem(const TProject& AProject) {
 }
 
 QByteArray StickerFile(const QByteArray& AJson, QString& AProblem) {
-    QByteArray File = Gzipped(AJson);
+    // Chat stickers are stored gzipped.
+    QByteArray File = DeflateWhole(AJson.constData(), std::size_t(AJson.size()), 9, TDeflateWrap::Gzip);
     if (File.size() > StickerMaxBytes)
         AProblem = QStringLiteral("a sticker file holds at most 64 KB; this one would be %1 KB")
                        .arg((File.size() + 1023) / 1024);

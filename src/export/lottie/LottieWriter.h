@@ -32,9 +32,6 @@ QString StickerTimingProblem(int AFrameRate, int64_t AFrames);
 // What AProject's figures hold that chat stickers may not (pictures, lines in
 // a gradient), naming the figure type; empty when there is none.
 QString StickerContentProblem(const TProject& AProject);
-// What AProject's figures hold that chat stickers may not (pictures, lines in
-// a gradient), naming the figure type; empty when there is none.
-QString StickerContentProblem(const TProject& AProject);
 // The sticker file of a sticker's composition (gzipped), or why it is too
 // large, in AProblem, naming the limit and the size.
 QByteArray StickerFile(const QByteArray& AJson, QString& AProblem);

@@ -193,14 +193,19 @@ void TDeflateDevice::Finish() {
     WriteAll(FDest, Packed.constData(), Packed.size());
 }
 
-QByteArray DeflateWhole(const char* AData, std::size_t ASize, int ALevel) {
+QByteArray DeflateWhole(const char* AData, std::size_t ASize, int ALevel, TDeflateWrap AWrap) {
     const std::unique_ptr<libdeflate_compressor, TCompressorFree> Compressor(
         libdeflate_alloc_compressor(LibdeflateLevel(ALevel)));
     if (!Compressor)
         throw EZlibError("Compression could not start");
-    QByteArray Packed(qsizetype(libdeflate_zlib_compress_bound(Compressor.get(), ASize)), Qt::Uninitialized);
-    const std::size_t Size =
-        libdeflate_zlib_compress(Compressor.get(), AData, ASize, Packed.data(), Packed.size());
+    const bool Gzip = AWrap == TDeflateWrap::Gzip;
+    QByteArray Packed(qsizetype(Gzip ? libdeflate_gzip_compress_bound(Compressor.get(), ASize)
+                                     : libdeflate_zlib_compress_bound(Compressor.get(), ASize)),
+                      Qt::Uninitialized);
+    const std::size_t Size = Gzip ? libdeflate_gzip_compress(Compressor.get(), AData, ASize, Packed.data(),
+                                                             std::size_t(Packed.size()))
+                                  : libdeflate_zlib_compress(Compressor.get(), AData, ASize, Packed.data(),
+                                                             std::size_t(Packed.size()));
     if (Size == 0)
         throw EZlibError("Compression failed");
     Packed.truncate(qsizetype(Size));

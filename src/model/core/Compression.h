@@ -47,10 +47,15 @@ private:
     std::unique_ptr<TState> FState;
 };
 
-// One buffer deflated whole, as a zlib stream, at ALevel (zlib's scale), and
+// How a whole deflated buffer is wrapped: as a zlib stream, or as a gzip file.
+enum class TDeflateWrap { Zlib, Gzip };
+
+// One buffer deflated whole, at ALevel (zlib's scale), and a zlib stream
 // inflated back into exactly ASize bytes at AOut; false when the data is damaged
-// or does not fill it. For data held a moment, such as frames kept between passes.
-QByteArray DeflateWhole(const char* AData, std::size_t ASize, int ALevel);
+// or does not fill it. For data held a moment, such as frames kept between
+// passes, and for small files written whole. Throws std::runtime_error on failure.
+QByteArray DeflateWhole(const char* AData, std::size_t ASize, int ALevel,
+                        TDeflateWrap AWrap = TDeflateWrap::Zlib);
 bool InflateWholeInto(const QByteArray& APacked, char* AOut, std::size_t ASize);
 
 enum class TInflateError { None, Corrupt, EndsEarly, TooLarge, CannotWrite };

@@ -77,6 +77,12 @@ QPointF Q(TPointF P) {
     return {P.X, P.Y};
 }
 
+// A bent line is an arc; a picture or a text stays straight along its chord.
+bool Arched(const TSegment& T, const TFigSegment& F) {
+    return std::abs(F.Bend) >= MinBend && !T.IsCircle() && T.Kind != TSegmentKind::image &&
+           T.Kind != TSegmentKind::text;
+}
+
 // Whether a shape within ABox (in the painter's coordinates, its pen included)
 // leaves no pixel on the device. A frame drawn in bands skips the strokes of
 // other bands this way, before Qt builds their outlines.
@@ -150,12 +156,9 @@ void TFigure::AddSkeleton(std::vector<QLineF>& ALines, QPainterPath& ACurves) co
     for (uint16_t S = 0; S < FigSegments.size() && S < Type.Segments.size(); ++S) {
         const TSegment& T = Type.Segments[S];
         const TFigSegment& F = FigSegments[S];
-        if (T.Thickness == 0 && T.Kind != TSegmentKind::image && T.Kind != TSegmentKind::circleFill &&
-            T.Kind != TSegmentKind::text)
+        if (!T.Shows())
             continue;
-        const bool Straight = !T.IsCircle() && (std::abs(F.Bend) < MinBend || T.Kind == TSegmentKind::image ||
-                                                T.Kind == TSegmentKind::text);
-        if (Straight)
+        if (!T.IsCircle() && !Arched(T, F))
             ALines.emplace_back(Q(FigVertices.at(T.Anchor).Point), Q(FigVertices.at(T.EndPoint).Point));
         else
             ACurves.addPath(SegmentPath(S));
@@ -171,7 +174,7 @@ QPainterPath TFigure::SegmentPath(uint16_t ASeg) const {
     if (T.IsCircle()) {
         const double R = double(F.Length) * FScale / 2;
         Path.addEllipse((Q(P1) + Q(P2)) / 2, R, R);
-    } else if (std::abs(F.Bend) >= MinBend && T.Kind != TSegmentKind::image && T.Kind != TSegmentKind::text) {
+    } else if (Arched(T, F)) {
         Path = SegmentArc(P1, double(F.Length) * FScale, F.Bend, F.Angle);
     } else {
         Path.moveTo(Q(P1));
@@ -188,9 +191,7 @@ void TFigure::DrawSegmentAs(const TSegment& T, uint16_t ASeg, QPainter& ACanvas,
     Guarded("TFigure.DrawSegment", [&] {
         const TFigureType& Type = this->Type();
         const TFigSegment& F = FigSegments.at(ASeg);
-        if ((T.Thickness == 0 && T.Kind != TSegmentKind::image && T.Kind != TSegmentKind::circleFill &&
-             T.Kind != TSegmentKind::text) ||
-            FScale == 0)
+        if (!T.Shows() || FScale == 0)
             return;
         const TPointF P1 = FigVertices.at(T.Anchor).Point;
         TPointF P2 = FigVertices.at(T.EndPoint).Point;

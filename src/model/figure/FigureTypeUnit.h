@@ -53,6 +53,12 @@ struct TSegment {
         return Kind == TSegmentKind::circle || Kind == TSegmentKind::circleFill ||
                Kind == TSegmentKind::circleClear;
     }
+    // Whether it shows at all: a pen of no width draws nothing, but a filled
+    // circle, a picture or a text need none.
+    bool Shows() const {
+        return Thickness != 0 || Kind == TSegmentKind::image || Kind == TSegmentKind::circleFill ||
+               Kind == TSegmentKind::text;
+    }
 };
 
 struct TVertex {
