@@ -120,9 +120,21 @@ TEST_F(ExportMenuTest, LottieFromTheMenu) {
     QAction* Lottie = Entry(QStringLiteral("Lottie (web) (.json)"));
     ASSERT_NE(Lottie, nullptr);
     AddFrames(3);
+    // Exported while playing, with a pose not stored yet: playing stops, the
+    // stored frames are written, and the pose stays, still to be stored.
+    const int32_t Stored = Document().NumFrames();
+    Form->Session().EditFrame().Figures[0].Move({7, 0});
+    Form->Session().SetFrameEdited(true);
+    const float Posed = EditX();
+    Form->PlaybackPanel->PlayButton->click();
+    ASSERT_TRUE(Form->Playback->Playing());
     // A name without .json gets it; .tgs makes a sticker.
     Asked->Files = {Dir.filePath("walk")};
     Lottie->trigger();
+    EXPECT_FALSE(Form->Playback->Playing());
+    EXPECT_EQ(EditX(), Posed);
+    EXPECT_TRUE(Form->Session().FrameEditedSinceSelected());
+    EXPECT_EQ(Document().NumFrames(), Stored);
     const QJsonObject Root = QJsonDocument::fromJson(Contents(Dir.filePath("walk.json"))).object();
     EXPECT_EQ(Root["op"].toInt(), int(TPlayer(Document().Frames).TotalFrameCount(-1)));
     EXPECT_EQ(Form->Exports->Progress->windowTitle(), QStringLiteral("Video Exported Successfully"));
